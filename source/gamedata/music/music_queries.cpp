@@ -94,6 +94,11 @@ int GetChartLevel(const MusicInfoEntry& entry, int chart) {
     return IsChartSlot(chart) ? entry.level[chart] : kNoLevel;
 }
 
+int GetShownChartLevel(const MusicInfoEntry& entry, int chart) {
+    const int level = GetChartLevel(entry, chart);
+    return IsChartLevel(level) ? level + 1 : 0;
+}
+
 }  // namespace gamedata
 
 gamedata::LimitedType GetChartLimitedType(const MusicInfoEntry& entry, int chart) {

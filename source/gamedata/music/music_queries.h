@@ -27,6 +27,8 @@ namespace gamedata {
 
 /// The stored level, or kNoLevel.
 int GetChartLevel(const MusicInfoEntry& entry, int chart);
+/// The level as players read it, counted from 1; 0 for a chart without a level of the known range.
+int GetShownChartLevel(const MusicInfoEntry& entry, int chart);
 
 }  // namespace gamedata
 

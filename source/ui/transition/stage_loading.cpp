@@ -192,7 +192,7 @@ void CStageLoading::ShowTrackAndLevel(const MusicInfoEntry& music) {
             WidgetPackage::kLoading);
     SetLevelDigits(GetLayer(), m_eventLayout ? "diff_usr" : "difficulty_usr",
                    m_eventLayout ? LevelDisplayStyle::ZudaRozud : LevelDisplayStyle::Select,
-                   GetDifficultyType(music, chart), gamedata::GetChartLevel(music, chart) + 1);
+                   GetDifficultyType(music, chart), gamedata::GetShownChartLevel(music, chart));
     if (m_stage.megamix)
         for (const char* digit : {"difficulty_usr/num_10_usr", "difficulty_usr/num_01_usr"})
             GetLayer()->SetClipTexture(digit, "num_level_que");

@@ -121,7 +121,7 @@ int CMusicUnlockWindow::FillPanels(const MusicInfoEntry& music, const gamedata::
     int firstChart = 0;
     for (int chart = 0, panel = 0; chart < gamedata::kChartCount && panel < kPanelCount; ++chart) {
         const int level = gamedata::GetChartLevel(music, chart);
-        if (!charts[chart] || level == gamedata::kNoLevel)
+        if (!charts[chart] || !gamedata::IsChartLevel(level))
             continue;
         if (panel == 0)
             firstChart = chart;

@@ -191,6 +191,15 @@ TEST_F(MusicDatabase, AnswersQuestionsAboutAChart) {
     EXPECT_FALSE(IsYomiganaInKanaRow(music, 0) || IsYomiganaInKanaRow(music, 10));
 }
 
+TEST_F(MusicDatabase, AShownLevelCountsFromOneAndIsZeroOutsideTheKnownRange) {
+    MusicInfoEntry music;
+    music.level = {0, 19, 20, gamedata::kNoLevel, 7};
+    std::vector<int> shown;
+    for (int chart = 0; chart <= gamedata::kChartCount; ++chart)
+        shown.push_back(gamedata::GetShownChartLevel(music, chart));
+    EXPECT_THAT(shown, ElementsAre(1, 20, 0, 0, 8, 0));
+}
+
 TEST_F(MusicDatabase, AMusicIsNewUntilSevenOnItsThirtiethDay) {
     const MusicInfoEntry music{.version = 5, .distribution_date = 20260301};
     const std::int64_t end = zel_time_from_date({.year = 126, .month = 2, .day = 30, .hour = 7});
