@@ -1,5 +1,6 @@
 #include "qzio/hub/switches.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "qzio/api/arcade_common.h"
@@ -55,7 +56,9 @@ int GetKnobDelta(Knob knob) {
     CDeviceHub& hub = GetDeviceHub();
     const auto& positions = hub.GetGameInput().GetProcessedHistory().knob[index];
     const int delta = (positions.current >> kCoarseKnobShift) - (positions.previous >> kCoarseKnobShift);
-    return (std::abs(delta) > kMaxKnobDelta ? 0 : delta) + (hub.GetAging().GetKnobStep(index) >> kCoarseKnobShift);
+    // The aging step is a signed turn stored in 16 bits: a turn to the left must stay a turn to the left.
+    const int agingStep = static_cast<std::int16_t>(hub.GetAging().GetKnobStep(index));
+    return (std::abs(delta) > kMaxKnobDelta ? 0 : delta) + (agingStep >> kCoarseKnobShift);
 }
 
 bool IsTenKeyTriggered(int key) {

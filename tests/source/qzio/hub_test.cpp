@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/cabinet/faults.h"
 #include "host/display/keys.h"
 #include "host/display/monitors.h"
 #include "host/display/window.h"
+#include "platform/math/random.h"
 #include "qzio/api/arcade_common.h"
 #include "qzio/api/card_reader.h"
 #include "qzio/api/quillmarrow_input.h"
@@ -66,6 +69,28 @@ TEST(AgingSimulation, PressesAndTurnsUntilItIsSwitchedOff) {
 
     aging.SetEnabled(false);
     EXPECT_EQ(IO::GetKnobDelta(IO::Knob::Left) + IO::GetKnobDelta(IO::Knob::Right), 0);
+}
+
+TEST(AgingSimulation, TurnsTheKnobsBothWaysByAtMostAQuarterOfTheirRange) {
+    test::CabinetRig rig(test::Board::Qxr);
+    GetRandomEngine().Seed(7);
+    IO::GetDeviceHub().GetAging().SetEnabled(true);
+    constexpr int kLargestTurn = 66;  // 16834 / 256, rounded away from zero
+    int lowest = 0;
+    int highest = 0;
+    for (int frame = 0; frame < 3000; ++frame) {
+        rig.RunFrames();
+        for (const IO::Knob knob : {IO::Knob::Left, IO::Knob::Right}) {
+            const int delta = IO::GetKnobDelta(knob);
+            lowest = std::min(lowest, delta);
+            highest = std::max(highest, delta);
+        }
+    }
+    IO::GetDeviceHub().GetAging().SetEnabled(false);
+    EXPECT_LT(lowest, 0);
+    EXPECT_GT(highest, 0);
+    EXPECT_GE(lowest, -kLargestTurn);
+    EXPECT_LE(highest, kLargestTurn);
 }
 
 TEST(Hardware, NamesTheMonitorsAndTheHighestKnownModel) {
