@@ -76,9 +76,13 @@ void WriteToFile(platform::PropertyNode node, const PrintHistoryEntry& entry) {
 
 }  // namespace
 
+// The list has room for kSlotCount entries, and those it does not hold count as entries with print id 0: so a
+// print that the service has not numbered yet is only recorded in a full list.
 void PrintHistoryList::Add(PrintHistoryEntry entry) {
     changed = true;
-    if (entry.print_id != 0 && std::ranges::count(entries, entry.print_id, &PrintHistoryEntry::print_id) > 0)
+    const bool emptySlot = std::ssize(entries) < kSlotCount;
+    if ((entry.print_id == 0 && emptySlot) ||
+        std::ranges::count(entries, entry.print_id, &PrintHistoryEntry::print_id) > 0)
         return;
     entries.insert(entries.begin(), std::move(entry));
     if (std::ssize(entries) > capacity)
@@ -88,15 +92,15 @@ void PrintHistoryList::Add(PrintHistoryEntry entry) {
 bool PrintHistoryList::Load() {
     *this = {.capacity = capacity};
     if (!FileExists(kHistoryPath)) {
-        // Every cabinet is without one until it prints its first card.
-        zel_log_info(kLogCategory, "cannot open '%s'", kHistoryPath);
+        zel_log_warning(kLogCategory, "cannot open '%s'", kHistoryPath);
         return true;
     }
     const auto tree = CZelProperty::Load(kHistoryPath);
     const platform::PropertyNode root = tree.Find(kRoot);
     const int tests = root.Get("test_count");
     const int total = root.Get("total_count");
-    std::vector<PrintHistoryEntry> read = ReadEntries(tree, capacity, ReadFromFile);
+    // A file may hold more than the list keeps; it is cut to its capacity by the next entry added.
+    std::vector<PrintHistoryEntry> read = ReadEntries(tree, kSlotCount, ReadFromFile);
     if (!root || tests < 0 || total < 0 || !std::ranges::all_of(read, IsSoundEntry)) {
         zel_log_warning(kLogCategory, "%s is damaged; the print history starts empty", kHistoryPath);
         return true;

@@ -23,8 +23,11 @@ struct PrintHistoryEntry {
 struct PrintHistoryList {
     static constexpr int kLocalCapacity = 10;
     static constexpr int kServiceCapacity = 30;
+    /// The most entries that a list holds, whatever its capacity.
+    static constexpr int kSlotCount = kServiceCapacity;
 
-    /// An entry whose print id is listed already is left out.
+    /// An entry whose print id is listed already is left out, and so is one without a print id unless all the slots
+    /// are taken.
     void Add(PrintHistoryEntry entry);
 
     /// From the cabinet's history file; the list is empty when that cannot be read.

@@ -89,9 +89,13 @@ bool CRealGeneratorGameData::AddPrintJob(const print::PrintOrder& order) {
     if (!options || !job || !qzio::OutputConversion::IsMode(order.mode))
         return false;
 
+    // A slot taken over from a finished job carries the card alone: no power, no options and no reprint.
     const bool reused = job->card != nullptr;
-    job->Setup(*card, order);
-    job->options = *options;
+    if (reused)
+        job->Setup(*card, {.cardId = order.cardId, .kind = order.kind, .generatorId = order.generatorId});
+    else
+        job->Setup(*card, order);
+    job->options = reused ? PrintOptionBlock{} : *options;
     job->output.mode = ChooseMode(order);
     if (job->output.NeedsRawFile())
         job->output.rawFileNumber = FindRawFileNumber();
@@ -103,7 +107,8 @@ bool CRealGeneratorGameData::AddPrintJob(const print::PrintOrder& order) {
 PrintJob* CRealGeneratorGameData::FindSlot() {
     auto slot = std::ranges::find(m_jobs, nullptr, &PrintJob::card);
     if (slot == m_jobs.end())
-        slot = std::ranges::find_if(m_jobs, &PrintJob::IsFinished);
+        slot = std::ranges::find_if(
+            m_jobs, [](const PrintJob& job) { return job.IsFinished() || job.state == print::PrintState::Failed; });
     return slot == m_jobs.end() ? nullptr : &*slot;
 }
 

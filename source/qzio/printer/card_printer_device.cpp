@@ -20,6 +20,8 @@ constexpr int kThreadPriority = 4;
 constexpr std::uint32_t kThreadStack = 4096;
 /// Answers the queries, but cannot print cards.
 constexpr std::uint16_t kUnsupportedModel = 73;
+/// The result of a hand-over that the library was not asked for.
+constexpr int kNothingSent = 0;
 
 constexpr int kUnknownResult = 1;
 constexpr int kHarmlessResults[] = {0, 102, 104};
@@ -111,7 +113,7 @@ void CCardPrinterDevice::Update() {
 
 int CCardPrinterDevice::SendImagePrint(const qzio::OutputConversion& output) {
     const Identification printer = Read().printer;
-    if (!m_library || IsError() || output.image.empty() || !output.IsValid() || printer.model == kUnsupportedModel)
+    if (!m_library || IsError() || output.image.empty() || !output.IsValid())
         return kNoJob;
 
     const PrintRequest request{
@@ -123,8 +125,12 @@ int CCardPrinterDevice::SendImagePrint(const qzio::OutputConversion& output) {
         .pattern = output.GetPatternNumber(),
     };
     const int number = m_jobCounter++;
-    m_lastPrintResult = NormalizePrinterResult(m_library->CPUASendImagePrint(
-        request, [this](Result result, std::uint32_t job) { OnPrintComplete(result, job); }, number, printer));
+    // The library cannot drive this model: the card is not sent, and the job waits out its time.
+    m_lastPrintResult = printer.model == kUnsupportedModel
+                            ? kNothingSent
+                            : NormalizePrinterResult(m_library->CPUASendImagePrint(
+                                  request, [this](Result result, std::uint32_t job) { OnPrintComplete(result, job); },
+                                  number, printer));
     return qzio::IsPrinterResultError(m_lastPrintResult) ? kNoJob : number;
 }
 

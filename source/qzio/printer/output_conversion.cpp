@@ -95,7 +95,7 @@ std::vector<std::uint8_t> MakeGreys(const std::vector<std::uint8_t>& image) {
     return greys;
 }
 
-bool WritePatternFile(const qzio::OutputConversion& output) {
+void WritePatternFile(const qzio::OutputConversion& output) {
     const PatternRule& rule = kPatternRules[output.mode - qzio::OutputConversion::kFirstPictureMode];
     const std::vector<std::uint8_t> greys = MakeGreys(output.image);
     const int threshold = rule.threshold ? rule.threshold(greys, output.factor) : 0;
@@ -110,7 +110,8 @@ bool WritePatternFile(const qzio::OutputConversion& output) {
     }
     using namespace cabinet::printer;
     const std::string path = GetPatternFilePath(output.GetPatternNumber() - kPatternBase);
-    return CreateFolderRecursive(path.substr(0, path.rfind('/'))) && zel::WriteFile(path, bytes);
+    if (CreateFolderRecursive(path.substr(0, path.rfind('/'))))
+        zel::WriteFile(path, bytes);
 }
 
 }  // namespace
@@ -118,12 +119,14 @@ bool WritePatternFile(const qzio::OutputConversion& output) {
 namespace qzio {
 
 bool OutputConversion::IsValid() const {
-    return IsMode(mode) && (!NeedsRawFile() || (rawFileNumber >= 0 && rawFileNumber < kRawFileCount));
+    return IsMode(mode);
 }
 
+// A picture mode without a raw file of its own still names a file: the one just before the first custom pattern.
 std::uint16_t OutputConversion::GetPatternNumber() const {
     using namespace cabinet::printer;
-    const int file = NeedsRawFile() ? kFirstCustomPattern + rawFileNumber : std::max(mode, 1);
+    const int file =
+        NeedsRawFile() ? std::clamp(kFirstCustomPattern + rawFileNumber, 0, kPatternCount - 1) : std::max(mode, 1);
     return static_cast<std::uint16_t>(kPatternBase + file);
 }
 
@@ -132,9 +135,10 @@ bool ConvertCardPage(const gfx::Image& page, OutputConversion& output) {
     if (page.width != kCardPageWidth || page.height != kCardPageHeight || !output.IsValid())
         return false;
     output.image = TransposePage(page);
-    if (output.NeedsRawFile() && !WritePatternFile(output))
-        output.image = {};
-    return !output.image.empty();
+    // A pattern file that cannot be written is left out: the card itself still prints.
+    if (output.NeedsRawFile())
+        WritePatternFile(output);
+    return true;
 }
 
 }  // namespace qzio

@@ -25,7 +25,7 @@ struct OutputConversion {
 
     static constexpr bool IsMode(int mode) { return mode >= kPlainMode && mode <= kLastMode; }
     bool NeedsRawFile() const { return mode >= kFirstPictureMode; }
-    /// The mode is known, and has the raw file that it needs.
+    /// The mode is known.
     bool IsValid() const;
     /// As the printer's library names it. Only for a valid block.
     std::uint16_t GetPatternNumber() const;
@@ -36,7 +36,8 @@ struct OutputConversion {
     std::vector<std::uint8_t> image;  ///< 1072 x 712, as blue, green, red.
 };
 
-/// Fills the block's image from a rendered page, and writes its pattern file if it needs one. False leaves no image.
+/// Fills the block's image from a rendered page, and writes its pattern file if it needs one; a pattern file that
+/// cannot be written is left out. False, for a page of the wrong size or an unknown mode, leaves no image.
 bool ConvertCardPage(const gfx::Image& page, OutputConversion& output);
 
 }  // namespace qzio

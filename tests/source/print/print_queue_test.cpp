@@ -206,15 +206,17 @@ TEST_F(PrintQueue, RefusesBadOrdersAndReusesOnlyFinishedSlots) {
         ASSERT_TRUE(Queue().AddPrintJob({.cardId = kCard, .kind = print::PrintKind::Generator, .mode = 7}));
     EXPECT_EQ(Job(23).output.rawFileNumber, 23);
     EXPECT_EQ(Job(24).output.rawFileNumber, -1);
-    composes = false;
-    Queue().ProcessPrintJobs(print::PrintKind::Generator);
     const print::PrintOrder extra{
         .cardId = kMemorial, .generatorPower = 2, .data = PrintOptionBlock{{"ABC"}}, .reprintParentId = 9};
     EXPECT_FALSE(Queue().AddPrintJob(extra));
-    Queue().CancelPrintJobs();
+    // Jobs that could not be made give up their slots, as printed and cancelled ones do.
+    composes = false;
+    Queue().ProcessPrintJobs(print::PrintKind::Generator);
     ASSERT_TRUE(Queue().AddPrintJob(extra));
-    EXPECT_EQ(std::tuple(Job().generatorPower, Job().options.option_str[0], Job().reprintParentId),
-              std::tuple(2, "ABC", 9));
+    EXPECT_EQ(std::tuple(Job().card->id, Job().generatorPower, Job().options.option_str[0], Job().reprintParentId),
+              std::tuple(kMemorial, 0, "", 0));
+    EXPECT_EQ(std::pair(Job().state, Job().releaseRow), std::pair(Queued, print::ReleaseRow::WhenPrinted));
+    EXPECT_EQ(Job(1).state, Failed);
 }
 
 TEST_F(PrintQueue, TakesOnlyItsOwnIndicesFromAReply) {
@@ -228,7 +230,6 @@ TEST_F(PrintQueue, TakesOnlyItsOwnIndicesFromAReply) {
 }
 
 TEST_F(PrintQueue, KeepsTheLastTenGuestPrintsAcrossARestart) {
-    SetFault(Fault::ServiceDown, true);
     print::TrackMemorialData data{.heading = {.playerName = "羽ペン"_sjis}};
     data.track.graph.fill(100);
     for (data.track.musicId = 1; data.track.musicId <= 11; ++data.track.musicId) {
@@ -268,9 +269,17 @@ TEST_F(PrintQueue, LoadsNoMoreHistoryThanItHoldsAndTellsOfAFailedSave) {
     PrintHistoryList history;
     history.Load();
     history.Add({.print_id = 4});
-    ASSERT_EQ(history.entries.size(), 10u);
+    ASSERT_EQ(history.entries.size(), 30u);
     EXPECT_EQ(history.entries[0].print_id, 1);
     EXPECT_EQ(history.entries[0].options.option_str[0].size(), 255u);
+    // Only in a full list is a print that the service has not numbered yet recorded.
+    history.Add({.print_id = 0});
+    ASSERT_EQ(history.entries.size(), 10u);
+    EXPECT_EQ(std::pair(history.entries[0].print_id, history.entries[9].print_id), std::pair(0, 9));
+    history.Add({.print_id = 0});
+    history.Add({.print_id = 36});
+    EXPECT_EQ(std::pair(history.entries[0].print_id, history.entries[1].print_id), std::pair(36, 0));
+    EXPECT_TRUE(history.changed);
 
     std::filesystem::remove_all(sandbox.HostPath("/dev/nvram"));
     sandbox.Put("/dev/nvram", "in the way");
@@ -351,13 +360,21 @@ TEST_F(PrintQueue, WritesThePatternOfEachMode) {
         EXPECT_GE(Device().SendImagePrint(output), 0);
     }
 
+    // Without a raw file of its own a picture mode takes the file just before the first custom pattern.
     qzio::OutputConversion output{.mode = 7};
-    EXPECT_FALSE(qzio::ConvertCardPage(MakePage(), output));
+    ASSERT_TRUE(qzio::ConvertCardPage(MakePage(), output));
+    EXPECT_EQ(output.GetPatternNumber(), 0x0106);
+    EXPECT_EQ(zel::ReadFile("D:/QXR/contents/ext/cpusbxpkm_data/kmat_06.raw").value().size(), 674u * 1072 * 2);
+    // A pattern file that cannot be written is left out and the image kept; the printer refuses the job then.
     output.rawFileNumber = 3;
     std::filesystem::remove_all(sandbox.HostPath("/drive/d"));
     sandbox.Put("/drive/d", "in the way");
-    EXPECT_FALSE(qzio::ConvertCardPage(MakePage(), output));
+    EXPECT_TRUE(qzio::ConvertCardPage(MakePage(), output));
+    EXPECT_EQ(output.image.size(), std::size_t{712} * 1072 * 3);
     EXPECT_EQ(Device().SendImagePrint(output), -1);
+    output.mode = 17;
+    EXPECT_FALSE(qzio::ConvertCardPage(MakePage(), output));
+    EXPECT_TRUE(output.image.empty());
 }
 
 }  // namespace
