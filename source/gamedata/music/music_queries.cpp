@@ -17,15 +17,7 @@
 
 namespace {
 
-/// A chart that goes by a name of its own.
-struct ChartName {
-    int musicId;
-    int chart;
-    std::string_view title;
-    std::string_view artist;
-};
-
-constexpr ChartName kChartNames[] = {
+constexpr gamedata::SpecialChart kSpecialCharts[] = {
     {26, gamedata::kChartFourthTier, "Palimpsest (Second Hand)", "The Scriptorium"},
     {822, gamedata::kChartFourthTier, "Colophon (Last Leaf)", "Gall & Vitriol"},
 };
@@ -46,14 +38,6 @@ constexpr int kPriceFactorScale = 100;
 constexpr int kNewMusicDays = 28;
 constexpr int kReleaseHour = 7;
 constexpr int kPerMille = 1000;
-
-const ChartName* FindChartName(const MusicInfoEntry& entry, int chart) {
-    for (const ChartName& name : kChartNames) {
-        if (name.musicId == entry.id && name.chart == chart)
-            return &name;
-    }
-    return nullptr;
-}
 
 bool ContainsFolded(std::string_view text, std::string_view part) {
     return platform::ToLowerSjis(text).find(platform::ToLowerSjis(part)) != std::string::npos;
@@ -92,6 +76,12 @@ namespace gamedata {
 
 int GetChartLevel(const MusicInfoEntry& entry, int chart) {
     return IsChartSlot(chart) ? entry.level[chart] : kNoLevel;
+}
+
+const SpecialChart* FindSpecialChart(int musicId, int chart) {
+    const auto found = std::ranges::find_if(
+        kSpecialCharts, [&](const SpecialChart& row) { return row.musicId == musicId && row.chart == chart; });
+    return found == std::end(kSpecialCharts) ? nullptr : &*found;
 }
 
 int GetShownChartLevel(const MusicInfoEntry& entry, int chart) {
@@ -146,13 +136,13 @@ std::string GetChartIllustrator(const MusicInfoEntry& entry, int chart) {
 }
 
 std::string GetChartTitle(const MusicInfoEntry& entry, int chart, bool display) {
-    if (const ChartName* name = FindChartName(entry, chart))
+    if (const gamedata::SpecialChart* name = gamedata::FindSpecialChart(entry.id, chart))
         return std::string(name->title);
     return display ? entry.display_title : entry.title_name;
 }
 
 std::string GetChartArtist(const MusicInfoEntry& entry, int chart) {
-    const ChartName* name = FindChartName(entry, chart);
+    const gamedata::SpecialChart* name = gamedata::FindSpecialChart(entry.id, chart);
     return name ? std::string(name->artist) : entry.artist_name;
 }
 

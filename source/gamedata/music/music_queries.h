@@ -27,6 +27,17 @@ namespace gamedata {
 
 /// The stored level, or kNoLevel.
 int GetChartLevel(const MusicInfoEntry& entry, int chart);
+/// A fourth-tier chart that is presented as a piece of its own, with a title and an artist that differ from its
+/// music's.
+struct SpecialChart {
+    int musicId;
+    int chart;
+    std::string_view title;
+    std::string_view artist;
+};
+/// Null for a chart that goes by its music's names.
+const SpecialChart* FindSpecialChart(int musicId, int chart);
+
 /// The level as players read it, counted from 1; 0 for a chart without a level of the known range.
 int GetShownChartLevel(const MusicInfoEntry& entry, int chart);
 

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <string_view>
+#include "gamedata/music/music_queries.h"
 
 namespace MusicSelect {
 
 /// Title and artist that replace the database's for a chart, wherever music select names it.
-struct LevelTitleOverride {
-    int musicId;
-    int chart;
-    std::string_view title;  ///< Code page 932, decorated-text ready.
-    std::string_view artist;
-};
+using LevelTitleOverride = gamedata::SpecialChart;
 
 /// Null for a chart without one.
-const LevelTitleOverride* FindLevelTitleOverride(int musicId, int chart);
+inline const LevelTitleOverride* FindLevelTitleOverride(int musicId, int chart) {
+    return gamedata::FindSpecialChart(musicId, chart);
+}
 
 }  // namespace MusicSelect

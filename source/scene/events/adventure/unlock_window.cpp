@@ -51,24 +51,6 @@ constexpr int kAppealCardFallback = 5001;
 constexpr int kGoldTrophy = 2;
 constexpr std::uint32_t kChartBits = 0x1f;
 
-/// The fourth-tier charts that are presented as pieces of their own, with their own title and artist.
-struct OwnNamedChart {
-    int musicId;
-    int chart;
-    std::string_view title;
-    std::string_view artist;
-};
-constexpr OwnNamedChart kOwnNamedCharts[] = {
-    {26, 3, "Quill Unbound", "Ensemble Vellum"},
-    {822, 3, "Marrow of the Page", "Iron Gall"},
-};
-
-const OwnNamedChart* FindOwnNamedChart(int musicId, int chart) {
-    const auto found = std::ranges::find_if(
-        kOwnNamedCharts, [&](const OwnNamedChart& row) { return row.musicId == musicId && row.chart == chart; });
-    return found == std::end(kOwnNamedCharts) ? nullptr : &*found;
-}
-
 void PlayAdventureSound(int index) {
     CtrlSound::Play(Sound::Bank::Adventure, index);
 }
@@ -116,7 +98,7 @@ void PawletAdventureUnlockWindow::AddReward(const RewardItem& reward) {
             std::vector<int> ownNamed;
             for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
                 if ((reward.param & kChartBits) >> chart & 1u)
-                    (FindOwnNamedChart(reward.id, chart) ? ownNamed : ordinary).push_back(chart);
+                    (gamedata::FindSpecialChart(reward.id, chart) ? ownNamed : ordinary).push_back(chart);
             }
             for (const std::vector<int>* charts : {&ordinary, &ownNamed}) {
                 for (std::size_t first = 0; first < charts->size(); first += kTrackPageRows) {
@@ -320,7 +302,7 @@ bool PawletAdventureUnlockWindow::ShowTrack(const TrackPage& page) {
         level.SetTextF("[f:11][sz:24]%02d", music->level[chart] + 1);
     }
     const int last = rows.back();
-    const OwnNamedChart* own = FindOwnNamedChart(page.musicId, last);
+    const gamedata::SpecialChart* own = gamedata::FindSpecialChart(page.musicId, last);
     for (const auto& [clip, name] : {std::pair{"info_usr/text_track_usr", own ? own->title : music->display_title},
                                      std::pair{"info_usr/text_artist_usr", own ? own->artist : music->artist_name}}) {
         CULKazariFontMcOff& text = AddText(clip);
