@@ -54,7 +54,11 @@ void AppealCardView::UpdateTitle(std::uint32_t titleBits) {
         return;
     const ui::PlayerTitleLook main = ui::GetPlayerTitleLook(m_titles.main);
     plate->SetSymbol(main.plateSymbol);
-    ShowOnPlate(*plate, kPlateClip, IsPlateShown() ? main.frame : "");
+    // The plate's own frame shows for every main title, also for those that have no picture on it.
+    if (QZ2D::CMovieClip* frame = plate->HasChild(kPlateClip) ? plate->GetChild(kPlateClip) : nullptr) {
+        frame->SetTextureByName(main.frame);
+        frame->SetVisible(IsPlateShown());
+    }
     for (std::size_t slot = 0; slot < kFloorSlotCount; ++slot) {
         const ui::PlayerTitleLook look =
             slot < m_titles.floor.size() ? ui::GetPlayerTitleLook(m_titles.floor[slot]) : ui::PlayerTitleLook{};
