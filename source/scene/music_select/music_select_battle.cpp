@@ -320,7 +320,10 @@ void CMusicSelectScene::StateFuncArenaReady() {
             if (first) {
                 CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
                 const auto stage = GetArenaStage();
-                if (!stage || !ui::GetStageLoading().SetStage({.musicId = stage->musicId, .chart = stage->chart}))
+                if (!stage ||
+                    !ui::GetStageLoading().SetStage(
+                        m_megamixStage ? CStageLoading::Stage::Megamix()
+                                       : CStageLoading::Stage{.musicId = stage->musicId, .chart = stage->chart}))
                     m_runner.ChangeStep(ArenaReadyStep::Leaving);
             } else if (ui::GetStageLoading().IsReady()) {
                 if (overlay) {

@@ -155,6 +155,9 @@ bool CMusicSelectScene::FillStageLoading() {
     }
     if (stage.musicId == gamedata::kGeneratedMusicId)
         MusicSelect::RequestGeneratedTrack(cursor.mix);
+    // A megamix battle never tells what it will play.
+    if (CurrentGameMode() == gamedata::GameMode::MegamixBattle)
+        stage = CStageLoading::Stage::Megamix();
     return ui::GetStageLoading().SetStage(stage);
 }
 

@@ -50,6 +50,11 @@ public:
         int eventEntry = 0;    ///< Of the Zuda Rozud; 0 for none.
         int barrierCount = 0;  ///< 1 to 5 on an event stage.
         bool megamix = false;  ///< Keeps the music a secret.
+
+        /// A megamix battle's stage: the mix made from the decks, on its hardest chart, kept a secret.
+        static constexpr Stage Megamix() {
+            return {.musicId = gamedata::kGeneratedMusicId, .chart = gamedata::kChartMaximum, .megamix = true};
+        }
     };
 
     CStageLoading();
