@@ -56,7 +56,8 @@ void AppealCardView::UpdateTitle(std::uint32_t titleBits) {
     plate->SetSymbol(main.plateSymbol);
     // The plate's own frame shows for every main title, also for those that have no picture on it.
     if (QZ2D::CMovieClip* frame = plate->HasChild(kPlateClip) ? plate->GetChild(kPlateClip) : nullptr) {
-        frame->SetTextureByName(main.frame);
+        if (!main.frame.empty())
+            frame->SetTextureByName(main.frame);
         frame->SetVisible(IsPlateShown());
     }
     for (std::size_t slot = 0; slot < kFloorSlotCount; ++slot) {
