@@ -309,9 +309,12 @@ TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
         Until([&] { return screen.IsReady(); });
         Shot("loading_battle");
 
-        gamedata::GetCreditState().gameMode = gamedata::GameMode::Normal;
-        ASSERT_TRUE(screen.SetStage({.musicId = 87, .megamix = true}));
+        gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
+        ASSERT_TRUE(screen.SetStage(CStageLoading::Stage::Megamix()));
+        Until([&] { return screen.IsReady(); });
         EXPECT_THAT(screen.GetText(CStageLoading::kTitle), EndsWith("MEGAMIX BATTLE"));
+        Shot("loading_megamix");
+        gamedata::GetCreditState().gameMode = gamedata::GameMode::Normal;
         ASSERT_TRUE(screen.SetStage({87, 1, 1, 3}));
         Until([&] { return screen.IsReady(); });
         Shot("loading_event");
