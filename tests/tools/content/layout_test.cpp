@@ -160,6 +160,12 @@ TEST(Layout, CaptionsAlignWrapAndShrinkWithinTheirBox) {
         ink("box='0 0 " + std::to_string(japanese.width * 2 / 3) + " 200'", "あいうえお。");
     EXPECT_LT(japaneseWrapped.width, japanese.width);
     EXPECT_GT(japaneseWrapped.height, japanese.height + 30);
+    // Told to wrap at spaces only, the same word shrinks onto one line instead, and words still wrap.
+    const PixelRect japaneseShrunk =
+        ink("wrap='spaces' box='0 0 " + std::to_string(japanese.width * 3 / 4) + " 200'", "あいうえお。");
+    EXPECT_LE(japaneseShrunk.width, japanese.width * 3 / 4);
+    EXPECT_LT(japaneseShrunk.height, japanese.height);
+    EXPECT_EQ(ink("wrap='spaces' box='0 100 120 200'", "HELM HELM HELM"), wrapped);
 
     const PixelRect shrunk = ink("box='0 100 " + std::to_string(right.width - 10) + " 40'", "HELM");
     EXPECT_LE(shrunk.width, right.width - 10);

@@ -20,6 +20,9 @@ constexpr float kShrinkStep = 0.05f;
 
 constexpr Choice<int> kWeights[] = {{"medium", 500}, {"light", 300}, {"bold", 700}, {"black", 900}};
 constexpr Choice<float> kVerticalShares[] = {{"middle", 0.5f}, {"top", 0.0f}, {"bottom", 1.0f}};
+/// Whether a line may end between two characters of Japanese, or only at a space: a name that is one word shrinks
+/// rather than break in the middle.
+constexpr Choice<bool> kWrapsBetweenWide[] = {{"anywhere", true}, {"spaces", false}};
 
 /// In pixels of the bitmap.
 struct Style {
@@ -27,6 +30,7 @@ struct Style {
     float spacing = 0;
     float outline = 0;
     int weight = 0;
+    bool wrapsBetweenWide = true;
 };
 
 /// A line cut to its ink and one clear pixel around it.
@@ -82,7 +86,7 @@ constexpr std::string_view kNoLineStart[] = {"。", "、", "！", "？", "）", 
                                              "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ",
                                              "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ"};
 
-std::vector<Piece> Pieces(const std::string& paragraph) {
+std::vector<Piece> Pieces(const std::string& paragraph, bool betweenWide) {
     constexpr unsigned char kAscii = 0x80;
     constexpr unsigned char kThreeBytes = 0xE0;
     constexpr unsigned char kFourBytes = 0xF0;
@@ -99,7 +103,7 @@ std::vector<Piece> Pieces(const std::string& paragraph) {
         std::string character = paragraph.substr(at, length);
         const bool wide = length == 3;
         const bool keptBack = std::ranges::find(kNoLineStart, character) != std::end(kNoLineStart);
-        if (!pieces.empty() && !spaced && (keptBack || (!wide && !pieces.back().wide)))
+        if (!pieces.empty() && !spaced && (keptBack || !betweenWide || (!wide && !pieces.back().wide)))
             pieces.back().text += character;
         else
             pieces.push_back({std::move(character), spaced, wide});
@@ -112,7 +116,7 @@ std::vector<Piece> Pieces(const std::string& paragraph) {
 void Wrap(const std::string& paragraph, const Style& style, float width, std::vector<Ink>& lines) {
     std::string line;
     lines.emplace_back();
-    for (const Piece& piece : Pieces(paragraph)) {
+    for (const Piece& piece : Pieces(paragraph, style.wrapsBetweenWide)) {
         const std::string longerLine = line.empty() ? piece.text : line + (piece.spaced ? " " : "") + piece.text;
         Ink longer = DrawLine(longerLine, style);
         if (longer.Width() > width && !line.empty()) {
@@ -154,7 +158,7 @@ std::vector<CaptionLine> SetCaption(const Element& element, Size box, float dens
     for (int step = 0; 1 - step * kShrinkStep > kSmallestShrink - kShrinkStep / 2; ++step) {
         const float shrink = 1 - step * kShrinkStep;
         const Style style{pixels("font", kDefaultFont) * shrink, pixels("spacing", 0) * shrink, pixels("outline", 0),
-                          Choose(element, "weight", kWeights)};
+                          Choose(element, "weight", kWeights), Choose(element, "wrap", kWrapsBetweenWide)};
         const float pitch = style.font * static_cast<float>(element.Number("leading", kDefaultLeading));
         if (style.font <= 0 || pitch <= 0)
             element.Fail("font and leading must be above 0");

@@ -9,7 +9,7 @@
 
 namespace content {
 
-inline constexpr std::string_view kCaptionAttributes = "font weight spacing align valign leading outline";
+inline constexpr std::string_view kCaptionAttributes = "font weight spacing align valign leading outline wrap";
 
 struct CaptionLine {
     Bitmap bitmap;  ///< White, to be tinted.
