@@ -41,7 +41,6 @@ constexpr char kUnknownText[] = "???";
 constexpr char kQuestionLevel[] = "h_diff_num_ques";
 
 constexpr int kBubbleClipCount = 9;
-constexpr int kLastStoredLevel = 19;
 constexpr char kHpDigits[] = "num_hp_";
 constexpr char kQuestionHp[] = "num_hp_ques";
 /// The layout packages from which the panel takes swapped symbols; later packages have none of them.
@@ -76,8 +75,7 @@ std::string IconOf(const ZudaRozudEntry& row) {
 }
 
 int ShownLevel(const MusicInfoEntry* music, int slot) {
-    const int stored = music ? gamedata::GetChartLevel(*music, slot) : gamedata::kNoLevel;
-    return slot <= gamedata::kChartMaximum && stored <= kLastStoredLevel ? std::max(stored + 1, 0) : 0;
+    return music ? gamedata::GetShownChartLevel(*music, slot) : 0;
 }
 
 DifficultyKind KindOf(const MusicInfoEntry* music, int slot) {

@@ -24,7 +24,6 @@ namespace {
 constexpr int kArenaPackage = 342;
 constexpr int kNoChooser = ArenaProgress::kFixedPickKey;
 constexpr int kLastChart = 4;
-constexpr int kLastStoredLevel = 19;
 constexpr int kFullScore = 10'000'000;
 constexpr int kGaugeFloor = 8'500'000;
 constexpr std::uint32_t kCentred = 5;
@@ -156,9 +155,7 @@ CSubMonitorProcess::CSubMonitorArenaResultPage::CTrackPanel::CTrackPanel(QZ2D::C
     m_title->SetTextF("%s%s%s", "[f:12]", "[sz:36]", title.c_str());
 
     GraphicUtility::SetClipSymbol(&layer, m_panelPath + "/level_usr", SubMonitorPackage::kLevelPlates, "level_small");
-    // Levels are kept from 0, for level 1.
-    const int stored = music && chartKnown ? music->level[stage.chart] : kLastStoredLevel + 1;
-    const int level = stored >= 0 && stored <= kLastStoredLevel ? stored + 1 : 0;
+    const int level = music && chartKnown ? gamedata::GetShownChartLevel(*music, stage.chart) : 0;
     m_level = MakeSubScreenText(&layer, m_panelPath + "/level_usr/num_usr", kPagePriority, false, kCentred, 0, -2);
     m_level->SetTextF("[f:11][sz:22]%02d", level);
     if (QZ2D::CMovieClip* label = layer.GetMovieClip(m_panelPath + "/level_usr/level_usr");

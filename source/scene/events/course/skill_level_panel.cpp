@@ -9,6 +9,7 @@
 #include "gamedata/course/skill_records.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_entry.h"
+#include "gamedata/music/music_queries.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/rules/level_display.h"
 #include "gamedata/rules/player_options.h"
@@ -33,8 +34,6 @@ constexpr int kFullStyle = 100;
 constexpr int kFaintStyle = 15;
 constexpr int kMaxClearType = 4;
 constexpr int kMaxGrade = 10;
-constexpr int kStoredLevels = 20;
-constexpr int kChartSlots = 5;
 constexpr int kLevelElevenCourse = 11;
 constexpr int kLevelTwelveCourse = 12;
 constexpr float kByteScale = 255.0f;
@@ -122,10 +121,7 @@ bool IsChampionshipEventCourse(int courseId) {
 
 /// As stored 0..19, shown 1..20; 0 for a slot or index out of range.
 int ChartLevel(const MusicInfoEntry* music, int chart) {
-    if (!music || chart < 0 || chart >= kChartSlots)
-        return 0;
-    const int stored = music->level[chart];
-    return stored >= 0 && stored < kStoredLevels ? stored + 1 : 0;
+    return music ? gamedata::GetShownChartLevel(*music, chart) : 0;
 }
 
 std::string ChartTitle(const SkillCourse::Track& track) {

@@ -39,7 +39,6 @@ constexpr int kWhiteCourse = 9;
 constexpr int kLastCourse = gamedata::kZudaRozudCourseCount - 1;
 
 constexpr int kMaxLevelRows = 4;
-constexpr int kLastStoredLevel = 19;
 constexpr int kLastChart = 4;
 constexpr int kCountdownSound = 11;
 
@@ -180,10 +179,9 @@ void CResultZudaRozudPopUp::SetUpObtained(const MusicInfoEntry& music) {
                                   FormatString("level_row_%d", rows));
     for (int k = 0; k < rows; ++k) {
         const int chart = m_outcome.obtainedCharts[k];
-        const int stored = gamedata::GetChartLevel(music, chart);
-        const int level = stored >= 0 && stored <= kLastStoredLevel ? stored + 1 : 0;
         SetLevelDigits(layer, FormatString("hdr_effect_get_usr/diff_usr/level_%d_usr", k + 1),
-                       LevelDisplayStyle::ZudaRozud, GetDifficultyType(music, chart), level);
+                       LevelDisplayStyle::ZudaRozud, GetDifficultyType(music, chart),
+                       gamedata::GetShownChartLevel(music, chart));
     }
 }
 
