@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
+#include "framework/scene_id.h"
 #include "gamedata/registry.h"
 #include "host/gfx/texture.h"
 #include "host/zel/env.h"
@@ -9,9 +11,11 @@
 #include "live2d/crew/async_crew_component.h"
 #include "live2d/crew/crew_component.h"
 #include "live2d/crew/crew_component_base.h"
+#include "live2d/crew/model_table.h"
 #include "live2d/crew/scripted_model.h"
 #include "live2d/model/model_manager.h"
 #include "live2d/model/model_runtime.h"
+#include "platform/files.h"
 #include "platform/json.h"
 #include "platform/region.h"
 #include "platform/worker_pool.h"
@@ -112,6 +116,32 @@ TEST_F(Navigators, ALayerCrewIsCentredAndSlides) {
         }
     }
     GraphicUtility::StopPackageLoader();
+}
+
+TEST_F(Navigators, TheModelTableHasARowForEveryNumberWithItsModelShipped) {
+    std::map<int, int> styles;
+    std::map<int, int> maskSizes;
+    int fineMasks = 0;
+    int playLayouts = 0;
+    int mirrored = 0;
+    int effectModels = 0;
+    for (int number = 1; number < 70; ++number) {
+        const Live2dModelRow& row = live2d::GetLive2dModelRow(number);
+        EXPECT_TRUE(FileExists(row.modelPath)) << number << " " << row.modelPath;
+        ++styles[static_cast<int>(row.resultStyle)];
+        ++maskSizes[row.maskBufferSize.width];
+        fineMasks += row.highPrecisionMask;
+        playLayouts += &row.GetLayout(framework::ToNumber(framework::SceneId::Game)) == &row.layoutPlay;
+        mirrored += row.layoutDefault.scaleX < 0 && row.layoutPlay.scaleX < 0 && row.layoutResult.scaleX < 0;
+        effectModels += row.motions.size() == 3 && !row.motions.contains(CrewMotionKey::Idle);
+    }
+    EXPECT_EQ(styles, (std::map<int, int>{{0, 50}, {1, 7}, {2, 12}}));
+    EXPECT_EQ(maskSizes, (std::map<int, int>{{64, 2}, {256, 14}, {512, 1}, {1024, 52}}));
+    EXPECT_EQ(fineMasks, 13);
+    EXPECT_EQ(playLayouts, 28);
+    EXPECT_EQ(mirrored, 1);
+    EXPECT_EQ(effectModels, 3);
+    EXPECT_TRUE(live2d::GetLive2dModelRow(70).modelPath.empty());
 }
 
 TEST_F(Navigators, AWaitOnACrewWithNothingToShowIsBounded) {
