@@ -18,6 +18,7 @@ constexpr char kFolder[] = "/drive/printer";
 constexpr char kMediaPath[] = "/drive/printer/media.txt";
 constexpr int kBytesPerPixel = 3;
 constexpr Identification kThisPrinter{.serial = {'Q', 'M', 'P', '0', '0', '0', '0', '0', '0', '1'}, .model = 1};
+constexpr std::uint16_t kOldModel = 73;
 constexpr Result kCannotStore = 1000;
 
 std::atomic<Result> g_error = kOk;
@@ -77,6 +78,8 @@ public:
     Result CPUXSearchPrinters(Identification& first, std::uint32_t& count) override {
         const bool missing = HasFault(Fault::PrinterMissing);
         first = missing ? Identification{} : kThisPrinter;
+        if (HasFault(Fault::PrinterOldModel))
+            first.model = kOldModel;
         count = missing ? 0 : 1;
         return missing ? kNotFound : kOk;
     }

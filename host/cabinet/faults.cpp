@@ -35,6 +35,7 @@ constexpr struct {
     {Fault::PrinterJam, "printer-jam"},
     {Fault::PrinterNoReport, "printer-no-report"},
     {Fault::PrinterMediaChange, "printer-media-change"},
+    {Fault::PrinterOldModel, "printer-old-model"},
     {Fault::ServiceDown, "service-down"},
     {Fault::ServiceSlow, "service-slow"},
     {Fault::ServiceMaintenance, "service-maintenance"},

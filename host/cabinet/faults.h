@@ -34,6 +34,7 @@ enum class Fault {
     PrinterJam,          ///< A job is accepted, and then reported as failed.
     PrinterNoReport,     ///< A job is accepted, and never heard of again.
     PrinterMediaChange,  ///< The operator is putting in a new roll.
+    PrinterOldModel,     ///< The printer found is of the model that the library cannot drive.
     ServiceDown,
     ServiceSlow,
     ServiceMaintenance,

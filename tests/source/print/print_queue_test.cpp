@@ -193,6 +193,15 @@ TEST_F(PrintQueue, StartsNothingWhilePausedAndThenTheMediaChangePrintFirst) {
     EXPECT_THAT((std::array{Job(0).state, Job(1).state}), ElementsAre(Queued, Printing));
 }
 
+TEST_F(PrintQueue, SendsNothingToThePrinterModelThatTheLibraryCannotDrive) {
+    SetFault(Fault::PrinterOldModel, true);
+    ASSERT_TRUE(Start());
+    Print(bought);
+    Run(kPrintSeconds + 1);
+    EXPECT_EQ(std::pair(Job().state, CardsPrinted()), std::pair(Printing, 0));
+    EXPECT_EQ(Device().GetLastPrintResult(), 0);
+}
+
 TEST_F(PrintQueue, RefusesBadOrdersAndReusesOnlyFinishedSlots) {
     for (const print::PrintOrder& order : {print::PrintOrder{.cardId = -1},
                                            {.cardId = 4},
