@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr gamedata::SpecialChart kSpecialCharts[] = {
+constexpr gamedata::SpecialChart SpecialChartTable[] = {
     {26, gamedata::kChartFourthTier, "Palimpsest (Second Hand)", "The Scriptorium"},
     {822, gamedata::kChartFourthTier, "Colophon (Last Leaf)", "Gall & Vitriol"},
 };
@@ -80,8 +80,8 @@ int GetChartLevel(const MusicInfoEntry& entry, int chart) {
 
 const SpecialChart* FindSpecialChart(int musicId, int chart) {
     const auto found = std::ranges::find_if(
-        kSpecialCharts, [&](const SpecialChart& row) { return row.musicId == musicId && row.chart == chart; });
-    return found == std::end(kSpecialCharts) ? nullptr : &*found;
+        SpecialChartTable, [&](const SpecialChart& row) { return row.musicId == musicId && row.chart == chart; });
+    return found == std::end(SpecialChartTable) ? nullptr : &*found;
 }
 
 int GetShownChartLevel(const MusicInfoEntry& entry, int chart) {
