@@ -14,6 +14,7 @@
 #include "gamedata/player/skill_level_styles.h"
 #include "gamedata/progress/my_display_data.h"
 #include "gamedata/progress/player_radar.h"
+#include "gamedata/progress/skill_course.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/player_queries.h"
 #include "gamedata/rules/titles.h"
@@ -223,8 +224,10 @@ void PlayerDataPanel::SetSkill() {
     auto level = static_cast<std::uint32_t>(info.skillLevel);
     if (info.skillType == kSkillByName)
         level = FindSkillLevelText(GetSkillLevelPanelStyles(), static_cast<std::uint32_t>(info.skillNameId)).baseId;
-    m_skill->SetParams(
-        {level, static_cast<std::uint32_t>(info.skillNameId), static_cast<std::uint32_t>(info.skillType), 0u});
+    const gamedata::SkillLevelState medal =
+        GetSkillAnalyzerCourseValue(static_cast<int>(level), info.skillType, gamedata::SkillRecordKind::Current);
+    m_skill->SetParams({level, static_cast<std::uint32_t>(info.skillNameId), static_cast<std::uint32_t>(info.skillType),
+                        static_cast<std::uint32_t>(medal)});
 }
 
 void PlayerDataPanel::SetCrew() {
