@@ -11,6 +11,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/skill_level_styles.h"
 #include "gamedata/player/skill_level_texts.h"
+#include "gamedata/progress/appeal_card_draw.h"
 #include "gamedata/progress/profile_queries.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
@@ -111,6 +112,8 @@ void RecordPlayStart() {
         items->GrantDistributedAppealCards();
     GrantDefaultTitleParts();
     RecordRevisionAndDay();
+    // The cards just granted count among the player's own in the generators' tallies.
+    gamedata::GetAppealCardDraw().RefreshAppealCardDrawCounts();
 }
 
 void RebuildSkillLevelPanelStyles() {
