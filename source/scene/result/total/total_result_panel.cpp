@@ -195,6 +195,11 @@ void CTotalResultComponent::SetSkillPanelCourse(int level, int type) {
     m_playerData.SetSkillPlate({.medal = static_cast<std::uint32_t>(medal)});
 }
 
+void CTotalResultComponent::SetSkillPanelPlate(gamedata::SkillRecordKind kind) {
+    const auto medal = GetSkillAnalyzerSeasonValue(gamedata::GetPlayerInfo().skillType, kind);
+    m_playerData.SetSkillPlate({.medal = static_cast<std::uint32_t>(medal)});
+}
+
 void CTotalResultComponent::PlacePlayerData() {
     QZ2D::CLayerBase* card = m_playerData.GetLayer();
     if (card)

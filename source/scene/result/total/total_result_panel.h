@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "gamedata/course/skill_records.h"
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer_set.h"
 #include "scene/result/total/rolling_number.h"
@@ -35,6 +36,8 @@ public:
     void SetSkillPanel(int level, int nameId, int type);
     /// The medal of a course on the card's skill plate.
     void SetSkillPanelCourse(int level, int type);
+    /// The medal of the player's season, as its records stood `kind`, on the card's skill plate.
+    void SetSkillPanelPlate(gamedata::SkillRecordKind kind);
 
     bool IsIdle() const { return m_runner.Is(&CTotalResultComponent::StateFuncIdle); }
     bool IsDone() const { return m_runner.Is(&CTotalResultComponent::StateFuncDone); }

@@ -9,6 +9,7 @@
 #include "gamedata/stamps/stamp_sheet.h"
 #include "gamedata/stamps/stamp_sheet_definition.h"
 #include "platform/state_machine.h"
+#include "scene/result/total/rewards/course_outcome.h"
 #include "scene/result/total/rewards/total_bonuses.h"
 
 class CAchievementComponent;
@@ -150,5 +151,7 @@ private:
     std::vector<int> m_achievements;
     bool m_eventSaveQueued = false;
     bool m_courseCredit = false;
+    /// Taken once, before the player's name can change.
+    scene::CourseOutcome m_courseOutcome;
     int m_eventBonusIndex = -1;
 };

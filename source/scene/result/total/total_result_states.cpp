@@ -63,6 +63,7 @@ enum class IntroStep { Voice, Course, Panel };
 enum class BonusStep { Wait, Show, Shown, Credit, Counted, Close, Next };
 enum class PrintStep { Setup, Error, Remind };
 enum class NameStep { Decide, Ask, Answer, Close, Done };
+enum class CourseStep { Result, Shown };
 
 /// What the adventure's pop-up counts down from; 0 when no reward lies ahead.
 int GetSquaresToNextReward() {
@@ -111,15 +112,17 @@ void CTotalResultScene::StateFuncIntro() {
             voices.Stop();
             voices.Play(assets::VoiceCategory::vo001_11_totalresult, kNavigatorLine);
             if (m_skillAnalyzer) {
-                const scene::CourseOutcome outcome = scene::ReadCourseOutcome();
-                m_skillAnalyzer->SetOutcome(outcome);
-                m_panel->SetSkillPanel(outcome.current.level, outcome.current.nameId, outcome.current.type);
+                m_courseOutcome = scene::ReadCourseOutcome();
+                m_skillAnalyzer->SetOutcome(m_courseOutcome);
+                const scene::SkillName& current = m_courseOutcome.current;
+                m_panel->SetSkillPanel(current.level, current.nameId, current.type);
+                m_panel->SetSkillPanelPlate(gamedata::SkillRecordKind::Stored);
             }
             m_runner.ChangeStep(m_skillAnalyzer ? IntroStep::Course : IntroStep::Panel);
             break;
         }
         case IntroStep::Course: {
-            const bool failed = scene::ReadCourseOutcome().clearGrade < scene::CourseOutcome::kClearedGrade;
+            const bool failed = m_courseOutcome.clearGrade < scene::CourseOutcome::kClearedGrade;
             QZ2D::CLayerBase* intro = m_skillAnalyzer->GetLayer(
                 failed ? CTotalResultSkillAnalyzerComponent::kInFail : CTotalResultSkillAnalyzerComponent::kInSuccess);
             if (m_runner.IsFirstFrameOfStep()) {
@@ -150,25 +153,47 @@ void CTotalResultScene::StateFuncIntro() {
 
 void CTotalResultScene::StateFuncSkillAnalyzerResult() {
     LogState("TR.StateFuncSkillAnalyzerResult");
-    if (!m_courseCredit) {
+    if (!m_courseCredit || !m_skillAnalyzer) {
         Pass(&CTotalResultScene::StateFuncEventBonus);
         return;
     }
-    if (m_skillAnalyzer && !m_skillAnalyzer->IsDone() && !m_skillAnalyzer->IsIdle())
-        return;
-    if (const scene::CourseOutcome outcome = scene::ReadCourseOutcome(); outcome.offered)
+    const scene::CourseOutcome& outcome = m_courseOutcome;
+    const auto showResult = [&] {
         m_panel->SetSkillPanel(outcome.result.level, outcome.result.nameId, outcome.result.type);
-    Pass(&CTotalResultScene::StateFuncSkillNameDialog);
+        m_panel->SetSkillPanelCourse(outcome.result.level, outcome.result.type);
+    };
+    QZ2D::CLayerBase* change = m_skillAnalyzer->GetLayer(CTotalResultSkillAnalyzerComponent::kChange);
+    switch (m_runner.GetStep<CourseStep>()) {
+        case CourseStep::Result:
+            if (m_runner.IsFirstFrameOfStep())
+                break;
+            if (change && change->IsPlaying() && outcome.offered)
+                showResult();
+            if (m_skillAnalyzer->IsDone() || m_skillAnalyzer->IsIdle()) {
+                if (change)
+                    change->SetVisible(false);
+                if (outcome.offered)
+                    showResult();
+                m_runner.ChangeStep(CourseStep::Shown);
+            }
+            break;
+        case CourseStep::Shown:
+            if (outcome.offered)
+                m_panel->SetSkillPanel(outcome.result.level, outcome.result.nameId, outcome.result.type);
+            Pass(&CTotalResultScene::StateFuncSkillNameDialog);
+            break;
+    }
 }
 
 void CTotalResultScene::StateFuncSkillNameDialog() {
     LogState("TR.StateFuncSkillNameDialog");
-    const scene::CourseOutcome outcome = scene::ReadCourseOutcome();
+    const scene::CourseOutcome& outcome = m_courseOutcome;
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
     const auto store = [&](const scene::SkillName& chosen) {
         scene::StoreSkillName(outcome, chosen);
         const PlayerInfo& player = gamedata::GetPlayerInfo();
         m_panel->SetSkillPanel(GetPlayerSkillLevel(player), player.skillNameId, player.skillType);
+        m_panel->SetSkillPanelPlate(gamedata::SkillRecordKind::Current);
     };
     switch (m_runner.GetStep<NameStep>()) {
         case NameStep::Decide:

@@ -2,63 +2,13 @@
 #include "gamedata/course/skill_records.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/stage/stage_result_game_data.h"
-#include "tests/support/game_data_fixture.h"
+#include "tests/support/skill_course_rig.h"
 
 namespace {
 
 using test::Xml;
 
-class SkillAnalyzerTest : public test::GameDataTest {
-protected:
-    SkillAnalyzerTest() { BootWithMusics(test::MusicXml(87, "")); }
-
-    static std::string Course(int season, int id, int level, int music = 87, int chart = 0) {
-        std::string info = Xml({{"season_id", season},
-                                {"season_new_flg", season == 7},
-                                {"course_id", id},
-                                {"course_type", 0},
-                                {"skill_level", level},
-                                {"skill_name_id", level},
-                                {"skill_type", 0},
-                                {"matching_assist", 0},
-                                {"clear_rate", 70000},
-                                {"avg_score", 0}});
-        for (int track = 0; track < 3; ++track)
-            info += Xml("track", {{"track_no", track}, {"music_id", track == 1 ? music : 87}, {"music_type", chart}});
-        return Xml({{"info", info}});
-    }
-
-    static std::string Result(int season, int id, int medal, int rate, int skillType = 0) {
-        return Xml("course", {{"ssnid", season},
-                              {"crsid", id},
-                              {"st", skillType},
-                              {"sc", 1},
-                              {"ex", 1},
-                              {"ct", medal},
-                              {"gr", 1},
-                              {"ar", rate},
-                              {"cnt", 1}});
-    }
-
-    bool Offer(const std::string& courses) {
-        return gamedata::GameData<CSkillAnalyzerCourseData>().ReadCommonReply(Reply(Xml({{"skill_course", courses}})));
-    }
-
-    SkillAnalyzer::CRecordDatabase& Load(const std::string& results) {
-        auto& records = gamedata::GameData<SkillAnalyzerGameData>();
-        records.Reset();
-        records.CommitAll();
-        EXPECT_TRUE(records.ReadLoadReply(Reply(Xml({{"skill", results}}))));
-        return *records.GetRecordDatabase(0);
-    }
-
-    static void Play(gamedata::ClearType clear, std::uint32_t score, float progress = 1.0f) {
-        StageRecord stage{
-            .display = {.gaugeType = gamedata::GaugeType::SkillAnalyzer}, .clearType = clear, .score = score};
-        stage.progress = progress;
-        gamedata::GetStageResults().AddStage(stage);
-    }
-};
+using SkillAnalyzerTest = test::SkillCourseTest;
 
 TEST_F(SkillAnalyzerTest, RefusesCoursesThatCannotBePlayed) {
     EXPECT_FALSE(Offer(Course(3, 1, 1, 999) + Course(3, 2, 1, 87, -1) + Course(3, 3, 1, 87, 1) + Course(-1, 4, 1) +

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "gamedata/course/course_result.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/progress/skill_course.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/player_queries.h"
 #include "gamedata/service/common_game_data.h"
@@ -21,6 +23,7 @@
 #include "scene/result/total/weekly_ranking_window.h"
 #include "scene/result/total/xrg_ticket_widget.h"
 #include "tests/support/game_data_fixture.h"
+#include "tests/support/skill_course_rig.h"
 #include "ui/labels/result_labels.h"
 
 namespace {
@@ -265,6 +268,24 @@ TEST(SkillAnalyzer, AClearOffersTheCourseName) {
     EXPECT_FALSE(failed.offered);
     EXPECT_EQ(failed.result, scene::SkillName{});
     EXPECT_FALSE(scene::AsksForSkillName(failed));
+}
+
+using CourseReplay = test::SkillCourseTest;
+
+TEST_F(CourseReplay, AFailedReplayOfAClearedCourseIsAFailure) {
+    Offer(Course(3, 5, 10));
+    Load(Result(3, 5, 3, 15000));
+    gamedata::GetPlayerInfo().skillNameId = 9;
+    SelectSkillCourse(5, 3, 0);
+    Play(gamedata::ClearType::Complete, 9500000);
+    Play(gamedata::ClearType::Crash, 0, 0.5f);
+    gamedata::RaiseSkillCourseRecords(BuildCourseRecord());
+
+    const scene::CourseOutcome outcome = scene::ReadCourseOutcome();
+    EXPECT_EQ(outcome.clearGrade, 1) << "the record's best clear is not this credit's";
+    EXPECT_EQ(outcome.achievementPercent, 50) << "one track and a half of three";
+    EXPECT_FALSE(outcome.offered);
+    EXPECT_EQ(outcome.grant, (scene::SkillName{10, 10, 0}));
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "gamedata/course/course_result.h"
 #include "gamedata/course/skill_courses.h"
-#include "gamedata/course/skill_records.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/progress/skill_course.h"
-#include "gamedata/registry.h"
 
 namespace {
 
@@ -40,19 +39,10 @@ CourseOutcome ReadCourseOutcome() {
     const PlayerInfo& player = gamedata::GetPlayerInfo();
     const SkillName current{GetPlayerSkillLevel(player), player.skillNameId, player.skillType};
     SkillName grant;
-    int clearGrade = 0;
-    int rate = 0;
-    if (const SkillCourse* course = GetSelectedSkillCourse()) {
+    if (const SkillCourse* course = GetSelectedSkillCourse())
         grant = {course->skillLevel, course->skillNameId, course->skillType};
-        const auto database = gamedata::GameData<SkillAnalyzerGameData>().GetRecordDatabase(course->skillType);
-        if (const SkillCourseRecord* record =
-                database ? database->GetRecord(course->seasonId, course->courseId) : nullptr) {
-            const SkillCourseBlock& block = record->GetBlock(gamedata::SkillRecordKind::Current);
-            clearGrade = block.clearType;
-            rate = block.achievementRate;
-        }
-    }
-    return MakeCourseOutcome(current, player.skillLevel, grant, clearGrade, rate);
+    // This credit's stages decide, not the course's record, which already holds the best of every play.
+    return MakeCourseOutcome(current, player.skillLevel, grant, GetCourseClearMedal(), GetCourseRate());
 }
 
 bool AsksForSkillName(const CourseOutcome& outcome) {
