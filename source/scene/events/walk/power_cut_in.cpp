@@ -1,8 +1,10 @@
 #include "scene/events/walk/power_cut_in.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "assets/sound/sound_control.h"
+#include "framework/frame_time.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/layers/movie_clip.h"
@@ -22,6 +24,7 @@ constexpr int kScreenWidth = 1080;
 constexpr int kScreenHeight = 1920;
 constexpr int kPageSound = 5;
 constexpr int kMostTotal = 99;
+constexpr float kShareOfDistancePerNanosecond = 1e-8f;
 constexpr std::string_view kLabels[] = {"in", "in_end", "out", "out_end"};
 
 QZ2D::CLayerBase* MakeLayer(std::string_view symbol, QZ2D::Priority priority) {
@@ -186,7 +189,17 @@ void PawAdvGetPowerCutIn::Update() {
     m_list->Update();
     const int target = m_list->GetShownTotal();
     if (m_displayedTotal != target)
-        SetDisplayedTotal(m_displayedTotal + (target > m_displayedTotal ? 1 : -1));
+        SetDisplayedTotal(StepCutInTotal(
+            m_displayedTotal, target,
+            std::chrono::duration_cast<std::chrono::nanoseconds>(framework::GetDisplayFramePeriod()).count()));
+}
+
+int StepCutInTotal(int shown, int target, std::int64_t frameNanoseconds) {
+    const int step = static_cast<int>(static_cast<float>(target - shown) * static_cast<float>(frameNanoseconds) *
+                                      kShareOfDistancePerNanosecond);
+    if (shown < target)
+        return std::min(shown + std::max(step, 1), target);
+    return std::max(shown + std::min(step, -1), target);
 }
 
 void PawAdvGetPowerCutIn::Draw() {

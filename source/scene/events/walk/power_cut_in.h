@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -102,5 +103,9 @@ private:
     std::unique_ptr<PawAdvBonusFudaList> m_list;
     int m_displayedTotal = 0;
 };
+
+/// One frame of the total counting towards `target`: a share of the distance that grows with the frame's length, at
+/// least one.
+int StepCutInTotal(int shown, int target, std::int64_t frameNanoseconds);
 
 }  // namespace PawletAdventure::TotalResult

@@ -5,6 +5,8 @@
 
 #include "qz2d/layers/digit_clips.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/layers/movie_clip.h"
+#include "qz2d/packages/file_data.h"
 #include "scene/result/total/total_result_sounds.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
@@ -13,6 +15,13 @@
 namespace {
 
 constexpr int kPackage = 46;
+constexpr int kOpaque = 100;
+/// The skill analyzer's amount of blocks fades its leading zeros; they go as the window closes.
+constexpr int kSkillLeadingAlpha = 30;
+constexpr int kClosingLeadingAlpha = 0;
+constexpr std::string_view kDirective = "t:";
+constexpr std::size_t kLongestDirectiveName = 127;
+constexpr std::string_view kBlanks = " \t\n\r\f\v";
 constexpr const char* kDigitClips[] = {"bonus_p01_usr", "bonus_p02_usr", "bonus_p03_usr", "bonus_p04_usr",
                                        "bonus_p05_usr"};
 constexpr std::array<const char*, 10> kBarDigits = {"pb_num0", "pb_num1", "pb_num2", "pb_num3", "pb_num4",
@@ -66,7 +75,8 @@ QZ2D::CLayerBase* CTotalResultPacketBlockBonusComponent::GetWindow() const {
     return nullptr;
 }
 
-void CTotalResultPacketBlockBonusComponent::Open(Mode mode, int packets, int blocks, std::string_view text) {
+void CTotalResultPacketBlockBonusComponent::Open(Mode mode, int packets, int blocks, std::string_view text,
+                                                 std::string_view directives) {
     if (!IsIdle())
         return;
     m_mode = mode;
@@ -79,12 +89,10 @@ void CTotalResultPacketBlockBonusComponent::Open(Mode mode, int packets, int blo
     }
     m_packets = std::clamp(packets, 0, kMostShown);
     m_blocks = std::clamp(blocks, 0, kMostShown);
-    // The block number is set up for each window, so that every kind shows its amount.
-    const auto& blockDigits = mode == Mode::SkillAnalyzer ? kStampDigits : kBarDigits;
     if (const QZ2D::CLayerBase* bar = m_layers.GetLayer(kPacketBar))
-        GraphicUtility::SetDigitClipsOfLayer(m_packets, bar, kDigitClips, kBarDigits, 100);
-    if (const QZ2D::CLayerBase* bar = m_layers.GetLayer(kBlockBar))
-        GraphicUtility::SetDigitClipsOfLayer(m_blocks, bar, kDigitClips, blockDigits, 100);
+        GraphicUtility::SetDigitClipsOfLayer(m_packets, bar, kDigitClips, kBarDigits, kOpaque);
+    ShowBlocks(mode == Mode::SkillAnalyzer ? kSkillLeadingAlpha : kOpaque);
+    m_directives = directives;
     m_text = {};
     if (QZ2D::CLayerBase* window = GetWindow()) {
         m_text.SetupOnClip(window, "font_usr", m_priority);
@@ -93,6 +101,25 @@ void CTotalResultPacketBlockBonusComponent::Open(Mode mode, int packets, int blo
     m_counting = false;
     m_open = true;
     m_runner.ChangeState(&CTotalResultPacketBlockBonusComponent::StateFuncIn);
+}
+
+void CTotalResultPacketBlockBonusComponent::ShowBlocks(int leadingAlphaPercent) const {
+    // The block number is set up for each window, so that every kind shows its amount.
+    const auto& digits = m_mode == Mode::SkillAnalyzer ? kStampDigits : kBarDigits;
+    if (const QZ2D::CLayerBase* bar = m_layers.GetLayer(kBlockBar))
+        GraphicUtility::SetDigitClipsOfLayer(m_blocks, bar, kDigitClips, digits, leadingAlphaPercent);
+}
+
+void CTotalResultPacketBlockBonusComponent::ApplyDirectives() const {
+    QZ2D::CLayerBase* window = GetWindow();
+    if (!window || !m_open || m_directives.empty() || window->RootClip().IsLastFrame() ||
+        window->IsPastLabel("out_end"))
+        return;
+    for (const scene::TextureDirective& directive : scene::ReadTextureDirectives(m_directives)) {
+        QZ2D::CMovieClip* clip = window->GetMovieClip(directive.clip);
+        if (clip && QZ2D::FindTexture(directive.texture))
+            clip->SetTextureByName(directive.texture);
+    }
 }
 
 void CTotalResultPacketBlockBonusComponent::Close() {
@@ -127,6 +154,7 @@ void CTotalResultPacketBlockBonusComponent::StateFuncOut() {
     if (m_runner.IsFirstFrameOfState() && window) {
         CtrlSound::Play(Sound::Bank::System, TotalResultSound::kLeave);
         window->SetFrameLabel("out", true, true);
+        ShowBlocks(kClosingLeadingAlpha);
         return;
     }
     if (!window || window->RootClip().IsLastFrame() || window->IsPastLabel("out_end")) {
@@ -148,6 +176,7 @@ void CTotalResultPacketBlockBonusComponent::Update() {
     m_runner.Update();
     PlaceBars();
     m_text.Update();
+    ApplyDirectives();
 }
 
 void CTotalResultPacketBlockBonusComponent::Draw() {
@@ -157,3 +186,25 @@ void CTotalResultPacketBlockBonusComponent::Draw() {
     }
     m_text.Draw();
 }
+
+namespace scene {
+
+std::vector<TextureDirective> ReadTextureDirectives(std::string_view text) {
+    std::vector<TextureDirective> directives;
+    const auto read = [&](std::size_t at) {
+        const std::string_view rest = text.substr(at + kDirective.size());
+        const std::size_t slash = rest.find('/');
+        if (slash == 0 || slash == std::string_view::npos || slash > kLongestDirectiveName)
+            return;
+        std::string_view after = rest.substr(slash + 1);
+        after.remove_prefix(std::min(after.find_first_not_of(kBlanks), after.size()));
+        const std::string_view texture = after.substr(0, std::min(after.find_first_of(kBlanks), kLongestDirectiveName));
+        if (!texture.empty())
+            directives.push_back({std::string(rest.substr(0, slash)), std::string(texture)});
+    };
+    for (std::size_t at = text.find(kDirective); at != std::string_view::npos; at = text.find(kDirective, at + 1))
+        read(at);
+    return directives;
+}
+
+}  // namespace scene

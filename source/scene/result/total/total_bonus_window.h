@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer_set.h"
@@ -19,8 +21,8 @@ public:
     void Update();
     void Draw();
 
-    /// Only while idle.
-    void Open(Mode mode, int packets, int blocks, std::string_view text);
+    /// Only while idle. `directives` gives clips of the window their pictures, as "t:clip/texture t:clip/texture".
+    void Open(Mode mode, int packets, int blocks, std::string_view text, std::string_view directives = {});
     void Close();
 
     bool IsIdle() const { return m_runner.Is(&CTotalResultPacketBlockBonusComponent::StateFuncIdle); }
@@ -36,6 +38,8 @@ private:
     QZ2D::CLayerBase* GetWindow() const;
     void PlaceBars();
     void PlayInSounds();
+    void ShowBlocks(int leadingAlphaPercent) const;
+    void ApplyDirectives() const;
 
     void StateFuncIdle() {}
     void StateFuncIn();
@@ -51,4 +55,19 @@ private:
     int m_blocks = 0;
     bool m_counting = false;
     bool m_open = false;
+    std::string m_directives;
 };
+
+namespace scene {
+
+struct TextureDirective {
+    std::string clip;
+    std::string texture;
+
+    bool operator==(const TextureDirective&) const = default;
+};
+
+/// Each "t:" that is followed by a clip's name, a slash and a texture's name, up to a blank; others are skipped.
+std::vector<TextureDirective> ReadTextureDirectives(std::string_view text);
+
+}  // namespace scene

@@ -34,6 +34,7 @@
 #include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/total_result_panel.h"
 #include "scene/result/total/total_result_scene.h"
+#include "scene/result/total/total_result_sounds.h"
 #include "scene/result/total/weekly_ranking_window.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
@@ -46,9 +47,9 @@ namespace {
 
 constexpr std::uint32_t kBonusFirstWait = 60;
 /// The walk begins when the screen has settled.
-constexpr std::uint32_t kAdventureStartMs = 501;
+constexpr std::uint32_t kAdventureStartMs = 500;
 constexpr QZ2D::Priority kAdventurePopUpPriority = 64;
-enum class AdventureStep { Wait, Walk };
+enum class AdventureStep { Music, Wait, Walk };
 constexpr std::uint32_t kBonusShownWait = 500;
 constexpr std::uint32_t kBonusCountedWait = 1500;
 constexpr std::uint32_t kClosingWaitFrames = 60;
@@ -298,7 +299,7 @@ void CTotalResultScene::StateFuncEventBonus() {
                 break;
             }
             m_bonus->Open(static_cast<CTotalResultPacketBlockBonusComponent::Mode>(mode), bonus->packets, bonus->blocks,
-                          bonus->name);
+                          bonus->name, bonus->description);
             break;
         }
         case BonusStep::Shown:
@@ -336,18 +337,34 @@ void CTotalResultScene::StateFuncEventBonus() {
 void CTotalResultScene::StateFuncAdventureProgress() {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
     if (m_runner.IsFirstFrameOfState()) {
-        if (PawletAdventure::IsAvailable() && CurrentGameMode() != gamedata::GameMode::SkillAnalyzer) {
+        if (PawletAdventure::IsAvailable()) {
             m_adventurePopUp = std::make_unique<PawletAdventureResultPopUp>();
             m_adventure = scene::MakeTotalResultAdventure(*m_adventurePopUp);
         }
         if (!m_adventure) {
             m_adventurePopUp.reset();
             Pass(&CTotalResultScene::StateFuncWeeklyStampBonus);
-            return;
         }
+        return;
+    }
+    if (m_runner.GetStep<AdventureStep>() == AdventureStep::Music) {
+        if (!CtrlSound::IsPlaying(Sound::Bank::MenuMusic, TotalResultSound::kAdventureMusic)) {
+            // The navigator has the last word, unless the player would rather go on.
+            auto& voices = CtrlSound::GetInstance().GetVoicePlayer();
+            if (voices.IsBusy()) {
+                if (!IOUtility::IsTriggered(IO::Switch::Start))
+                    return;
+                voices.Stop();
+            }
+            CtrlSound::FadeOutBank(Sound::Bank::MenuMusic);
+            if (CtrlSound::FindSound(Sound::Bank::MenuMusic, TotalResultSound::kAdventureMusic))
+                CtrlSound::Play(Sound::Bank::MenuMusic, TotalResultSound::kAdventureMusic, true);
+        }
+        m_runner.ChangeStep(AdventureStep::Wait);
+        return;
     }
     if (m_runner.GetStep<AdventureStep>() == AdventureStep::Wait) {
-        if (m_runner.GetMsInState() < kAdventureStartMs)
+        if (m_runner.GetMsInStep() <= kAdventureStartMs)
             return;
         const PlayerInfo& info = gamedata::GetPlayerInfo();
         PawletAdventure::FoodBonus& food = PawletAdventure::GetFoodBonus();

@@ -166,3 +166,21 @@ TEST_F(ShortWalk, ShowsOnlyThePopUpForASecondWalkWithoutRewardsWhenThePlayerAsks
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PowerCutIn, TotalCountsByAShareOfWhatIsLeft) {
+    constexpr std::int64_t kFrame60 = 16'666'667;
+    const struct {
+        int shown, target;
+        std::int64_t frame;
+        int next;
+    } cases[] = {
+        {0, 50, kFrame60, 8}, {50, 0, kFrame60, 42},  {0, 5, kFrame60, 1},    {5, 0, kFrame60, 4},
+        {0, 99, 0, 1},        {98, 99, kFrame60, 99}, {0, 150, kFrame60, 25}, {0, 1000, 200'000'000, 1000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StepCutInTotal(c.shown, c.target, c.frame), c.next) << c.shown << " to " << c.target;
+}
+
+}  // namespace

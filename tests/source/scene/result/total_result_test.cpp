@@ -20,6 +20,7 @@
 #include "scene/result/total/skill_analyzer_component.h"
 #include "scene/result/total/stamps/stamp_rewards.h"
 #include "scene/result/total/stamps/stamp_sheet_layout.h"
+#include "scene/result/total/total_bonus_window.h"
 #include "scene/result/total/weekly_ranking_window.h"
 #include "scene/result/total/xrg_ticket_widget.h"
 #include "tests/support/game_data_fixture.h"
@@ -268,6 +269,18 @@ TEST(SkillAnalyzer, AClearOffersTheCourseName) {
     EXPECT_FALSE(failed.offered);
     EXPECT_EQ(failed.result, scene::SkillName{});
     EXPECT_FALSE(scene::AsksForSkillName(failed));
+}
+
+TEST(TotalResult, BonusDescriptionsGiveClipsTheirPictures) {
+    using Directives = std::vector<scene::TextureDirective>;
+    EXPECT_EQ(scene::ReadTextureDirectives("t:icon_usr/ev_icon01 t:bg_usr/ev_bg02"),
+              (Directives{{"icon_usr", "ev_icon01"}, {"bg_usr", "ev_bg02"}}));
+    EXPECT_EQ(scene::ReadTextureDirectives("An event t:a/b,c\nt:/x t:d/ t:e/ f"),
+              (Directives{{"a", "b,c"}, {"d", "t:e/"}, {"e", "f"}}))
+        << "a texture runs to a blank after the blanks that lead it; a clip's name may not be empty";
+    EXPECT_TRUE(scene::ReadTextureDirectives("t:" + std::string(128, 'c') + "/x").empty());
+    EXPECT_EQ(scene::ReadTextureDirectives("t:c/" + std::string(130, 'x')).at(0).texture.size(), 127u);
+    EXPECT_TRUE(scene::ReadTextureDirectives("").empty());
 }
 
 using CourseReplay = test::SkillCourseTest;
