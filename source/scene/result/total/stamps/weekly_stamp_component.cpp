@@ -4,6 +4,9 @@
 #include <array>
 
 #include "assets/pictures/appeal_card_textures.h"
+#include "assets/pictures/jacket_loader.h"
+#include "gamedata/crew/crew_queries.h"
+#include "gamedata/crew/crew_table.h"
 #include "gamedata/text/translations.h"
 #include "host/zel/time.h"
 #include "io/input.h"
@@ -60,6 +63,22 @@ void SetBonusAmounts(QZ2D::CMovieClip& bonus, int packets, int blocks) {
 
 bool IsSkipHeld() {
     return IOUtility::IsHeld(IO::Switch::Start);
+}
+
+/// A navigator shows its picture, a crew of icons only its icon; other crews show nothing.
+void ShowCrew(QZ2D::CMovieClip& bonus, const CTotalResultWeeklyStampBonusComponent::WeeklySquare& square, bool goal) {
+    const CrewData* crew =
+        square.itemId >= 0 && square.itemId < gamedata::kCrewIdCount ? GetCrewData(square.itemId, 0) : nullptr;
+    if (!crew || (crew->kind != gamedata::CrewKind::Navigator && crew->kind != gamedata::CrewKind::IconOnly))
+        return;
+    const bool navigator = crew->kind == gamedata::CrewKind::Navigator;
+    bonus.SetFrameLabel(navigator ? (goal ? "b07" : "b09") : (goal ? "b08" : "b06"), false, true);
+    QZ2D::CMovieClip* picture = bonus.GetChild(navigator ? "crew_usr" : "subcrew_usr");
+    if (!picture)
+        return;
+    picture->SetVisible(square.revealed);
+    if (square.revealed)
+        picture->SetTextureByName(crew->iconImage);
 }
 
 }  // namespace
@@ -172,7 +191,21 @@ void CTotalResultWeeklyStampBonusComponent::SetSquareBonus(const std::string& cl
             bonus->SetFrameLabel("b01", false, true);
             SetBonusAmounts(*bonus, square.packets, square.blocks);
             break;
-        case 'e': bonus->SetFrameLabel(goal ? "b06" : "b10", false, true); break;
+        case 'c': ShowCrew(*bonus, square, goal); break;
+        case 'e':
+            bonus->SetFrameLabel(goal ? "b06" : "b10", false, true);
+            if (QZ2D::CMovieClip* jacket = bonus->GetChild("jacket_usr"); jacket && square.revealed) {
+                const auto itemId = static_cast<std::uint32_t>(square.itemId);
+                const qz2d::VemTexturePtr& picture =
+                    m_jackets.emplace_back(CIndividualJacketLoader::GetInstance().GetJacket(
+                        scene::GetRewardMusic(itemId), scene::GetRewardJacketChart(itemId),
+                        assets::JacketSize::Normal));
+                if (picture) {
+                    jacket->SetBitmapInfo(picture->GetBitmapInfo());
+                    jacket->SetVisible(true);
+                }
+            }
+            break;
         default: break;
     }
 }

@@ -91,5 +91,6 @@ private:
     std::unique_ptr<CItemUnlockWindow> m_itemWindow;
     scene::StampUnlockShow m_unlocks;
     TextureAndBitmapInfo m_card;  ///< Of the goal or a week.
+    std::vector<qz2d::VemTexturePtr> m_jackets;
     bool m_hold = false;
 };
