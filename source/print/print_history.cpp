@@ -76,17 +76,22 @@ void WriteToFile(platform::PropertyNode node, const PrintHistoryEntry& entry) {
 
 }  // namespace
 
-// The list has room for kSlotCount entries, and those it does not hold count as entries with print id 0: so a
+// The list has room for kSlotCount entries, and the slots that hold none count as entries with print id 0: so a
 // print that the service has not numbered yet is only recorded in a full list.
 void PrintHistoryList::Add(PrintHistoryEntry entry) {
     changed = true;
-    const bool emptySlot = std::ssize(entries) < kSlotCount;
+    const bool emptySlot = std::ssize(entries) + std::ssize(uncountedIds) < kSlotCount;
     if ((entry.print_id == 0 && emptySlot) ||
-        std::ranges::count(entries, entry.print_id, &PrintHistoryEntry::print_id) > 0)
+        std::ranges::count(entries, entry.print_id, &PrintHistoryEntry::print_id) > 0 ||
+        std::ranges::count(uncountedIds, entry.print_id) > 0)
         return;
     entries.insert(entries.begin(), std::move(entry));
-    if (std::ssize(entries) > capacity)
-        entries.resize(capacity);
+    if (std::ssize(entries) <= capacity)
+        return;
+    // The entry just past the capacity gives way to the new one; those further on keep their slots uncounted.
+    for (auto kept = entries.begin() + capacity + 1; kept < entries.end(); ++kept)
+        uncountedIds.push_back(kept->print_id);
+    entries.resize(capacity);
 }
 
 bool PrintHistoryList::Load() {

@@ -38,8 +38,9 @@ struct PrintHistoryList {
 
     int capacity = kLocalCapacity;
     std::vector<PrintHistoryEntry> entries;  ///< Newest first.
-    int test_count = 0;                      ///< The operator's test prints and reprints.
-    int total_count = 0;                     ///< Prints that the printer took.
+    std::vector<int> uncountedIds;  ///< Of the entries of a longer file beyond the capacity, still in their slots.
+    int test_count = 0;             ///< The operator's test prints and reprints.
+    int total_count = 0;            ///< Prints that the printer took.
     bool changed = false;
 };
 

@@ -288,6 +288,11 @@ TEST_F(PrintQueue, LoadsNoMoreHistoryThanItHoldsAndTellsOfAFailedSave) {
     history.Add({.print_id = 0});
     history.Add({.print_id = 36});
     EXPECT_EQ(std::pair(history.entries[0].print_id, history.entries[1].print_id), std::pair(36, 0));
+    // The loaded entries beyond the capacity still hold their slots, but the tenth gave way to the first new one.
+    history.Add({.print_id = 20});
+    EXPECT_EQ(history.entries[0].print_id, 36);
+    history.Add({.print_id = 10});
+    EXPECT_EQ(history.entries[0].print_id, 10);
     EXPECT_TRUE(history.changed);
 
     std::filesystem::remove_all(sandbox.HostPath("/dev/nvram"));
