@@ -95,8 +95,7 @@ int GetShownValue(OptionKind kind) {
         case SystemVoice:
         case CrossLink:
         case HalvorinEffect:
-        case SCritical:
-        case Rank: return 1 - ui::GetOptionValue(kind);
+        case SCritical: return 1 - ui::GetOptionValue(kind);
         default: return ui::GetOptionValue(kind);
     }
 }
