@@ -213,6 +213,7 @@ void CMusicList::SetMixSlotText(std::size_t count) {
 void CMusicList::SetMixSlots(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& slots) {
     MusicListModel::SetMixSlots(slots);
     SetMixSlotText(GetMixSlots().size());
+    RefreshPanels();
 }
 
 bool CMusicList::ToggleFolder() {

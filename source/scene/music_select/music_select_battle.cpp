@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -6,6 +7,8 @@
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/registry.h"
 #include "gamedata/text/localized_text.h"
 #include "host/zel/log.h"
 #include "io/input.h"
@@ -64,6 +67,13 @@ int FindPlayableChart(int musicId, int chart) {
             return candidate;
     }
     return chart;
+}
+
+/// The levels that the charts may have, and the locks that follow from them.
+void ApplyLevelRange(std::optional<int> range) {
+    auto& records = gamedata::GameData<CMusicRecordGameData>();
+    records.SetLevelRange(range);
+    records.UpdateAllLockFlags();
 }
 
 }  // namespace
@@ -210,6 +220,7 @@ void CMusicSelectScene::StateFuncArenaDeck() {
     const auto arena = GetBattleProgressData()->GetArenaProgress();
     if (m_runner.IsFirstFrameOfState()) {
         SetListAuxiliaryDisplay(false);
+        ApplyLevelRange(std::nullopt);
         MusicSelectBattleDeckConductor::Deck& own = m_deckConductor->GetOwnDeck();
         own.DecideIfFull();
         m_deckConductor->SetOwnDecision();
@@ -273,6 +284,7 @@ void CMusicSelectScene::StateFuncArenaDeck() {
         case ArenaDeckStep::LevelSelect:
             if (first) {
                 const MusicPick stage = *arena->GetCurrentStageMusic();
+                ApplyLevelRange(static_cast<int>(GetBattleProgressData()->GetLevel()));
                 framework::RequestSubMonitorPage(framework::SubMonitorPage::Settings);
                 if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
                     overlay->SetTime(kLevelSelectSeconds, true);

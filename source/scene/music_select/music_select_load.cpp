@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "assets/text/music_glyphs.h"
+#include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/catalog/catalog_info_game_data.h"
 #include "gamedata/catalog/catalog_news.h"
 #include "gamedata/credit_state.h"
@@ -144,6 +145,11 @@ void PrepareMusicSelectRecords() {
         records.SetRulesSkillLevel(CurrentGameMode() == gamedata::GameMode::PremiumTime
                                        ? CMusicRecordGameData::kNoSkillLevel
                                        : GetPlayerSkillLevel(gamedata::GetPlayerInfo()));
+    // A battle's matching settled the levels that its charts may have.
+    const gamedata::GameMode mode = CurrentGameMode();
+    const bool battle = mode == gamedata::GameMode::MegamixBattle || mode == gamedata::GameMode::ArenaBattle ||
+                        mode == gamedata::GameMode::SingleBattle;
+    records.SetLevelRange(battle ? std::optional(static_cast<int>(GetBattleProgressData()->GetLevel())) : std::nullopt);
     records.UpdateAllLockFlags();
 }
 

@@ -363,6 +363,7 @@ void MusicListModel::SetMixSlots(const std::vector<std::pair<std::uint32_t, std:
     for (const auto& [musicId, value] : slots)
         m_mixSlots.push_back(musicId);
     MixSlotMusicIds() = m_mixSlots;
+    UpdateFolderStatistics(FolderId::kMixSlot);
 }
 
 bool MusicListModel::IsInMixSlots(std::uint32_t musicId) const {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/battle/matching_mode.h"
+#include "gamedata/credit_state.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/rival_game_data.h"
 #include "tests/source/scene/music_select/music_select_fixture.h"
@@ -30,6 +33,22 @@ TEST_F(LoadPreparation, RanksThePlayerAmongTheRivalsOnEveryOpenChart) {
     EXPECT_EQ(chart87[1].result.score, 900u);
     EXPECT_TRUE(rivals.GetComparison(87, 1)[0].own);
     EXPECT_EQ(rivals.GetComparison(88, 0)[0].rivalNo, 2);
+}
+
+// A battle's stage 1 keeps to the levels that the matching settled; a credit of another mode has no such range.
+TEST_F(LoadPreparation, ABattleLimitsTheLevelsToItsRangeAndAnotherModeDoesNot) {
+    Start(Music(87, "a", {13, 15}));
+    const auto battle = GetBattleProgressData();
+    battle->requestedKind = ArenaMatchingMode::ArenaFree;
+    ASSERT_TRUE(battle->Start(0, 1, {0, 1}, 7));
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::ArenaBattle;
+    scene::PrepareMusicSelectRecords();
+    EXPECT_EQ(Record(87, 0).lockFlags & LockFlag::kLocked, 0u);
+    EXPECT_NE(Record(87, 1).lockFlags & LockFlag::kLocked, 0u) << "above the range's top of 13";
+
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::Normal;
+    scene::PrepareMusicSelectRecords();
+    EXPECT_EQ(Record(87, 1).lockFlags & LockFlag::kLocked, 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/credit_state.h"
+#include "gamedata/progress/music_filters.h"
 #include "gamedata/progress/music_folders.h"
 #include "platform/text/sjis.h"
 
@@ -156,6 +157,23 @@ TEST_F(MusicListModelTest, TheEnergyFolderKeepsEachRowOnItsOwnChart) {
     ASSERT_EQ(panels.size(), before.size());
     for (std::size_t i = 0; i < panels.size(); ++i)
         EXPECT_EQ(panels[i].chart.chart, before[i].chart) << panels[i].chart.musicId;
+}
+
+TEST_F(MusicListModelTest, TheMixSlotFolderCountsThePicksAsTheyChange) {
+    struct EveryMusic final : gamedata::ITrackSourceCatalogue {
+        bool IsUsableMusic(int, int) const override { return true; }
+        PartKind GetPartKind(int) const override { return PartKind::Free; }
+    } catalogue;
+    Start(FourMusics());
+    gamedata::SetTrackSourceCatalogue(&catalogue);
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
+    Open();
+    EXPECT_EQ(model.GetFolderMusicCount(FolderId::kMixSlot), 0u);
+    model.SetMixSlots({{87, 1}, {90, 2}});
+    EXPECT_EQ(model.GetFolderMusicCount(FolderId::kMixSlot), 2u);
+    model.SetMixSlots({{90, 2}});
+    EXPECT_EQ(model.GetFolderMusicCount(FolderId::kMixSlot), 1u);
+    gamedata::SetTrackSourceCatalogue(nullptr);
 }
 
 }  // namespace
