@@ -21,6 +21,7 @@ std::vector<int> ReadNumbers(const ZelNode* node, std::string_view path) {
 void ReadSeries(const ZelNode* series, std::vector<AchievementInfo>& table) {
     const int firstId = zel::ReadOr(series, "id@", 0);
     const bool linked = zel::ReadOr(series, "linked@", true);
+    const int after = zel::ReadOr(series, "after@", 0);
     const std::vector<int> steps = ReadNumbers(series, "steps@");
     const std::size_t count = std::max<std::size_t>(steps.size(), 1);
     std::vector<int> grades = ReadNumbers(series, "grades@");
@@ -33,7 +34,7 @@ void ReadSeries(const ZelNode* series, std::vector<AchievementInfo>& table) {
         entry.grade = std::clamp<int>(grades[step], 0, std::ssize(kCurrencyByGrade) - 1);
         entry.rewardKind = titles[step] != 0 ? AchievementInfo::Reward::TitlePart : AchievementInfo::Reward::Currency;
         entry.rewardValue = titles[step] != 0 ? titles[step] : kCurrencyByGrade[entry.grade];
-        entry.previousId = !linked ? entry.id : step == 0 ? 0 : entry.id - 1;
+        entry.previousId = !linked ? entry.id : step == 0 ? after : entry.id - 1;
         entry.text = zel::ReadText(series, platform::IsJapanRegion() ? "ja@" : "en@");
 
         std::vector<int> params = ReadNumbers(series, "params@");

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "gamedata/catalog/achievements.h"
@@ -203,11 +206,11 @@ TEST_F(Progress, AchievementsAreFoundOnceFromRecordsOrTallies) {
     EXPECT_THAT(newIds(gamedata::ConditionSource::ChartRecords), ElementsAre(kFirstPlay));
     for (int id = 1; id <= 5; ++id)
         Record(id, gamedata::kChartNovice).clear1 = gamedata::ClearType::Complete;
-    EXPECT_THAT(newIds(gamedata::ConditionSource::ChartRecords), ElementsAre(1, 117, kFirstPlay));
+    EXPECT_THAT(newIds(gamedata::ConditionSource::ChartRecords), ElementsAre(1, 117, 118, kFirstPlay));
     EXPECT_THAT(newIds(gamedata::ConditionSource::Tallies), Not(Contains(1)));
     UpdatePlayerStatistics();
     GrantAchievements(std::array{117});
-    EXPECT_THAT(newIds(gamedata::ConditionSource::Tallies), ElementsAre(1, kFirstPlay));
+    EXPECT_THAT(newIds(gamedata::ConditionSource::Tallies), ElementsAre(1, 118, kFirstPlay));
 
     EXPECT_EQ(FindAchievementInfo(2)->text, "Earn 10 clear medals");
     EXPECT_EQ(std::pair(FindAchievementInfo(789)->rewardValue, FindAchievementInfo(789)->previousId),
@@ -218,6 +221,57 @@ TEST_F(Progress, AchievementsAreFoundOnceFromRecordsOrTallies) {
             EXPECT_NE(BuildTitle({entry.rewardValue}), "") << entry.id;
         }
     }
+}
+
+TEST_F(Progress, TheAchievementTableHoldsEveryAchievementOnce) {
+    // The condition kind of each id, by runs of ids.
+    constexpr struct {
+        int first, last, kind;
+    } kRuns[] = {
+        {1, 58, 4},     {59, 116, 3},   {117, 319, 7},  {320, 340, 14}, {341, 380, 10}, {381, 381, 18}, {382, 382, 19},
+        {383, 390, 15}, {391, 397, 16}, {398, 401, 17}, {402, 413, 10}, {414, 425, 13}, {426, 449, 12}, {450, 459, 0},
+        {460, 506, 2},  {507, 513, 20}, {514, 514, 21}, {515, 515, 22}, {516, 524, 23}, {525, 526, 22}, {527, 534, 12},
+        {535, 547, 24}, {548, 660, 7},  {661, 680, 25}, {681, 682, 26}, {683, 684, 27}, {685, 685, 28}, {686, 686, 29},
+        {687, 697, 30}, {698, 703, 31}, {704, 707, 12}, {708, 709, 31}, {710, 712, 32}, {713, 713, 12}, {714, 717, 32},
+        {718, 719, 12}, {720, 730, 33}, {731, 741, 34}, {742, 742, 12}, {743, 754, 35}, {755, 757, 32}, {758, 759, 12},
+        {760, 760, 36}, {761, 761, 37}, {762, 773, 39}, {774, 780, 38}, {781, 785, 40}, {786, 786, 32}, {787, 789, 38},
+    };
+    constexpr int kCurrencyByGrade[] = {100, 300, 500};
+    const std::span<const AchievementInfo> table = AchievementInfoTable();
+    ASSERT_EQ(table.size(), 790u);
+    EXPECT_EQ(std::tuple(table[0].text, table[0].rewardValue, table[0].condition.kind),
+              std::tuple("", 0, ConditionKind::Never));
+    for (const auto& run : kRuns) {
+        for (int id = run.first; id <= run.last; ++id)
+            EXPECT_EQ(table[id].condition.kind, ConditionKind{static_cast<std::uint32_t>(run.kind)}) << id;
+    }
+
+    std::array<int, 3> grades{};
+    std::vector<int> titleParts;
+    std::set<std::string> texts;
+    std::set<int> previous;
+    for (const AchievementInfo& entry : table.subspan(1)) {
+        ++grades[entry.grade];
+        texts.insert(entry.text);
+        if (entry.rewardKind == AchievementInfo::Reward::TitlePart)
+            titleParts.push_back(entry.rewardValue);
+        else
+            EXPECT_EQ(entry.rewardValue, kCurrencyByGrade[entry.grade]) << entry.id;
+        if (entry.previousId == 0 || entry.previousId == entry.id)
+            continue;
+        EXPECT_LT(entry.previousId, entry.id);
+        EXPECT_TRUE(previous.insert(entry.previousId).second) << entry.id << " shares its step before";
+        EXPECT_NE(table[entry.previousId].previousId, entry.previousId) << entry.id;
+    }
+    EXPECT_EQ(grades, (std::array{394, 321, 74}));
+    EXPECT_EQ(previous.size(), 493u);
+    EXPECT_EQ(texts.size(), 789u);
+    EXPECT_FALSE(texts.contains(""));
+    ASSERT_EQ(titleParts.size(), 336u);
+    EXPECT_TRUE(std::ranges::is_sorted(titleParts) && std::ranges::adjacent_find(titleParts) == titleParts.end());
+    EXPECT_EQ(std::pair(titleParts.front(), titleParts.back()), std::pair(10011, 10351));
+    for (const int unused : {10254, 10257, 10258, 10259, 10260})
+        EXPECT_THAT(titleParts, Not(Contains(unused)));
 }
 
 TEST_F(Progress, APlayDayBeginsAtItsHour) {
