@@ -68,7 +68,17 @@ void RankRivalsBySecondScore(RivalChartRanking& lines, int lastIndex) {
 
 void CRivalGameData::Reset() {
     m_rivals.clear();
+    m_references.clear();
     m_comparison.clear();
+}
+
+RivalReferenceScores CRivalGameData::GetReference(int musicId, int chart) const {
+    const auto found = m_references.find({musicId, chart});
+    return found != m_references.end() ? found->second : RivalReferenceScores();
+}
+
+void CRivalGameData::SetReference(int musicId, int chart, const RivalReferenceScores& scores) {
+    m_references[{musicId, chart}] = scores;
 }
 
 bool CRivalGameData::ReadLoadRivalReply(platform::PropertyNode reply) {

@@ -38,6 +38,19 @@ struct RivalData {
     std::map<std::pair<int, int>, RivalScoreEntry> records;  ///< By music and chart.
 };
 
+/// The score that a chart's rival folders measure the player against when they name no rival. The service may give
+/// a second pair, which counts while its flag is set.
+struct RivalReferenceScores {
+    std::uint32_t score = 0;
+    std::uint32_t exScore = 0;
+    std::uint32_t alternateScore = 0;
+    std::uint32_t alternateExScore = 0;
+    bool useAlternate = false;
+
+    std::uint32_t Score() const { return useAlternate ? alternateScore : score; }
+    std::uint32_t ExScore() const { return useAlternate ? alternateExScore : exScore; }
+};
+
 /// One line of a chart's comparison.
 struct RivalCompareEntry {
     static constexpr std::uint16_t kNoRival = 0xFFFF;
@@ -67,6 +80,9 @@ public:
 
     std::span<const RivalData> GetRivals() const { return m_rivals; }
     int GetRivalCount() const { return static_cast<int>(m_rivals.size()); }
+    /// Zeros for a chart that has none.
+    RivalReferenceScores GetReference(int musicId, int chart) const;
+    void SetReference(int musicId, int chart, const RivalReferenceScores& scores);
 
     /// Ranks the player and the rivals on every available chart.
     void BuildComparison();
@@ -75,5 +91,6 @@ public:
 
 private:
     std::vector<RivalData> m_rivals;
+    std::map<std::pair<int, int>, RivalReferenceScores> m_references;
     std::map<std::pair<int, int>, RivalChartRanking> m_comparison;
 };

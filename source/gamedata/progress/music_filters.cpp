@@ -60,13 +60,14 @@ bool IsExScoreTarget(int musicId, int chart, std::uint32_t other) {
            std::cmp_not_equal(record->exScore1, FindMusic(musicId)->max_exscore[chart]);
 }
 
-std::uint32_t RivalResult(int musicId, int chart, int rival, std::uint32_t RivalScoreEntry::*field) {
-    std::uint32_t best = 0;
-    for (int index = 0; const RivalData& data : gamedata::GameData<CRivalGameData>().GetRivals()) {
-        if (index++ == rival || rival == gamedata::kBestRival)
-            best = std::max(best, data.GetRecord(musicId, chart).*field);
-    }
-    return best;
+/// The named rival's result, the chart's reference for no rival, and 0 for a rival that there is not.
+std::uint32_t RivalResult(int musicId, int chart, int rival, std::uint32_t RivalScoreEntry::*field,
+                          std::uint32_t (RivalReferenceScores::*reference)() const) {
+    const auto& rivals = gamedata::GameData<CRivalGameData>();
+    if (rival == gamedata::kReferenceRival)
+        return (rivals.GetReference(musicId, chart).*reference)();
+    return rival >= 0 && rival < rivals.GetRivalCount() ? rivals.GetRivals()[rival].GetRecord(musicId, chart).*field
+                                                        : 0;
 }
 
 std::uint32_t SkillAverage(int musicId, int chart, auto averages) {
@@ -104,11 +105,13 @@ bool IsLinkedRecordBetterFor(int musicId, int chart, int folderId) {
 }
 
 bool IsRivalScoreAtLeastMine(int musicId, int chart, int rival) {
-    return IsScoreTarget(musicId, chart, RivalResult(musicId, chart, rival, &RivalScoreEntry::score));
+    return IsScoreTarget(musicId, chart,
+                         RivalResult(musicId, chart, rival, &RivalScoreEntry::score, &RivalReferenceScores::Score));
 }
 
 bool IsRivalExScoreAtLeastMine(int musicId, int chart, int rival) {
-    return IsExScoreTarget(musicId, chart, RivalResult(musicId, chart, rival, &RivalScoreEntry::exScore));
+    return IsExScoreTarget(
+        musicId, chart, RivalResult(musicId, chart, rival, &RivalScoreEntry::exScore, &RivalReferenceScores::ExScore));
 }
 
 bool IsSkillAverageScoreAtLeastMine(int musicId, int chart) {
@@ -159,7 +162,7 @@ bool ToggleFavoriteMusic(int musicId) {
         return true;
     }
     const int limit =
-        std::min(GetEventParam(EventSwitchId::FAVORITE_MUSIC_MAX, kDefaultFavouriteLimit), kFavourites.count);
+        std::min(GetEventLimit(EventSwitchId::FAVORITE_MUSIC_MAX, kDefaultFavouriteLimit), kFavourites.count);
     for (int slot = 0; slot < limit; ++slot) {
         if (const int held = gamedata::GetPlayerParam(kFavourites[slot]);
             held == 0 || !IsMusicAvailable(FindMusic(held))) {

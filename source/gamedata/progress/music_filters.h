@@ -12,8 +12,8 @@ bool IsLinkedRecordBetterFor(int musicId, int chart, int folderId);
 
 namespace gamedata {
 
-/// As a rival: whichever is best on the chart.
-inline constexpr int kBestRival = -1;
+/// As a rival: none named, so the chart's reference scores.
+inline constexpr int kReferenceRival = -1;
 
 }  // namespace gamedata
 

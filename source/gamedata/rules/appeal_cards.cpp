@@ -78,7 +78,7 @@ bool ToggleAppealCardFavourite(int cardId) {
     if (favourites.RemoveValue(cardId) > 0)
         return true;
     const auto slot = std::ranges::find_if(favourites.values, [](int id) { return id == 0 || !FindCard(id); });
-    const int limit = GetEventParam(EventSwitchId::FAVORITE_APPEALCARD_MAX, kDefaultFavouriteLimit);
+    const int limit = GetEventLimit(EventSwitchId::FAVORITE_APPEALCARD_MAX, kDefaultFavouriteLimit);
     if (slot == favourites.values.end() || slot - favourites.values.begin() >= limit)
         return false;
     *slot = cardId;

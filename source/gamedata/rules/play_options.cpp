@@ -31,25 +31,33 @@ void Set(PlayOption option, std::int64_t value) {
     gamedata::SetPlayerParam(PlaceOf(PlayOption::IsSet), 1);
 }
 
+void Store(PlayOption option, int value, bool wlk = IsAppModeWLK()) {
+    gamedata::SetPlayerParam(PlaceOf(option, wlk), value);
+}
+
+/// The other cabinet type's options, as they stand, when it has any.
 bool CopyOtherCabinetsOptions() {
     const bool other = !IsAppModeWLK();
     if (gamedata::GetPlayerParam(PlaceOf(PlayOption::IsSet, other)) == 0)
         return false;
     for (int index = 0; index < static_cast<int>(PlayOption::Count); ++index) {
         const auto option = static_cast<PlayOption>(index);
-        Set(option, gamedata::GetPlayerParam(PlaceOf(option, other)));
+        Store(option, gamedata::GetPlayerParam(PlaceOf(option, other)));
     }
     return true;
 }
 
+/// The settings' starting values; the steps and the switches start from nothing.
 void StartFromSettings() {
     const PlayerSettings& settings = gamedata::GetPlayerSettings();
-    Set(PlayOption::HiSpeedRate, settings.hiSpeed);
-    Set(PlayOption::LaneSpeed, settings.laneSpeed);
-    SetPlayOffsetA(settings.drawAdjust);
-    SetPlayOffsetB(gamedata::GetPlayerParam(gamedata::Param::StartingOffsetB));
-    gamedata::SetPlayOptionSwitch1(false);
-    gamedata::SetPlayOptionSwitch2(false);
+    Store(PlayOption::HiSpeedRate, static_cast<int>(settings.hiSpeed));
+    Store(PlayOption::LaneSpeed, static_cast<int>(settings.laneSpeed));
+    Store(PlayOption::OffsetA, static_cast<int>(settings.drawAdjust));
+    Store(PlayOption::OffsetB, gamedata::GetPlayerParam(gamedata::Param::StartingOffsetB));
+    for (const PlayOption cleared :
+         {PlayOption::OffsetAStep, PlayOption::OffsetBStep, PlayOption::FineOffsetA, PlayOption::FineOffsetB})
+        Store(cleared, 0);
+    Store(PlayOption::IsSet, 1);
 }
 
 bool HasFixedGauge() {
@@ -60,13 +68,14 @@ bool HasFixedGauge() {
 }  // namespace
 
 void InitPlayOptions() {
-    if (Get(PlayOption::IsSet) == 0 && !CopyOtherCabinetsOptions())
-        StartFromSettings();
+    // Deriving the steps marks the record set, so a record without steps, a new one too, keeps what it holds.
     if (Get(PlayOption::HasSteps) == 0) {
         SetPlayOffsetA(GetPlayOffsetA());
         SetPlayOffsetB(GetPlayOffsetB());
-        Set(PlayOption::HasSteps, 1);
+        Store(PlayOption::HasSteps, 1);
     }
+    if (Get(PlayOption::IsSet) == 0 && !CopyOtherCabinetsOptions())
+        StartFromSettings();
 }
 
 double GetPlayOptionHiSpeedRate() {

@@ -129,6 +129,12 @@ int GetEventParam(EventSwitchId id, int fallback) {
     return values && !values->empty() ? values->front() : fallback;
 }
 
+int GetEventLimit(EventSwitchId id, int absent) {
+    const std::scoped_lock lock(g_mutex);
+    const std::vector<int>* values = FindValues(id);
+    return !values ? absent : values->empty() ? static_cast<int>(id) : values->front();
+}
+
 bool EventParamContains(EventSwitchId id, int value) {
     const std::scoped_lock lock(g_mutex);
     return Contains(FindValues(id), value);

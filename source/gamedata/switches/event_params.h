@@ -41,6 +41,8 @@ void ClearEventParams();
 bool IsEventEnabled(EventSwitchId id);
 /// The switch's first number.
 int GetEventParam(EventSwitchId id, int fallback);
+/// The same for a limit, where a switch given without a number stands for its own id, as the cabinet always has.
+int GetEventLimit(EventSwitchId id, int absent);
 bool EventParamContains(EventSwitchId id, int value);
 /// All the switch's numbers, in the order they were given.
 std::vector<int> GetEventParamList(EventSwitchId id);

@@ -7,6 +7,7 @@
 #include "gamedata/player/player_param_game_data.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/player/rival_game_data.h"
+#include "gamedata/progress/music_filters.h"
 #include "gamedata/records/records_play_context.h"
 #include "platform/text/sjis.h"
 #include "tests/support/fake_devices.h"
@@ -201,6 +202,26 @@ TEST_F(PlayerRecords, ALineMovesUpOnlyOnAStrictlyHigherScore) {
     EXPECT_THAT((std::array{lines[0].rivalNo, lines[1].rivalNo, lines[2].rivalNo, lines[3].rivalNo}),
                 ElementsAre(3, RivalCompareEntry::kNoRival, 2, 1));
     EXPECT_THAT((std::array{lines[0].rank, lines[1].rank, lines[2].rank, lines[3].rank}), ElementsAre(0, 1, 1, 3));
+}
+
+TEST_F(PlayerRecords, RivalFoldersMeasureAgainstTheNamedRivalOrTheChartsReference) {
+    ChartRecord& own = *gamedata::GameData<CMusicRecordGameData>().GetChartRecord(87, 0);
+    own.score1 = 950;
+    own.clear1 = gamedata::ClearType::Complete;
+    auto& rivals = gamedata::GameData<CRivalGameData>();
+    ASSERT_TRUE(rivals.ReadLoadRivalReply(Reply(Rival(1, "87 0 960 30 2 3"))));
+    EXPECT_TRUE(IsRivalScoreAtLeastMine(87, 0, 0));
+    EXPECT_FALSE(IsRivalScoreAtLeastMine(87, 0, 1)) << "there is no second rival";
+    EXPECT_FALSE(IsRivalScoreAtLeastMine(87, 0, gamedata::kReferenceRival)) << "nor a reference";
+
+    RivalReferenceScores reference{.score = 900, .alternateScore = 990};
+    rivals.SetReference(87, 0, reference);
+    EXPECT_FALSE(IsRivalScoreAtLeastMine(87, 0, gamedata::kReferenceRival));
+    reference.useAlternate = true;
+    rivals.SetReference(87, 0, reference);
+    EXPECT_TRUE(IsRivalScoreAtLeastMine(87, 0, gamedata::kReferenceRival));
+    rivals.Reset();
+    EXPECT_EQ(rivals.GetReference(87, 0).Score(), 0u);
 }
 
 TEST_F(PlayerRecords, RivalResultsOutOfRangeAndAFourthRivalAreLeftOut) {

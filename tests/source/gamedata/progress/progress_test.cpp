@@ -169,9 +169,11 @@ TEST_F(Progress, FoldersOpenByCardAndEvent) {
 
 TEST_F(Progress, FavouritesStopAtTheirLimit) {
     AddEventParam(EventSwitchId::FAVORITE_MUSIC_MAX, "");
-    for (int id = 1; id <= 31; ++id)
+    for (int id = 1; id <= 30; ++id)
         EXPECT_TRUE(ToggleFavoriteMusic(id));
+    EXPECT_FALSE(ToggleFavoriteMusic(31)) << "a limit without a number is the switch's id";
     AddEventParam(EventSwitchId::FAVORITE_MUSIC_MAX, "31");
+    EXPECT_TRUE(ToggleFavoriteMusic(31));
     EXPECT_FALSE(ToggleFavoriteMusic(32));
     EXPECT_TRUE(ToggleFavoriteMusic(5) && ToggleFavoriteMusic(32));
     EXPECT_TRUE(IsFavoriteMusic(32) && !IsFavoriteMusic(5));

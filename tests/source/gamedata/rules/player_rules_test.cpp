@@ -117,16 +117,22 @@ TEST_F(PlayerRules, StartsPlayOptionsFromTheSettingsOrTheOtherCabinetType) {
     gamedata::GetPlayerSettings().laneSpeed = 450;
     gamedata::GetPlayerSettings().drawAdjust = 5000;
     Values(2, 1)[50] = -2;
+    // A new record gets its steps, which marks it set, and reads neither the settings nor the other cabinet type.
+    Values(2, 3) = {1, 7, 8, 2500, 1, 1, 4, 4, 1};
     InitPlayOptions();
-    EXPECT_EQ(Values(2, 4), (Stored{1, 300'000'000, 450, 5000, -2, 1, 8, -8}));
+    EXPECT_EQ(Values(2, 4), (Stored{1, 0, 0, 0, 0, 1, 0, 0}));
 
-    SetPlayOffsetAStep(9);
-    SetCabinetType("WLK");
+    // A record with its steps but never set takes the other type's options as they stand, or else the settings'.
+    Values(2, 4) = {0, 9, 9, 9, 9, 1, 9, 9, 9, 9};
     InitPlayOptions();
-    EXPECT_EQ(Values(2, 3), Values(2, 4));
-    EXPECT_EQ(GetPlayOffsetAStep(), 9);
+    EXPECT_EQ(Values(2, 4), (Stored{1, 7, 8, 2500, 1, 1, 4, 4, 1, 0}));
+    Values(2, 3)[0] = 0;
+    Values(2, 4) = {0, 9, 9, 9, 9, 1, 9, 9, 9, 9};
+    InitPlayOptions();
+    EXPECT_EQ(Values(2, 4), (Stored{1, 300'000'000, 450, 5000, -2, 1, 0, 0, 0, 0}));
 
     Values(2, 3) = {1, 7, 8, 2500, 1};
+    SetCabinetType("WLK");
     InitPlayOptions();
     EXPECT_EQ(Values(2, 3), (Stored{1, 7, 8, 2500, 1, 1, 4, 4})) << "a record from before the steps";
 }
@@ -263,7 +269,7 @@ TEST_F(AppealCardRules, KeepsFavouritesWithinTheLimit) {
     const struct {
         const char* limit;
         int accepted;
-    } cases[] = {{"3", 3}, {"", 100}, {"0", 0}, {"1000", 256}};
+    } cases[] = {{"3", 3}, {"", 31}, {"0", 0}, {"1000", 256}};
     for (const auto& c : cases) {
         ResetEventParamsToDefaults();
         AddEventParam(EventSwitchId::FAVORITE_APPEALCARD_MAX, c.limit);
