@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/stage/statistics_game_data.h"
@@ -83,6 +85,12 @@ TEST_F(StageResults, ATrackIsReportedInTheServicesTerms) {
     EXPECT_EQ(track.GetText("matching/code"), "1111-2222");
     EXPECT_EQ(track.GetText("etc"),
               "dfmt:0, scr:0, max_sound_delay:0.0000, max_sound_distance:0.0000, mstat: t60s15r15");
+
+    // The matchings count once for the stage, however often its report is built, where the achievements read them.
+    SaveTracks();
+    EXPECT_EQ(std::pair(gamedata::GetPlayerParam(gamedata::Param::OnlineMatchings),
+                        gamedata::GetPlayerParam(gamedata::Param::LocalMatchings)),
+              std::pair(1, 1));
 }
 
 TEST_F(StageResults, ACrashEndsTheCreditUnlessABonusOrAPartnerSavesIt) {
