@@ -6,6 +6,7 @@
 #include "platform/text/format.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/packages/file_data.h"
 
 using namespace QZ2D;
 
@@ -28,8 +29,12 @@ bool ShowSpecialImage(std::span<const int> musics, const char* kind, int musicId
                       std::string_view clipName) {
     if (std::ranges::find(musics, musicId) == musics.end())
         return false;
+    // Without its picture a music keeps its text.
+    const auto name = FixedFormatString<32>("%d_%s", musicId, kind);
+    if (!FindTexture(name))
+        return false;
     if (layer)
-        ShowPicture(layer->GetMovieClip(clipName), FixedFormatString<32>("%d_%s", musicId, kind));
+        ShowPicture(layer->GetMovieClip(clipName), name);
     return true;
 }
 

@@ -313,14 +313,15 @@ TEST_F(LevelPlates, ExistForEveryDifficultyThatAStyleHas) {
     EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{});
 }
 
-TEST_F(Pictures, OnlyListedMusicsHaveAPictureForAText) {
+TEST_F(Pictures, OnlyListedMusicsWithTheirPictureShowItForAText) {
     LoadThumbnails({"2037_title"});
     QZ2D::CLayerBase* layer = Show({test::Named("title")});
     layer->SetClipVisible("title", false);
     EXPECT_FALSE(ShowSpecialArtistImage(2037, layer, "title"));
-    EXPECT_TRUE(ShowSpecialEffectorImage(2037, layer, "none"));
+    EXPECT_FALSE(ShowSpecialEffectorImage(2037, layer, "none")) << "there is no picture of it";
     EXPECT_TRUE(ShowSpecialTitleImage(2037, layer, "title"));
     EXPECT_EQ(Render().At(0, 0), kThumbnail);
+    EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{});
 }
 
 }  // namespace
