@@ -4,6 +4,7 @@
 #include "game/world/options/premium_time.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
+#include "gamedata/catalog/custom_items.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_background.h"
@@ -45,8 +46,14 @@ void TakePlayer(GameWorldDesc& desc) {
     if (const int speed = GetPlayOptionHiSpeed(); speed != 0)
         desc.fixedSpeed = static_cast<float>(speed);
     desc.exScoreDisplay = IsExScoreDisplayEnabled();
-    for (int slot = 0; slot < gamedata::kChatStampSlotCount; ++slot)
-        desc.stampPalettes[GetStampSlotSet(slot)][GetStampSlotLane(slot)] = GetSelectedChatStamp(slot);
+    // Both sets are there, empty or not; an empty slot, or a stamp that the catalogue does not know, has no entry.
+    desc.stampPalettes[0].clear();
+    desc.stampPalettes[1].clear();
+    const auto& catalogue = gamedata::GameData<ChatStampGameData>();
+    for (int slot = 0; slot < gamedata::kChatStampSlotCount; ++slot) {
+        if (const StampKey stamp = GetSelectedChatStamp(slot); stamp && catalogue.GetStamp(stamp))
+            desc.stampPalettes[GetStampSlotSet(slot)][GetStampSlotLane(slot)] = stamp;
+    }
 }
 
 void TakeBattle(GameWorldDesc& desc) {

@@ -12,6 +12,7 @@
 #include "game/view/hud/speed_ready.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/music/cabinet_hiscore_rank.h"
+#include "gamedata/rules/titles.h"
 #include "platform/math/numbers.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
@@ -147,7 +148,9 @@ private:
         m_ownCard->SetKelvance(player.kelvance);
         m_ownCard->SetAppealCard(player.appealCardId);
         m_ownCard->SetRank(player.skillLevel, player.skillNameId, player.skillType, player.skillMedal);
-        m_ownCard->SetAppealTitle(player.code);
+        m_ownCard->SetAppealTitle(
+            BuildTitle({static_cast<int>(player.titleParts[0]), static_cast<int>(player.titleParts[1]),
+                        static_cast<int>(player.titleParts[2])}));
         m_ownCard->SetLocation(MakeLocation(player.location, player.hiscoreRank));
         m_ownCard->SetTitle(player.creatorItemMask);
         m_ownCard->SetArenaRank(player.arenaRank);

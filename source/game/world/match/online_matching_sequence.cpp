@@ -455,14 +455,13 @@ void GameOnlineMatchingSequence::TakeReactions() {
         palette = 1;
     if (palette) {
         const auto stamps = m_setup.stampPalettes.find(*palette);
+        // The first pressed lane that holds a stamp; the palette has entries only for stamps that the catalogue knows.
         for (int lane = kLaneBtA; lane <= kLaneBtD && stamps != m_setup.stampPalettes.end(); ++lane) {
-            if (!pressed(lane))
-                continue;
-            if (const auto stamp = stamps->second.find(lane); stamp != stamps->second.end()) {
-                if (stamp->second && gamedata::GameData<ChatStampGameData>().GetStamp(stamp->second))
-                    m_selectedStamp = stamp->second;
+            const auto stamp = stamps->second.find(lane);
+            if (pressed(lane) && stamp != stamps->second.end()) {
+                m_selectedStamp = stamp->second;
+                break;
             }
-            break;
         }
     }
     if (!m_selectedStamp) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "chart/model/control_events.h"
 #include "chart/model/fumen_data.h"
 #include "chart/reader/nyl_file.h"
@@ -49,20 +51,22 @@ std::vector<BackgroundTrack> MonitorTracks(const GameWorldDesc& desc) {
 }
 
 HudSetup MakeHudSetup(const GameWorldDesc& desc) {
-    HudSetup setup{.chart = {.musicId = desc.musicId,
-                             .difficulty = desc.difficulty,
-                             .difficultyType = desc.difficultyType,
-                             .level = desc.level,
-                             .trackIndex = gamedata::GetRecordedStageCount(),
-                             .title = desc.title,
-                             .artist = desc.artist},
-                   .player = desc.player,
-                   .gauge = desc.gauge,
-                   .backupGauge = desc.backupGauge,
-                   .showExScore = desc.exScoreDisplay,
-                   .exScoreMatch = desc.battleByExScore,
-                   .premiumTime = desc.premiumTime,
-                   .skipMatchingWait = desc.noMatching};
+    HudSetup setup{
+        .chart = {.musicId = desc.musicId,
+                  .difficulty = desc.difficulty,
+                  .difficultyType = desc.difficultyType,
+                  .level = desc.level,
+                  .trackIndex = gamedata::GetRecordedStageCount(),
+                  .title = desc.title,
+                  .artist = desc.artist},
+        .player = desc.player,
+        .gauge = desc.gauge,
+        .backupGauge = desc.backupGauge,
+        .showExScore = desc.exScoreDisplay,
+        .exScoreMatch = desc.battleByExScore,
+        .premiumTime = desc.premiumTime,
+        .skipMatchingWait = desc.noMatching,
+        .hasChatStamps = std::ranges::any_of(desc.stampPalettes, [](const auto& set) { return !set.second.empty(); })};
     if (const MusicInfoEntry* music = FindMusic(desc.musicId))
         FillHudChart(setup.chart, *music);
     return setup;

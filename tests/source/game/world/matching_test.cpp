@@ -95,13 +95,15 @@ public:
 /// One cabinet playing music 87 with its matching sequence. With computer seats it is a battle, whose members are
 /// fixed before the play.
 struct Cabinet {
-    Cabinet(std::unique_ptr<network::IMatchingService> service, std::string name, std::vector<int> computers = {})
+    Cabinet(std::unique_ptr<network::IMatchingService> service, std::string name, std::vector<int> computers = {},
+            std::map<int, std::map<int, StampKey>> stamps = {})
         : network(std::move(service)),
           sequence(
               MatchingSetup{.musicId = 87,
                             .difficulty = 2,
                             .level = 11,
                             .levels = {3, 7, 11, 0, 0},
+                            .stampPalettes = std::move(stamps),
                             .online = !computers.empty(),
                             .aiHostIds = std::move(computers),
                             .ownRecord = [name] { return gamedata::PlayerDisplayData{.present = true, .name = name}; }},
@@ -453,6 +455,23 @@ TEST_F(Matching, AnEmotionReachesTheRivalWhileTheyWait) {
     EXPECT_FALSE(received[0].isOwn);
     EXPECT_EQ(received[0].playerId, alba.sequence.GetOwnHostId());
     EXPECT_EQ(received[0].index, 1);
+}
+
+TEST_F(Matching, AStampGoesFromTheFirstPressedLaneThatHoldsOne) {
+    constexpr int kStamp = 7;
+    cabinets.push_back(
+        std::make_unique<Cabinet>(std::make_unique<test::LobbyService>(lobby), "ALBA", std::vector<int>{},
+                                  std::map<int, std::map<int, StampKey>>{{0, {{kLaneBtC, kStamp}}}, {1, {}}}));
+    Cabinet& alba = *cabinets.back();
+    Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    StartAll();
+    ASSERT_GE(RunUntil([&] { return alba.sequence.GetMemberCount() == 2 && bram.sequence.GetMemberCount() == 2; }), 0);
+    // BT-A has no stamp in the FX-L set, so BT-C's is sent, and no emotion.
+    alba.buttons->held = {kLaneFxL};
+    alba.buttons->presses = {kLaneBtA, kLaneBtC};
+    ASSERT_GE(RunUntil([&] { return !alba.log->All<Event::ChatStamp>().empty(); }, kFramesPerSecond), 0);
+    EXPECT_EQ(alba.log->All<Event::ChatStamp>()[0].key, kStamp);
+    EXPECT_TRUE(alba.log->All<Event::Emotion>().empty());
 }
 
 TEST_F(Matching, AFinishedPlayerWaitsForTheOthersTwentySecondsAtMost) {
