@@ -16,7 +16,7 @@ std::string ReadServiceText(platform::PropertyNode node, std::string_view path, 
 
 bool OverrideWithServiceText(platform::PropertyNode node, std::string_view path, std::string& text) {
     std::string sent;
-    if (!node.ReadSjis(path, sent) || sent.size() > kMaxTextBytes)
+    if (!node.ReadSjis(path, sent) || sent.empty() || sent.size() > kMaxTextBytes)
         return false;
     text = std::move(sent);
     return true;

@@ -19,7 +19,8 @@ inline constexpr std::size_t kMaxTextBytes = 255;
 std::string ReadStoredText(platform::PropertyNode node, std::string_view path, std::size_t maxBytes = kMaxTextBytes);
 /// A UTF-8 text, converted and cut to the limit; empty when it is missing.
 std::string ReadServiceText(platform::PropertyNode node, std::string_view path, std::size_t maxBytes = kMaxTextBytes);
-/// Replaces `text` by a UTF-8 text, converted. False, with `text` kept, when it is missing or above kMaxTextBytes.
+/// Replaces `text` by a UTF-8 text, converted. False, with `text` kept, when it is missing, empty
+/// or above kMaxTextBytes.
 bool OverrideWithServiceText(platform::PropertyNode node, std::string_view path, std::string& text);
 /// A time that the service sends in milliseconds since 1970, as whole seconds; 0 when it is missing.
 std::uint32_t ReadServiceTime(platform::PropertyNode node, std::string_view path);

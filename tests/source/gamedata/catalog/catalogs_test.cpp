@@ -90,9 +90,9 @@ TEST_F(Catalogs, TheServiceCorrectsAppealCardsButAddsNone) {
     EXPECT_EQ(expected.messages[7], "x[br:0]y");
     EXPECT_TRUE(expected.isDefault && expected.HasGenre(5) && !expected.HasGenre(8));
 
-    cards.UpdateFromService(
-        Reply(Xml("appealcard", {{"info", Xml({{"appeal_id", 5}, {"title", "羽[br:0]"}, {"texture", "../t"}})},
-                                 {"info", Xml({{"appeal_id", 7}})}})));
+    cards.UpdateFromService(Reply(Xml(
+        "appealcard", {{"info", Xml({{"appeal_id", 5}, {"title", "羽[br:0]"}, {"texture", "../t"}, {"message_h", ""}})},
+                       {"info", Xml({{"appeal_id", 7}})}})));
     expected.title = "羽[br:0]"_sjis;
     const AppealCardInfo* corrected = cards.FindCard(5);
     EXPECT_EQ(cards.FindCard(7), nullptr);
