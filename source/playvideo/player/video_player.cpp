@@ -61,8 +61,10 @@ std::unique_ptr<VideoPlayer> CreateMfVideoPlayer(std::string_view path) {
 }
 
 std::unique_ptr<VideoPlayer> CreateNvidiaVideoPlayer(std::string_view path) {
-    zel_log_info("video", "%s plays through the hardware decoder.", std::string(path).c_str());
-    return CreatePlayer<NvidiaVideoFramePresenter>(path);
+    auto player = CreatePlayer<NvidiaVideoFramePresenter>(path);
+    if (player)
+        zel_log_info("video", "%s plays through the hardware decoder.", std::string(path).c_str());
+    return player;
 }
 
 }  // namespace Video

@@ -70,7 +70,9 @@ TEST_P(Player, LoopsAMovieThatWasDecodedToItsEndBeforeItPlayed) {
 }
 
 TEST_P(Player, EndsABrokenMovieWithALogLine) {
+    const std::size_t linesAtStart = m_log.Lines().size();
     EXPECT_EQ(GetParam().create("/absent.mp4"), nullptr);
+    EXPECT_EQ(m_log.Lines().size(), linesAtStart);
     const std::string movie = test::MakeMovie(kFrames);
     // Its pictures are said to begin 20 bytes before the end of the file.
     std::string cutShort = movie;
