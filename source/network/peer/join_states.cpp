@@ -175,7 +175,6 @@ void CNetworkSystem::StateGuest() {
     const auto step = m_runner.GetStep<GuestStep>();
     if (!matching || (step != GuestStep::Connect && !m_tcp.HasOpenConnection()))
         return FailMatching();
-    matching->state = network::MatchingState::Recruiting;
 
     switch (step) {
         case GuestStep::Connect:

@@ -113,7 +113,12 @@ TEST_F(PeerSession, TheLowerAddressHostsAndBothEndWithTheSameMembers) {
     At(1).StartLocalMatching(Player(1), 0, 10, 2, true, 0);
     At(0).StartLocalMatching(Player(0), 0, 10, 2, false, 0);
     EXPECT_EQ(RunUntil([&] { return At(0).GetLocalInfo().isHost; }), 271);
-    RunUntil([&] { return At(1).IsLocalActive(); });
+    bool guestRecruited = false;  // a plain guest searches until it completes; only hosts recruit
+    RunUntil([&] {
+        guestRecruited |= At(1).GetLocalInfo().state == network::MatchingState::Recruiting;
+        return At(1).IsLocalActive();
+    });
+    EXPECT_FALSE(guestRecruited);
     for (const int index : {0, 1}) {
         const CBaseMatchingInfo& matching = At(index).GetLocalInfo();
         EXPECT_EQ(std::tuple(matching.state, matching.memberCount, matching.peerId),
