@@ -139,7 +139,7 @@ void CNetworkInformation::UpdateGeneratorDisplay() {
     const bool available = IsCardPrinterAvailable();
     layer.SetClipTexture("gene", available ? "gene" : "gene_not");
     const IO::ICardPrinter* printer = IO::GetDeviceHub().GetPrinter();
-    const int cardsLeft = available && printer && settings.remainDisplay ? printer->GetRemainingCount() : -1;
+    const int cardsLeft = printer && settings.remainDisplay ? printer->GetRemainingCount() : -1;
     layer.SetClipVisible("gene_mai_usr", cardsLeft >= 0);
     if (cardsLeft < 0)
         return;
