@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kPanelPackage = 368;
 constexpr int kLevelPlatePackage = 179;
-constexpr QZ2D::Priority kTextPriority = 39;
+/// The row's texts lie one step below the player panels' names.
+constexpr QZ2D::Priority kRowTextPriority = 38;
+constexpr QZ2D::Priority kNameTextPriority = 39;
 constexpr int kLevelsShown = 20;
 constexpr int kScoreDigits = 8;
 constexpr int kExScoreDigits = 5;
@@ -44,10 +46,14 @@ const char* BattleTrackRow::PointSymbol(int points) {
     return kSymbols[std::clamp(points, 1, 4) - 1];
 }
 
+std::string BattleTrackRow::TitleText(const MusicInfoEntry* music, int chart) {
+    return "[f:12][sz:22][c:FFFFFF]" + (music ? GetChartTitle(*music, chart, true) : std::string());
+}
+
 std::unique_ptr<CULKazariFontMcOff> BattleTrackRow::MakeText(std::string_view child, std::uint32_t align,
                                                              float y) const {
     auto text = std::make_unique<CULKazariFontMcOff>();
-    text->SetupOnClip(m_layer, m_path + std::string(child), kTextPriority);
+    text->SetupOnClip(m_layer, m_path + std::string(child), kRowTextPriority);
     text->SetAlign(align);
     text->SetOffset(0, y);
     text->SetFitWidth(true);
@@ -68,8 +74,7 @@ void BattleTrackRow::Setup(bool exScore) {
         m_layer->SetClipTexture(m_path + "/track_level_usr/level_usr",
                                 GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetDifficultyType(*music, chart)));
     m_texts[kTitle] = MakeText("/track_title_usr", TextAlign::kLeft, -4);
-    m_texts[kTitle]->SetText("[f:12][sz:22][c:FFFFFF]" +
-                             (music ? platform::EscapeMarkup(music->display_title) : std::string()));
+    m_texts[kTitle]->SetText(TitleText(music, chart));
 
     const char* symbol = exScore ? "score_ex" : "score_normal";
     for (const char* side : {"/score_left_usr", "/score_right_usr"})
@@ -130,7 +135,7 @@ void BattlePlayerPanel::Build() {
     if (!m_layer)
         return;
     m_name = std::make_unique<CULKazariFontMcOff>();
-    m_name->SetupOnClip(m_layer, m_path + "/name_usr", kTextPriority);
+    m_name->SetupOnClip(m_layer, m_path + "/name_usr", kNameTextPriority);
     m_name->SetAlign(TextAlign::kCentered);
     m_name->SetOffset(0, -10);
     m_name->SetFitWidth(true);
@@ -147,7 +152,7 @@ void BattlePlayerPanel::Build() {
     m_card->UpdateTitle(m_player.titleBits);
     if (FindAppealCardDrawSetting(m_player.appealCardId))
         m_card->appealCardId = m_player.appealCardId;
-    m_kelvance.Create(m_layer, m_path + "/force_usr", kTextPriority, CKelvanceComponent::Style::Single,
+    m_kelvance.Create(m_layer, m_path + "/force_usr", kRowTextPriority, CKelvanceComponent::Style::Single,
                       m_player.kelvance);
 }
 

@@ -11,6 +11,8 @@
 #include "ui/profile/appeal_card_view.h"
 #include "ui/profile/kelvance_component.h"
 
+struct MusicInfoEntry;
+
 namespace QZ2D {
 class CLayerBase;
 }
@@ -36,6 +38,8 @@ public:
 
     /// The point symbol of a track worth that many points.
     static const char* PointSymbol(int points);
+    /// The row's title text: the chart's own name where it has one, else the music's title as the database escaped it.
+    static std::string TitleText(const MusicInfoEntry* music, int chart);
 
 private:
     enum Text { kTitle, kLevel, kLeftMax, kRightMax, kTextCount };

@@ -4,6 +4,8 @@
 
 #include "gamedata/battle/arena_progress.h"
 #include "gamedata/battle/megamix_progress.h"
+#include "gamedata/music/music_info_entry.h"
+#include "gamedata/music/music_queries.h"
 #include "scene/result/panels/arena_rankup_window.h"
 #include "scene/result/panels/rankup_settlement.h"
 #include "scene/result/single/battle_track_row.h"
@@ -60,6 +62,23 @@ TEST(SingleBattleResult, ATrackIsMarkedByItsPoints) {
 }  // namespace
 
 namespace {
+
+TEST(SingleBattleResult, ATrackRowNamesAChartByItsOwnTitleAndKeepsTheDatabaseEscape) {
+    MusicInfoEntry named;
+    named.id = 26;
+    named.display_title = "Plain";
+    const gamedata::SpecialChart* own = gamedata::FindSpecialChart(26, gamedata::kChartFourthTier);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(scene::BattleTrackRow::TitleText(&named, gamedata::kChartFourthTier),
+              "[f:12][sz:22][c:FFFFFF]" + std::string(own->title));
+    EXPECT_EQ(scene::BattleTrackRow::TitleText(&named, 0), "[f:12][sz:22][c:FFFFFF]Plain");
+    // The database escaped the bracket once already; a second escape would show two of them.
+    MusicInfoEntry bracketed;
+    bracketed.id = 5;
+    bracketed.display_title = "[[Edge]";
+    EXPECT_EQ(scene::BattleTrackRow::TitleText(&bracketed, 0), "[f:12][sz:22][c:FFFFFF][[Edge]");
+    EXPECT_EQ(scene::BattleTrackRow::TitleText(nullptr, 0), "[f:12][sz:22][c:FFFFFF]");
+}
 
 TEST(ArenaRankup, TheGaugeMovesTwentyFiveAFrameEitherWay) {
     int shown = 9800;
