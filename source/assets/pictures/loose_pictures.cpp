@@ -39,8 +39,11 @@ qz2d::VemTexturePtr LoadFrame(std::string_view name) {
     return LoadRequired(PathOf("game_qorvan", name.empty() ? "qorvan_0000" : name));
 }
 
+constexpr char kItemFolder[] = "halgene_item";
+constexpr char kCommonItem[] = "item_cmn";
+
 qz2d::VemTexturePtr LoadItem(const char* kind, int id) {
-    return LoadOrFallBack("halgene_item", FormatString("item_%s_%d", kind, id), "item_cmn");
+    return LoadOrFallBack(kItemFolder, FormatString("item_%s_%d", kind, id), kCommonItem);
 }
 
 }  // namespace
@@ -96,6 +99,10 @@ qz2d::VemTexturePtr LoadHalGeneBgmItemTexture(int id) {
 
 qz2d::VemTexturePtr LoadHalGeneQorvanItemTexture(std::optional<int> id) {
     return LoadItem("qorvan", id.value_or(0));
+}
+
+qz2d::VemTexturePtr LoadHalGeneCommonItemTexture() {
+    return LoadRequired(PathOf(kItemFolder, kCommonItem));
 }
 
 qz2d::VemTexturePtr LoadCrewIconTexture(int crewId, int costume) {

@@ -27,6 +27,8 @@ qz2d::VemTexturePtr LoadHalGeneBgItemTexture(int id);
 qz2d::VemTexturePtr LoadHalGeneSysBgItemTexture(int id);
 qz2d::VemTexturePtr LoadHalGeneBgmItemTexture(int id);
 qz2d::VemTexturePtr LoadHalGeneQorvanItemTexture(std::optional<int> id);
+/// The common picture itself, for an item of a type that has no pictures of its own.
+qz2d::VemTexturePtr LoadHalGeneCommonItemTexture();
 
 // These fall back to a standard picture as well.
 qz2d::VemTexturePtr LoadCrewIconTexture(int crewId, int costume);

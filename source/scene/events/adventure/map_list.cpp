@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "assets/pictures/loose_pictures.h"
 #include "assets/sound/sound_control.h"
 #include "gamedata/adventure/map_progress.h"
 #include "io/input.h"
@@ -91,7 +92,7 @@ void CMapSelectComponent::MoveCursor() {
 qz2d::VemTexturePtr CMapSelectComponent::GetCardImage(const std::string& name) {
     auto found = m_imageCache.find(name);
     if (found == m_imageCache.end())
-        found = m_imageCache.emplace(name, LoadMapImage(name)).first;
+        found = m_imageCache.emplace(name, LoadPawAdvMapTexture(name)).first;
     return found->second;
 }
 

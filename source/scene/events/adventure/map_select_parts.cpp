@@ -5,7 +5,6 @@
 
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/text/translations.h"
-#include "platform/graphics/texture_file.h"
 #include "platform/math/random.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
@@ -18,7 +17,6 @@ namespace PawletAdventure {
 namespace {
 
 constexpr std::string_view kCardSymbol = "mapinfo_detail";
-constexpr std::string_view kMapPictureFolder = "/data/graphics/pawadv_map/";
 constexpr std::string_view kExitPicture = "pawadv_map_exit";
 constexpr std::string_view kBackPicture = "pawadv_map_back";
 constexpr float kLockedIconScale = 0.5f;
@@ -89,13 +87,6 @@ std::string GetEntryPictureName(const MapSelectEntry& entry) {
         case MapSelectEntryKind::Back: return std::string(kBackPicture);
     }
     return {};
-}
-
-qz2d::VemTexturePtr LoadMapImage(const std::string& name) {
-    const std::string path = std::string(kMapPictureFolder) + name + ".png";
-    if (const gfx::TexturePtr texture = CreateTextureFromFile(path))
-        return MakeVemTextureEx(texture);
-    return MakeVemTextureFromImage(std::string(kMapPictureFolder) + std::string(kExitPicture) + ".png");
 }
 
 std::string GetMapSelectMessage(MapSelectEntryKind kind, int id) {

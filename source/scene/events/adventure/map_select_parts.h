@@ -59,8 +59,6 @@ int GetMapGroupId(int mapId);
 bool AreAllGroupMapsCleared(int groupId);
 /// The picture of an entry's card.
 std::string GetEntryPictureName(const MapSelectEntry& entry);
-/// "/data/graphics/pawadv_map/NAME.png", else the exit's picture.
-qz2d::VemTexturePtr LoadMapImage(const std::string& name);
 /// What the event character says about the entry.
 std::string GetMapSelectMessage(MapSelectEntryKind kind, int id);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "assets/pictures/loose_pictures.h"
 #include "assets/sound/sound_control.h"
 #include "framework/test_mode.h"
 #include "gamedata/catalog/custom_items.h"
@@ -51,7 +52,6 @@ constexpr std::uint32_t kVoiceFrame = 179;
 constexpr int kNoCreditVoice = 1;
 constexpr char kBannerFolder[] = "/data/graphics/halgene_banner/";
 constexpr char kDummyBanner[] = "bn_gene_dummy.png";
-constexpr char kCommonItemImage[] = "/data/graphics/halgene_item/item_cmn.png";
 
 enum Text { Name, Price, Count, TicketCount, TicketLimit };
 struct TextPlace {
@@ -80,17 +80,21 @@ constexpr ui::SoundCue kMessageCloseSound{Sound::Bank::TransitionOut, 1};
 /// Type 21 has no place among the player's items, but the service may name it.
 constexpr auto kSystemBackgroundPicture = static_cast<gamedata::ItemType>(21);
 
+qz2d::VemTexturePtr LoadQorvanItemTexture(int id) {
+    return LoadHalGeneQorvanItemTexture(id);
+}
+
 struct ItemImage {
     gamedata::ItemType type;
-    const char* format;
+    station::HalGeneItemLoader load;
 };
 constexpr ItemImage kItemImages[] = {
-    {gamedata::ItemType::Crew, "/data/graphics/halgene_item/item_crew_%d.png"},
-    {gamedata::ItemType::ChatStamp, "/data/graphics/halgene_item/item_stamp_%d.png"},
-    {gamedata::ItemType::SystemBackground, "/data/graphics/halgene_item/item_bg_%d.png"},
-    {gamedata::ItemType::CustomBgm, "/data/graphics/halgene_item/item_bgm_%d.png"},
-    {gamedata::ItemType::CustomQorvan, "/data/graphics/halgene_item/item_qorvan_%d.png"},
-    {kSystemBackgroundPicture, "/data/graphics/halgene_item/item_sysbg_%d.png"},
+    {gamedata::ItemType::Crew, LoadHalGeneCrewItemTexture},
+    {gamedata::ItemType::ChatStamp, LoadHalGeneStampItemTexture},
+    {gamedata::ItemType::SystemBackground, LoadHalGeneBgItemTexture},
+    {gamedata::ItemType::CustomBgm, LoadHalGeneBgmItemTexture},
+    {gamedata::ItemType::CustomQorvan, LoadQorvanItemTexture},
+    {kSystemBackgroundPicture, LoadHalGeneSysBgItemTexture},
 };
 
 qz2d::VemTexturePtr LoadLooseTexture(const std::string& path) {
@@ -110,10 +114,9 @@ void PlayVoice(int index) {
 
 namespace station {
 
-std::string GetHalGeneItemImagePath(const HalGeneItem& item) {
+HalGeneItemLoader GetHalGeneItemLoader(const HalGeneItem& item) {
     const auto* image = std::ranges::find(kItemImages, static_cast<gamedata::ItemType>(item.type), &ItemImage::type);
-    return image == std::end(kItemImages) ? std::string(kCommonItemImage)
-                                          : FormatString(image->format, static_cast<int>(item.id));
+    return image == std::end(kItemImages) ? nullptr : image->load;
 }
 
 bool UsesMaskedItemDisplay(const HalGeneItem& item) {
@@ -503,9 +506,8 @@ void CHalvorinGeneratorComponent::AddSaveRequest() {
 }
 
 void CHalvorinGeneratorComponent::ShowDrawnItem() {
-    m_itemTexture = LoadLooseTexture(station::GetHalGeneItemImagePath(m_drawnItem));
-    if (!m_itemTexture)
-        m_itemTexture = LoadLooseTexture(kCommonItemImage);
+    const station::HalGeneItemLoader load = station::GetHalGeneItemLoader(m_drawnItem);
+    m_itemTexture = load ? load(static_cast<int>(m_drawnItem.id)) : LoadHalGeneCommonItemTexture();
     const bool masked = station::UsesMaskedItemDisplay(m_drawnItem);
     m_maskedPicture.SetVisible(masked);
     if (masked)

@@ -99,8 +99,10 @@ private:
 
 namespace station {
 
-/// The picture of an item by its type, under /data/graphics/halgene_item/.
-std::string GetHalGeneItemImagePath(const HalGeneItem& item);
+/// Loads an item's picture by its id, falling back to the common one.
+using HalGeneItemLoader = qz2d::VemTexturePtr (*)(int id);
+/// The loader of an item's picture by its type; null for a type that only has the common picture.
+HalGeneItemLoader GetHalGeneItemLoader(const HalGeneItem& item);
 /// Whether the item shows a music's art that this region masks: then its picture stays behind the dummy.
 bool UsesMaskedItemDisplay(const HalGeneItem& item);
 

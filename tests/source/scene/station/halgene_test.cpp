@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "assets/pictures/loose_pictures.h"
 #include "gamedata/customize/custom_bgm.h"
 #include "gamedata/switches/event_params.h"
 #include "host/cabinet/faults.h"
@@ -65,18 +66,18 @@ TEST_F(HalGeneSaves, TwoQuickDrawsGoOneAfterTheOther) {
     EXPECT_EQ(queue.GetLastSendCount(), 1u);
 }
 
-TEST(HalGeneItemPictures, AreNamedByTheirTypeWithACommonOneForTheRest) {
+TEST(HalGeneItemPictures, AreLoadedByTheirTypeWithACommonOneForTheRest) {
     const struct {
         HalGeneItem item;
-        const char* path;
+        station::HalGeneItemLoader load;
     } cases[] = {
-        {{19, 4, 0}, "/data/graphics/halgene_item/item_bgm_4.png"},
-        {{11, 120, 1}, "/data/graphics/halgene_item/item_crew_120.png"},
-        {{18, 2, 0}, "/data/graphics/halgene_item/item_bg_2.png"},
-        {{1, 2, 0}, "/data/graphics/halgene_item/item_cmn.png"},
+        {{19, 4, 0}, LoadHalGeneBgmItemTexture},   {{11, 120, 1}, LoadHalGeneCrewItemTexture},
+        {{18, 2, 0}, LoadHalGeneBgItemTexture},    {{21, 2, 0}, LoadHalGeneSysBgItemTexture},
+        {{17, 3, 0}, LoadHalGeneStampItemTexture}, {{1, 2, 0}, nullptr},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(station::GetHalGeneItemImagePath(c.item), c.path) << c.item.type;
+        EXPECT_EQ(station::GetHalGeneItemLoader(c.item), c.load) << c.item.type;
+    EXPECT_NE(station::GetHalGeneItemLoader({20, 1, 0}), nullptr);
 }
 
 class HalGeneMaskedItems : public test::RulesTest {};
