@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "host/service/methods/methods.h"
@@ -18,15 +19,52 @@ constexpr std::int64_t kMostPrizes = 100;
 /// The goods of one kind at one shop.
 constexpr std::int64_t kMostGoods = 50;
 
+/// The first word of an info's event id: the switch that it turns on.
+std::string SwitchOf(const ZelNode* info) {
+    const std::string id = zel::ReadText(info, "event_id");
+    return id.substr(0, id.find(' '));
+}
+
+std::vector<ZelNode*> ChildrenOf(const ZelNode* node) {
+    std::vector<ZelNode*> children;
+    for (ZelNode* child = zel_property_node_traverse(node, ZelStep::FirstChild); child;
+         child = zel_property_node_traverse(child, ZelStep::NextSibling))
+        children.push_back(child);
+    return children;
+}
+
+/// A `region_X` node of a file holds over the rest for that region, as in the settings' registration: each info in
+/// it replaces the common info that turns on the same switch. Other regions' nodes are left out.
+void ApplyRegion(ZelNode* root) {
+    const std::string own = std::string("region_") + GetRegionLetter();
+    for (ZelNode* region : ChildrenOf(root)) {
+        const std::string_view name = zel_property_node_name(region);
+        if (!name.starts_with("region_"))
+            continue;
+        if (name == own) {
+            for (ZelNode* entry : ChildrenOf(region)) {
+                const std::string switchName = SwitchOf(entry);
+                for (ZelNode* common : ChildrenOf(root))
+                    if (!switchName.empty() && common != region && SwitchOf(common) == switchName)
+                        zel_property_node_remove(common);
+                zel_property_node_copy(root, entry);
+            }
+        }
+        zel_property_node_remove(region);
+    }
+}
+
 void CopyAnnouncements(ZelNode* reply) {
     for (const std::string& name : zel_fs_readdir(kContentFolder).value_or(std::vector<std::string>{})) {
         if (name == kSettingsFile || !name.ends_with(".xml"))
             continue;
         const std::string path = std::string(kContentFolder) + name;
         std::string error;
-        if (const ZelTree tree = zel_property_read_memory(zel::ReadFile(path).value_or(""), &error))
+        if (const ZelTree tree = zel_property_read_memory(zel::ReadFile(path).value_or(""), &error)) {
+            if (ZelNode* root = zel_property_node_traverse(tree.get(), ZelStep::FirstChild))
+                ApplyRegion(root);
             zel_property_node_copy(reply, tree.get());
-        else
+        } else
             zel_log_warning("service", "%s: %s", path.c_str(), error.c_str());
     }
 }

@@ -11,6 +11,7 @@
 #include "gamedata/report_sources.h"
 #include "gamedata/rules/player_options.h"
 #include "gamedata/rules/player_queries.h"
+#include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
@@ -380,6 +381,25 @@ TEST_F(Requests, ApplyTheCommandsOfEachCommonAnswer) {
     EXPECT_EQ(GetMaxChampionshipCourseId(), 0);
     EXPECT_EQ(network::GetMatchingVersion(), 44);
     network::SetMatchingVersion(version);
+}
+
+TEST_F(Requests, GiveARegionItsOwnEventsInTheCommonAnswer) {
+    sandbox.Put("/data/service/events.xml",
+                "<event>" + test::Xml("info", {{"event_id", "DEMOLOOP_INFORMATION demoloop/common.png"}}) +
+                    test::Xml("info", {{"event_id", "ARENA_ENABLE"}}) + "<region_J>" +
+                    test::Xml("info", {{"event_id", "DEMOLOOP_INFORMATION demoloop/japan.png"}}) +
+                    "</region_J><region_A>" + test::Xml("info", {{"event_id", "MEGAMIX_ENABLE"}}) +
+                    "</region_A></event>");
+    const auto texts = [&](char region) {
+        SetRegion(region);
+        for (updater.RequestUpdate(); !updater.IsUpdateDone();)
+            Frame();
+        return gamedata::GameData<CCommonGameData>().eventTexts;
+    };
+    EXPECT_EQ(texts('J'), (std::vector<std::string>{"ARENA_ENABLE", "DEMOLOOP_INFORMATION demoloop/japan.png"}));
+    EXPECT_EQ(texts('K'), (std::vector<std::string>{"DEMOLOOP_INFORMATION demoloop/common.png", "ARENA_ENABLE"}))
+        << "another region keeps the common entries and none of a region's own";
+    SetRegion('J');
 }
 
 TEST_F(Requests, ReportWhatAPlayWasAndCost) {
