@@ -175,6 +175,42 @@ TEST_F(TrialSong, EveryChartCarriesTheBackgroundRowsOfItsScenes) {
     }
 }
 
+TEST_F(TrialSong, TiltModesRotationsAndCurvesFromWhereTheyStandReachTheChart) {
+    const std::string song = ReplaceAll(
+        ReplaceAll(m_song, "<section name=\"b\">beat</section>", "<section name=\"b\">sweep+whirl:8</section>"),
+        "</song>", R"(<scene section="b"><tilt-mode from="0">bigger</tilt-mode><tilt-mode from="0.5">keep</tilt-mode>
+        <CAM_RotX from="0" to="0.5" start="current">d0 d52 0 0</CAM_RotX></scene></song>)");
+    project.Put(kSong, song);
+    ASSERT_THAT(project.Build().errors, ElementsAre());
+    NYLTYPES::NylData data;
+    ASSERT_TRUE(CNylFile::Parse(data, *project.Built(kStem + std::string("_3e.nyl"))));
+
+    std::vector<int32_t> modes;
+    for (const NYLTYPES::TiltInfo& tilt : data.tiltModes)
+        modes.push_back(tilt.mode);
+    EXPECT_THAT(modes, ElementsAre(0, 1, 2));
+    std::vector<std::pair<int32_t, int32_t>> spins;
+    for (const auto& track : {data.tracks[0], data.tracks[7]}) {
+        for (const NYLTYPES::LaserPoint& point : track.lasers) {
+            if (point.shape != 0)
+                spins.emplace_back(point.shape, point.parameter);
+        }
+    }
+    EXPECT_THAT(spins, ElementsAre(std::pair(4, 8)));
+    const auto camera =
+        std::ranges::find(data.spControls, NYLTYPES::SpControlType::CameraRotX, &NYLTYPES::SpControlInfo::controlType);
+    ASSERT_NE(camera, data.spControls.end());
+    EXPECT_EQ(camera->option, 0);
+
+    for (const auto& [from, to, error] :
+         {std::tuple(">bigger<", ">sideways<", "a tilt mode is follow, bigger or keep"),
+          std::tuple("sweep+whirl:8", "sweep+whirl:0", "a rotation's length is a whole number from 1"),
+          std::tuple("start=\"current\"", "start=\"last\"", "from its first value or from the current one")}) {
+        project.Put(kSong, ReplaceAll(song, from, to));
+        EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr(error)));
+    }
+}
+
 TEST_F(TrialSong, AScriptMovesTheNotesThatStartWithinItsSpan) {
     const std::string scene = R"(<scene section="b"><script from="0" to="0.5">
         $offsetX = 0.5 when $targetStep - $currentStep &lt; 10

@@ -48,8 +48,9 @@ struct Button {
 /// Two corners at one tick make a slam.
 struct Corner {
     int tick = 0;
-    double place = 0;  ///< From the left edge, 0, to the right, 1.
-    int spin = 0;
+    double place = 0;    ///< From the left edge, 0, to the right, 1.
+    int spin = 0;        ///< The type of rotation that a slam from here starts, as the chart file numbers them.
+    int spinLength = 0;  ///< In beats, or tenths of a beat for the types that count so; 0 for the type's own.
 };
 
 struct Laser {
@@ -60,8 +61,9 @@ struct Laser {
     std::optional<int> drivenEffect;  ///< The FX effect that the knob plays in place of a filter.
 };
 
-/// The mode column of a special control: its values ramp linearly, unless it is a sound in the navigator's voice.
-enum ControlMode : int { kNavigatorVoiceMode = 1, kLinearRamp = 2 };
+/// The mode column of a special control: its values ramp linearly from the first, unless it is a sound in the
+/// navigator's voice; a camera or lane curve can instead ramp from where it stands.
+enum ControlMode : int { kFromCurrent = 0, kNavigatorVoiceMode = 1, kLinearRamp = 2 };
 
 /// A row of camera, lane or background movement.
 struct Control {
@@ -89,12 +91,19 @@ struct NoteScript {
     bool onLasers = false;  ///< The first point of each laser.
 };
 
+/// From its tick the lanes' tilt follows the lasers (0), bends further (1) or stays where it has gone (2).
+struct TiltModeChange {
+    int tick = 0;
+    int mode = 0;
+};
+
 struct Chart {
     std::vector<Button> buttons;  ///< By tick.
     std::vector<Laser> lasers;    ///< By their first tick.
     std::vector<Control> controls;
     std::vector<PostEffectRow> postEffects;
     std::vector<NoteScript> scripts;
+    std::vector<TiltModeChange> tiltModes;
     bool stopsInBreaks = false;
     int format = kNewestFormat;
     int fineTicks = 1;  ///< How many of the file's ticks make one of the score's, for a finer beat resolution.

@@ -83,10 +83,11 @@ Path PathOf(Figure figure, const std::vector<Onset>& turns) {
 }
 
 /// The lanes spin on a slam, so a path that ends without one gets one.
-void EndWithSpin(Path& path, int spin) {
+void EndWithSpin(Path& path, const Passage& passage) {
     if (path[path.size() - 2].tick != path.back().tick)
         path.push_back({path.back().tick, path.back().place < 0.5 ? 1.0 : 0.0});
-    path[path.size() - 2].spin = spin;
+    path[path.size() - 2].spin = passage.spin;
+    path[path.size() - 2].spinLength = passage.spinLength;
 }
 
 Laser MakeLaser(Path path, Hand hand, const Passage& passage, const Demands& demands) {
@@ -130,7 +131,7 @@ std::vector<Laser> DrawLasers(const Score& score, const ChartPlan& plan, const D
             lasers.back().drivenEffect.reset();
         }
         if (passage.spin != 0 && demands.HasSpins())
-            EndWithSpin(path, passage.spin);
+            EndWithSpin(path, passage);
         lasers.push_back(MakeLaser(path, hand, passage, demands));
         hand = Other(hand);
     }

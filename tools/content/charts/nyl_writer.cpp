@@ -33,7 +33,7 @@ public:
             AddSection("BEAT RESOLUTION", FormatString("%d\n", kTicksPerQuarter * m_chart.fineTicks));
         AddSection("BEAT INFO", Meters());
         AddSection("BPM INFO", Tempos());
-        AddSection("TILT MODE INFO", Position(0) + "\t0\n");
+        AddSection("TILT MODE INFO", TiltModes());
         AddSection("END POSITION", Position(m_score.EndTick()) + "\n");
         AddEffects();
         AddSection("TRACK1", Lasers(kLeft));
@@ -73,6 +73,13 @@ private:
             rows += Position(tick) + columns;
     }
 
+    std::string TiltModes() const {
+        std::string rows = Position(0) + "\t0\n";
+        for (const TiltModeChange& change : m_chart.tiltModes)
+            rows += Position(change.tick) + FormatString("\t%d\n", change.mode);
+        return rows;
+    }
+
     std::string Meters() const {
         std::string rows;
         for (const Section& section : m_score.sections)
@@ -97,12 +104,12 @@ private:
         std::string filters, effects, knobs;
         for (const Element& filter : m_vocabulary.filters)
             filters += Joined(filter.text, ",\t") + "\n";
-        // Every effect has two slots, of which the second stays empty.
+        // Every effect has two slots: the second, empty unless given, works on what the first has made.
         for (size_t i = 0; i < m_vocabulary.effects.size(); ++i) {
             const Element& effect = m_vocabulary.effects[i];
-            effects += Joined(effect.text, ",\t") + "\n0\n";
-            for (const std::string& knob : {effect.Get("knob", "0 0 0"), std::string("0 0 0")})
-                knobs += Joined(std::to_string(i) + " " + knob, ",\t") + "\n";
+            effects += Joined(effect.text, ",\t") + "\n" + Joined(effect.Get("second", "0"), ",\t") + "\n";
+            for (const char* knob : {"knob", "second-knob"})
+                knobs += Joined(std::to_string(i) + " " + effect.Get(knob, "0 0 0"), ",\t") + "\n";
         }
         AddSection("TAB EFFECT INFO", filters);
         AddSection("FXBUTTON EFFECT INFO", effects);
@@ -125,8 +132,8 @@ private:
                     rows += Position(corner.tick) + FormatString("\t%d\t%d\t%d\t%d\t%d\n", OldPlace(corner.place), kind,
                                                                  corner.spin, filter, range);
                 else
-                    rows += Position(corner.tick) + FormatString("\t%.6f\t%d\t%d\t%d\t%d\t0\t0\t0\n", corner.place,
-                                                                 kind, corner.spin, filter, range);
+                    rows += Position(corner.tick) + FormatString("\t%.6f\t%d\t%d\t%d\t%d\t0\t0\t%d\n", corner.place,
+                                                                 kind, corner.spin, filter, range, corner.spinLength);
             }
         }
         return rows;

@@ -17,8 +17,24 @@ const std::map<std::string, Figure> kFigures = {
     {"twin", Figure::Twin},   {"cross", Figure::Cross},
 };
 
-/// As the chart file numbers them.
-const std::map<std::string, int> kSpins = {{"spin", 2}, {"swing", 5}};
+/// As the chart file numbers them. A term such as "whirl:8" gives the rotation a length other than its own.
+const std::map<std::string, int> kSpins = {{"roll", 1},  {"spin", 2}, {"flick", 3}, {"whirl", 4},
+                                           {"swing", 5}, {"reel", 6}, {"rock", 7}};
+
+/// Reads "spin" or "spin:4" into the passage.
+bool ReadSpin(const std::string& term, const Element& element, Passage& passage) {
+    const std::vector<std::string> parts = Split(term, ':');
+    if (!kSpins.contains(parts[0]) || parts.size() > 2)
+        return false;
+    passage.spin = kSpins.at(parts[0]);
+    if (parts.size() == 2) {
+        const auto length = ToNumber(parts[1]);
+        if (!length || *length < 1 || *length != static_cast<int>(*length))
+            element.Fail("a rotation's length is a whole number from 1, as in " + parts[0] + ":4");
+        passage.spinLength = static_cast<int>(*length);
+    }
+    return true;
+}
 
 std::optional<int> IndexOf(const std::vector<Element>& elements, const std::string& name) {
     const auto found = std::ranges::find_if(elements, [&](const Element& each) { return each.Get("name") == name; });
@@ -39,8 +55,8 @@ std::optional<int> ReadFigure(const std::string& word, const Element& element, c
             bars = static_cast<int>(*number);
         else if (term == "wide")
             passage.isWide = true;
-        else if (kSpins.contains(term))
-            passage.spin = kSpins.at(term);
+        else if (ReadSpin(term, element, passage))
+            continue;
         else if (const auto filter = IndexOf(vocabulary.filters, term))
             passage.filter = filter;
         else if (const auto effect = IndexOf(vocabulary.effects, term))

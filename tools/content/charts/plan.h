@@ -30,7 +30,7 @@ struct Passage {
     double energy = 1;     ///< Scales the number of notes.
     bool isMirrored = false;
     bool isWide = false;
-    int spin = 0;
+    int spin = 0, spinLength = 0;       ///< As a Corner's.
     std::optional<int> filter, effect;  ///< Indexes into the vocabulary.
 };
 

@@ -71,8 +71,27 @@ NoteScript ReadNoteScript(const Element& row, std::pair<int, int> span) {
     return script;
 }
 
-/// The background's rows: <post> for a post effect, <script> for a script that moves notes, and any other tag for a
-/// special control of that name.
+/// "follow", "bigger" or "keep", as the chart file numbers them.
+int ReadTiltMode(const Element& row) {
+    constexpr const char* kTiltModes[] = {"follow", "bigger", "keep"};
+    const auto found = std::ranges::find(kTiltModes, row.text);
+    if (found == std::end(kTiltModes))
+        row.Fail("a tilt mode is follow, bigger or keep");
+    return static_cast<int>(found - std::begin(kTiltModes));
+}
+
+/// voice="1" for a sound in the navigator's voice; start="current" for a curve that ramps from where it stands.
+ControlMode ControlModeOf(const Element& row) {
+    const std::string start = row.Get("start", "first");
+    if (start != "first" && start != "current")
+        row.Fail("a control starts from its first value or from the current one");
+    if (row.Get("voice", "0") == "1")
+        return kNavigatorVoiceMode;
+    return start == "current" ? kFromCurrent : kLinearRamp;
+}
+
+/// The background's rows: <tilt-mode> for the way the lanes tilt, <post> for a post effect, <script> for a script that
+/// moves notes, and any other tag for a special control of that name.
 void SetScenes(const ChartPlan& plan, Chart& chart) {
     for (const auto& [section, scene] : plan.sceneries) {
         for (const Element& row : scene->children) {
@@ -80,13 +99,14 @@ void SetScenes(const ChartPlan& plan, Chart& chart) {
                 chart.scripts.push_back(ReadNoteScript(row, SpanOf(*section, row)));
                 continue;
             }
-            row.Allow({"from to voice"});
+            row.Allow({"from to voice start"});
             const auto [tick, length] = SpanOf(*section, row);
             if (row.tag == "post")
                 chart.postEffects.push_back({tick, length, row.text});
+            else if (row.tag == "tilt-mode")
+                chart.tiltModes.push_back({tick, ReadTiltMode(row)});
             else
-                chart.controls.push_back({tick, length, row.tag, row.text,
-                                          row.Get("voice", "0") == "1" ? kNavigatorVoiceMode : kLinearRamp});
+                chart.controls.push_back({tick, length, row.tag, row.text, ControlModeOf(row)});
         }
     }
 }
@@ -112,11 +132,14 @@ void CheckOldFormat(const Chart& chart, const Vocabulary& vocabulary, const Elem
     };
     const bool drivesEffects =
         std::ranges::any_of(chart.lasers, [](const Laser& laser) { return laser.drivenEffect.has_value(); });
+    const bool hasSpinLengths = std::ranges::any_of(chart.lasers, [](const Laser& laser) {
+        return std::ranges::any_of(laser.corners, [](const Corner& corner) { return corner.spinLength != 0; });
+    });
     if (!chart.postEffects.empty() || !chart.scripts.empty() || chart.fineTicks != 1 || drivesEffects ||
-        std::ranges::any_of(chart.buttons, isNew))
+        hasSpinLengths || std::ranges::any_of(chart.buttons, isNew))
         element.Fail(
-            "a chart of format 9 has no post effects, scripts, finer resolution, lasers that play effects "
-            "or effects of kinds above 10");
+            "a chart of format 9 has no post effects, scripts, finer resolution, lasers that play effects, "
+            "rotations of a length of their own or effects of kinds above 10");
 }
 
 Chart Compose(const Score& score, const ChartPlan& plan, int level, int fineTicks) {
