@@ -46,7 +46,7 @@ HudMegamixPlayerData::HudMegamixPlayerData(std::int32_t side, SharedLayer owner,
       m_balloons(owner, BalloonsFor(side, path, first)) {
     for (std::string_view clip : kHiddenAtStart)
         m_root.Show(clip, false);
-    BindPanelText(m_nameText, m_root, "playername_usr", second, {0, 0}, TextAlign::kCentered);
+    BindPanelText(m_nameText, m_root, "playername_usr", second, {0, 0}, TextAlign::kCenter);
     BindPanelText(m_differenceText, m_root, "score_diff_usr", second, kDifferenceOffset, TextAlign::kLeft);
 }
 
@@ -85,12 +85,13 @@ void HudMegamixPlayerData::SetAppealCard(std::uint16_t cardId) {
 
 void HudMegamixPlayerData::SetRank(std::int32_t level, std::int32_t name, std::int32_t kind, std::int32_t medal) {
     m_root.Show("rank_usr", true);
-    RebuildSkill(m_skill, m_root, "rank_usr", true, {level, name, kind, medal});
+    RebuildSkill(m_skill, m_root, "rank_usr", /*holdStart=*/false, {level, name, kind, medal});
 }
 
 void HudMegamixPlayerData::SetKelvance(std::uint32_t value) {
     m_root.Show(kRatingClip, true);
-    RebuildKelvance(m_rating, m_root, kRatingClip, m_first, value);
+    RebuildKelvance(m_rating, m_root, kRatingClip, m_first, value, CKelvanceComponent::Style::Single,
+                    /*stepAtOnce=*/false);
 }
 
 void HudMegamixPlayerData::SetCrew(std::uint32_t crewId, std::uint32_t variant) {

@@ -88,6 +88,7 @@ void HudMegamixTrackInfo::PointCounter::ShowLevel(std::uint32_t level, bool chan
     ShowDigits("point_usr", "point_01_usr", "point_10_usr", m_value);
     GraphicUtility::SetClipSymbol(m_layer.get(), m_effectPath, kMegamixPackage,
                                   level != 0 ? "eff_special" : "eff_default");
+    m_layer->GetMovieClip(m_effectPath)->Stop();
 }
 
 void HudMegamixTrackInfo::PointCounter::ShowAdded(std::uint32_t value) {
@@ -108,13 +109,13 @@ HudMegamixTrackInfo::HudMegamixTrackInfo(std::uint32_t mySide, bool red, SharedL
                                          std::uint32_t lowerEffectPriority, std::uint32_t upperEffectPriority)
     : m_mySide(mySide), m_red(red), m_hudLayer(std::move(hudLayer)) {
     QZ2D::CLayer& hud = *m_hudLayer;
-    BindText(m_titleText, hud, "hud_track_usr/title_usr", textPriority, {0, 5});
+    BindText(m_titleText, hud, "hud_track_usr/title_usr", textPriority, {0, 5}, TextAlign::kCenter);
     m_titleText.SetMarquee(qz2d::Marquee{.boxWidth = GetTextWidthLimit(hud.GetMovieClip("hud_track_usr/title_usr"))});
     m_titleText.SetText("[c:FFFFFF][ol:4][olc:202020]");
     GraphicUtility::SetClipSymbol(&hud, "hud_track_usr/level_usr", assets::kLevelPlatePackage, "level_small");
     BindText(m_levelText, hud, "hud_track_usr/level_usr/num_usr", textPriority, {0, -3});
     m_levelText.SetTextF("[f:11][sz:24]%02d", 0);
-    BindText(m_turnText, hud, "mm_star_usr/turn_usr", textPriority, {0, -12});
+    BindText(m_turnText, hud, "mm_star_usr/turn_usr", textPriority, {0, -12}, TextAlign::kCenter);
     hud.SetClipTexture("mm_star_usr/starflame_l_usr", m_red ? "frame_star_red" : "frame_star_blue");
     hud.SetClipTexture("mm_star_usr/starflame_r_usr", m_red ? "frame_star_blue" : "frame_star_red");
     hud.SetClipTexture("mm_star_usr/star_side_l_usr", m_red ? "frame_star_side_red" : "frame_star_side_blue");
@@ -127,7 +128,9 @@ HudMegamixTrackInfo::HudMegamixTrackInfo(std::uint32_t mySide, bool red, SharedL
             tens->SetColor(kDimDigit, 1.0f, 1.0f, 1.0f);
     }
     for (const char* clip :
-         {"mm_star_usr/addstar_left_usr", "mm_star_usr/addstar_right_usr", "icon_TWD_l_usr", "icon_TWD_r_usr"})
+         {"mm_star_usr/addstar_left_usr", "mm_star_usr/addstar_right_usr", "mm_star_usr/score_r_hidari_usr",
+          "mm_star_usr/score_l_hidari_usr", "mm_star_usr/score_r_migi_usr", "mm_star_usr/score_l_migi_usr",
+          "icon_TWD_l_usr", "icon_TWD_r_usr"})
         hud.SetClipVisible(clip, false);
 
     m_effectLower = MakeEffectLayer("ef_twd_on_sita", lowerEffectPriority);
@@ -136,7 +139,7 @@ HudMegamixTrackInfo::HudMegamixTrackInfo(std::uint32_t mySide, bool red, SharedL
     m_sideLayer->SetVisible(false);
     m_sideLayer->SetClipTexture("num_left_usr/base_usr", m_red ? "score_yourstar_red" : "score_yourstar_blue");
     m_sideLayer->SetClipTexture("num_right_usr/base_usr", m_red ? "score_rivalstar_blue" : "score_rivalstar_red");
-    BindText(m_sideTurnText, *m_sideLayer, "turn_usr", sidePriority, {0, -12});
+    BindText(m_sideTurnText, *m_sideLayer, "turn_usr", sidePriority, {0, -12}, TextAlign::kCenter);
     SetTurn(1);
     m_leftCounter.emplace(m_sideLayer, "num_left_usr", "eff_left_usr");
     m_rightCounter.emplace(m_sideLayer, "num_right_usr", "eff_right_usr");

@@ -115,12 +115,13 @@ void ShowRanking(const PanelRoot& root, std::optional<std::int32_t> place) {
 }
 
 void RebuildKelvance(std::optional<CKelvanceComponent>& rating, const PanelRoot& root, std::string_view clip,
-                     QZ2D::Priority priority, std::uint32_t value) {
+                     QZ2D::Priority priority, std::uint32_t value, CKelvanceComponent::Style style, bool stepAtOnce) {
     root.Show(clip, true);
     rating.reset();
     rating.emplace();
-    rating->Create(&root.Layer(), root.Path(clip), priority, CKelvanceComponent::Style::Small, static_cast<int>(value));
-    rating->Update();
+    rating->Create(&root.Layer(), root.Path(clip), priority, style, static_cast<int>(value));
+    if (stepAtOnce)
+        rating->Update();
 }
 
 void RebuildSkill(std::optional<CSkillPanelComponent>& skill, const PanelRoot& root, std::string_view clip,

@@ -87,9 +87,10 @@ void ShowCrewIcon(const PanelRoot& root, qz2d::VemTexturePtr& kept, qz2d::VemTex
 /// Places 1 to 4 show their picture; none, or a lower one, hides it.
 void ShowRanking(const PanelRoot& root, std::optional<std::int32_t> place);
 
-/// A new rating display on "kelvance_usr", stepped once.
+/// A new rating display on "kelvance_usr", stepped once at once unless the next update is to step it first.
 void RebuildKelvance(std::optional<CKelvanceComponent>& rating, const PanelRoot& root, std::string_view clip,
-                     QZ2D::Priority priority, std::uint32_t value);
+                     QZ2D::Priority priority, std::uint32_t value,
+                     CKelvanceComponent::Style style = CKelvanceComponent::Style::Small, bool stepAtOnce = true);
 /// A new skill panel, redrawn once, with the four values.
 void RebuildSkill(std::optional<CSkillPanelComponent>& skill, const PanelRoot& root, std::string_view clip,
                   bool holdStart, const std::array<std::int32_t, 4>& values);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/view/hud/megamix_track_info.h"
 #include "game/view/hud/megamix_tw_gauge.h"
+#include "tests/support/package_stage.h"
 
 namespace Game::Hud {
 namespace {
@@ -34,6 +36,33 @@ TEST(MegamixTwGauge, RollsASixthOfTheWayAndShowsItsThreeStages) {
     near.SetTarget(5);
     near.Update(kFrameNs);
     EXPECT_EQ(near.GetCurrent(), 5);
+}
+
+class MegamixStage : public test::PackageStage {
+protected:
+    void SetUp() override {
+        PackageStage::SetUp();
+        LoadPackages({179, 324, kMegamixPackage});
+    }
+};
+
+TEST_F(MegamixStage, TheTrackInfoStartsWithoutScoreMarksAndACountersEffectStandsStill) {
+    const SharedLayer hud = Field::MakeLayer(kMegamixPackage, "megamix_main", 41);
+    const HudMegamixTrackInfo info(0, false, hud, 42, 43, 44, 45);
+    for (const char* mark : {"mm_star_usr/score_l_hidari_usr", "mm_star_usr/score_l_migi_usr",
+                             "mm_star_usr/score_r_hidari_usr", "mm_star_usr/score_r_migi_usr"}) {
+        ASSERT_NE(hud->GetMovieClip(mark), nullptr) << mark;
+        EXPECT_FALSE(hud->GetMovieClip(mark)->IsVisible()) << mark;
+    }
+
+    const SharedLayer side = Field::MakeLayer(kMegamixPackage, "mm_side", 42);
+    HudMegamixTrackInfo::PointCounter counter(side, "num_left_usr", "eff_left_usr");
+    counter.ShowLevel(2, true);
+    Advance();
+    EXPECT_FALSE(side->GetMovieClip("eff_left_usr")->IsPlaying());
+    counter.ShowAdded(3);
+    Advance();
+    EXPECT_TRUE(side->GetMovieClip("eff_left_usr")->IsPlaying());
 }
 
 }  // namespace
