@@ -37,6 +37,8 @@ public:
 
     bool IsStarted() const { return m_started; }
     bool IsFinished() const { return m_finished; }
+    /// The first layer of the change effect; null until a change plays.
+    QZ2D::CLayerBase* GetEffectLayer() const { return m_effectLayers.GetLayer(0); }
     const std::string& GetRiseText() const { return m_riseText.GetText(); }
 
     int shownValue = 0;

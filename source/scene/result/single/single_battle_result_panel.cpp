@@ -343,7 +343,8 @@ bool CResultAllComponentSingleBattle::IsPast(const QZ2D::CLayerBase* layer, std:
 void CResultAllComponentSingleBattle::UpdateFade() {
     m_alpha = std::clamp(m_alpha + (m_visible ? kFadeStep : -kFadeStep), 0.0f, 1.0f);
     const int percent = static_cast<int>(m_alpha * 100 + 0.5f);
-    for (QZ2D::CLayerBase* layer : {GetMainLayer(), GetBannerLayer()}) {
+    QZ2D::CLayerBase* rise = m_ownPanel ? m_ownPanel->GetKelvance().GetEffectLayer() : nullptr;
+    for (QZ2D::CLayerBase* layer : {GetMainLayer(), GetBannerLayer(), rise}) {
         if (layer)
             layer->SetColorMulPercent(percent, 1, 1, 1);
     }
@@ -425,7 +426,7 @@ void CResultAllComponentSingleBattle::StateFuncResult() {
                 if (banner && m_outcome != Outcome::Draw) {
                     const std::string& name = gamedata::GetPlayerInfo().name;
                     m_bannerName = std::make_unique<CULKazariFontMcOff>();
-                    m_bannerName->SetupOnClip(banner, "name_usr", kPanelOffset);
+                    m_bannerName->SetupOnClip(banner, "name_usr", kBannerOffset);
                     m_bannerName->SetAlign(TextAlign::kCentered);
                     m_bannerName->SetOffset(0, -12);
                     m_bannerName->SetText("[f:11][sz:73]" + platform::EscapeMarkup(name.empty() ? "GUEST" : name));
