@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/scene_start.h"
+#include "gamedata/rules/chart_counts.h"
 #include "scene/result/total/rewards/achievement_prizes.h"
 #include "tests/support/game_run.h"
 
@@ -29,7 +30,7 @@ void CreditAchievements(benchmark::State& state) {
         if (!test::RunUntilScene(app, framework::SceneId::TotalResult))
             return state.SkipWithError("the scene does not start");
         for (auto _ : state)
-            benchmark::DoNotOptimize(scene::FindCreditAchievements());
+            benchmark::DoNotOptimize(scene::FindCreditAchievements(gamedata::AvailableCharts()));
     });
 }
 

@@ -9,7 +9,8 @@
 namespace gamedata {
 
 // Counts over the player's records of the available charts. The generated and the paradise music count only where
-// they are named or tagged. Main thread only.
+// they are named or tagged. Main thread only, but for the making of an AvailableCharts, which a scene's load thread
+// may do while nothing writes the records.
 
 /// A range of chart slots; kNoChart leaves a side open.
 struct ChartRange {

@@ -10,6 +10,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/chart_counts.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/switches/event_params.h"
@@ -139,11 +140,25 @@ void CTotalResultScene::LoadMain() {
     if (!GraphicUtility::LoadIfsList(kPackages))
         framework::RecordDataError(framework::DataErrorKind::Graphic);
     assets::PreloadMusicGlyphs();
+    // The credit's records are written before the scene attaches, and nothing writes them while it loads.
+    m_charts = std::make_unique<const gamedata::AvailableCharts>();
+}
+
+void CTotalResultScene::FindAchievements() {
+    // Counting the tallies writes the player's parameters, which only the main thread touches.
+    if (m_charts)
+        m_achievements = scene::FindCreditAchievements(*m_charts);
+    m_charts.reset();
+}
+
+void CTotalResultScene::OnLoading() {
+    // In the frame that sees the load end, so that the next one only builds the panels.
+    if (IsLoaded())
+        FindAchievements();
 }
 
 void CTotalResultScene::OnLoaded() {
-    // Counting the tallies writes the player's parameters, which only the main thread touches.
-    m_achievements = scene::FindCreditAchievements();
+    FindAchievements();
     if (IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE)) {
         for (const int id : m_achievements)
             gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Achievement, static_cast<std::uint32_t>(id), 2);

@@ -6,6 +6,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/progress/skill_course.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/chart_counts.h"
 #include "gamedata/rules/player_queries.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/service/extend_game_data.h"
@@ -427,11 +428,12 @@ TEST_F(CreditAchievements, ATargetDefeatedInThisCreditCountsAtOnce) {
     BootWithMusics(test::MusicXml(90, "", test::ChartXml("novice", 1) + test::ChartXml("maximum", 18, 2)));
     // The tallies as the credit found them: no target defeated yet.
     UpdatePlayerStatistics();
-    EXPECT_THAT(scene::FindCreditAchievements(), testing::Not(testing::Contains(kFirstTargetAchievement)));
+    EXPECT_THAT(scene::FindCreditAchievements(gamedata::AvailableCharts()),
+                testing::Not(testing::Contains(kFirstTargetAchievement)));
 
     gamedata::GameData<CMusicRecordGameData>().GetChartRecord(90, gamedata::kChartMaximum)->unlockState =
         gamedata::UnlockState::Unlocked;
-    EXPECT_THAT(scene::FindCreditAchievements(), testing::Contains(kFirstTargetAchievement));
+    EXPECT_THAT(scene::FindCreditAchievements(gamedata::AvailableCharts()), testing::Contains(kFirstTargetAchievement));
 }
 
 }  // namespace

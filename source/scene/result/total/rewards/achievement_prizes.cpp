@@ -20,9 +20,8 @@ constexpr std::size_t kLeastForBulk = 10;
 
 namespace scene {
 
-std::vector<int> FindCreditAchievements() {
+std::vector<int> FindCreditAchievements(const gamedata::AvailableCharts& charts) {
     // Neither writes a record, so both count over the charts as they are looked up once.
-    const gamedata::AvailableCharts charts;
     UpdatePlayerStatistics(charts);
     std::vector<int> ids;
     for (const AchievementInfo* achievement :

@@ -5,6 +5,12 @@
 
 struct AchievementInfo;
 
+namespace gamedata {
+
+class AvailableCharts;
+
+}  // namespace gamedata
+
 // The prizes of the achievements that a credit earned, and what granting them gives. Main thread only.
 
 struct AchievementPrize {
@@ -23,8 +29,9 @@ namespace scene {
 AchievementPrize MakeAchievementPrize(const AchievementInfo& info);
 
 /// The achievements that the player has reached by the end of the credit and does not own yet. The player's tallies
-/// are counted again first, so that what this credit added counts now rather than a credit later.
-std::vector<int> FindCreditAchievements();
+/// are counted again first, so that what this credit added counts now rather than a credit later, over the charts
+/// as they were made after the credit's last record.
+std::vector<int> FindCreditAchievements(const gamedata::AvailableCharts& charts);
 
 /// The prizes shown one by one, and those collected into one window.
 class AchievementPrizes {
