@@ -74,6 +74,9 @@ public:
     std::size_t GetQueueLength() const { return m_queue.size(); }
     /// Whether there is anything left to say.
     bool IsBusy() const { return IsActive() || !m_queue.empty(); }
+    /// Whether a screen that waits for the navigator may go on: a line that is queued is heard out, and the skip
+    /// cuts only the last one short.
+    bool IsWaitOver(bool skip) const { return !IsBusy() || (skip && m_queue.empty()); }
 
     std::optional<int> FindBank(assets::VoiceCategory category) const;
 

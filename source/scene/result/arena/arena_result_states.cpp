@@ -192,8 +192,7 @@ void CResultAllComponentArena::StateFuncMain() {
             }
             if (!IsPast(main, "loop"))
                 break;
-            // A line that is queued is heard out; START cuts only the last one short.
-            if (voices.IsBusy() && !(voices.GetQueueLength() == 0 && IOUtility::IsTriggered(IOUtility::Switch::Start)))
+            if (!voices.IsWaitOver(IOUtility::IsTriggered(IOUtility::Switch::Start)))
                 break;
             if (IsEventEnabled(EventSwitchId::KELVANCE_ENABLE))
                 m_runner.ChangeState(&CResultAllComponentArena::StateFuncKelvance);

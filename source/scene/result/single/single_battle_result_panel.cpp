@@ -468,9 +468,7 @@ void CResultAllComponentSingleBattle::StateFuncResult() {
         case ResultStep::Leave:
             if (m_final && !HasNextStage())
                 network::GetNetworkSystem().StartSync(kSyncFrames);
-            if (voices.IsActive())
-                break;
-            if (!voices.IsBusy() || IOUtility::IsTriggered(IOUtility::Switch::Start))
+            if (voices.IsWaitOver(IOUtility::IsTriggered(IOUtility::Switch::Start)))
                 m_runner.ChangeState(&CResultAllComponentSingleBattle::StateFuncKelvance);
             break;
     }

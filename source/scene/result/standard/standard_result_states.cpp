@@ -175,7 +175,7 @@ void CResultAllComponentCommon::StateFuncMain() {
             }
             if (!main || main->IsPastLabel("loop")) {
                 const bool rated = IsEventEnabled(EventSwitchId::KELVANCE_ENABLE);
-                if (!Voices().IsBusy() || (IsStartPressed() && Voices().GetQueueLength() == 0))
+                if (Voices().IsWaitOver(IsStartPressed()))
                     m_runner.ChangeState(rated ? &CResultAllComponentCommon::StateFuncKelvance
                                                : &CResultAllComponentCommon::StateFuncZudaRozud);
             }

@@ -191,6 +191,21 @@ TEST_F(SoundPlayersTest, NavigatorLinesNeverOverlap) {
     EXPECT_FALSE(titleOnly.Play(assets::VoiceCategory::vo001_12_end, 0));
 }
 
+TEST_F(SoundPlayersTest, AWaitOnTheNavigatorHearsQueuedLinesOutAndCutsOnlyTheLast) {
+    EXPECT_TRUE(voices.IsWaitOver(false));
+    voices.Play(assets::VoiceCategory::vo001_13_system, 0);
+    voices.Play(assets::VoiceCategory::vo001_13_system, 1);
+    voices.Update();
+    // The first line speaks and another waits behind it: no skip ends the wait.
+    EXPECT_FALSE(voices.IsWaitOver(true));
+    voices.Stop();
+    voices.Play(assets::VoiceCategory::vo001_13_system, 0);
+    voices.Update();
+    ASSERT_TRUE(voices.IsActive());
+    EXPECT_FALSE(voices.IsWaitOver(false));
+    EXPECT_TRUE(voices.IsWaitOver(true));
+}
+
 TEST_F(SoundPlayersTest, EachBankKnowsWhoseVoicesItHolds) {
     // The first load finds every bank empty: it has no volume to keep, and says so once for each.
     EXPECT_EQ(log.Count("doesn't have Voice[0]."), CtrlSound::GetVoiceCategories().size());
