@@ -181,7 +181,8 @@ void CMusicSelectScene::StateFuncSelect() {
         ApplyPeerChoice(choice);
     } else if (IsStartTriggered() || CmnSysOverlay::IsCountdownOver()) {
         HandleDecide();
-    } else if (!HandleTurnsAndButtons() && m_startEndHold == kMissionToggleFrames && m_missions) {
+    } else if (!HandleTurnsAndButtons() && m_startEndHold == kMissionToggleFrames && m_missions &&
+               !IsZudaRozudFolder()) {
         m_missions->Toggle();
     }
     UpdateButtonLamps();
