@@ -1,6 +1,7 @@
 #include "scene/result/arena/arena_result_panel.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "framework/data_error.h"
 #include "gamedata/battle/arena_progress.h"
@@ -72,6 +73,11 @@ int CResultAllComponentArena::ChooseVoice(int finishedStages, int ownPlace, floa
 
 const char* CResultAllComponentArena::ArrowSymbol(int place, int previousPlace) {
     return place == previousPlace ? "arena_arrow_equal" : place < previousPlace ? "arena_arrow_up" : "arena_arrow_down";
+}
+
+const char* CResultAllComponentArena::PlaceTexture(int place) {
+    constexpr const char* kNamedPlaces[] = {"arena_1st", "arena_2nd", "arena_3rd"};
+    return place >= 1 && place <= static_cast<int>(std::size(kNamedPlaces)) ? kNamedPlaces[place - 1] : "arena_4th";
 }
 
 std::array<const char*, CResultAllComponentArena::kStarCount> CResultAllComponentArena::StarSymbols(int total,

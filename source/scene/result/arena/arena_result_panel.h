@@ -60,6 +60,8 @@ public:
     /// others. `draw` is uniform in [0, 1).
     static int ChooseVoice(int finishedStages, int ownPlace, float draw);
     static const char* ArrowSymbol(int place, int previousPlace);
+    /// The place picture of a row: first to third by name, any other place as the fourth.
+    static const char* PlaceTexture(int place);
     /// The symbol of each star clip; none for a hidden one.
     static std::array<const char*, kStarCount> StarSymbols(int total, int gained);
     /// The rank-change icon of a row; none when the set leaves the rank as it is. A fall wins over a rise.

@@ -44,7 +44,6 @@ constexpr const char* kScoreDigits[] = {"10000000_usr", "01000000_usr", "0010000
 constexpr const char* kExScoreDigits[] = {"10000_usr", "01000_usr", "00100_usr", "00010_usr", "00001_usr"};
 constexpr const char* kDigitTextures[] = {"num_score_0", "num_score_1", "num_score_2", "num_score_3", "num_score_4",
                                           "num_score_5", "num_score_6", "num_score_7", "num_score_8", "num_score_9"};
-constexpr const char* kPlaceTextures[] = {"arena_1st", "arena_2nd", "arena_3rd", "arena_4th"};
 
 std::string Named(std::string_view name) {
     return platform::EscapeMarkup(name.empty() ? "GUEST" : name);
@@ -165,8 +164,7 @@ void CResultAllComponentArena::SetupPlayerRow(const StageResult& entry, int diff
     else
         GraphicUtility::SetClipSymbol(main, row + "/ranking_arrow_usr", kRowPackage,
                                       ArrowSymbol(entry.place, entry.previousPlace));
-    const int place = std::clamp(entry.place, 1, kRowCount);
-    main->SetClipTexture(row + "/ranking_num_usr", kPlaceTextures[place - 1]);
+    main->SetClipTexture(row + "/ranking_num_usr", PlaceTexture(entry.place));
 }
 
 void CResultAllComponentArena::SetupScore(const StageResult& entry, int difference, const std::string& base,

@@ -31,6 +31,12 @@ TEST(ArenaResult, RowsShowArrowsStarsAndRankChanges) {
     EXPECT_STREQ(Panel::ArrowSymbol(2, 2), "arena_arrow_equal");
     EXPECT_STREQ(Panel::ArrowSymbol(1, 3), "arena_arrow_up");
     EXPECT_STREQ(Panel::ArrowSymbol(4, 1), "arena_arrow_down");
+    // A place that the results leave unknown is no win.
+    EXPECT_STREQ(Panel::PlaceTexture(1), "arena_1st");
+    EXPECT_STREQ(Panel::PlaceTexture(3), "arena_3rd");
+    EXPECT_STREQ(Panel::PlaceTexture(4), "arena_4th");
+    EXPECT_STREQ(Panel::PlaceTexture(0), "arena_4th");
+    EXPECT_STREQ(Panel::PlaceTexture(7), "arena_4th");
 
     const auto stars = Panel::StarSymbols(5, 2);
     const char* expected[] = {"star_old", "star_old", "star_old", "star_new", "star_new", nullptr, nullptr, nullptr};
