@@ -211,6 +211,34 @@ TEST_F(TrialSong, TiltModesRotationsAndCurvesFromWhereTheyStandReachTheChart) {
     }
 }
 
+TEST_F(TrialSong, AnEffectsSecondSlotAndItsKnobFollowTheFirst) {
+    project.Put("music/charting.xml",
+                R"(<charting><effect name="flanger" knob="2 0.25 5.0">3 75.0 2.0 0.5 90 2.0</effect>
+        <effect name="duo" knob="2 0.25 5.0" second="12 90.0 1200.0 1200.0 1.4" second-knob="2 200.0 3000.0">3 75.0
+        2.0 0.5 90 2.0</effect></charting>)");
+    project.Put(kSong,
+                ReplaceAll(m_song, "<section name=\"b\">beat</section>", "<section name=\"b\">sweep+duo</section>"));
+    ASSERT_THAT(project.Build().errors, ElementsAre());
+    NYLTYPES::NylData data;
+    ASSERT_TRUE(CNylFile::Parse(data, *project.Built(kStem + std::string("_3e.nyl"))));
+
+    using NYLTYPES::FxEffectKind;
+    ASSERT_EQ(data.fxEffects.size(), 2u);
+    EXPECT_THAT(data.fxEffects[0].kind, ElementsAre(FxEffectKind::Flanger, FxEffectKind::None));
+    EXPECT_THAT(data.fxEffects[1].kind, ElementsAre(FxEffectKind::Flanger, FxEffectKind::HighPass));
+    EXPECT_EQ(data.fxEffects[1].highPass.minFreq, 1200.0f);
+    std::vector<std::tuple<int32_t, int32_t, float, float>> knobs;
+    for (const NYLTYPES::TabParamAssign& knob : data.tabParamAssigns)
+        knobs.emplace_back(knob.index, knob.param, knob.valueA, knob.valueB);
+    EXPECT_THAT(knobs, ElementsAre(std::tuple(0, 2, 0.25f, 5.0f), std::tuple(0, 0, 0.0f, 0.0f),
+                                   std::tuple(1, 2, 0.25f, 5.0f), std::tuple(1, 2, 200.0f, 3000.0f)));
+
+    project.Put("music/charting.xml",
+                R"(<charting><effect name="duo" secnd="12 90.0 1200.0 1200.0 1.4">3 75.0 2.0 0.5 90
+        2.0</effect></charting>)");
+    EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr("secnd")));
+}
+
 TEST_F(TrialSong, AScriptMovesTheNotesThatStartWithinItsSpan) {
     const std::string scene = R"(<scene section="b"><script from="0" to="0.5">
         $offsetX = 0.5 when $targetStep - $currentStep &lt; 10

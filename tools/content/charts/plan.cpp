@@ -98,6 +98,8 @@ Vocabulary::Vocabulary(Job& job) {
     for (const Element& element : ParseXml(job.Read(kVocabulary), kVocabulary).children) {
         if (element.tag != "filter" && element.tag != "effect" && element.tag != "move")
             element.Fail("expected <filter>, <effect> or <move>");
+        if (element.tag == "effect")
+            element.Allow({"name knob second second-knob"});
         (element.tag == "filter" ? filters : element.tag == "effect" ? effects : moves).push_back(element);
     }
 }
