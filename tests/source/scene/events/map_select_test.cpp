@@ -51,7 +51,7 @@ TEST_F(MapSelect, AnUnknownMapIdIsLeftOutOfTheDistribution) {
 }
 
 TEST_F(MapSelect, TheTopLevelHasOneWayOutBeforeTheMapsAndGroupsInTheOrderOfTheirDistribution) {
-    Distribute({{"0,1,2,3,9,10", kFirstWeek}, {"6,7,13", kSecondWeek}});
+    Distribute({{"0,1,2,3,9,10", kFirstWeek}, {"12,15", kSecondWeek}});
     const MapSelectLists lists = CollectMapSelectLists();
     EXPECT_EQ(BuildMapSelectEntries(lists, kNoGroup), (Entries{{kNoMap, Kind::Exit},
                                                                {0, Kind::Map},
@@ -88,9 +88,9 @@ TEST_F(MapSelect, WithFxTheCursorSkipsWhatIsDoneInOnePassRoundTheList) {
 }
 
 TEST_F(MapSelect, TheFirstMapIsTheFurthestWalkedElseTheNewest) {
-    Distribute({{"0,1,2,9", kFirstWeek}, {"6,13,17", kSecondWeek}});
+    Distribute({{"0,1,2,9", kFirstWeek}, {"15,12,19", kSecondWeek}});
     const std::vector<int> selectable = CollectMapSelectLists().selectableMapIds;
-    EXPECT_EQ(ChooseInitialMap(1, selectable), 6) << "the smallest id of the newest";
+    EXPECT_EQ(ChooseInitialMap(1, selectable), 12) << "the smallest id of the newest";
     gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(9), 10);
     gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), 10);
     EXPECT_EQ(ChooseInitialMap(1, selectable), 2) << "10 of 50 is further than 10 of 100";
