@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/vem/vem.h"
+#include "qz2d/layers/held_layers.h"
 #include "qz2d/packages/file_data.h"
 
 namespace QZ2D {
@@ -37,6 +38,7 @@ void CLayerBase::Destroy() {
 void CLayerBase::Adopt(vem::LayerHandle handle) {
     SetHandle(handle);
     m_root.Bind(handle, "/");
+    CHeldLayers::Note(handle);
 }
 
 void CLayerBase::SetPriority(Priority priority) {
