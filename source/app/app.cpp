@@ -12,6 +12,7 @@
 #include "gamedata/player/skill_level_styles.h"
 #include "gamedata/report_sources.h"
 #include "gamedata/rules/cabinet_queries.h"
+#include "gamedata/settings/cabinet_record.h"
 #include "gamedata/text/localized_text.h"
 #include "generator/system/zudorizidi_ruzurazo_system.h"
 #include "host/ulm/system.h"
@@ -132,6 +133,7 @@ bool CApp::InitProcesses() {
 void CApp::Term() {
     // The processes go first: their detaches save data and use everything below.
     m_dispatcher.reset();
+    FinishCabinetRecordSaves();
     CmnSysOverlay::Destroy();
     CMenuBG2::ReleaseInstance();
     CLive2DManager::GetInstance().Release();

@@ -37,5 +37,5 @@ void CScene::ReleaseScreen(bool releaseLayers) {
 
 void CScene::SaveSwitchCounters() {
     if (const auto* settings = gamedata::FindGameData<CCabinetSettingGameData>())
-        gamedata::SaveCabinetBlock(settings->switchCounters);
+        gamedata::QueueCabinetBlock(settings->switchCounters);
 }

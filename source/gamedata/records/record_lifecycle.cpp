@@ -3,6 +3,7 @@
 #include "gamedata/events/food_bonus.h"
 #include "gamedata/records/records_play_context.h"
 #include "gamedata/records/registry_records.h"
+#include "gamedata/settings/cabinet_record.h"
 #include "gamedata/settings/last_boot_record.h"
 
 namespace {
@@ -53,6 +54,7 @@ void DestroyGameDataRegistry() {
         GameDataRegistry::Install(slot, nullptr);
     });
     ForgetLastBootRecord();
+    FinishCabinetRecordSaves();
 }
 
 }  // namespace gamedata

@@ -220,6 +220,11 @@ bool SaveCabinetBlock(const Block& block) {
     return SaveCabinetRecord(Layout<Block>::kName, Encode(block));
 }
 
+template <class Block>
+void QueueCabinetBlock(const Block& block) {
+    QueueCabinetRecord(Layout<Block>::kName, Encode(block));
+}
+
 /// Takes what was read when every value is in its range; otherwise the block keeps what it held.
 template <class Block>
 bool TakeChecked(Block& block, const Block& read) {
@@ -287,6 +292,7 @@ template bool gamedata::LoadCabinetBlock(gamedata::PrinterSettings&);
 template bool gamedata::SaveCabinetBlock(const gamedata::IoCalibration&);
 template bool gamedata::LoadCabinetBlock(gamedata::IoCalibration&);
 template bool gamedata::SaveCabinetBlock(const SwitchCounters&);
+template void gamedata::QueueCabinetBlock(const SwitchCounters&);
 template bool gamedata::LoadCabinetBlock(SwitchCounters&);
 template bool gamedata::SaveCabinetBlock(const BookkeepingBlock&);
 template bool gamedata::LoadCabinetBlock(BookkeepingBlock&);

@@ -8,8 +8,16 @@
 // Each settings block is a file of its own, "/dev/nvram/rb_<name>.xml", that holds the block's
 // bytes in one node. Main thread only.
 
-/// Replaces the file as a whole, so that a power cut leaves either the old block or the new one.
+/// Replaces the file as a whole, so that a power cut leaves either the old block or the new one, once the saves
+/// queued before it are written.
 bool SaveCabinetRecord(std::string_view name, std::span<const std::uint8_t> data);
+/// Encodes the block here and replaces its file on a save thread of its own, in the order queued, or does nothing
+/// when the file is known to hold these bytes already. A save that fails is logged as a warning, and the next one
+/// writes the file whatever it holds; one that lands logs "saved <path>, crc32 <checksum>".
+void QueueCabinetRecord(std::string_view name, std::span<const std::uint8_t> data);
+/// Writes every queued save, ends the save thread and forgets what the files hold: at shutdown, before the storage
+/// goes, and whenever the files may have been changed by other means.
+void FinishCabinetRecordSaves();
 /// True when the stored block has exactly the size of `data`, which is otherwise left unchanged.
 /// A file that is there but of no use earns a warning.
 bool LoadCabinetRecord(std::string_view name, std::span<std::uint8_t> data);
@@ -22,6 +30,9 @@ namespace gamedata {
 /// Saves a block of cabinet_blocks.h, the bookkeeping, the tax or the e-money settings under its name.
 template <class Block>
 bool SaveCabinetBlock(const Block& block);
+/// Queues the block's save, as QueueCabinetRecord does, so that the caller never waits for the storage.
+template <class Block>
+void QueueCabinetBlock(const Block& block);
 /// Loads such a block, but for the e-money settings, and brings its fields into their ranges. On failure it is left
 /// unchanged.
 template <class Block>

@@ -74,7 +74,7 @@ void CCautionScene::OnDetach() {
         GraphicUtility::ReleaseIfsList(kPackages);
         framework::GetTestModeState().switchEnabled = true;
         if (const auto* settings = gamedata::FindGameData<CCabinetSettingGameData>())
-            gamedata::SaveCabinetBlock(settings->switchCounters);
+            gamedata::QueueCabinetBlock(settings->switchCounters);
     }
     CBaseScene::OnDetach(false);
 }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_record.h"
@@ -138,6 +139,41 @@ TEST_F(CabinetSettings, SurviveARestartAndReachTheDevices) {
     EXPECT_THAT(devices.knobs, ElementsAre(std::pair(100u, 60000u), std::pair(200u, 61000u)));
     ApplyCameraSettings(after.camera);
     EXPECT_THAT(devices.whiteBalance, ElementsAre(std::pair(4600, false), std::pair(4600, true)));
+}
+
+TEST_F(CabinetSettings, QueuedSavesWriteOnlyWhatChangedAndLandByShutdown) {
+    const auto saves = [this] { return log.Count("rb_switch_cnt.xml, crc32"); };
+    Boot();
+    const int booted = saves();
+    Settings().switchCounters.presses[6] = 77;
+    gamedata::QueueCabinetBlock(Settings().switchCounters);
+    gamedata::QueueCabinetBlock(Settings().switchCounters);
+    gamedata::DestroyGameDataRegistry();
+    EXPECT_EQ(saves(), booted + 1);
+    EXPECT_THAT(Stored("switch_cnt"), ElementsAre(0, 0, 0, 0, 0, 0, 77));
+
+    // What was read at boot is what the file holds.
+    Boot();
+    EXPECT_EQ(Settings().switchCounters.presses[6], 77u);
+    gamedata::QueueCabinetBlock(Settings().switchCounters);
+    gamedata::DestroyGameDataRegistry();
+    EXPECT_EQ(saves(), booted + 1);
+}
+
+TEST_F(CabinetSettings, AFailedQueuedSaveIsReportedAndWrittenByTheNextOne) {
+    Boot();
+    const std::filesystem::path folder = sandbox.HostPath("/dev/nvram");
+    std::filesystem::remove_all(folder);
+    Settings().switchCounters.presses[0] = 5;
+    gamedata::QueueCabinetBlock(Settings().switchCounters);
+    // A save made at once waits for the queued ones.
+    EXPECT_FALSE(gamedata::SaveCabinetBlock(Settings().network));
+    EXPECT_TRUE(log.Contains("rb_switch_cnt.xml could not be saved"));
+
+    std::filesystem::create_directories(folder);
+    gamedata::QueueCabinetBlock(Settings().switchCounters);
+    FinishCabinetRecordSaves();
+    EXPECT_THAT(Stored("switch_cnt"), ElementsAre(5, 0, 0, 0, 0, 0, 0));
 }
 
 TEST_F(CabinetSettings, AnOlderVersionLosesItsCalibrationAndAsksForAnUpdate) {
