@@ -112,9 +112,11 @@ void CTotalResultScene::StateFuncIntro() {
             auto& voices = CtrlSound::GetInstance().GetVoicePlayer();
             voices.Stop();
             voices.Play(assets::VoiceCategory::vo001_11_totalresult, kNavigatorLine);
-            if (m_skillAnalyzer) {
+            // The outcome belongs to the course, whether or not its panel could be built.
+            if (m_courseCredit) {
                 m_courseOutcome = scene::ReadCourseOutcome();
-                m_skillAnalyzer->SetOutcome(m_courseOutcome);
+                if (m_skillAnalyzer)
+                    m_skillAnalyzer->SetOutcome(m_courseOutcome);
                 const scene::SkillName& current = m_courseOutcome.current;
                 m_panel->SetSkillPanel(current.level, current.nameId, current.type);
                 m_panel->SetSkillPanelPlate(gamedata::SkillRecordKind::Stored);
@@ -154,13 +156,23 @@ void CTotalResultScene::StateFuncIntro() {
 
 void CTotalResultScene::StateFuncSkillAnalyzerResult() {
     LogState("TR.StateFuncSkillAnalyzerResult");
-    if (!m_courseCredit || !m_skillAnalyzer) {
+    if (!m_courseCredit) {
         Pass(&CTotalResultScene::StateFuncEventBonus);
         return;
     }
     const scene::CourseOutcome& outcome = m_courseOutcome;
+    const auto showName = [&] {
+        if (outcome.offered)
+            m_panel->SetSkillPanel(outcome.result.level, outcome.result.nameId, outcome.result.type);
+    };
+    if (!m_skillAnalyzer) {
+        // Without the course panel there is nothing to play: the new name is still offered.
+        showName();
+        Pass(&CTotalResultScene::StateFuncSkillNameDialog);
+        return;
+    }
     const auto showResult = [&] {
-        m_panel->SetSkillPanel(outcome.result.level, outcome.result.nameId, outcome.result.type);
+        showName();
         m_panel->SetSkillPanelCourse(outcome.result.level, outcome.result.type);
     };
     QZ2D::CLayerBase* change = m_skillAnalyzer->GetLayer(CTotalResultSkillAnalyzerComponent::kChange);
@@ -179,8 +191,7 @@ void CTotalResultScene::StateFuncSkillAnalyzerResult() {
             }
             break;
         case CourseStep::Shown:
-            if (outcome.offered)
-                m_panel->SetSkillPanel(outcome.result.level, outcome.result.nameId, outcome.result.type);
+            showName();
             Pass(&CTotalResultScene::StateFuncSkillNameDialog);
             break;
     }
