@@ -14,7 +14,11 @@ namespace {
 
 constexpr std::size_t kMaxEntries = 50;
 constexpr int kConditional = 1;
-constexpr std::string_view kConfigKeys[] = {"characters:", "base:", "thank:", "info_win:"};
+constexpr std::string_view kCharactersKey = "characters:";
+constexpr std::string_view kBaseKey = "base:";
+constexpr std::string_view kThankKey = "thank:";
+constexpr std::string_view kInfoWindowKey = "info_win:";
+constexpr std::string_view kConfigKeys[] = {kCharactersKey, kBaseKey, kThankKey, kInfoWindowKey};
 
 constexpr std::string_view kDefaultAnimations[GameOverPresentation::kCharacters] = {"gameover_quill", "gameover_inkpot",
                                                                                     "gameover_scroll"};
@@ -50,11 +54,13 @@ std::vector<std::string_view> Tokenize(std::string_view text) {
 }
 
 /// The service keeps its stamp sheets and event bonuses under the same type as the presentations: an entry is a
-/// presentation only when its configuration text names something of the screen.
+/// presentation when its configuration text names something of the screen, or is blank and keeps every default.
+/// A stamp sheet always lists its cells.
 bool IsPresentation(const ExtendEntry& entry) {
-    return std::ranges::any_of(Tokenize(entry.param_str_5), [](std::string_view token) {
-        return std::ranges::find(kConfigKeys, token) != std::end(kConfigKeys);
-    });
+    const std::vector<std::string_view> tokens = Tokenize(entry.param_str_5);
+    return tokens.empty() || std::ranges::any_of(tokens, [](std::string_view token) {
+               return std::ranges::find(kConfigKeys, token) != std::end(kConfigKeys);
+           });
 }
 
 /// A name that does not fit its field counts as not given.
@@ -126,20 +132,20 @@ void ParseGameOverConfig(std::string_view text, GameOverPresentation& presentati
     for (std::size_t at = 0; at < tokens.size();) {
         const std::string_view key = tokens[at];
         const std::size_t left = tokens.size() - at - 1;
-        if (key == "characters:") {
+        if (key == kCharactersKey) {
             if (left < GameOverPresentation::kCharacters)
                 return;
             for (std::size_t i = 0; i < GameOverPresentation::kCharacters; ++i)
                 ReadCharacter(tokens[at + 1 + i], presentation.characters[i], i);
             at += 1 + GameOverPresentation::kCharacters;
-        } else if (key == "base:" || key == "thank:" || key == "info_win:") {
+        } else if (std::ranges::find(kConfigKeys, key) != std::end(kConfigKeys)) {
             if (left < 1)
                 return;
             const std::string_view value = tokens[at + 1];
-            if (key == "base:")
+            if (key == kBaseKey)
                 ReadBase(value, presentation);
             else if (const std::optional<std::string> symbol = Bounded(value))
-                (key == "thank:" ? presentation.thankSymbol : presentation.infoWindowSymbol) = *symbol;
+                (key == kThankKey ? presentation.thankSymbol : presentation.infoWindowSymbol) = *symbol;
             at += 2;
         } else {
             ++at;

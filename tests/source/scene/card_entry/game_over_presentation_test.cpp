@@ -76,9 +76,18 @@ TEST(GameOverPresentation, DrawsByWeightAndFallsBackToItsOwn) {
 // Stamp sheets share the entries' type; their cells are no configuration, and their texts are no speech.
 TEST(GameOverPresentation, PassesOverEntriesThatAreNoPresentation) {
     platform::RandomEngine random(7);
-    const std::vector<ExtendEntry> stamps = {Entry(12, 1, "1:b:100 2:b:100 3:a:4001"), Entry(3, 0, "")};
-    const GameOverPresentation chosen = ChooseGameOverPresentation(stamps, {true, true}, random);
-    EXPECT_EQ(chosen.characters[1].speech, MakeBuiltInPresentation().characters[1].speech);
+    const std::vector<ExtendEntry> stamps = {Entry(12, 1, "1:b:100 2:b:100 3:a:4001")};
+    EXPECT_EQ(ChooseGameOverPresentation(stamps, {true, true}, random).characters[1].speech,
+              MakeBuiltInPresentation().characters[1].speech);
+
+    // A blank configuration is a presentation of speech alone, on the default symbols.
+    for (const char* blank : {"", " \t "}) {
+        const std::vector<ExtendEntry> speech = {stamps[0], Entry(3, 0, blank)};
+        const GameOverPresentation chosen = ChooseGameOverPresentation(speech, {true, true}, random);
+        EXPECT_EQ(chosen.characters[1].speech, "two") << '"' << blank << '"';
+        EXPECT_EQ(chosen.thankSymbol, "thank");
+        EXPECT_EQ(chosen.characters[2].layerSymbol, "chara03");
+    }
 
     const std::vector<ExtendEntry> mixed = {Entry(12, 1, "1:b:100"), Entry(1, 1, "junk info_win: win2")};
     EXPECT_EQ(ChooseGameOverPresentation(mixed, {true, true}, random).infoWindowSymbol, "win2");
