@@ -178,7 +178,7 @@ TEST_F(TrialSong, EveryChartCarriesTheBackgroundRowsOfItsScenes) {
 TEST_F(TrialSong, TiltModesRotationsAndCurvesFromWhereTheyStandReachTheChart) {
     const std::string song = ReplaceAll(
         ReplaceAll(m_song, "<section name=\"b\">beat</section>", "<section name=\"b\">sweep+whirl:8</section>"),
-        "</song>", R"(<scene section="b"><tilt-mode from="0">bigger</tilt-mode><tilt-mode from="0.5">keep</tilt-mode>
+        "</song>", R"(<scene section="b"><tilt-mode from="0.5">keep</tilt-mode><tilt-mode from="0">bigger</tilt-mode>
         <CAM_RotX from="0" to="0.5" start="current">d0 d52 0 0</CAM_RotX></scene></song>)");
     project.Put(kSong, song);
     ASSERT_THAT(project.Build().errors, ElementsAre());
@@ -188,7 +188,7 @@ TEST_F(TrialSong, TiltModesRotationsAndCurvesFromWhereTheyStandReachTheChart) {
     std::vector<int32_t> modes;
     for (const NYLTYPES::TiltInfo& tilt : data.tiltModes)
         modes.push_back(tilt.mode);
-    EXPECT_THAT(modes, ElementsAre(0, 1, 2));
+    EXPECT_THAT(modes, ElementsAre(0, 1, 2)) << "by their ticks, though the scene lists the later one first";
     std::vector<std::pair<int32_t, int32_t>> spins;
     for (const auto& track : {data.tracks[0], data.tracks[7]}) {
         for (const NYLTYPES::LaserPoint& point : track.lasers) {
@@ -205,7 +205,11 @@ TEST_F(TrialSong, TiltModesRotationsAndCurvesFromWhereTheyStandReachTheChart) {
     for (const auto& [from, to, error] :
          {std::tuple(">bigger<", ">sideways<", "a tilt mode is follow, bigger or keep"),
           std::tuple("sweep+whirl:8", "sweep+whirl:0", "a rotation's length is a whole number from 1"),
-          std::tuple("start=\"current\"", "start=\"last\"", "from its first value or from the current one")}) {
+          std::tuple("start=\"current\"", "start=\"last\"", "from its first value or from the current one"),
+          std::tuple("from=\"0\">bigger", "from=\"0\" to=\"1\">bigger", "<tilt-mode> has no attribute to"),
+          std::tuple("from=\"0.5\">keep", "from=\"0.5\" voice=\"1\">keep", "<tilt-mode> has no attribute voice"),
+          std::tuple("start=\"current\"", "start=\"current\" voice=\"1\"", "has no curve to start from"),
+          std::tuple("start=\"current\"", "voice=\"yes\"", "voice is 1 for the navigator's voice or 0")}) {
         project.Put(kSong, ReplaceAll(song, from, to));
         EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr(error)));
     }

@@ -85,30 +85,40 @@ ControlMode ControlModeOf(const Element& row) {
     const std::string start = row.Get("start", "first");
     if (start != "first" && start != "current")
         row.Fail("a control starts from its first value or from the current one");
-    if (row.Get("voice", "0") == "1")
+    const std::string voice = row.Get("voice", "0");
+    if (voice != "0" && voice != "1")
+        row.Fail("voice is 1 for the navigator's voice or 0");
+    if (voice == "1") {
+        if (start == "current")
+            row.Fail("a sound in the navigator's voice has no curve to start from the current value");
         return kNavigatorVoiceMode;
+    }
     return start == "current" ? kFromCurrent : kLinearRamp;
 }
 
-/// The background's rows: <tilt-mode> for the way the lanes tilt, <post> for a post effect, <script> for a script that
-/// moves notes, and any other tag for a special control of that name.
+/// The background's rows: <tilt-mode> for the way the lanes tilt from a point on, <post> for a post effect, <script>
+/// for a script that moves notes, and any other tag for a special control of that name.
 void SetScenes(const ChartPlan& plan, Chart& chart) {
     for (const auto& [section, scene] : plan.sceneries) {
         for (const Element& row : scene->children) {
             if (row.tag == "script") {
                 chart.scripts.push_back(ReadNoteScript(row, SpanOf(*section, row)));
-                continue;
-            }
-            row.Allow({"from to voice start"});
-            const auto [tick, length] = SpanOf(*section, row);
-            if (row.tag == "post")
+            } else if (row.tag == "tilt-mode") {
+                row.Allow({"from"});
+                chart.tiltModes.push_back({SpanOf(*section, row).first, ReadTiltMode(row)});
+            } else if (row.tag == "post") {
+                row.Allow({"from to"});
+                const auto [tick, length] = SpanOf(*section, row);
                 chart.postEffects.push_back({tick, length, row.text});
-            else if (row.tag == "tilt-mode")
-                chart.tiltModes.push_back({tick, ReadTiltMode(row)});
-            else
+            } else {
+                row.Allow({"from to voice start"});
+                const auto [tick, length] = SpanOf(*section, row);
                 chart.controls.push_back({tick, length, row.tag, row.text, ControlModeOf(row)});
+            }
         }
     }
+    // The scenes may be listed in any order; the chart's tilt modes rise, and the later of two at one tick wins.
+    std::ranges::stable_sort(chart.tiltModes, {}, &TiltModeChange::tick);
 }
 
 int LastTick(const Chart& chart) {
