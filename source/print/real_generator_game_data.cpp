@@ -89,6 +89,10 @@ bool CRealGeneratorGameData::AddPrintJob(const print::PrintOrder& order) {
     if (!options || !job || !qzio::OutputConversion::IsMode(order.mode))
         return false;
 
+    // The raw file is picked before a slot is taken over, so a new job never takes the number of the one it replaces.
+    const qzio::OutputConversion output{.mode = ChooseMode(order)};
+    const int rawFileNumber = output.NeedsRawFile() ? FindRawFileNumber() : qzio::OutputConversion::kNoRawFile;
+
     // A slot taken over from a finished job carries the card alone: no power, no options and no reprint.
     const bool reused = job->card != nullptr;
     if (reused)
@@ -96,9 +100,8 @@ bool CRealGeneratorGameData::AddPrintJob(const print::PrintOrder& order) {
     else
         job->Setup(*card, order);
     job->options = reused ? PrintOptionBlock{} : *options;
-    job->output.mode = ChooseMode(order);
-    if (job->output.NeedsRawFile())
-        job->output.rawFileNumber = FindRawFileNumber();
+    job->output.mode = output.mode;
+    job->output.rawFileNumber = rawFileNumber;
     job->releaseRow = order.kind == print::PrintKind::Generator && !reused ? print::ReleaseRow::Never
                                                                            : print::ReleaseRow::WhenPrinted;
     return true;

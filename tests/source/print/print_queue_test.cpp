@@ -202,7 +202,7 @@ TEST_F(PrintQueue, SendsNothingToThePrinterModelThatTheLibraryCannotDrive) {
     EXPECT_EQ(Device().GetLastPrintResult(), 0);
 }
 
-TEST_F(PrintQueue, RefusesBadOrdersAndReusesOnlyFinishedSlots) {
+TEST_F(PrintQueue, RefusesBadOrdersAndReusesOnlyFinishedOrFailedSlots) {
     for (const print::PrintOrder& order : {print::PrintOrder{.cardId = -1},
                                            {.cardId = 4},
                                            {.cardId = kGap},
@@ -221,11 +221,13 @@ TEST_F(PrintQueue, RefusesBadOrdersAndReusesOnlyFinishedSlots) {
     // Jobs that could not be made give up their slots, as printed and cancelled ones do.
     composes = false;
     Queue().ProcessPrintJobs(print::PrintKind::Generator);
+    ASSERT_TRUE(Queue().AddPrintJob({.cardId = kCard, .kind = print::PrintKind::Generator, .mode = 7}));
+    EXPECT_EQ(Job(0).output.rawFileNumber, -1) << "the number is picked while the old job still holds its own";
     ASSERT_TRUE(Queue().AddPrintJob(extra));
-    EXPECT_EQ(std::tuple(Job().card->id, Job().generatorPower, Job().options.option_str[0], Job().reprintParentId),
+    EXPECT_EQ(std::tuple(Job(1).card->id, Job(1).generatorPower, Job(1).options.option_str[0], Job(1).reprintParentId),
               std::tuple(kMemorial, 0, "", 0));
-    EXPECT_EQ(std::pair(Job().state, Job().releaseRow), std::pair(Queued, print::ReleaseRow::WhenPrinted));
-    EXPECT_EQ(Job(1).state, Failed);
+    EXPECT_EQ(std::pair(Job(1).state, Job(1).releaseRow), std::pair(Queued, print::ReleaseRow::WhenPrinted));
+    EXPECT_EQ(Job(2).state, Failed);
 }
 
 TEST_F(PrintQueue, TakesOnlyItsOwnIndicesFromAReply) {
