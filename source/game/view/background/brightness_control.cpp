@@ -1,6 +1,5 @@
 #include "game/view/background/brightness_control.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "framework/frame_time.h"
 #include "game/core/events/play_events.h"
 #include "host/gfx/texture.h"
+#include "platform/math/approach.h"
 #include "qz2d/layers/sprite.h"
 #include "qz2d/textures/vem_texture.h"
 
@@ -20,7 +20,6 @@ constexpr int kWidth = 1080, kHeight = 1920;
 constexpr int kPictureSide = 8;
 constexpr std::size_t kTexelBytes = 4;
 constexpr int kLeastStep = 10;
-constexpr double kShareOfDistancePerNanosecond = 1e-8;
 
 class BrightnessControl final : public IChartListener {
 public:
@@ -74,11 +73,7 @@ int GetBrightnessLevel(std::uint32_t option) {
 }
 
 int StepBrightness(int level, int target, std::int64_t frameNanoseconds) {
-    const auto share =
-        static_cast<double>(target - level) * static_cast<double>(frameNanoseconds) * kShareOfDistancePerNanosecond;
-    const int step = static_cast<int>(share);
-    return target > level ? std::min(level + std::max(step, kLeastStep), target)
-                          : std::max(level + std::min(step, -kLeastStep), target);
+    return platform::StepTowards(level, target, frameNanoseconds, kLeastStep);
 }
 
 std::shared_ptr<IChartListener> MakeBrightnessControl() {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/math/approach.h"
+
 namespace Game::Hud {
 namespace {
 
 constexpr std::int32_t kLeastStep = 10;
-constexpr double kStepPerNs = 1e-8;
 constexpr std::int32_t kFirstLevel = 1000000;
 constexpr std::int32_t kSecondLevel = 2500000;
 constexpr std::int32_t kFirstStagePerFrame = 12500;
@@ -44,12 +45,8 @@ void HudMegamixTwGauge::PlayLevel(const char* label) {
 
 void HudMegamixTwGauge::Update(std::int64_t frameNs) {
     const std::int32_t old = m_current;
-    if (m_current != m_target) {
-        const auto step = static_cast<std::int32_t>(static_cast<float>(m_target - m_current) *
-                                                    static_cast<float>(static_cast<double>(frameNs) * kStepPerNs));
-        m_current = m_target > m_current ? std::min(m_current + std::max(step, kLeastStep), m_target)
-                                         : std::max(m_current + std::min(step, -kLeastStep), m_target);
-    }
+    if (m_current != m_target)
+        m_current = platform::StepTowards(m_current, m_target, frameNs, kLeastStep);
     QZ2D::CMovieClip* sparkle = Child("twgauge_pika_usr");
     QZ2D::CMovieClip* mark = Child("gauge_twlv_usr");
     if (m_current < kFirstLevel) {

@@ -5,6 +5,7 @@
 
 #include "assets/sound/sound_control.h"
 #include "framework/frame_time.h"
+#include "platform/math/approach.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/layers/movie_clip.h"
@@ -24,7 +25,7 @@ constexpr int kScreenWidth = 1080;
 constexpr int kScreenHeight = 1920;
 constexpr int kPageSound = 5;
 constexpr int kMostTotal = 99;
-constexpr float kShareOfDistancePerNanosecond = 1e-8f;
+constexpr int kLeastCount = 1;
 constexpr std::string_view kLabels[] = {"in", "in_end", "out", "out_end"};
 
 QZ2D::CLayerBase* MakeLayer(std::string_view symbol, QZ2D::Priority priority) {
@@ -195,11 +196,7 @@ void PawAdvGetPowerCutIn::Update() {
 }
 
 int StepCutInTotal(int shown, int target, std::int64_t frameNanoseconds) {
-    const int step = static_cast<int>(static_cast<float>(target - shown) * static_cast<float>(frameNanoseconds) *
-                                      kShareOfDistancePerNanosecond);
-    if (shown < target)
-        return std::min(shown + std::max(step, 1), target);
-    return std::max(shown + std::min(step, -1), target);
+    return platform::StepTowards(shown, target, frameNanoseconds, kLeastCount);
 }
 
 void PawAdvGetPowerCutIn::Draw() {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform {
+
+/// Counters and levels that ease towards their target close this share of the distance per nanosecond: a sixth of it
+/// in a frame at 60 Hz.
+inline constexpr double kApproachSharePerNanosecond = 1e-8;
+
+/// The value one frame of that length later: it moves by its share of the distance, at least `leastStep`, and never
+/// past the target.
+constexpr int StepTowards(int value, int target, std::int64_t frameNanoseconds, int leastStep) {
+    const auto step = static_cast<int>(static_cast<double>(target - value) * static_cast<double>(frameNanoseconds) *
+                                       kApproachSharePerNanosecond);
+    return target > value ? std::min(value + std::max(step, leastStep), target)
+                          : std::max(value + std::min(step, -leastStep), target);
+}
+
+}  // namespace platform
