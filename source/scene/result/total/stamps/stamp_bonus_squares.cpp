@@ -4,7 +4,6 @@
 #include <string>
 
 #include "assets/pictures/appeal_card_textures.h"
-#include "assets/pictures/jacket_loader.h"
 #include "assets/pictures/loose_pictures.h"
 #include "gamedata/battle/battle_member_game_data.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
@@ -15,6 +14,7 @@
 #include "qz2d/layers/layer_utility.h"
 #include "scene/result/total/stamps/stamp_bonus_component.h"
 #include "scene/result/total/stamps/stamp_sheet_layout.h"
+#include "scene/result/total/stamps/stamp_sheet_pictures.h"
 
 // How the squares of a stamp sheet show their bonuses.
 
@@ -168,9 +168,7 @@ void CTotalResultStampBonusComponent::SetSmallSquare(int index, const StampSquar
     } else if (square.kind == 'e') {
         PlayLabel(bonus, "b10");
         const qz2d::VemTexturePtr& jacket =
-            m_previewPictures.emplace_back(CIndividualJacketLoader::GetInstance().GetJacket(
-                scene::GetRewardMusic(square.itemId), scene::GetRewardJacketChart(square.itemId),
-                assets::JacketSize::Normal));
+            m_previewPictures.emplace_back(scene::LoadRewardJacket(static_cast<std::uint32_t>(square.itemId)));
         if (jacket)
             SetChildBitmap(bonus, "jacket_usr", jacket->GetBitmapInfo());
     } else if (square.kind == 'c') {
@@ -268,9 +266,7 @@ bool CTotalResultStampBonusComponent::SetNextBonusPreview(int index, const Stamp
         case 'e':
             PlayLabel(*bonus, "b10");
             if (m_nextBonus.revealed) {
-                m_previewPicture = CIndividualJacketLoader::GetInstance().GetJacket(
-                    scene::GetRewardMusic(square.itemId), scene::GetRewardJacketChart(square.itemId),
-                    assets::JacketSize::Normal);
+                m_previewPicture = scene::LoadRewardJacket(static_cast<std::uint32_t>(square.itemId));
                 if (m_previewPicture)
                     SetChildBitmap(*bonus, "jacket_usr", m_previewPicture->GetBitmapInfo());
             }

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "assets/pictures/appeal_card_textures.h"
-#include "assets/pictures/jacket_loader.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/crew/crew_table.h"
 #include "gamedata/text/translations.h"
@@ -114,6 +113,7 @@ void CTotalResultWeeklyStampBonusComponent::Reset() {
     m_title = {};
     m_explanation = {};
     m_layers.Release();
+    m_jackets.clear();
     m_rewards.Clear();
     m_hold = false;
 }
@@ -123,6 +123,7 @@ void CTotalResultWeeklyStampBonusComponent::SetupSheet(const Sheet& sheet) {
         return;
     m_state = scene::MakeWeeklySheetState(sheet.weekCount, sheet.storedMask, sheet.newMask);
     m_squares = {};
+    m_jackets.clear();
     m_rewards.Clear();
     const CLayerSet::Row rows[] = {{kPackage, "stamp_get", 1, GraphicUtility::kCreateDefault, false},
                                    {kPackage, "stamp_weekly", 1, GraphicUtility::kCreateDefault, false}};
@@ -195,11 +196,8 @@ void CTotalResultWeeklyStampBonusComponent::SetSquareBonus(const std::string& cl
         case 'e':
             bonus->SetFrameLabel(goal ? "b06" : "b10", false, true);
             if (QZ2D::CMovieClip* jacket = bonus->GetChild("jacket_usr"); jacket && square.revealed) {
-                const auto itemId = static_cast<std::uint32_t>(square.itemId);
                 const qz2d::VemTexturePtr& picture =
-                    m_jackets.emplace_back(CIndividualJacketLoader::GetInstance().GetJacket(
-                        scene::GetRewardMusic(itemId), scene::GetRewardJacketChart(itemId),
-                        assets::JacketSize::Normal));
+                    m_jackets.emplace_back(scene::LoadRewardJacket(static_cast<std::uint32_t>(square.itemId)));
                 if (picture) {
                     jacket->SetBitmapInfo(picture->GetBitmapInfo());
                     jacket->SetVisible(true);
