@@ -14,6 +14,9 @@ enum class LaneOption : std::uint32_t { Off = 0, Random = 1, Mirror = 2, RandomM
 struct PlayerSettings {
     static constexpr int kDefaultMusicId = 87;
     static constexpr std::uint8_t kMaxHeadphoneVolume = 10;
+    /// Music select's first sort and first folder, under the ids they are saved as: a new player opens on them.
+    static constexpr std::uint32_t kFirstSortSaveId = 6;
+    static constexpr std::uint32_t kFirstFolderSaveId = 0;
 
     /// A value outside its range takes its default.
     void ReadLoadReply(platform::PropertyNode reply);
@@ -33,8 +36,8 @@ struct PlayerSettings {
     std::uint32_t effectColourRight = 1;
     int lastMusicId = kDefaultMusicId;
     int lastMusicType = 0;
-    std::uint32_t sortType = 6;
-    std::uint32_t narrowDown = 0;  ///< The save id of a music-select folder.
+    std::uint32_t sortType = kFirstSortSaveId;
+    std::uint32_t narrowDown = kFirstFolderSaveId;  ///< The save id of a music-select folder.
     std::uint8_t headphone = 0;
     std::uint8_t savedHeadphone = 0;  ///< The volume from before the jack was pulled.
 };

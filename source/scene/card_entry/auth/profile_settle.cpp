@@ -64,9 +64,8 @@ void ApplyFirstPlayDefaults() {
     settings.lastMusicId = GetDefaultMusicId();
     info.appealId = gamedata::kDefaultAppealCardId;
     settings.arsOption = 1;
-    // Music select opens on its first sort and folder, under the ids they are saved as.
-    settings.sortType = PlayerSettings{}.sortType;
-    settings.narrowDown = PlayerSettings{}.narrowDown;
+    settings.sortType = PlayerSettings::kFirstSortSaveId;
+    settings.narrowDown = PlayerSettings::kFirstFolderSaveId;
     if (const int speed = GetPlayOptionHiSpeed(); speed != 0)
         SetPlayOptionHiSpeed(std::clamp(speed, kLowestLaneSpeed, kHighestLaneSpeed));
     SetPlayOffsetA(0);

@@ -32,7 +32,7 @@ constexpr struct {
     std::uint32_t storedAs;
 } kStoredAsSubFolder[] = {{116, 117}, {126, 127}, {169, 170}, {192, 137}};
 
-constexpr std::uint32_t kSortSaveIds[kSortCount] = {6, 0, 1, 2, 3, 4, 5, 7};
+constexpr std::uint32_t kSortSaveIds[kSortCount] = {kDefaultSortSaveId, 0, 1, 2, 3, 4, 5, 7};
 
 bool IsExScoreRateSortAllowed() {
     if (IsSpecialGaugeRule() || CurrentGameMode() == gamedata::GameMode::MegamixBattle)

@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "gamedata/player/player_settings.h"
+
 // The numbering under which the player's last folder and sort are stored. It only grows, so stored data survives
 // editions that insert folders.
 
 namespace MusicSelect {
 
 inline constexpr std::uint32_t kFolderSaveIdCount = 202;
-inline constexpr std::uint32_t kDefaultSortSaveId = 6;
+inline constexpr std::uint32_t kDefaultSortSaveId = PlayerSettings::kFirstSortSaveId;
 
 /// -1 above 201.
 int ConvertSaveIdToFolder(std::uint32_t saveId);

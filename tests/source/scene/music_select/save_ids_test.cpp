@@ -40,6 +40,9 @@ TEST(SortSaveIds, FolderOwnSortIsStoredAsSix) {
         EXPECT_EQ(ConvertSaveIdToSort(expected[sort]), sort);
     }
     EXPECT_EQ(ConvertSortToSaveId(8), 6u);
+    // A new player's settings open music select on its first sort and folder.
+    EXPECT_EQ(ConvertSortToSaveId(0), PlayerSettings::kFirstSortSaveId);
+    EXPECT_EQ(ConvertFolderToSaveId(0), PlayerSettings::kFirstFolderSaveId);
 }
 
 TEST(AllowedSorts, OfferTheExScoreRateInMegamixBattle) {
