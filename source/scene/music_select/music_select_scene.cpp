@@ -70,15 +70,33 @@ bool CMusicSelectScene::OnSceneAttach(const framework::SceneValue&) {
     return true;
 }
 
+void CMusicSelectScene::OnLoading() {
+    // In the frame that sees the load end, so that the next one has less to build.
+    if (IsLoaded())
+        BuildHeldLayers();
+}
+
+void CMusicSelectScene::BuildHeldLayers() {
+    if (m_heldBuilt)
+        return;
+    m_heldBuilt = true;
+    // Held until the next frame, so that their timelines start there as if they had been made then.
+    m_held.Hold([this] {
+        CreateLayers();
+        m_lanePreview = std::make_shared<MusicSelectComponent::CMusicSelectLanePreview>(MakeLanePreviewCallbacks());
+    });
+}
+
 void CMusicSelectScene::OnLoaded() {
     ui::GetStageLoading().SetPriority(kStageLoadingPriority);
-    CreateLayers();
+    // Built here when the load ended after the last look at it.
+    BuildHeldLayers();
+    m_held.Release();
     m_network = &network::GetNetworkSystem();
     CtrlSound::StopBank(Sound::Bank::Preview);
     CtrlSound::GetInstance().ResetBeatCount();
     m_lastBeat = 0;
 
-    m_lanePreview = std::make_shared<MusicSelectComponent::CMusicSelectLanePreview>(MakeLanePreviewCallbacks());
     CMenuBG2& background = CMenuBG2::GetInstance();
     background.Show(kBackgroundPriority, CMenuBG2::Mode::Common);
     background.HideOnly();
@@ -277,6 +295,7 @@ void CMusicSelectScene::OnSceneDetach(bool) {
     m_layers.Release();
     m_yesNo.reset();
     m_lanePreview.reset();
+    m_heldBuilt = false;
     ResetStageLockValues();
     CrashReportPrintf("CMusicSelectScene::OnDetach");
 }

@@ -11,6 +11,7 @@
 #include "gamedata/rules/game_music_data.h"
 #include "gamedata/rules/music_pick.h"
 #include "platform/state_machine.h"
+#include "qz2d/layers/held_layers.h"
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
 #include "scene/music_select/chart_choice.h"
@@ -73,11 +74,14 @@ private:
     void OnDraw() override;
     bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
+    void OnLoading() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
     void OnSceneDetach(bool releaseLayers) override;
 
     // Loading.
+    /// The rows and the lane preview, made once, held until the scene has loaded.
+    void BuildHeldLayers();
     void CreateLayers();
     void CreateComponents();
     void SetupTexts();
@@ -225,6 +229,8 @@ private:
 
     StateFuncRunner<CMusicSelectScene> m_runner;
     CLayerSet m_layers;
+    QZ2D::CHeldLayers m_held;
+    bool m_heldBuilt = false;
     CNetworkSystem* m_network = nullptr;
 
     std::unique_ptr<MusicSelectComponent::CMusicList> m_list;
