@@ -68,6 +68,8 @@ PlaybackQueue::PlaybackQueue(int channels, int sampleRate)
       m_framesPerSecond(static_cast<std::size_t>(sampleRate)),
       m_framesPerNanosecond(sampleRate / 1e9),
       m_ring(kCapacity * m_channels),
+      m_writtenGaps(m_channels),
+      m_readGaps(m_channels),
       m_stretch(kCapacity * m_channels),
       m_reserve(kFirstReserve),
       m_holdFrames(kShortestHoldSeconds * m_framesPerSecond),
@@ -92,6 +94,8 @@ void PlaybackQueue::Write(std::span<const float> samples, zel::Duration now) {
     m_lastWriteTime = now.count();
     m_lastWriteFrames = count / m_channels;
     m_written = written + count;
+    if (const std::size_t gaps = m_writtenGaps.Feed(samples))
+        m_cardGaps += gaps;
 }
 
 bool PlaybackQueue::ReadyFor(std::size_t frames, zel::Duration now) const {
@@ -187,6 +191,12 @@ void PlaybackQueue::NoteSpare(std::size_t frames, std::ptrdiff_t spare) {
     m_leastSpare = static_cast<std::ptrdiff_t>(m_reserve);
 }
 
+void PlaybackQueue::NoteRead(QueueRead& read, std::span<const float> samples) {
+    read.cardGaps = m_cardGaps.exchange(0);
+    read.deviceGaps = m_readGaps.Feed(samples);
+    m_meter.NoteRead(read);
+}
+
 void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Duration waited) {
     const std::size_t frames = samples.size() / m_channels;
     const std::size_t queued = QueuedFrames();
@@ -202,7 +212,7 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Durat
     m_lastReadTime = now.count();
     if (m_refilling && static_cast<double>(spare) < m_reserve) {
         std::ranges::fill(samples, 0.0f);
-        m_meter.NoteRead(read);
+        NoteRead(read, samples);
         return;
     }
     if (spare < 0) {
@@ -212,7 +222,7 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Durat
         TakeFrames(samples, frames);
         NoteDry(static_cast<std::size_t>(-spare));
         read.reserve = m_reserve;
-        m_meter.NoteRead(read);
+        NoteRead(read, samples);
         return;
     }
     if (m_dryFrames != 0)
@@ -231,7 +241,7 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Durat
     }
     read.reserve = m_reserve;
     read.corrected = taken > frames ? taken - frames : frames - taken;
-    m_meter.NoteRead(read);
+    NoteRead(read, samples);
 }
 
 }  // namespace audio

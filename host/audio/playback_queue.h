@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "host/audio/gap_counter.h"
 #include "host/audio/queue_meter.h"
 #include "host/zel/time.h"
 
@@ -45,6 +46,8 @@ private:
     void EndDrySpell();
     /// A read of `frames` left `spare`: the reserve may come down.
     void NoteSpare(std::size_t frames, std::ptrdiff_t spare);
+    /// Counts the gaps in what was written since the last read and in what this read played, and notes the read.
+    void NoteRead(QueueRead& read, std::span<const float> samples);
     /// Microseconds since the reader last asked, from the writer's longest wait between two blocks.
     std::int64_t TakeLongestWriteGap();
 
@@ -60,8 +63,12 @@ private:
     std::atomic<std::size_t> m_lastWriteFrames = 0;
     /// In nanoseconds, since the reader last took it.
     std::atomic<zel::Duration::rep> m_longestWriteGap = 0;
+    /// The writer's: gaps in what it wrote, which were in the sound before the queue; taken by the reader.
+    GapCounter m_writtenGaps;
+    std::atomic<std::size_t> m_cardGaps = 0;
 
     // The reader's own, in frames.
+    GapCounter m_readGaps;  ///< In what the device played.
     std::vector<float> m_stretch;
     bool m_refilling = true;
     double m_reserve;

@@ -51,6 +51,8 @@ void QueueMeter::NoteRead(const QueueRead& read) {
     longest(m_second.longestReadGap, read.readGapMicroseconds);
     longest(m_second.longestWait, read.waitMicroseconds);
     m_second.waits += read.waitMicroseconds > 0;
+    m_second.cardGaps += static_cast<std::uint32_t>(read.cardGaps);
+    m_second.deviceGaps += static_cast<std::uint32_t>(read.deviceGaps);
     // The level stays until the next read, one block later.
     const auto frames = static_cast<double>(read.frames);
     m_spareSum += static_cast<double>(read.spare) * frames;

@@ -25,6 +25,10 @@ struct QueueSecond {
     /// Reads for which the device waited for a writer woken late, and the longest wait in microseconds.
     std::uint32_t waits = 0;
     std::int32_t longestWait = 0;
+    /// Gaps (gap_counter.h) in what the card wrote to the queue, and in what the device read from it: those of the
+    /// first kind came from the mixer, the others from the queue running dry.
+    std::uint32_t cardGaps = 0;
+    std::uint32_t deviceGaps = 0;
 };
 
 /// Every second played so far, of all the outputs that the process opened, in order. Any thread may ask.
@@ -41,6 +45,8 @@ struct QueueRead {
     std::int64_t waitMicroseconds = 0;
     std::int64_t readGapMicroseconds = 0;   ///< Since the read before.
     std::int64_t writeGapMicroseconds = 0;  ///< The longest between two of the writer's blocks since the read before.
+    std::size_t cardGaps = 0;               ///< Completed in what was written since the read before.
+    std::size_t deviceGaps = 0;             ///< Completed in what this read played.
 };
 
 /// Sums up a queue's reads by the second. For the device's thread alone; it neither waits nor allocates.

@@ -92,7 +92,9 @@ void RecordSoundQueue(Report& report) {
                                      {"longest_write_gap_us", second.longestWriteGap},
                                      {"longest_read_gap_us", second.longestReadGap},
                                      {"waits", second.waits},
-                                     {"longest_wait_us", second.longestWait}});
+                                     {"longest_wait_us", second.longestWait},
+                                     {"card_gaps", second.cardGaps},
+                                     {"device_gaps", second.deviceGaps}});
 }
 
 bool SaveReport(const Report& report, const fs::path& path, FailureGuard& guard) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/audio/effects.h"
+#include "host/audio/gap_counter.h"
 #include "host/audio/playback_queue.h"
 #include "host/zel/time.h"
 
@@ -235,6 +236,15 @@ TEST(PlaybackQueue, KeepsTheReserveThatALateWriterNeeds) {
         EXPECT_LE(run.gaps, c.mostGaps) << c.lateFrames << " " << c.readerBurst;
         EXPECT_LT(run.lastGapAt, c.quietFrom * kRate) << c.lateFrames << " " << c.readerBurst;
         EXPECT_LE(run.MostLagFrom(1), 256) << c.lateFrames << " " << c.readerBurst;
+        // The meter tells the gaps apart: none was in what was written.
+        std::uint32_t written = 0, read = 0;
+        for (const audio::QueueSecond& second : run.seconds) {
+            written += second.cardGaps;
+            read += second.deviceGaps;
+        }
+        EXPECT_EQ(written, 0u) << c.lateFrames << " " << c.readerBurst;
+        EXPECT_GE(read, 1u) << c.lateFrames << " " << c.readerBurst;
+        EXPECT_LE(read, static_cast<std::uint32_t>(run.gaps)) << c.lateFrames << " " << c.readerBurst;
     }
 }
 
@@ -258,6 +268,77 @@ TEST(PlaybackQueue, AReaderThatWaitsALittleBridgesALateWriter) {
     EXPECT_FALSE(queue.ReadyFor(1024, std::chrono::milliseconds(10)));
     EXPECT_TRUE(queue.ReadyFor(128, std::chrono::milliseconds(10)));
     EXPECT_TRUE(queue.ReadyFor(1024, std::chrono::milliseconds(60)));
+}
+
+/// Stereo: a 441 Hz tone, `silence` frames as given, and the tone again; the tone starts on a peak, so that it has no
+/// exact zero of its own.
+std::vector<float> ToneAroundSilence(std::size_t silence, float toneLevel, float silenceLevel, bool bothChannels) {
+    constexpr std::size_t kTone = 2000;
+    std::vector<float> samples;
+    for (std::size_t frame = 0; frame < 2 * kTone + silence; ++frame) {
+        const bool inSilence = frame >= kTone && frame < kTone + silence;
+        const float tone = toneLevel * static_cast<float>(std::cos(2.0 * std::numbers::pi * 441.0 * frame / kRate));
+        const float left = inSilence ? silenceLevel : tone;
+        samples.push_back(left);
+        samples.push_back(inSilence && !bothChannels ? tone : left);
+    }
+    return samples;
+}
+
+TEST(GapCounter, CountsSilenceInsideSoundAsAListenerHearsIt) {
+    const struct {
+        std::size_t silence;
+        float toneLevel;
+        float silenceLevel;
+        bool bothChannels;
+        std::size_t expected;
+    } kCases[] = {
+        {31, 0.5f, 0.0f, true, 0},                                   // a click's length
+        {32, 0.5f, 0.0f, true, 1},                                   // 0.7 ms
+        {256, 0.5f, 0.0f, true, 1},                                  // a block of the card
+        {4409, 0.5f, 0.0f, true, 1},   {4410, 0.5f, 0.0f, true, 0},  // a pause
+        {256, 0.5f, 1e-5f, true, 0},                                 // quiet, but not silent
+        {256, 0.5f, 0.0f, false, 0},                                 // one channel goes on
+        {256, 0.0005f, 0.0f, true, 0},                               // under -60 dBFS on both sides
+    };
+    for (const auto& c : kCases) {
+        const std::vector<float> samples = ToneAroundSilence(c.silence, c.toneLevel, c.silenceLevel, c.bothChannels);
+        audio::GapCounter whole(2);
+        EXPECT_EQ(whole.Feed(samples), c.expected) << c.silence << " " << c.silenceLevel;
+        // Fed in blocks of 7 frames, which split the silence anywhere.
+        audio::GapCounter blocks(2);
+        std::size_t counted = 0;
+        for (std::size_t start = 0; start < samples.size(); start += 14)
+            counted +=
+                blocks.Feed(std::span(samples).subspan(start, std::min<std::size_t>(14, samples.size() - start)));
+        EXPECT_EQ(counted, c.expected) << c.silence << " in blocks";
+    }
+}
+
+TEST(PlaybackQueue, CountsAGapThatWasWrittenOnBothSides) {
+    // A gap that the card wrote reaches the device as it was: both sides count it, once. A second of sound is
+    // written in the card's blocks and read in the device's, with the reserve ahead of each read.
+    constexpr std::size_t kWriterBlock = 256, kReaderBlock = 1024, kAhead = 2 * kReaderBlock;
+    std::vector<float> sound(2 * kAhead, 0.5f);
+    const std::vector<float> gap = ToneAroundSilence(256, 0.5f, 0.0f, true);
+    sound.insert(sound.end(), gap.begin(), gap.end());
+    sound.resize(2 * (kRate + 2 * kAhead), 0.5f);
+    const auto at = [](std::size_t frame) { return zel::Duration(std::llround(frame * 1e9 / kRate)); };
+
+    audio::PlaybackQueue queue(2, kRate);
+    std::vector<float> played(2 * kReaderBlock);
+    const std::size_t secondsBefore = audio::ReadQueueSeconds().size();
+    std::size_t written = 0;
+    for (std::size_t time = 0; time <= kRate; time += kReaderBlock) {
+        for (; written < time + kAhead; written += kWriterBlock)
+            queue.Write(std::span(sound).subspan(2 * written, 2 * kWriterBlock), at(written));
+        queue.Read(played, at(time));
+    }
+    const std::vector<audio::QueueSecond> seconds = audio::ReadQueueSeconds();
+    ASSERT_EQ(seconds.size(), secondsBefore + 1);
+    EXPECT_EQ(seconds.back().cardGaps, 1u);
+    EXPECT_EQ(seconds.back().deviceGaps, 1u);
+    EXPECT_EQ(seconds.back().underruns, 0u);
 }
 
 TEST(PlaybackQueue, StretchesRatherThanDropsFrames) {
