@@ -90,6 +90,16 @@ CreditState& GetCreditState();
 inline gamedata::GameMode CurrentGameMode() {
     return gamedata::GetCreditState().gameMode;
 }
+
+namespace gamedata {
+
+/// Megamix, arena and single battle: modes whose matching settles the levels that the charts may have.
+constexpr bool IsBattleMode(GameMode mode) {
+    return mode == GameMode::MegamixBattle || mode == GameMode::ArenaBattle || mode == GameMode::SingleBattle;
+}
+
+}  // namespace gamedata
+
 inline gamedata::StartType CurrentStartType() {
     return gamedata::GetCreditState().startType;
 }

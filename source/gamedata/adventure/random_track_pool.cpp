@@ -60,8 +60,7 @@ void RefreshUnlocks() {
 
     auto& records = gamedata::GameData<CMusicRecordGameData>();
     records.SetRulesSkillLevel(CMusicRecordGameData::kNoSkillLevel);
-    records.SetLevelRange(std::nullopt);
-    records.UpdateAllLockFlags();
+    records.ApplyLevelRange(std::nullopt);
     RebuildRandomTrackPool(GetRandomTrackPool());
 }
 

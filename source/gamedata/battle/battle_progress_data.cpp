@@ -85,6 +85,10 @@ std::shared_ptr<CBattleProgressData> GetBattleProgressData() {
 
 namespace gamedata {
 
+int GetBattleLevelRange() {
+    return static_cast<int>(GetBattleProgressData()->GetLevel());
+}
+
 IBattleReportSource& GetBattleReportSource() {
     static BattleReportSource source;
     return source;

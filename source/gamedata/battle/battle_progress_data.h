@@ -57,4 +57,7 @@ namespace gamedata {
 /// Answers the requests and logs from that record.
 IBattleReportSource& GetBattleReportSource();
 
+/// The battle level range that the matching of the battle being played settled on.
+int GetBattleLevelRange();
+
 }  // namespace gamedata

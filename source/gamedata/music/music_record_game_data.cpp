@@ -126,6 +126,11 @@ void CMusicRecordGameData::UpdateLockFlags(ChartRecord& record) {
     gamedata::ChartLockRules(m_rulesSkillLevel, m_levelRangeIndex).Apply(record);
 }
 
+void CMusicRecordGameData::ApplyLevelRange(std::optional<int> rangeIndex) {
+    SetLevelRange(rangeIndex);
+    UpdateAllLockFlags();
+}
+
 void CMusicRecordGameData::UpdateAllLockFlags() {
     const gamedata::ChartLockRules rules(m_rulesSkillLevel, m_levelRangeIndex);
     for (ChartRecord& record : m_records)

@@ -46,6 +46,8 @@ public:
     void SetRulesSkillLevel(int skillLevel) { m_rulesSkillLevel = skillLevel; }
     /// Allows only the levels of one of the 26 battle ranges, in place of the level caps.
     void SetLevelRange(std::optional<int> rangeIndex) { m_levelRangeIndex = rangeIndex; }
+    /// Sets the range and updates every chart's locks to follow it.
+    void ApplyLevelRange(std::optional<int> rangeIndex);
 
     void UpdateLockFlags(ChartRecord& record);
     void UpdateAllLockFlags();

@@ -69,13 +69,6 @@ int FindPlayableChart(int musicId, int chart) {
     return chart;
 }
 
-/// The levels that the charts may have, and the locks that follow from them.
-void ApplyLevelRange(std::optional<int> range) {
-    auto& records = gamedata::GameData<CMusicRecordGameData>();
-    records.SetLevelRange(range);
-    records.UpdateAllLockFlags();
-}
-
 }  // namespace
 
 void CMusicSelectScene::SetupBattleDeck() {
@@ -220,7 +213,7 @@ void CMusicSelectScene::StateFuncArenaDeck() {
     const auto arena = GetBattleProgressData()->GetArenaProgress();
     if (m_runner.IsFirstFrameOfState()) {
         SetListAuxiliaryDisplay(false);
-        ApplyLevelRange(std::nullopt);
+        gamedata::GameData<CMusicRecordGameData>().ApplyLevelRange(std::nullopt);
         MusicSelectBattleDeckConductor::Deck& own = m_deckConductor->GetOwnDeck();
         own.DecideIfFull();
         m_deckConductor->SetOwnDecision();
@@ -284,7 +277,7 @@ void CMusicSelectScene::StateFuncArenaDeck() {
         case ArenaDeckStep::LevelSelect:
             if (first) {
                 const MusicPick stage = *arena->GetCurrentStageMusic();
-                ApplyLevelRange(static_cast<int>(GetBattleProgressData()->GetLevel()));
+                gamedata::GameData<CMusicRecordGameData>().ApplyLevelRange(gamedata::GetBattleLevelRange());
                 framework::RequestSubMonitorPage(framework::SubMonitorPage::Settings);
                 if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
                     overlay->SetTime(kLevelSelectSeconds, true);

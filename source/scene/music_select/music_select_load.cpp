@@ -146,11 +146,8 @@ void PrepareMusicSelectRecords() {
                                        ? CMusicRecordGameData::kNoSkillLevel
                                        : GetPlayerSkillLevel(gamedata::GetPlayerInfo()));
     // A battle's matching settled the levels that its charts may have.
-    const gamedata::GameMode mode = CurrentGameMode();
-    const bool battle = mode == gamedata::GameMode::MegamixBattle || mode == gamedata::GameMode::ArenaBattle ||
-                        mode == gamedata::GameMode::SingleBattle;
-    records.SetLevelRange(battle ? std::optional(static_cast<int>(GetBattleProgressData()->GetLevel())) : std::nullopt);
-    records.UpdateAllLockFlags();
+    records.ApplyLevelRange(gamedata::IsBattleMode(CurrentGameMode()) ? std::optional(gamedata::GetBattleLevelRange())
+                                                                      : std::nullopt);
 }
 
 }  // namespace scene

@@ -36,9 +36,7 @@ constexpr std::uint32_t kLoopingBanks[] = {Sound::Bank::Preview, Sound::Bank::Me
 }  // namespace
 
 bool CMusicSelectScene::IsBattleMode() const {
-    const gamedata::GameMode mode = CurrentGameMode();
-    return mode == gamedata::GameMode::MegamixBattle || mode == gamedata::GameMode::ArenaBattle ||
-           mode == gamedata::GameMode::SingleBattle;
+    return gamedata::IsBattleMode(CurrentGameMode());
 }
 
 MusicSelectComponent::MusicListParts CMusicSelectScene::MakeMusicListParts() {

@@ -276,8 +276,7 @@ void CResultAllComponentArena::StateFuncLevelSelect() {
     switch (m_runner.GetStep<LevelStep>()) {
         case LevelStep::Open:
             if (m_runner.IsFirstFrameOfStep()) {
-                records.SetLevelRange(static_cast<int>(GetBattleProgressData()->GetLevel()));
-                records.UpdateAllLockFlags();
+                records.ApplyLevelRange(gamedata::GetBattleLevelRange());
                 framework::RequestSubMonitorPage(framework::SubMonitorPage::Settings);
                 if (overlay) {
                     overlay->SetTimeLeft(0);
@@ -312,8 +311,7 @@ void CResultAllComponentArena::StateFuncLevelSelect() {
                 if (free)
                     GetBattleProgressData()->GetArenaProgress()->SetCurrentStageChart(*free);
             }
-            records.SetLevelRange(std::nullopt);
-            records.UpdateAllLockFlags();
+            records.ApplyLevelRange(std::nullopt);
             m_runner.ChangeState(&CResultAllComponentArena::StateFuncNextStage);
             break;
         }
