@@ -1,5 +1,7 @@
 #include "game/world/world_desc.h"
 
+#include <algorithm>
+
 #include "game/view/background/background_set.h"
 #include "game/world/options/premium_time.h"
 #include "gamedata/battle/battle_progress_data.h"
@@ -199,6 +201,10 @@ GameWorldDesc MakeDemoWorldDesc(DemoKind kind) {
     desc.player.crewId = gamedata::kDefaultCrew;
     desc.demo = kind;
     return desc;
+}
+
+bool HasChatStamps(const GameWorldDesc& desc) {
+    return std::ranges::any_of(desc.stampPalettes, [](const auto& palette) { return !palette.second.empty(); });
 }
 
 gamedata::PlayerDisplayData BuildStageDisplayBlock(const GameWorldDesc& desc) {

@@ -105,4 +105,7 @@ GameWorldDesc MakeDemoWorldDesc(DemoKind kind);
 /// The player's record with the stage's part filled in.
 gamedata::PlayerDisplayData BuildStageDisplayBlock(const GameWorldDesc& desc);
 
+/// Whether either palette holds a stamp: both are there even when empty.
+bool HasChatStamps(const GameWorldDesc& desc);
+
 }  // namespace Game

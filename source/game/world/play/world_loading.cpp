@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "chart/model/control_events.h"
 #include "chart/model/fumen_data.h"
 #include "chart/reader/nyl_file.h"
@@ -51,22 +49,21 @@ std::vector<BackgroundTrack> MonitorTracks(const GameWorldDesc& desc) {
 }
 
 HudSetup MakeHudSetup(const GameWorldDesc& desc) {
-    HudSetup setup{
-        .chart = {.musicId = desc.musicId,
-                  .difficulty = desc.difficulty,
-                  .difficultyType = desc.difficultyType,
-                  .level = desc.level,
-                  .trackIndex = gamedata::GetRecordedStageCount(),
-                  .title = desc.title,
-                  .artist = desc.artist},
-        .player = desc.player,
-        .gauge = desc.gauge,
-        .backupGauge = desc.backupGauge,
-        .showExScore = desc.exScoreDisplay,
-        .exScoreMatch = desc.battleByExScore,
-        .premiumTime = desc.premiumTime,
-        .skipMatchingWait = desc.noMatching,
-        .hasChatStamps = std::ranges::any_of(desc.stampPalettes, [](const auto& set) { return !set.second.empty(); })};
+    HudSetup setup{.chart = {.musicId = desc.musicId,
+                             .difficulty = desc.difficulty,
+                             .difficultyType = desc.difficultyType,
+                             .level = desc.level,
+                             .trackIndex = gamedata::GetRecordedStageCount(),
+                             .title = desc.title,
+                             .artist = desc.artist},
+                   .player = desc.player,
+                   .gauge = desc.gauge,
+                   .backupGauge = desc.backupGauge,
+                   .showExScore = desc.exScoreDisplay,
+                   .exScoreMatch = desc.battleByExScore,
+                   .premiumTime = desc.premiumTime,
+                   .skipMatchingWait = desc.noMatching,
+                   .hasChatStamps = HasChatStamps(desc)};
     if (const MusicInfoEntry* music = FindMusic(desc.musicId))
         FillHudChart(setup.chart, *music);
     return setup;

@@ -12,6 +12,7 @@
 #include "game/core/time/game_timer.h"
 #include "game/world/match/match_rules.h"
 #include "game/world/match/online_matching_sequence.h"
+#include "game/world/world_desc.h"
 #include "host/zel/net_info.h"
 #include "network/peer/network_system.h"
 #include "tests/support/game_data_fixture.h"
@@ -226,6 +227,15 @@ TEST(MatchRanks, EqualKeysShareARankAndTheNextCountsThemAll) {
     const std::map<int, MatchRank> lead = {{0, {1, 700}}, {1, {2, -700}}};
     EXPECT_EQ(RankByKey({{0, 1700}, {1, 1000}}), lead);
     EXPECT_EQ(RankByKey({{3, 5}}).at(3), (MatchRank{1, 0}));
+}
+
+TEST(MatchStamps, TheWaitOffersStampsOnlyWhenAPaletteHoldsOne) {
+    Game::GameWorldDesc desc;
+    desc.stampPalettes[0];
+    desc.stampPalettes[1];
+    EXPECT_FALSE(Game::HasChatStamps(desc)) << "both palettes are there, and empty";
+    desc.stampPalettes[1][2] = 7;
+    EXPECT_TRUE(Game::HasChatStamps(desc));
 }
 
 TEST(MatchBots, PlayByTheirRankAndTheirChart) {
