@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/flows/flow_preparation.h"
 #include "framework/process_dispatcher.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/music/chart_availability.h"
@@ -47,6 +48,10 @@ using namespace std::chrono_literals;
 namespace {
 
 using Page = framework::SubMonitorPage;
+
+/// The adventure's characters on the touch screen: the first, and its golden form.
+constexpr std::uint32_t kFirstCharacter = 1;
+constexpr std::uint32_t kGoldenCharacter = 2;
 
 class SubMonitor : public testing::Test {
 protected:
@@ -200,6 +205,10 @@ TEST_F(SubMonitor, TheBackgroundStaysAcrossItsStatesAndAResetHidesAllAtOnce) {
         EXPECT_FALSE(hidden);
         EXPECT_EQ(m_process->GetPreviousPage(), Page::CharacterSelect);
         EXPECT_FALSE(m_process->GetCharacterPageImpl()->GetLayer()->IsShown());
+        // A credit's golden form is not the next credit's.
+        m_process->GetCharacterPageImpl()->SetCharacter(kGoldenCharacter);
+        app::PrepareForScene(framework::SceneId::CardEntry);
+        EXPECT_EQ(m_process->GetCharacterPageImpl()->GetCharacter(), kFirstCharacter);
 
         m_process->RequestPage(Page::Frame);
         Until([&] { return Frame().IsShown(); });
