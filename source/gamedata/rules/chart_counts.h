@@ -65,7 +65,7 @@ private:
     /// The charts listed by default of each level, clear and grade, which answer the counts that test only those.
     class MarkTable {
     public:
-        /// False, and the table left empty, where a chart lies outside the ranges.
+        /// False where a chart lies outside the ranges; the caller then empties the table.
         bool Add(int level, ClearType clear, ScoreGrade grade);
         int Count(const ChartFilter& filter) const;
         bool IsEmpty() const { return m_counts.empty(); }
