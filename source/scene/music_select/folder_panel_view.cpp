@@ -20,8 +20,8 @@ namespace {
 
 using MusicSelect::FolderDescriptor;
 using MusicSelect::FolderType;
+using MusicSelectLayout::kPanelPriority;
 
-constexpr QZ2D::Priority kBasePriority = 66;
 constexpr std::uint32_t kFavouriteTracksFolder = 140;
 constexpr int kOutFrames = 6;
 
@@ -130,9 +130,10 @@ std::string CountText(const FolderDescriptor& folder, std::uint32_t count) {
 
 FolderPanelView::FolderPanelView() : m_folder(MusicSelect::EmptyFolderDescriptor()) {
     if (QZ2D::CLayerBase* layer =
-            GraphicUtility::CreateLayerById(MusicSelectLayout::kMusicSelectPackage, "panel_folder", kBasePriority)) {
+            GraphicUtility::CreateLayerById(MusicSelectLayout::kMusicSelectPackage, "panel_folder", kPanelPriority)) {
         layer->SetVisible(true);
         layer->SetFrame(0, true, true);
+        layer->SetClipRect(MusicSelectLayout::kListViewport);
         m_layer.reset(layer);
     }
     Refresh();
@@ -205,9 +206,10 @@ void FolderPanelView::Refresh() {
         const bool lock = slot.index == TextIndex::LockMessage;
         const bool centred = lock || (slot.index == TextIndex::Count && m_folder.type == FolderType::ZudaRozudCourse);
         CULKazariFont& text = m_texts.emplace_back();
-        text.SetupOnClip(&layer, slot.clip, kBasePriority - (lock ? 3 : 1), std::string(slot.format) + value,
+        text.SetupOnClip(&layer, slot.clip, kPanelPriority - (lock ? 3 : 1), std::string(slot.format) + value,
                          vem::kWhite, true);
         text.SetOffset(0, -4.0f);
+        text.SetClipRect(MusicSelectLayout::kListViewport);
         text.SetAlign(centred ? TextAlign::kCentered : TextAlign::kLeft);
     }
     ShowSelectFrames();

@@ -31,7 +31,6 @@ constexpr CLayerSet::Row kLayerRows[] = {
     {MusicSelectLayout::kMusicSelectPackage, "cursor", 62, 1},
 };
 constexpr QZ2D::Point kBarPosition = {1080, 450};
-constexpr QZ2D::Priority kPanelPriority = 66;
 constexpr QZ2D::Priority kLabelBoxPriority = 54;
 constexpr QZ2D::Priority kLabelTextPriority = 53;
 constexpr int kLabelBoxCapacity = 16;

@@ -63,6 +63,7 @@ bool CMusicPanel::Initialize(QZ2D::Priority priority) {
     m_layers.Stop();
     QZ2D::CLayerBase* layer = GetLayer();
     layer->SetEffectFilter(kPanelEffectFilter);
+    layer->SetClipRect(kListViewport);
     layer->SetClipVisible("ap_select_usr", false);
     layer->SetClipVisible("pawadv_usr", false);
     GraphicUtility::SetClipSymbol(layer, "level_usr", kLevelPackage, "level_panel");
@@ -77,6 +78,8 @@ bool CMusicPanel::Initialize(QZ2D::Priority priority) {
     m_texts[kLimit].SetupOnClip(layer, "shop_usr/limit_tx", textPriority);
     m_texts[kWeekly].SetupOnClip(layer, "blaster_bonus_usr/text_usr", textPriority);
     m_texts[kWeekly].SetOffset(kWeeklyOffset, 0);
+    for (CULKazariFont& text : m_texts)
+        text.SetClipRect(kListViewport);
     m_shop.Init(layer, "shop_usr", {}, CULControl::kNoFrame, false, false);
     m_weeklyBonus.Init(layer, "blaster_bonus_usr", {}, CULControl::kNoFrame, false, true);
     m_runner.Start(this, &CMusicPanel::StateFuncIdle);

@@ -282,7 +282,8 @@ void CMusicSelectScene::SetupGauges() {
         gauge->SetFrame(static_cast<std::uint32_t>(GetPercentFrame(zero, full, share)), false, false);
     };
 
-    if (start == gamedata::StartType::Light || battleOrPremium) {
+    m_exTrackGaugeShown = !(start == gamedata::StartType::Light || battleOrPremium);
+    if (!m_exTrackGaugeShown) {
         main->SetClipVisible("gauge_extrack_usr", false);
     } else {
         GraphicUtility::SetClipSymbol(main, "gauge_extrack_usr", kGaugePackage, "gauge_extrack");

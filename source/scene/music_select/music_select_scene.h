@@ -68,7 +68,7 @@ private:
         kRowDrawType,
         kRowCount,
     };
-    enum Text { kCategory1, kCategory2, kSortName, kPackets, kBlocks, kBlasterPercent, kTextCount };
+    enum Text { kCategory1, kCategory2, kSortName, kPackets, kBlocks, kBlasterPercent, kExTrackPercent, kTextCount };
 
     // The scene.
     void OnDraw() override;
@@ -274,6 +274,7 @@ private:
     bool m_folderLoopOn = false;
     bool m_secretCommandsShown = false;
     bool m_blasterGaugeShown = false;
+    bool m_exTrackGaugeShown = false;
     int m_startEndHold = 0;
     bool m_fxLeftDown = false;
     bool m_fxRightDown = false;

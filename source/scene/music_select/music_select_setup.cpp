@@ -29,7 +29,6 @@ namespace {
 
 constexpr QZ2D::Priority kCategoryFont = 59;
 constexpr QZ2D::Priority kCurrencyFont = 56;
-constexpr QZ2D::Priority kPanelPriority = 66;
 constexpr float kCurrencyOffsetY = -4;
 constexpr std::uint32_t kLoopingBanks[] = {Sound::Bank::Preview, Sound::Bank::MenuMusic, Sound::Bank::ZudaRozud};
 
@@ -121,13 +120,19 @@ void CMusicSelectScene::SetupTexts() {
         if (m_blasterGaugeShown)
             m_texts[kBlasterPercent].SetupOnClip(main, "gauge_blaster_usr/gauge_usr/percent_usr/num_usr",
                                                  kCategoryFont);
-        m_texts[kBlasterPercent].SetAlign(TextAlign::kRight | TextAlign::kMiddle);
+        if (m_exTrackGaugeShown)
+            m_texts[kExTrackPercent].SetupOnClip(main, "gauge_extrack_usr/gauge_usr/percent_usr/num_usr",
+                                                 kCategoryFont);
+        for (const Text text : {kBlasterPercent, kExTrackPercent})
+            m_texts[text].SetAlign(TextAlign::kRight | TextAlign::kMiddle);
         main->SetClipVisible("pt_gameend_usr", CurrentGameMode() == gamedata::GameMode::PremiumTime);
     }
     const int gauge = gamedata::GetOperationMode() == gamedata::OperationMode::Tournament
                           ? 0
                           : static_cast<int>(player.blasterEnergy);
-    m_texts[kBlasterPercent].SetTextF(kBlasterPercentFormat, gauge / 100, gauge % 100 / 10);
+    m_texts[kBlasterPercent].SetTextF(kGaugePercentFormat, gauge / 100, gauge % 100 / 10);
+    // The EX track's gauge counts whole percents, the blaster gauge hundredths of one.
+    m_texts[kExTrackPercent].SetTextF(kGaugePercentFormat, static_cast<int>(player.extrackEnergy), 0);
 }
 
 void CMusicSelectScene::SetSortNameText(int sort) {

@@ -31,6 +31,10 @@ inline constexpr QZ2D::Priority kOverlayPriority = 53;
 inline constexpr QZ2D::Priority kOverlaySelectPriority = 50;
 inline constexpr QZ2D::Priority kOverlayPreviewPriority = 30;
 inline constexpr QZ2D::Priority kMainLayerPriority = 67;
+/// The music and folder panels of the list, in front of the main layer.
+inline constexpr QZ2D::Priority kPanelPriority = 66;
+/// Where the list's panels may draw: above the rule over the gauges and the footer's guide.
+inline constexpr QZ2D::Rect kListViewport = {0, 0, 1080, 1652};
 inline constexpr QZ2D::Priority kYesNoPriority = 42;
 /// The adventure's missions beside the list.
 inline constexpr QZ2D::Priority kMissionPriority = 55;
@@ -41,7 +45,7 @@ inline constexpr QZ2D::Priority kPremiumEndShutterPriority = 23;
 inline constexpr const char* kCategoryStyle = "[f:12][sz:20]";
 inline constexpr const char* kSortNameStyle = "[f:12][c:FFFFFF][sz:18]";
 inline constexpr const char* kCurrencyFormat = "[f:11][c:FFFFFF][sz:24]%d";
-inline constexpr const char* kBlasterPercentFormat = "[f:11][sz:24][ol:3][olc:000000]%2d.%1d";
+inline constexpr const char* kGaugePercentFormat = "[f:11][sz:24][ol:3][olc:000000]%2d.%1d";
 
 /// A record's clear mark (0 to 5) and grade (0 to 10); a value outside shows the nearest. The best marks and
 /// grade are symbols of the music-select package, the others pictures of any package.
