@@ -38,6 +38,8 @@ void AnswerHiscore(Context& call);
 void AnswerSaveCourse(Context& call);
 void AnswerSaveMegamix(Context& call);
 void SaveTracks(Context& call, Player player);
+/// The settings' "new_profile/chart" nodes become a new player's records; those out of range are left out.
+void SaveStartingCharts(Context& call, Player player, const ZelNode* settings);
 void SaveCourse(Context& call, Player player, const ZelNode* course);
 void LoadCourses(Context& call, Player player);
 

@@ -165,6 +165,7 @@ void AnswerNew(Context& call) {
     // Parameter records to start with, such as the first chat stamps.
     for (const ZelNode* info : zel::FindAll(settings.get(), "new_profile/param/info"))
         SaveNode(call, player, "param", info, "id");
+    SaveStartingCharts(call, player, settings.get());
 }
 
 void AnswerLoad(Context& call) {

@@ -32,9 +32,13 @@ void SaveHiscore(Context& call, Player player, const ZelNode* track, bool isEx) 
         {Number(track, "music_id"), Number(track, "music_type"), isEx, call.Text("locid"), player, score});
 }
 
+bool IsChartInRange(std::int64_t chart, std::int64_t score) {
+    return chart >= 0 && chart < kChartCount && score <= kMaxScore;
+}
+
 void SaveTrack(Context& call, Player player, const ZelNode* track) {
     const auto value = [track](std::string_view name) { return Number(track, name); };
-    if (value("music_type") < 0 || value("music_type") >= kChartCount || value("score") > kMaxScore)
+    if (!IsChartInRange(value("music_type"), value("score")))
         throw Refusal{kBadRequest};
     const bool isMix = value("mix_id") > 0;
     const bool isNew = call.CountOnce(value("play_id"), player, "track", value("track_no"));
@@ -144,6 +148,17 @@ void WriteAverages(Context& call, HiscorePage& page, std::int64_t first, std::in
 void SaveTracks(Context& call, Player player) {
     for (const ZelNode* track : zel::FindAll(call.request, "track"))
         SaveTrack(call, player, track);
+}
+
+void SaveStartingCharts(Context& call, Player player, const ZelNode* settings) {
+    for (const ZelNode* chart : zel::FindAll(settings, "new_profile/chart")) {
+        const auto value = [chart](std::string_view name) { return Number(chart, name); };
+        if (!IsChartInRange(value("music_type"), value("score")))
+            continue;
+        call.db.Run("INSERT OR IGNORE INTO charts VALUES (?1, ?2, ?3, ?4, 0, ?5, ?6, 0, 1, 0, 0, 0, 0)",
+                    {player, value("music_id"), value("music_type"), value("score"), value("clear_type"),
+                     value("score_grade")});
+    }
 }
 
 void AnswerSaveMusic(Context& call) {

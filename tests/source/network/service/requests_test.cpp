@@ -132,6 +132,28 @@ TEST_F(Requests, GiveANewPlayerTheFirstChatStampsAndKeepTheirChoice) {
     EXPECT_EQ(GetSelectedChatStamp(1), 2);
 }
 
+// An operator may give new players records to start with; a chart out of range is left out, and the player's own
+// plays keep counting from there.
+TEST_F(Requests, GiveANewPlayerTheChartsOfTheNewProfile) {
+    const auto chart = [](int music, int type, int score) {
+        return "<chart><music_id>" + std::to_string(music) + "</music_id><music_type>" + std::to_string(type) +
+               "</music_type><score>" + std::to_string(score) +
+               "</score><clear_type>5</clear_type><score_grade>10</score_grade></chart>";
+    };
+    sandbox.Put("/data/service/service.xml",
+                "<service><registration><location><id>HERE</id></location></registration><new_profile>" +
+                    chart(87, 2, 9800000) + chart(90, 5, 9000000) + chart(90, 1, 10000001) +
+                    "</new_profile></service>");
+    Restart();
+    Enter();
+    auto& records = gamedata::GameData<CMusicRecordGameData>();
+    EXPECT_EQ(records.GetChartRecord(87, 2)->score1, 9800000u);
+    EXPECT_EQ(rig.Ask("SELECT count(*) FROM charts"), "1");
+    Play(9500000);
+    ASSERT_TRUE(SaveMusic());
+    EXPECT_EQ(rig.Ask("SELECT count(*) FROM charts"), "2");
+}
+
 // As shipped, a member takes part in the championship under their code and walks the adventure in full; a member
 // whose own value asks for the short walk gets it at every load.
 TEST_F(Requests, GiveAMemberTheChampionshipEntryAndTheirOwnShortWalkSetting) {
