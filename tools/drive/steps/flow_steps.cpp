@@ -79,6 +79,14 @@ void StartSceneAsMember(Session& session, const Arguments& arguments) {
     });
 }
 
+/// A guest whose list opens on that music.
+void StartSceneAsGuest(Session& session, const Arguments& arguments) {
+    session.StartScene(ToSceneId(arguments[0]), [&] {
+        gamedata::GetPlayerSettings().lastMusicId = ToInt(arguments[1]);
+        return framework::SceneValue();
+    });
+}
+
 /// A member who has played before and has chosen the skill analyzer, with the mode variant of the card entry.
 void StartSceneAsCourseMember(Session& session, const Arguments& arguments) {
     session.StartScene(ToSceneId(arguments[0]), [&] {
@@ -195,6 +203,7 @@ constexpr Step kSteps[] = {
     {"wait FRAMES", WaitFrames},
     {"start scene SCENE with NUMBER", StartSceneWith},
     {"start scene SCENE as member with BLOCKS blocks on MUSIC", StartSceneAsMember},
+    {"start scene SCENE as guest on MUSIC", StartSceneAsGuest},
     {"start scene SCENE as course member with variant VARIANT", StartSceneAsCourseMember},
     {"start scene SCENE as blaster member on MUSIC in folder FOLDER having won ENTRIES", StartSceneAsBlasterMember},
     {"start scene SCENE as blaster member on MUSIC in folder FOLDER", StartSceneAsBlasterMember},

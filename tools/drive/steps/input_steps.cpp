@@ -163,6 +163,12 @@ void PlugHeadphones(Session& session, const Arguments& arguments) {
     session.RunFor(kTapTime);
 }
 
+/// A plug that closes only the jack's second contact, as a recorder's lead does.
+void PlugRecorder(Session& session, const Arguments&) {
+    cabinet::SetJack(cabinet::Jack::Recorder);
+    session.RunFor(kTapTime);
+}
+
 void SetFault(Session&, const Arguments& arguments) {
     const bool on = ToSwitch(arguments[1]);
     if (const auto fault = cabinet::FindFault(arguments[0]))
@@ -191,6 +197,7 @@ constexpr Step kSteps[] = {
     {"mouse X Y up", SetMouseButton<false>},
     {"key KEY down", SetKey<true>},
     {"key KEY up", SetKey<false>},
+    {"headphones recorder", PlugRecorder},
     {"headphones SWITCH", PlugHeadphones},
     {"fault NAME SWITCH", SetFault},
 };

@@ -40,10 +40,11 @@ constexpr std::uint32_t kBtC = 1u << 6;
 constexpr std::uint32_t kBtD = 1u << 7;
 
 /// Resting on "Inkwell Sunrise" at EXHAUST: down, down, up, up, the difficulty left and right, the four buttons
-/// outside in, then down and up once more, and back on it. It opens the fourth tier of "Tin Scribe, Overwound".
+/// outside in, then down and up once more, and back on it. It opens the ORVELLE chart of "Pixel Station", which
+/// the unlock catalogue does not name, so that nothing else opens it.
 HiddenCommandDefinition InitHiddenCommandTable() {
     HiddenCommandDefinition command;
-    command.musicId = 1580;
+    command.musicId = 1859;
     command.chart = 3;
     command.steps = {OnChart(87, 2), Cursor(1),     Cursor(1),      Cursor(-1),     Cursor(-1),
                      Difficulty(-1), Difficulty(1), Switches(kBtA), Switches(kBtD), Switches(kBtB),
