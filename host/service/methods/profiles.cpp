@@ -162,6 +162,9 @@ void AnswerNew(Context& call) {
     const auto settings = GetSettings();
     for (const ZelNode* value : zel::FindAll(settings.get(), "new_profile/value"))
         Possessions(call.db, player).Set(zel::ReadText(value, "name@"), Number(value, ""));
+    // Items to start with, such as a ticket for a card generator.
+    for (const ZelNode* item : zel::FindAll(settings.get(), "new_profile/item"))
+        Possessions(call.db, player).SetItem(Number(item, "type@"), Number(item, "id@"), Number(item, "param@"));
     // Parameter records to start with, such as the first chat stamps.
     for (const ZelNode* info : zel::FindAll(settings.get(), "new_profile/param/info"))
         SaveNode(call, player, "param", info, "id");
