@@ -119,10 +119,7 @@ bool CSubMonitorProcess::ApplyRequestedStep(const Component* current) {
 void CSubMonitorProcess::StateIdle() {
     if (m_runner.IsFirstFrameOfState()) {
         m_touchVisualizer->SetEnabled(false);
-        for (Component* component :
-             Components{m_demoLoop.get(), m_commonFrame.get(), m_background.get(), m_homePage.get(),
-                        m_settingPage.get(), m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get(),
-                        m_arenaResultPage.get(), m_characterPage.get()}) {
+        for (Component* component : AllComponents()) {
             if (component)
                 component->HideImmediately();
         }

@@ -1,5 +1,7 @@
 #include "scene/sub_monitor/sub_monitor_process.h"
 
+#include <utility>
+
 #include "gamedata/rules/play_options.h"
 #include "qzio/hub/device_hub.h"
 #include "scene/sub_monitor/adventure_character_page.h"
@@ -21,16 +23,44 @@ bool CSubMonitorProcess::Attach() {
     m_demoLoop = std::make_unique<CDemoLoopLayer>();
     m_commonFrame = std::make_unique<CCommonFrame>();
     m_background = std::make_unique<CSubMonitorBG>();
-    m_homePage = std::make_unique<CSubMonitorHomePage>(*m_commonFrame);
-    m_settingPage = std::make_unique<CSubMonitorSettingPageImpl>(*m_commonFrame);
-    m_lightingPage = std::make_unique<CSubMonitorLightingPage>(*m_commonFrame);
-    m_musicSearchPage = std::make_unique<CSubMonitorMusicSearchPageImpl>();
-    m_megamixPage = std::make_unique<CSubMonitorMegamixStageMainImpl>(*m_commonFrame);
-    m_arenaResultPage = std::make_unique<CSubMonitorArenaResultPage>();
-    m_characterPage = std::make_unique<CSubMonitorPawAdvCharacterSelectImpl>(*m_commonFrame);
+    m_attachFrame = true;
     IO::GetDeviceHub().SetScreenTenKey(&m_commonFrame->GetTenKey());
     m_runner.Start(this, &CSubMonitorProcess::StateIdle);
     return true;
+}
+
+bool CSubMonitorProcess::BuildNextPage() {
+    if (!m_commonFrame)
+        return false;
+    CCommonFrame& frame = *m_commonFrame;
+    if (!m_homePage)
+        m_homePage = std::make_unique<CSubMonitorHomePage>(frame);
+    else if (!m_settingPage)
+        m_settingPage = std::make_unique<CSubMonitorSettingPageImpl>(frame);
+    else if (!m_lightingPage)
+        m_lightingPage = std::make_unique<CSubMonitorLightingPage>(frame);
+    else if (!m_musicSearchPage)
+        m_musicSearchPage = std::make_unique<CSubMonitorMusicSearchPageImpl>();
+    else if (!m_megamixPage)
+        m_megamixPage = std::make_unique<CSubMonitorMegamixStageMainImpl>(frame);
+    else if (!m_arenaResultPage)
+        m_arenaResultPage = std::make_unique<CSubMonitorArenaResultPage>();
+    else if (!m_characterPage)
+        m_characterPage = std::make_unique<CSubMonitorPawAdvCharacterSelectImpl>(frame);
+    else
+        return false;
+    return true;
+}
+
+void CSubMonitorProcess::BuildPages() {
+    while (BuildNextPage()) {
+    }
+}
+
+CSubMonitorProcess::ComponentList CSubMonitorProcess::AllComponents() const {
+    return {m_demoLoop.get(),        m_commonFrame.get(),  m_background.get(),      m_homePage.get(),
+            m_settingPage.get(),     m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get(),
+            m_arenaResultPage.get(), m_characterPage.get()};
 }
 
 void CSubMonitorProcess::Detach() {
@@ -51,23 +81,24 @@ void CSubMonitorProcess::Detach() {
 void CSubMonitorProcess::Update() {
     if (!m_commonFrame)
         return;
+    // The pages are made one a frame after the attach's, or all at once when one is asked for.
+    if (!std::exchange(m_attachFrame, false))
+        BuildNextPage();
     m_runner.Update();
     m_touchVisualizer->Update();
-    for (CLayerComponent* component : std::initializer_list<CLayerComponent*>{
-             m_demoLoop.get(), m_commonFrame.get(), m_background.get(), m_homePage.get(), m_settingPage.get(),
-             m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get(), m_arenaResultPage.get(),
-             m_characterPage.get()})
-        component->Update();
+    for (CLayerComponent* component : AllComponents()) {
+        if (component)
+            component->Update();
+    }
 }
 
 void CSubMonitorProcess::Draw() {
     if (!m_commonFrame)
         return;
-    for (CLayerComponent* component : std::initializer_list<CLayerComponent*>{
-             m_demoLoop.get(), m_commonFrame.get(), m_background.get(), m_homePage.get(), m_settingPage.get(),
-             m_lightingPage.get(), m_musicSearchPage.get(), m_megamixPage.get(), m_arenaResultPage.get(),
-             m_characterPage.get()})
-        component->Draw();
+    for (CLayerComponent* component : AllComponents()) {
+        if (component)
+            component->Draw();
+    }
 }
 
 void CSubMonitorProcess::RequestPage(framework::SubMonitorPage page) {
@@ -79,6 +110,7 @@ void CSubMonitorProcess::RequestPage(framework::SubMonitorPage page) {
     m_page = page;
     if (!m_commonFrame)
         return;
+    BuildPages();
     if (page == Reset) {
         if (m_megamixPage)
             m_megamixPage->Clear();
@@ -107,17 +139,21 @@ std::optional<int> CSubMonitorProcess::GetTriggeredFrameKey() const {
 }
 
 framework::ISubMonitorSettingPage& CSubMonitorProcess::GetSettingPage() {
+    BuildPages();
     return *m_settingPage;
 }
 
 framework::ISubMonitorMusicSearchPage& CSubMonitorProcess::GetMusicSearchPage() {
+    BuildPages();
     return *m_musicSearchPage;
 }
 
 framework::ISubMonitorMegamixStagePage* CSubMonitorProcess::GetMegamixStagePage() {
+    BuildPages();
     return m_megamixPage.get();
 }
 
 framework::ISubMonitorAdventureCharacterPage* CSubMonitorProcess::GetAdventureCharacterPage() {
+    BuildPages();
     return m_characterPage.get();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -58,7 +59,14 @@ public:
 
 private:
     using State = StateFuncRunner<CSubMonitorProcess>::State;
+    static constexpr int kComponentCount = 10;
+    using ComponentList = std::array<CLayerComponent*, kComponentCount>;
 
+    /// Makes the first page that is not made yet; false when there is none.
+    bool BuildNextPage();
+    void BuildPages();
+    /// Every component in the order of their updates and draws; those that are not made yet are null.
+    ComponentList AllComponents() const;
     State SelectStateFunction() const;
     void Leave();
     void EnableTouchMarkers(bool enabled);
@@ -113,6 +121,7 @@ private:
     framework::SubMonitorPage m_page = framework::SubMonitorPage::Reset;
     framework::SubMonitorPage m_previousPage = framework::SubMonitorPage::Reset;
     std::optional<int> m_requestedStep;
+    bool m_attachFrame = false;
 
     std::unique_ptr<CTouchVisualizer> m_touchVisualizer;
     std::unique_ptr<CDemoLoopLayer> m_demoLoop;
