@@ -7,6 +7,7 @@
 #include "io/input.h"
 #include "platform/screen.h"
 #include "qz2d/font/font_manager.h"
+#include "scene/boot/boot_backdrop.h"
 #include "scene/boot/boot_loader.h"
 #include "scene/boot/error_status.h"
 
@@ -141,6 +142,7 @@ void CBootScene::OnDraw() {
                              FontManager::kDefaultFont, TextAlign::kCenter, "PLEASE WAIT FOR A WHILE...");
         return;
     }
+    DrawBootBackdrop();
     DrawCheckList();
     if (m_runner.Is(&CBootScene::StateFuncShowErrors))
         GetErrorStatus().Draw();

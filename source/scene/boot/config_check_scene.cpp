@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "platform/text/sjis.h"
 #include "qz2d/text/font_ex.h"
+#include "scene/boot/boot_backdrop.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ void CConfigFileVersionCheckScene::OnUpdate(bool childReturned, const framework:
         return;
     }
     CBaseScene::OnUpdate(childReturned, result);
+    scene::DrawBootBackdrop();
     FontEx::PrintColor(platform::kMainScreenWidth / 2, platform::kMainScreenHeight / 2, vem::kWhite, "%s",
                        m_message.c_str());
     m_frame.Clear();
