@@ -4,6 +4,7 @@
 #include "game/world/demo/demo_music_picker.h"
 #include "game/world/play/game_world_qxr.h"
 #include "gamedata/music/chart_availability.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "platform/files.h"
@@ -27,6 +28,7 @@ bool IsPanelTouched() {
 
 TitleDemoGameWorld::TitleDemoGameWorld(GameWorldDesc desc) : m_desc(std::move(desc)) {
     const MusicPick pick = GetDemoMusicPicker().Pick().value_or(kFallbackPick);
+    zel_log_info("Demo", "Plays music %d, chart %d", pick.musicId, pick.chart);
     const MusicInfoEntry* music = FindMusic(pick.musicId);
     if (!music)
         return;
