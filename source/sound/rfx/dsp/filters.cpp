@@ -10,13 +10,15 @@ namespace {
 constexpr float kLowestCutoff = 1;
 constexpr float kHighestCutoff = 22000;
 
-/// What all three filters derive from their settings: the response of the textbook biquads at this cutoff and q.
+/// What all three filters derive from their settings. The cutoff stops short of the Nyquist frequency, past which
+/// the biquad's poles leave the unit circle.
 struct Design {
     explicit Design(const FilterSettings& settings)
         : wet(WetFraction(settings.wet)), q(AtLeast(settings.q, kLeastSetting)) {
         const auto omega = static_cast<float>(Clamp(settings.cutoff, kLowestCutoff, kHighestCutoff) * kRadiansPerHertz);
-        warped = std::tan(omega / 2);
-        damping = 1 / q;
+        cosine = std::cos(omega);
+        alpha = std::sin(omega) * (0.5f / q);
+        scale = 1 / (1 + alpha);
     }
 
     /// Silent at a q of 25 and inverted above; charts are tuned to that.
@@ -29,12 +31,11 @@ struct Design {
         return gain > 4 ? 3 : gain;
     }
 
-    float wet, q, warped, damping;
+    float wet, q, cosine, alpha, scale;
 };
 
-/// Which of the filter's parts, high, band and low, make up its output.
-struct Output {
-    float high, band, low;
+struct Numerator {
+    float b0, b1, b2;
 };
 
 /// A history that has died away would otherwise linger as slow denormal numbers.
@@ -46,25 +47,21 @@ void Settle(Frame& frame) {
     }
 }
 
-void RunFilter(Block& block, Filters::History& history, const Design& design, Output output, float wetGain,
-               float gain) {
-    const float g = design.warped;
-    const float a1 = 1 / (1 + g * (g + design.damping));
-    const float a2 = g * a1;
-    const float a3 = g * a2;
-    auto [first, second] = history;
+/// A direct-form-I biquad: its history is the last two inputs and outputs, so a cutoff that changes between blocks
+/// takes effect on the samples as they were.
+void RunBiquad(Block& block, Filters::History& history, const Design& design, Numerator b, float wetGain, float gain) {
+    const float a1 = -2 * design.cosine * design.scale;
+    const float a2 = (1 - design.alpha) * design.scale;
+    auto [x1, x2, y1, y2] = history;
     for (Frame& x : block) {
-        const Frame high = x - second;
-        const Frame band = first * a1 + high * a2;
-        const Frame low = second + first * a2 + high * a3;
-        first = band * 2 - first;
-        second = low * 2 - second;
-        const Frame y = (x - band * design.damping - low) * output.high + band * output.band + low * output.low;
+        const Frame y = x * b.b0 + x1 * b.b1 + x2 * b.b2 - y1 * a1 - y2 * a2;
+        x2 = std::exchange(x1, x);
+        y2 = std::exchange(y1, y);
         x = Mix(x, y * wetGain, design.wet) * gain;
     }
-    Settle(first);
-    Settle(second);
-    history = {first, second};
+    Settle(y1);
+    Settle(y2);
+    history = {x1, x2, y1, y2};
 }
 
 float WobblerCutoff(const WobblerParams& params, float cycle) {
@@ -87,18 +84,20 @@ float WobblerCutoff(const WobblerParams& params, float cycle) {
 
 void Filters::ProcessLowPassBlock(Block& block, const FilterSettings& settings) {
     const Design design(settings);
-    RunFilter(block, m_lowPass, design, {0, 0, 1}, 1, design.ResonanceCompensation());
+    const float b1 = (1 - design.cosine) * design.scale;
+    RunBiquad(block, m_lowPass, design, {b1 / 2, b1, b1 / 2}, 1, design.ResonanceCompensation());
 }
 
 void Filters::ProcessHighPassBlock(Block& block, const FilterSettings& settings) {
     const Design design(settings);
-    RunFilter(block, m_highPass, design, {1, 0, 0}, 1, design.ResonanceCompensation());
+    const float b1 = (1 + design.cosine) * design.scale;
+    RunBiquad(block, m_highPass, design, {b1 / 2, -b1, b1 / 2}, 1, design.ResonanceCompensation());
 }
 
 void Filters::ProcessBandPassBlock(Block& block, const FilterSettings& settings) {
     const Design design(settings);
-    // The band part peaks at 1/damping: scaled by the damping, it peaks at unity as the constant-peak band-pass does.
-    RunFilter(block, m_bandPass, design, {0, design.damping, 0}, design.BandPassGain(), 1);
+    const float b0 = design.alpha * design.scale;
+    RunBiquad(block, m_bandPass, design, {b0, 0, -b0}, design.BandPassGain(), 1);
 }
 
 void Filters::Process(FilterType type, Block& block, const FilterSettings& settings) {

@@ -9,9 +9,7 @@ struct FilterSettings {
     float wet, cutoff, q;
 };
 
-/// Three second-order filters. Each keeps its history from one use to the next. The history is that of two
-/// integrators, so that a cutoff that jumps from one block to the next, as under a laser that is slammed, moves the
-/// filter on from where it was instead of setting it ringing far over full scale.
+/// Three second-order filters. Each keeps its history, its last two inputs and outputs, from one use to the next.
 class Filters {
 public:
     void ProcessLowPassBlock(Block& block, const FilterSettings& settings);
@@ -22,7 +20,7 @@ public:
     void Process(FilterType type, Block& block, const FilterSettings& settings);
 
     struct History {
-        Frame first, second;
+        Frame x1, x2, y1, y2;
     };
 
 private:
