@@ -50,8 +50,10 @@ void CPJOBaseScene::RunSceneState() {
         case SceneState::Loading:
             StartLoadThread();
             OnLoading();
-            if (m_loaded)
+            if (m_loaded) {
+                OnLoadEnded();
                 RequestSceneState(SceneState::Loaded);
+            }
             break;
         case SceneState::Loaded:
             OnLoaded();

@@ -23,6 +23,8 @@ protected:
     /// On the load thread. It must not wait for the main thread, which joins it when the scene is killed.
     virtual void LoadMain() {}
     virtual void OnLoading() {}
+    /// In the frame that sees the load end, after its `OnLoading`: work that may come a frame before `OnLoaded`.
+    virtual void OnLoadEnded() {}
     virtual void OnLoaded() {}
     virtual void OnChildReturned(const framework::SceneValue& /*result*/) {}
     virtual void OnSceneUpdate() {}

@@ -96,6 +96,20 @@ void CResultScene::LoadMain() {
         m_secondPanel->LoadData();
 }
 
+void CResultScene::OnLoadEnded() {
+    // So that the next frame only builds the panels.
+    PayRewards();
+}
+
+void CResultScene::PayRewards() {
+    if (m_before)
+        return;
+    // Read before the panel writes the chart's record: the second view shows the track against it.
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
+    m_before = stage ? scene::GetStageChartRecord(*stage) : scene::GetEmptyChartRecord();
+    m_mainPanel->PayRewards();
+}
+
 void CResultScene::OnLoaded() {
     TraceRingPrintf("%s %s%d", GetTimeStampText().c_str(), "CResultScene::OnLoaded", kLoadedTraceMark);
     ShutterLog::Printf("<ResultScene Loaded>");
@@ -145,11 +159,11 @@ void CResultScene::RunAdventureStep() {
 
 void CResultScene::StateFuncShowPanels() {
     const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
-    ChartRecord before = stage ? scene::GetStageChartRecord(*stage) : scene::GetEmptyChartRecord();
+    PayRewards();
     m_mainPanel->Create();
     m_mainPanel->Start();
     if (m_secondPanel)
-        static_cast<CResultAllComponentCommon*>(m_secondPanel.get())->PrepareAsSecondary(before);
+        static_cast<CResultAllComponentCommon*>(m_secondPanel.get())->PrepareAsSecondary(*m_before);
     CMenuBG2::GetInstance().ShowOnly();
     RunAdventureStep();
     if (stage)

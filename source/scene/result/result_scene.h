@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "framework/pjo_base_scene.h"
+#include "gamedata/music/chart_record.h"
 #include "platform/state_machine.h"
 #include "scene/result/panels/result_panel.h"
 
@@ -20,6 +22,7 @@ private:
     void OnDraw() override;
     bool Prepare() override;
     void LoadMain() override;
+    void OnLoadEnded() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
     void OnSceneDetach(bool releaseLayers) override;
@@ -28,6 +31,8 @@ private:
     /// The panel that shows the standard view: the second one behind a battle panel.
     CResultAllComponentCommon* GetStandardPanel() const;
     void RunAdventureStep();
+    /// Reads the chart's record as it was before the track, then lets the main panel pay the track's rewards; once.
+    void PayRewards();
 
     void StateFuncShowPanels();
     void StateFuncWaitPanel();
@@ -40,4 +45,5 @@ private:
     std::unique_ptr<IResultAllComponent> m_mainPanel;
     std::unique_ptr<IResultAllComponent> m_secondPanel;
     int m_retryCount = 0;
+    std::optional<ChartRecord> m_before;
 };

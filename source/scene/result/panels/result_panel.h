@@ -55,6 +55,9 @@ public:
 
     /// Builds the panel from the credit's last stage, and updates the records that belong to it.
     virtual bool Create() = 0;
+    /// Pays what the track earns and updates its records ahead of `Create`, in the frame that sees the load end; a
+    /// panel whose `Create` finds them paid pays nothing more. A panel that pays only in `Create` does nothing here.
+    virtual void PayRewards() {}
     virtual void Destroy() = 0;
     virtual void Update() = 0;
     virtual void Draw() = 0;

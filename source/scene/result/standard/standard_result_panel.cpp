@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
@@ -105,6 +106,9 @@ bool CResultAllComponentCommon::LoadData() {
     ShutterLog::Printf("VemFileLoad Fin");
     m_crewId = GetSelectedCrewId();
     GetCrewData(m_crewId, 0);
+    if (const int illustration = GetResultIllustration(m_crewId))
+        m_illustration =
+            GraphicUtility::LoadIfsByPath(gamedata::GetResultIllustrationPackage(illustration), qz2d::kIfsGroupScene);
     ShutterLog::Printf("CrewComponent Load Fin");
     ShutterLog::Printf("<ResultAllComponentCommon LoadData Fin>");
     return true;
@@ -118,13 +122,20 @@ void CResultAllComponentCommon::LoadPlayResult(const StageRecord& stage, const C
                     (m_sCritical && GetExScoreDisplayOption() == 1);
 }
 
+void CResultAllComponentCommon::PayRewards() {
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
+    if (!stage || std::exchange(m_rewardsPaid, true))
+        return;
+    const ChartRecord before = scene::GetStageChartRecord(*stage);
+    LoadPlayResult(*stage, before);
+    m_rewards = scene::ApplyTrackRewards(*stage, before);
+}
+
 bool CResultAllComponentCommon::Create() {
     const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     if (!stage)
         return true;
-    const ChartRecord before = scene::GetStageChartRecord(*stage);
-    LoadPlayResult(*stage, before);
-    m_rewards = scene::ApplyTrackRewards(*stage, before);
+    PayRewards();
     m_blasterPending = m_rewards.blasterGain;
     m_exTrackPending = m_rewards.exTrackGain;
     SetupLayers(*stage);
@@ -151,14 +162,12 @@ bool CResultAllComponentCommon::Create() {
 }
 
 void CResultAllComponentCommon::SetupCrew() {
-    if (const int illustration = GetResultIllustration(m_crewId)) {
+    if (GetResultIllustration(m_crewId)) {
         // A crew with an illustration shows it in place of its moving figure.
         QZ2D::CLayerBase* layer = GetIllustrationLayer();
-        QZ2D::CFileData* package =
-            GraphicUtility::LoadIfsByPath(gamedata::GetResultIllustrationPackage(illustration), qz2d::kIfsGroupScene);
         QZ2D::CMovieClip* clip = layer ? layer->GetMovieClip("result_chara_usr") : nullptr;
-        if (package && clip)
-            clip->SetTextureFromFileData(*package, "chara_illust");
+        if (m_illustration && clip)
+            clip->SetTextureFromFileData(*m_illustration, "chara_illust");
         if (layer)
             layer->Play(true);
         return;

@@ -25,8 +25,9 @@ struct StageRecord;
 class CmnSysOverlay;
 
 /// The result of an ordinary track: score, grade, clear, gauges, judgements, records and the player, with the
-/// result music, the navigator's lines and the countdown. What the track earns is paid in `Create`; the states only
-/// show it, so a skipped animation changes nothing. Behind a battle panel it serves as the second view.
+/// result music, the navigator's lines and the countdown. What the track earns is paid in `PayRewards`, a frame
+/// before `Create`; the states only show it, so a skipped animation changes nothing. Behind a battle panel it serves
+/// as the second view.
 class CResultAllComponentCommon final : public scene::ResultPanelBase {
 public:
     CResultAllComponentCommon();
@@ -39,6 +40,7 @@ public:
     void Start() override;
     bool CanSwitchView() const override { return true; }
     bool LoadData() override;
+    void PayRewards() override;
 
     /// In place of Create and Start: the standard view behind a battle panel, hidden, from the chart record as it
     /// was before the battle panel wrote it.
@@ -93,6 +95,9 @@ private:
     scene::ResultMemberWidgets m_memberWidgets;
     std::unique_ptr<COptionSelect> m_optionSelect;
     int m_crewId = 0;
+    /// The crew's illustration, read with the panel's packages; null for a crew without one.
+    QZ2D::CFileData* m_illustration = nullptr;
+    bool m_rewardsPaid = false;
 
     int m_blasterPending = 0;  ///< Hundredths of a percent still to fill.
     int m_blasterValue = 0;
