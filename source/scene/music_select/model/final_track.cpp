@@ -38,11 +38,13 @@ struct FinalTrackCondition {
 };
 
 const std::vector<FinalTrackCondition>& GetConditions() {
+    // Lumen Post and Raven Works, both played before the final track, open the MAXIMUM chart of the song that they
+    // made together.
     static const std::vector<FinalTrackCondition> conditions = {
         {2034,
          gamedata::kChartMaximum,
-         {{}, std::nullopt, "Iron Gall", 0, -1, 1},
-         {{}, std::nullopt, "Vellum", 0, -1, 1},
+         {{}, std::nullopt, "Lumen Post", 0, -1, 1},
+         {{}, std::nullopt, "Raven Works", 0, -1, 1},
          gamedata::kNoChart},
     };
     return conditions;
