@@ -283,6 +283,7 @@ void CMusicSelectScene::SetupGauges() {
     };
 
     m_exTrackGaugeShown = !(start == gamedata::StartType::Light || battleOrPremium);
+    main->SetClipVisible("gauge_extrack_caption_usr", m_exTrackGaugeShown);
     if (!m_exTrackGaugeShown) {
         main->SetClipVisible("gauge_extrack_usr", false);
     } else {
@@ -291,6 +292,7 @@ void CMusicSelectScene::SetupGauges() {
     }
     m_blasterGaugeShown =
         !(start == gamedata::StartType::Light || start == gamedata::StartType::Blaster || battleOrPremium);
+    main->SetClipVisible("gauge_blaster_caption_usr", m_blasterGaugeShown);
     if (!m_blasterGaugeShown) {
         main->SetClipVisible("gauge_blaster_usr", false);
         return;
