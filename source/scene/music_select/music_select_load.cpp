@@ -9,6 +9,7 @@
 #include "gamedata/credit_state.h"
 #include "gamedata/events/blaster_info_game_data.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
@@ -69,8 +70,10 @@ void OpenTournamentMusic() {
     const MusicInfoEntry* music = FindMusic(kTournamentMusicId);
     if (!music)
         return;
-    if (music->limited[gamedata::kChartMaximum] == gamedata::LimitedType{} &&
-        !IsChartEntryUnlocked(music, gamedata::kChartMaximum))
+    const ChartRecord* record =
+        gamedata::GameData<CMusicRecordGameData>().GetChartRecord(kTournamentMusicId, gamedata::kChartMaximum);
+    const bool marked = record && record->unlockState != gamedata::UnlockState::Locked;
+    if (GetChartLimitedType(*music, gamedata::kChartMaximum) == gamedata::LimitedType::Unavailable && !marked)
         return;
     gamedata::GetPlayerSettings().lastMusicId = kTournamentMusicId;
     gamedata::GetPlayerSettings().lastMusicType = gamedata::kChartMaximum;

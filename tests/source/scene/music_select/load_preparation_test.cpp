@@ -6,7 +6,10 @@
 #include "gamedata/battle/matching_mode.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/player_settings.h"
 #include "gamedata/player/rival_game_data.h"
+#include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
 #include "tests/source/scene/music_select/music_select_fixture.h"
 
 namespace {
@@ -49,6 +52,23 @@ TEST_F(LoadPreparation, ABattleLimitsTheLevelsToItsRangeAndAnotherModeDoesNot) {
     gamedata::GetCreditState().gameMode = gamedata::GameMode::Normal;
     scene::PrepareMusicSelectRecords();
     EXPECT_EQ(Record(87, 1).lockFlags & LockFlag::kLocked, 0u);
+}
+
+// In the cup's mode the list starts on the cup's MAXIMUM chart when the chart is offered or the player's record
+// marks it as opened, and not otherwise.
+TEST_F(LoadPreparation, TheCupsModeStartsOnTheCupsChartWhenItIsOfferedOrOpened) {
+    constexpr int kCup = 1329, kMaximum = 4;
+    constexpr int kUnavailable = 1;
+    Start(Music(kCup, "a", {5, 9, 14, 0, 17}, kUnavailable));
+    gamedata::GameData<CCabinetSettingGameData>().game.operationMode = gamedata::OperationMode::Tournament;
+    gamedata::GetPlayerSettings().lastMusicId = 87;
+    scene::PrepareMusicSelectRecords();
+    EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicId, 87) << "neither offered nor opened";
+
+    Record(kCup, kMaximum).unlockState = gamedata::UnlockState::Opened;
+    scene::PrepareMusicSelectRecords();
+    EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicId, kCup);
+    EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicType, kMaximum);
 }
 
 }  // namespace
