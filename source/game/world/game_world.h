@@ -14,6 +14,9 @@ public:
     virtual ~IGameWorld() = default;
 
     virtual void ThreadLoad() = 0;
+    /// What of MainLoad may be made a frame ahead of the rest, once the load has ended: the field and the background.
+    /// MainLoad makes it first when it was not made.
+    virtual void PrepareMain(const std::shared_ptr<IGameResources>&) {}
     virtual void MainLoad(const std::shared_ptr<IGameResources>& resources) = 0;
 
     virtual void Update() = 0;

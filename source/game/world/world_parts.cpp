@@ -15,13 +15,18 @@ void WorldParts::AddNoteRenderers(const ScenePtr& scene, bool cycleLaserColors) 
     Add(MakeTumamiRenderer(scene, cycleLaserColors));
 }
 
-void WorldParts::AddFieldViews(const ScenePtr& scene, const std::shared_ptr<const GameInputTumamiPair>& knobs,
-                               const FrameChoice& frames, const std::shared_ptr<ScreenCover>& cover) {
+std::function<void()> WorldParts::MakeFieldViews(const ScenePtr& scene,
+                                                 const std::shared_ptr<const GameInputTumamiPair>& knobs,
+                                                 const FrameChoice& frames, const std::shared_ptr<ScreenCover>& cover) {
     const FieldAngles angles = GetAngles();
     const auto morphing = context->GetLaneMorphingDetail();
-    const auto add = [&](const char* name, const auto& view) {
-        Add(view);
-        ShutterLog::Printf(" Created %s", name);
+    std::vector<std::function<void()>> adds;
+    // Each keeps its own type, by which Add wires it.
+    const auto add = [&](const char* name, auto view) {
+        adds.emplace_back([this, name, view = std::move(view)] {
+            Add(view);
+            ShutterLog::Printf(" Created %s", name);
+        });
     };
     add("Lane View", MakeGameLaneView(scene, buttons, morphing, context->GetGameFlags()));
     add("Cursor View", MakeTumamiCursorView(scene, angles));
@@ -31,6 +36,10 @@ void WorldParts::AddFieldViews(const ScenePtr& scene, const std::shared_ptr<cons
     add("Cursor Notice", MakeGameTumamiNotifyView());
     add("Qorvan View", MakeGameQorvanFrameView(scene, angles, buttons, knobs, frames, cover));
     add("JudgeLine View", MakeGameJudgeLineView(scene, angles, frames));
+    return [adds = std::move(adds)] {
+        for (const auto& addView : adds)
+            addView();
+    };
 }
 
 void WorldParts::UpdateComponents() const {

@@ -1,5 +1,7 @@
 #include "scene/game/alternative_game_scene.h"
 
+#include <utility>
+
 #include "framework/sub_monitor.h"
 #include "game/world/demo/title_demo_world.h"
 #include "game/world/graphics_job.h"
@@ -112,9 +114,27 @@ void AlternativeGameScene::LoadMain() {
     ShutterLog::Printf("<AGS LoadMain Fin>");
 }
 
+void AlternativeGameScene::OnLoading() {
+    // In the frame that sees the load end, so that the next one has less to build.
+    if (IsLoaded())
+        PrepareWorld();
+}
+
+void AlternativeGameScene::PrepareWorld() {
+    if (std::exchange(m_prepared, true))
+        return;
+    // Held until the next frame, so that their timelines start there as if they had been made then.
+    m_held.Hold([this] {
+        // The job may have loaded them in another scene's name.
+        GraphicUtility::LoadIfsList(m_resources->GetPackageIds());
+        m_world->PrepareMain(m_resources);
+    });
+}
+
 void AlternativeGameScene::OnLoaded() {
-    // The job may have loaded them in another scene's name.
-    GraphicUtility::LoadIfsList(m_resources->GetPackageIds());
+    // Made here when the load ended after the last look at it.
+    PrepareWorld();
+    m_held.Release();
     m_world->MainLoad(m_resources);
     m_runner.Start(this, &AlternativeGameScene::StateStart);
     m_running = true;
@@ -193,6 +213,7 @@ void AlternativeGameScene::OnDetach() {
 
 void AlternativeGameScene::OnSceneDetach(bool) {
     m_running = false;
+    m_prepared = false;
     m_world.reset();
     ResetLedBaseColors();
     gamedata::GameData<CRealGeneratorGameData>().SetPauseCountdown(0);

@@ -4,6 +4,7 @@
 
 #include "framework/pjo_base_scene.h"
 #include "platform/state_machine.h"
+#include "qz2d/layers/held_layers.h"
 
 namespace Game {
 
@@ -27,6 +28,7 @@ private:
 
     bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
+    void OnLoading() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
     void OnDraw() override;
@@ -35,6 +37,8 @@ private:
 
     bool IsDemo() const { return m_mode == GameSceneMode::DemoPlay || m_mode == GameSceneMode::DemoTutorial; }
     void BuildWorld(const framework::SceneValue& param);
+    /// What of the world may be made a frame early, made once and held until the scene has loaded.
+    void PrepareWorld();
     static DemoExit ReadDemoExit();
 
     void StateStart();
@@ -47,6 +51,8 @@ private:
     std::shared_ptr<IGameWorld> m_world;
     std::shared_ptr<GraphicsJob> m_resources;
     DemoExit m_demoExit = DemoExit::None;
+    QZ2D::CHeldLayers m_held;
+    bool m_prepared = false;
     bool m_running = false;
     bool m_generatedTrack = false;
 };

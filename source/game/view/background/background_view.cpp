@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -250,7 +251,9 @@ private:
 
     void AdvanceTunnels() {
         const std::int64_t now = zel_time_tick_msec();
-        const float seconds = static_cast<float>(now - std::exchange(m_lastTime, now)) / 1000;
+        // The tunnels start moving at the first update, whenever the view was made.
+        const float seconds = m_lastTime ? static_cast<float>(now - *m_lastTime) / 1000 : 0;
+        m_lastTime = now;
         m_animator.Update(seconds);
         for (BackgroundTunnel& tunnel : m_tunnels)
             tunnel.Advance(seconds * m_tempo);
@@ -306,7 +309,7 @@ private:
     float m_smoothTilt = 0;
     float m_tempo = 100;
     bool m_cleared = false;
-    std::int64_t m_lastTime = zel_time_tick_msec();
+    std::optional<std::int64_t> m_lastTime;
     QZ2D::DrawHook m_hook;
 };
 

@@ -44,6 +44,11 @@ void TitleDemoGameWorld::ThreadLoad() {
         m_inner->ThreadLoad();
 }
 
+void TitleDemoGameWorld::PrepareMain(const std::shared_ptr<IGameResources>& resources) {
+    if (m_inner)
+        m_inner->PrepareMain(resources);
+}
+
 void TitleDemoGameWorld::MainLoad(const std::shared_ptr<IGameResources>& resources) {
     ShutterLog::Printf("<Demo MainLoad>");
     if (m_inner)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,7 @@ public:
     ~GameWorldQXR() override;
 
     void ThreadLoad() override;
+    void PrepareMain(const std::shared_ptr<IGameResources>& resources) override;
     void MainLoad(const std::shared_ptr<IGameResources>& resources) override;
     void Update() override;
     void DrawComponents() override { m_parts->DrawComponents(); }
@@ -60,7 +62,10 @@ private:
     void RefuseChart(const NYLTYPES::ChartFault& fault);
     void AddInput();
     void AddUpdaters(const ScenePtr& scene);
-    void AddViews(const ScenePtr& scene, const IGameResources* resources);
+    /// The background's views, added, and the field's, made to be added after the HUD's.
+    void PrepareViews(const ScenePtr& scene, const IGameResources* resources);
+    /// The HUD's views, then the field's.
+    void AddViews();
 
     // world_start.cpp
     void StatePrepare();
@@ -99,6 +104,9 @@ private:
     std::shared_ptr<LaneConverter> m_lanes;
     std::shared_ptr<GameAudio> m_audio;
     std::optional<WorldParts> m_parts;
+    /// Made by PrepareMain, added by MainLoad.
+    std::function<void()> m_addFieldViews;
+    bool m_prepared = false;
     std::shared_ptr<TutorialEventPool> m_tutorialEvents;
     std::shared_ptr<GameInputTumamiPair> m_knobs;
     std::shared_ptr<IGameInputCheckRequestForceTrackCrash> m_forcedEnd;

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "chart/model/control_events.h"
 #include "chart/model/fumen_data.h"
 #include "chart/reader/nyl_file.h"
@@ -151,7 +153,9 @@ bool GameWorldQXR::IsTrackLoaded() const {
     return m_parts && m_audio && m_audio->IsReady();
 }
 
-void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>& resources) {
+void GameWorldQXR::PrepareMain(const std::shared_ptr<IGameResources>& resources) {
+    if (std::exchange(m_prepared, true))
+        return;
     ShutterLog::Printf("<AGS World MainLoad>");
     WorldParts& parts = m_parts.emplace();
     if (m_desc.tutorial)
@@ -184,7 +188,13 @@ void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>& resources) {
     AddUpdaters(scene);
     parts.AddNoteRenderers(scene, HasNamedFlag(gamedata::GetPlayerInfo(), kCyclingLasersFlag));
     ShutterLog::Printf("Initialized Renderer");
-    AddViews(scene, resources.get());
+    PrepareViews(scene, resources.get());
+}
+
+void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>& resources) {
+    PrepareMain(resources);
+    WorldParts& parts = *m_parts;
+    AddViews();
     DropTexturesReadAhead();
     if (!m_desc.noMatching) {
         m_matching = parts.Make<GameOnlineMatchingSequence>(
@@ -227,13 +237,20 @@ void GameWorldQXR::AddUpdaters(const ScenePtr& scene) {
     parts.Make<OptionChangeReporter>(parts.fumenEvents, m_desc.demo ? GetDemoDisplayOptions : GetPlayerDisplayOptions);
 }
 
-void GameWorldQXR::AddViews(const ScenePtr& scene, const IGameResources* resources) {
+namespace {
+
+template <class View>
+void AddView(WorldParts& parts, const char* name, const View& view) {
+    parts.Add(view);
+    ShutterLog::Printf(" Created %s", name);
+}
+
+}  // namespace
+
+void GameWorldQXR::PrepareViews(const ScenePtr& scene, const IGameResources* resources) {
     WorldParts& parts = *m_parts;
     const FieldAngles angles = parts.GetAngles();
-    const auto add = [&](const char* name, const auto& view) {
-        parts.Add(view);
-        ShutterLog::Printf(" Created %s", name);
-    };
+    const auto add = [&](const char* name, const auto& view) { AddView(parts, name, view); };
 
     ShutterLog::Printf("Start Create HUD Instance");
     // The panel hides the foot of the screen unless a post effect takes part of the picture into a target.
@@ -249,6 +266,12 @@ void GameWorldQXR::AddViews(const ScenePtr& scene, const IGameResources* resourc
         add("Zudorizidi Ruzurazo Panel", MakeGameZarevadeBgView(kMonitorBackgroundPriority, MonitorTracks(m_desc)));
     parts.Add(MakeBrightnessControl());
     ShutterLog::Printf("Created Brightness Controller");
+    m_addFieldViews = parts.MakeFieldViews(scene, m_knobs, m_frames, cover);
+}
+
+void GameWorldQXR::AddViews() {
+    WorldParts& parts = *m_parts;
+    const auto add = [&](const char* name, const auto& view) { AddView(parts, name, view); };
     const auto premiumOptions = [this] {
         return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};
     };
@@ -263,7 +286,7 @@ void GameWorldQXR::AddViews(const ScenePtr& scene, const IGameResources* resourc
         add("Recommend View", MakeDemoRecommendView({m_desc.musicId, m_desc.difficulty, m_desc.title, m_desc.artist}));
     else if (m_desc.demo == DemoKind::Tutorial)
         add("Demo Tutorial View", MakeDemoTutorialView());
-    parts.AddFieldViews(scene, m_knobs, m_frames, cover);
+    std::exchange(m_addFieldViews, {})();
     ShutterLog::Printf("Finish Create HUD Instance");
 }
 
