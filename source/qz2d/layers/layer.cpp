@@ -166,6 +166,18 @@ void CLayerBase::SetClipFrame(std::string_view path, std::uint32_t frame, bool p
                     [&](vem::ClipId id) { CMovieClip::SetFrameById(id, frame, false, play, path); });
 }
 
+void CLayerBase::SetClipLabel(std::string_view path, std::string_view label, bool play) {
+    ForEachNamesake(vem_clip_find(Handle(), path),
+                    [&](vem::ClipId id) { CMovieClip::SetFrameLabelById(id, label, false, play, path); });
+}
+
+void CLayerBase::HideClips(std::string_view path) {
+    ForEachNamesake(vem_clip_find(Handle(), path), [](vem::ClipId id) {
+        vem_clip_set_property(id, vem::FlagProperty::Visible, false);
+        vem_clip_set_property(id, vem::FlagProperty::Dirty, true);
+    });
+}
+
 void CLayerBase::RewindClips(std::string_view path) {
     ForEachNamesake(vem_clip_find(Handle(), path),
                     [&](vem::ClipId id) { CMovieClip::SetFrameById(id, 0, true, false, path); });

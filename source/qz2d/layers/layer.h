@@ -97,6 +97,8 @@ public:
     void SetTextureOfClips(std::string_view path, const VEM_BITMAP_INFO& info);
     void SetClipVisible(std::string_view path, bool visible);
     void SetClipFrame(std::string_view path, std::uint32_t frame, bool play);
+    void SetClipLabel(std::string_view path, std::string_view label, bool play);
+    void HideClips(std::string_view path);
     /// Stops them, and all that is in them, on frame 0.
     void RewindClips(std::string_view path);
     /// These act on every clip of the name, wherever it is in the layer.

@@ -4,7 +4,6 @@
 
 #include "gamedata/text/translations.h"
 #include "platform/text/sjis.h"
-#include "qz2d/layers/movie_clip.h"
 #include "qz2d/text/text_types.h"
 #include "scene/sub_monitor/common_frame.h"
 #include "scene/sub_monitor/sub_texts.h"
@@ -57,12 +56,9 @@ void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::ResetCharacter() 
 
 void CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::ShowChoice(int choice, bool silent) {
     if (QZ2D::CLayerBase* layer = GetLayer()) {
-        for (const char* clip : kChoiceClips) {
-            if (QZ2D::CMovieClip* each = layer->GetMovieClip(clip))
-                each->SetFrameLabel("no_select", false, true);
-        }
-        if (QZ2D::CMovieClip* chosen = layer->GetMovieClip(kChoiceClips[choice]))
-            chosen->SetFrameLabel(silent ? "select" : "select_in", false, true);
+        for (const char* clip : kChoiceClips)
+            layer->SetClipLabel(clip, "no_select", true);
+        layer->SetClipLabel(kChoiceClips[choice], silent ? "select" : "select_in", true);
     }
     const std::string_view name = m_characterId == kGoldenCharacter ? kGoldenName : kNormalName;
     m_comment->SetTextF("%s%s%s", "[f:12]", kCommentStyle, std::string(gamedata::TranslateText(name)).c_str());

@@ -23,6 +23,7 @@ constexpr int kGearReadySound = 10;
 constexpr const char* kJacketClips[] = {"mm_select_all_usr/jacket_01_usr", "mm_select_all_usr/jacket_02_usr",
                                         "mm_select_all_usr/jacket_03_usr", "mm_select_all_usr/jacket_04_usr"};
 constexpr const char* kGearClip = "tarnweld_usr";
+constexpr const char* kJacketsClip = "mm_select_all_usr";
 /// Beyond the right and bottom edges of any screen.
 constexpr QZ2D::Point kParkingPosition{3840, 2160};
 
@@ -124,11 +125,7 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::ShowJackets() {
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::PlayJacketsIn() {
     if (QZ2D::CLayerBase* layer = GetLayer())
-        layer->SetClipFrame("mm_select_all_usr",
-                            layer->GetMovieClip("mm_select_all_usr")
-                                ? layer->GetMovieClip("mm_select_all_usr")->GetLabelFrame("in")
-                                : 0,
-                            true);
+        layer->SetClipLabel(kJacketsClip, "in", true);
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::RestoreJackets() {
@@ -148,8 +145,7 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::RestoreJackets() {
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::HideJackets() {
     m_jacketsShown = false;
     if (QZ2D::CLayerBase* layer = GetLayer())
-        if (QZ2D::CMovieClip* all = layer->GetMovieClip("mm_select_all_usr"))
-            all->SetFrameLabel("out", false, true);
+        layer->SetClipLabel(kJacketsClip, "out", true);
     for (int i = 0; i < kJackets; ++i) {
         m_buttons[static_cast<std::size_t>(i)]->Reset();
         m_buttons[static_cast<std::size_t>(i)]->SetEnabled(false);
@@ -233,13 +229,12 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::Draw() {
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::PlayIn() {
-    FadeIn(
-        GetQuickPageFadeFrames(), [this] { RestoreJackets(); },
-        [this] {
-            if (QZ2D::CLayerBase* layer = GetLayer())
-                layer->SetPosition(0, 0);
-            SetGearState(m_gear);
-        });
+    FadeIn(GetQuickPageFadeFrames(), [this] {
+        RestoreJackets();
+        if (QZ2D::CLayerBase* layer = GetLayer())
+            layer->SetPosition(0, 0);
+        SetGearState(m_gear);
+    });
     m_buttons[kSelectButton]->SetEnabled(true);
     m_buttons[kMirrorButton]->SetEnabled(true);
 }

@@ -408,7 +408,13 @@ TEST_F(SubMonitor, TheMegamixPageKeepsCandidatesGivenBeforeItPlaysIn) {
         for (int i = 0; i < CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::kJackets; ++i)
             page.ShowJacket(i, 87, 1, true);
         page.TapJacket(0);
+        page.SetGearState(framework::ISubMonitorMegamixStagePage::Gear::Armed);
         m_process->RequestPage(Page::MegamixStage);
+        // The gear takes its look again as the fade begins, not once it has ended.
+        Until([&] { return page.HasTransition() && page.IsLayerShown(); });
+        const QZ2D::CMovieClip* gear = page.GetLayer()->GetMovieClip("tarnweld_usr");
+        ASSERT_NE(gear, nullptr);
+        EXPECT_TRUE(gear->IsPastLabel("oshiteru_in")) << gear->GetCurrentFrame();
         Until([&] { return page.IsShown() && Frame().IsShown(); });
         Frames(30);
         const QZ2D::CMovieClip* all = page.GetLayer()->GetMovieClip("mm_select_all_usr");

@@ -259,7 +259,7 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::Draw() {
 }
 
 void CSubMonitorProcess::CSubMonitorSettingPageImpl::DrawTexts() const {
-    const QZ2D::CLayerBase* layer = GetLayer();
+    QZ2D::CLayerBase* layer = GetLayer();
     if (!layer || !layer->IsShown())
         return;
     const std::pair<const char*, PageText> texts[] = {
@@ -274,6 +274,8 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::DrawTexts() const {
         QZ2D::CMovieClip* clip = layer->GetMovieClip(clipPath);
         if (!clip)
             continue;
+        // The text takes the place of its clip.
+        layer->HideClips(clipPath);
         const QZ2D::PointF position = clip->GetScreenPositionF();
         qz2d::TextOptions options{.hAlign = QZ2D::Anchor::Center, .vAlign = QZ2D::Anchor::Center};
         options.color = clip->GetScreenColor();

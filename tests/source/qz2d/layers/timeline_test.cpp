@@ -28,17 +28,19 @@ protected:
                                                     .labels = {{"off", 0}, {"on", 1}, {"out", 2}},
                                                     .actions = {{0}, {1}, {2}},
                                                     .placements = {Named("icon")}});
+        const Placement lamp = package.AddSymbol({.frameCount = 3, .labels = {{"off", 0}, {"on", 1}, {"out", 2}}});
         Placement slider = Named("slider", {.width = 10, .height = 4});
         slider.curves = {{Channel::X, {{0, 0}, {4, 40}}}};
         Placement late = Named("late", spinner);
         late.firstFrame = 5;
         late.lastFrame = 6;
-        package.AddSymbol({.name = "window",
-                           .frameCount = 12,
-                           .labels = {{"in", 0}, {"loop", 4}, {"out", 8}, {"out_end", 10}},
-                           .actions = {{7, ActionKind::Loop, 4}, {10}},
-                           .placements = {slider, late, Named("spinner", spinner), Named("yes", button),
-                                          Named("no", button, 30, 20)}});
+        package.AddSymbol(
+            {.name = "window",
+             .frameCount = 12,
+             .labels = {{"in", 0}, {"loop", 4}, {"out", 8}, {"out_end", 10}},
+             .actions = {{7, ActionKind::Loop, 4}, {10}},
+             .placements = {slider, late, Named("spinner", spinner), Named("yes", button), Named("no", button, 30, 20),
+                            Named("lamp", lamp), Named("lamp", lamp, 60, 20)}});
         m_layer = CreateLayer(Load(package), "window", 100);
         ASSERT_TRUE(m_layer);
     }
@@ -144,6 +146,17 @@ TEST_F(Timeline, ClipsOfOneNameAreReachedInEveryBranch) {
     EXPECT_EQ(vem_clip_find_all_named(m_layer->RootClip().Id(), "icon", std::span(found).first(1)), 2);
     EXPECT_EQ(vem_clip_find_all_named(m_layer->RootClip().Id(), "icon", found), 2);
     EXPECT_THAT(found, UnorderedElementsAre(Clip("yes/icon").Id(), Clip("no/icon").Id()));
+}
+
+TEST_F(Timeline, AClipsNamesakesTakeItsLabelAndAreHiddenWithIt) {
+    vem::ClipId second = NextNamesake(Clip("lamp").Id());
+    ASSERT_TRUE(vem::IsBound(second));
+    m_layer->SetClipLabel("lamp", "out", false);
+    EXPECT_EQ(Clip("lamp").GetCurrentFrame(), 2u);
+    EXPECT_EQ(CMovieClip::FromId(second)->GetCurrentFrame(), 2u);
+    m_layer->HideClips("lamp");
+    EXPECT_FALSE(Clip("lamp").IsVisible() || CMovieClip::FromId(second)->IsVisible());
+    EXPECT_TRUE(Clip("yes").IsVisible());
 }
 
 TEST_F(Timeline, TestsLabels) {
