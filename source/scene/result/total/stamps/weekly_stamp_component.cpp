@@ -123,11 +123,13 @@ void CTotalResultWeeklyStampBonusComponent::SetupSheet(const Sheet& sheet) {
         return;
     m_state = scene::MakeWeeklySheetState(sheet.weekCount, sheet.storedMask, sheet.newMask);
     m_squares = {};
-    m_jackets.clear();
     m_rewards.Clear();
     const CLayerSet::Row rows[] = {{kPackage, "stamp_get", 1, GraphicUtility::kCreateDefault, false},
                                    {kPackage, "stamp_weekly", 1, GraphicUtility::kCreateDefault, false}};
-    if (!m_layers.Create(rows, m_priority))
+    // The last sheet's layers go first, and with them the last clips that showed its jackets.
+    const bool created = m_layers.Create(rows, m_priority);
+    m_jackets.clear();
+    if (!created)
         return;
     m_layers.Stop();
     QZ2D::CLayerBase* layer = GetSheetLayer();
