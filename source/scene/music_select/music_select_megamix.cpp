@@ -22,6 +22,15 @@ bool IsRivalDeckClosed(ArenaMatchingMode kind) {
     return std::ranges::find(kClosedKinds, static_cast<int>(kind)) != std::end(kClosedKinds);
 }
 
+/// Backing out of the deck gives its last pick back to the list, so that the player chooses that track again.
+void DropLastPick(MusicSelect::BattleDeck& deck) {
+    if (deck.IsDecided() || deck.GetPicks().empty())
+        return;
+    std::vector<MusicPick> picks = deck.GetPicks();
+    picks.pop_back();
+    deck.SetPicks(std::move(picks));
+}
+
 }  // namespace
 
 void CMusicSelectScene::SetupMegamixDeck() {
@@ -59,7 +68,7 @@ void CMusicSelectScene::StateFuncMegamixDeck() {
             if (!m_megamixDeck->IsIdle())
                 break;
             if (m_megamixDeck->WentBack()) {
-                m_deckConductor->GetOwnDeck().SetPicks({});
+                DropLastPick(m_deckConductor->GetOwnDeck());
                 EnterSelect();
                 m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
                 break;
