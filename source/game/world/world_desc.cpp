@@ -65,6 +65,7 @@ void TakeBattle(GameWorldDesc& desc) {
     desc.ownBattleSlot = battle->GetOwnSlot();
     const gamedata::BattleMatching matching = battle->GetMatchingInfo();
     for (const int slot : battle->GetSlots()) {
+        desc.battleSlots.push_back(slot);
         if (slot != desc.ownBattleSlot && !matching[slot].joined)
             desc.computerSlots.push_back(slot);
     }

@@ -88,6 +88,7 @@ struct GameWorldDesc {
     bool battleByExScore = false;
     int battleKind = 0;  ///< an ArenaMatchingMode
     int ownBattleSlot = 0;
+    std::vector<int> battleSlots;    ///< every seat of the battle, the own one included
     std::vector<int> computerSlots;  ///< the battle's seats that nobody has joined
 };
 

@@ -43,6 +43,13 @@ PanelBalloons::Placement LeagueBalloons(LeaguePanelSide side, const std::string&
             .offset = {x, 140}};
 }
 
+/// The panel's clip, with the layout of its side swapped in first, so that what is built on its clips finds them.
+PanelRoot LoadPanel(SharedLayer layer, const std::string& path, LeaguePanelSide side, bool loadLayout) {
+    if (loadLayout)
+        GraphicUtility::SetClipSymbol(layer.get(), path, kPanelPackage, kSideSymbols[SideIndex(side)]);
+    return PanelRoot(std::move(layer), path);
+}
+
 std::int64_t NowMs() {
     return zel::Now() / std::chrono::milliseconds(1);
 }
@@ -57,12 +64,10 @@ std::string_view GetLeagueLogoName(std::int32_t teamNumber) {
 
 HudPlayerDataInXRG::HudPlayerDataInXRG(LeaguePanelSide side, SharedLayer layer, std::string path,
                                        QZ2D::Priority priority, bool loadLayout)
-    : m_root(layer, path),
+    : m_root(LoadPanel(layer, path, side, loadLayout)),
       m_priority(priority),
       m_card(layer.get(), path + "/apica_usr", true, true),
       m_balloons(layer, LeagueBalloons(side, path, priority)) {
-    if (loadLayout)
-        GraphicUtility::SetClipSymbol(layer.get(), path, kPanelPackage, kSideSymbols[SideIndex(side)]);
     for (std::string_view clip : {"ranking_usr", "logo_usr", "apica_usr", "force_usr", "crew_usr", "title_usr"})
         m_root.Show(clip, false);
     BindPanelText(m_nameText, m_root, "name_usr", priority, {});

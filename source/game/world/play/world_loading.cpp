@@ -26,6 +26,7 @@
 #include "game/world/options/premium_time.h"
 #include "game/world/options/target_score.h"
 #include "game/world/play/game_world_qxr.h"
+#include "game/world/play/hud_setup_builder.h"
 #include "game/world/play/tutorial_event_player.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/chart_faults.h"
@@ -48,27 +49,6 @@ std::vector<BackgroundTrack> MonitorTracks(const GameWorldDesc& desc) {
     for (const auto& [musicId, difficulty] : desc.sourceCharts)
         tracks.push_back({static_cast<std::uint32_t>(musicId), static_cast<std::uint32_t>(difficulty)});
     return tracks;
-}
-
-HudSetup MakeHudSetup(const GameWorldDesc& desc) {
-    HudSetup setup{.chart = {.musicId = desc.musicId,
-                             .difficulty = desc.difficulty,
-                             .difficultyType = desc.difficultyType,
-                             .level = desc.level,
-                             .trackIndex = gamedata::GetRecordedStageCount(),
-                             .title = desc.title,
-                             .artist = desc.artist},
-                   .player = desc.player,
-                   .gauge = desc.gauge,
-                   .backupGauge = desc.backupGauge,
-                   .showExScore = desc.exScoreDisplay,
-                   .exScoreMatch = desc.battleByExScore,
-                   .premiumTime = desc.premiumTime,
-                   .skipMatchingWait = desc.noMatching,
-                   .hasChatStamps = HasChatStamps(desc)};
-    if (const MusicInfoEntry* music = FindMusic(desc.musicId))
-        FillHudChart(setup.chart, *music);
-    return setup;
 }
 
 /// At least one.
@@ -276,7 +256,7 @@ void GameWorldQXR::AddViews() {
         return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};
     };
     const HudSetup hudSetup = MakeHudSetup(m_desc);
-    add("Main HUD", MakeGameHudView(GameHudMode::Normal, hudSetup, parts.context->GetHiSpeedParams(),
+    add("Main HUD", MakeGameHudView(ChooseHudMode(hudSetup), hudSetup, parts.context->GetHiSpeedParams(),
                                     parts.context->GetOffsetParams(), premiumOptions));
     if (!m_desc.noMatching)
         add("Online Matching View",

@@ -15,6 +15,7 @@
 #include "game/view/hud/versus_gauge.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/registry.h"
+#include "host/zel/missing.h"
 #include "host/zel/time.h"
 #include "io/led/zones.h"
 #include "platform/text/format.h"
@@ -198,6 +199,24 @@ TEST_F(HudStage, TheLeaguePanelCountsItsFirstStepFromItsFirstFrame) {
     panel.Update();
     EXPECT_GT(panel.GetShownExScore(), 572);
     EXPECT_LT(panel.GetShownExScore(), 100000);
+}
+
+TEST_F(HudStage, ALeagueMatchFindsEveryClipOfBothMonitorsAndTheContest) {
+    // The appeal cards' and the skill panels' packages, which the panels put in their clips.
+    LoadPackages({71, 75});
+    zel::ClearMissingReports();
+    const HudSetup setup{.playerId = 2,
+                         .teams = {HudTeam{.playerIds = {2}}, HudTeam{.playerIds = {1}}},
+                         .skipMatchingWait = true,
+                         .leaguePlay = true};
+    const auto view = MakeGameHudView(GameHudMode::LeagueSingle, setup, std::make_shared<HiSpeedParams>(),
+                                      std::make_shared<GameOffsetParams>());
+    view->Process({Event::RivalScore{.playerId = 1, .score = 5}, Event::Ranking{.playerId = 1, .rank = 2}});
+    NextFrame();
+    view->Update();
+    view->Draw();
+    EXPECT_FALSE(m_log.Contains("invalid"));
+    EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{});
 }
 
 TEST_F(HudStage, AFourthRivalHasNoPanelAndItsEventsChangeNothing) {

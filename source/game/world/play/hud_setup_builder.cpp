@@ -1,0 +1,59 @@
+#include "game/world/play/hud_setup_builder.h"
+
+#include "game/world/world_desc.h"
+#include "gamedata/battle/matching_mode.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/stage/stage_rules.h"
+
+namespace Game {
+namespace {
+
+constexpr std::uint32_t kOwnTeamColour = 0xFF35EEFF;
+constexpr std::uint32_t kRivalTeamColour = 0xFFFF1CCF;
+
+bool IsLeaguePlay(const GameWorldDesc& desc) {
+    const auto kind = static_cast<ArenaMatchingMode>(desc.battleKind);
+    return desc.battle && kind >= ArenaMatchingMode::SingleFree && kind <= ArenaMatchingMode::SingleUltimate;
+}
+
+void TakeLeagueTeams(HudSetup& setup, const GameWorldDesc& desc) {
+    setup.leaguePlay = true;
+    setup.playerId = desc.ownBattleSlot;
+    setup.teams[0] = {.playerIds = {desc.ownBattleSlot}, .colour = kOwnTeamColour};
+    setup.teams[1].colour = kRivalTeamColour;
+    for (const int slot : desc.battleSlots) {
+        if (slot != desc.ownBattleSlot)
+            setup.teams[1].playerIds.push_back(slot);
+    }
+}
+
+}  // namespace
+
+HudSetup MakeHudSetup(const GameWorldDesc& desc) {
+    HudSetup setup{.chart = {.musicId = desc.musicId,
+                             .difficulty = desc.difficulty,
+                             .difficultyType = desc.difficultyType,
+                             .level = desc.level,
+                             .trackIndex = gamedata::GetRecordedStageCount(),
+                             .title = desc.title,
+                             .artist = desc.artist},
+                   .player = desc.player,
+                   .gauge = desc.gauge,
+                   .backupGauge = desc.backupGauge,
+                   .showExScore = desc.exScoreDisplay,
+                   .exScoreMatch = desc.battleByExScore,
+                   .premiumTime = desc.premiumTime,
+                   .skipMatchingWait = desc.noMatching,
+                   .hasChatStamps = HasChatStamps(desc)};
+    if (const MusicInfoEntry* music = FindMusic(desc.musicId))
+        FillHudChart(setup.chart, *music);
+    if (IsLeaguePlay(desc))
+        TakeLeagueTeams(setup, desc);
+    return setup;
+}
+
+GameHudMode ChooseHudMode(const HudSetup& setup) {
+    return setup.leaguePlay ? GameHudMode::LeagueSingle : GameHudMode::Normal;
+}
+
+}  // namespace Game
