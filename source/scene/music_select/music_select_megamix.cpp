@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/sub_monitor.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/music/music_ids.h"
 #include "scene/music_select/battle_deck_conductor.h"
@@ -62,6 +63,8 @@ void CMusicSelectScene::StateFuncMegamixDeck() {
         case MegamixDeckStep::Own:
             if (first) {
                 SetListAuxiliaryDisplay(false);
+                // The sub screen offers the play settings while the deck is put in order.
+                framework::RequestSubMonitorPage(framework::SubMonitorPage::HomeAtSettings);
                 m_megamixDeck->StartOwn();
                 break;
             }
