@@ -107,7 +107,7 @@ def measure(values, channels, rate):
         "dropouts": len(dropouts),
         "dropouts_per_minute": round(len(dropouts) / minutes, 1) if minutes else 0,
         "longest_dropout_ms": round(longest_dropout / rate * 1000, 1),
-        "dropouts_at_s": [round(d / rate, 2) for d in dropouts[:20]],
+        "dropouts_at_s": [round(d / rate, 2) for d in dropouts],
     }
 
 
