@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "host/audio/wave_format.h"
@@ -19,7 +20,8 @@ namespace {
 constexpr Uint16 kDeviceBufferFrames = 1024;
 /// When the device asks, the sound server still holds some 12 ms of what it was given before. A card's thread woken
 /// late is waited for up to half of that, in short sleeps, rather than played as silence; a card that is later still
-/// would leave a gap either way.
+/// would leave a gap either way. The sleeps are the system's own: this device plays only on the real clock, and the
+/// host's waits all share one lock, which an ordinary thread may hold while the device's thread needs it.
 constexpr zel::Duration kLongestWaitForCard = std::chrono::milliseconds(6);
 constexpr zel::Duration kWaitStep = std::chrono::microseconds(250);
 
@@ -113,7 +115,7 @@ void DesktopOutput::Fill(std::span<float> samples) {
     const zel::Duration asked = zel::Now();
     zel::Duration now = asked;
     while (!m_queue.ReadyFor(frames, now) && now - asked < kLongestWaitForCard) {
-        zel::SleepFor(kWaitStep);
+        std::this_thread::sleep_for(kWaitStep);
         now = zel::Now();
     }
     m_queue.Read(samples, now, now - asked);
