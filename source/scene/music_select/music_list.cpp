@@ -166,9 +166,16 @@ CMusicList::~CMusicList() {
     Release();
 }
 
-bool CMusicList::Create(std::uint32_t folderId, std::uint32_t sort, bool startOpen) {
+void CMusicList::PrepareDisplay() {
     Release();
     CreateDisplay();
+    m_displayPrepared = true;
+}
+
+bool CMusicList::Create(std::uint32_t folderId, std::uint32_t sort, bool startOpen) {
+    if (!m_displayPrepared)
+        PrepareDisplay();
+    m_displayPrepared = false;
     CreateModel(folderId, sort, startOpen);
     RefreshPanels();
     m_runner.Start(this, &CMusicList::StateFuncIdle);
@@ -230,6 +237,7 @@ bool CMusicList::CloseFolder() {
 }
 
 void CMusicList::Release() {
+    m_displayPrepared = false;
     m_parts = MusicListParts();
     for (auto& view : m_views)
         view.reset();

@@ -42,8 +42,9 @@ std::optional<QZ2D::Rect> GetLabelBox(const qz2d::TextBounds& bounds, std::int32
 std::int32_t NextScrollBarFrame(std::int32_t frame, const MusicSelect::ScrollTween& cursor, std::size_t panelCount);
 
 /// The wheel of folder and music panels on the main screen, with its scroll bar, group label and mix-slot counter.
-/// The scene creates it after loading, feeds it the player's input while it is in its main state, and reads back
-/// the folder, the sort and the chosen chart. Main thread only.
+/// The scene may prepare its display in the frame that sees the load end, creates it after loading, feeds it the
+/// player's input while it is in its main state, and reads back the folder, the sort and the chosen chart. Main thread
+/// only.
 class CMusicList final : public CMenuComponentBase,
                          public MusicSelect::MusicListModel,
                          private MusicSelect::IMusicListEvents {
@@ -51,6 +52,8 @@ public:
     explicit CMusicList(MusicListPartsFactory makeParts);
     ~CMusicList() override;
 
+    /// Makes its layers, panels and info ahead of Create, which otherwise makes them.
+    void PrepareDisplay();
     /// Hidden and idle afterwards; RequestIn shows it.
     bool Create(std::uint32_t folderId, std::uint32_t sort, bool startOpen);
     void Release() override;
@@ -131,6 +134,7 @@ private:
     std::optional<CULKazariFontMcOff> m_mixSlotText;
     float m_alpha = 1.0f;
     bool m_hideSelect = false;
+    bool m_displayPrepared = false;
 };
 
 }  // namespace MusicSelectComponent

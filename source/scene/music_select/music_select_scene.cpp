@@ -84,6 +84,9 @@ void CMusicSelectScene::BuildHeldLayers() {
     m_held.Hold([this] {
         CreateLayers();
         m_lanePreview = std::make_shared<MusicSelectComponent::CMusicSelectLanePreview>(MakeLanePreviewCallbacks());
+        // The list's info takes its place on the main row.
+        m_list = std::make_unique<MusicSelectComponent::CMusicList>([this] { return MakeMusicListParts(); });
+        m_list->PrepareDisplay();
     });
 }
 
@@ -137,7 +140,6 @@ void CMusicSelectScene::CreateComponents() {
     const PlayerInfo& player = gamedata::GetPlayerInfo();
     const bool quiet = player.playChain != 0 || GetCurrentStageType(false) != gamedata::StageType::First ||
                        !player.hasCard || player.playCount == 0;
-    m_list = std::make_unique<MusicSelectComponent::CMusicList>([this] { return MakeMusicListParts(); });
     m_list->AdoptFolderStatistics(std::exchange(m_preparedStatistics, {}));
     m_list->Create(static_cast<std::uint32_t>(folder), static_cast<std::uint32_t>(sort), quiet);
     m_zudaRozud = std::make_unique<MusicSelectComponent::CZudaRozudList>();

@@ -80,7 +80,7 @@ private:
     void OnSceneDetach(bool releaseLayers) override;
 
     // Loading.
-    /// The rows and the lane preview, made once, held until the scene has loaded.
+    /// The rows, the lane preview and the list's display, made once, held until the scene has loaded.
     void BuildHeldLayers();
     void CreateLayers();
     void CreateComponents();
