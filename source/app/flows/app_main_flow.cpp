@@ -126,6 +126,8 @@ bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
     GetBattleProgressData()->Reset();
     assets::PreloadMusicGlyphs();
     PreloadTitleWordGlyphs();
+    // The touch screen's pages, made in the frames after this one, would otherwise make its font set in one of them.
+    FontEx::GetStaticFontSet(FontEx::Screen::Sub);
     PrepareAppealCardSelection();
     GraphicUtility::LoadIfsList(kMusicSelectPackages);
 
