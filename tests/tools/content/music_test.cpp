@@ -243,6 +243,39 @@ TEST_F(TrialSong, AnEffectsSecondSlotAndItsKnobFollowTheFirst) {
     EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr("secnd")));
 }
 
+TEST_F(TrialSong, AnFxHoldOnTheOwnEffectPlaysTheSongsOwnEffectTrack) {
+    project.Put("music/charting.xml", R"(<charting><effect name="gate">2 98.0 8 1.0</effect></charting>)");
+    const std::string own = ReplaceAll(m_score, "key=\"C major\"", "key=\"C major\" own-effect=\"backwards\"");
+    project.Put(kScore, own);
+    project.Put(kSong,
+                ReplaceAll(m_song, "<section name=\"b\">beat</section>", "<section name=\"b\">fx+own</section>"));
+    ASSERT_THAT(project.Build().errors, ElementsAre());
+    NYLTYPES::NylData data;
+    ASSERT_TRUE(CNylFile::Parse(data, *project.Built(kStem + std::string("_3e.nyl"))));
+    std::vector<int32_t> effects;
+    for (const NYLTYPES::TrackIndex lane : {NYLTYPES::kTrackFxL, NYLTYPES::kTrackFxR}) {
+        for (const NYLTYPES::ButtonInfo& button : data.tracks[lane].buttons) {
+            if (button.length > 0)
+                effects.push_back(button.effect);
+        }
+    }
+    // The first id after the one shared effect, which the track effects give to the song's own effect.
+    ASSERT_FALSE(effects.empty());
+    EXPECT_TRUE(std::ranges::all_of(effects, [](int32_t effect) { return effect == 3; })) << effects.front();
+    const std::optional<std::string> track = project.Built(kStem + std::string(".s3v"));
+    const std::optional<std::string> companion = project.Built(kStem + std::string("_fx.s3v"));
+    ASSERT_TRUE(track && companion);
+    EXPECT_NE(*track, *companion);
+    EXPECT_EQ(track->size() / 1000, companion->size() / 1000);
+
+    project.Put(kScore, ReplaceAll(own, "backwards", "sideways"));
+    EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr("sideways")));
+    project.Put(kScore, m_score);
+    project.Put(kSong,
+                ReplaceAll(m_song, "<section name=\"b\">beat</section>", "<section name=\"b\">beat+own</section>"));
+    EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr("only an fx hold")));
+}
+
 TEST_F(TrialSong, AScriptMovesTheNotesThatStartWithinItsSpan) {
     const std::string scene = R"(<scene section="b"><script from="0" to="0.5">
         $offsetX = 0.5 when $targetStep - $currentStep &lt; 10

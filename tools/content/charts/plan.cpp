@@ -61,11 +61,15 @@ std::optional<int> ReadFigure(const std::string& word, const Element& element, c
             passage.filter = filter;
         else if (const auto effect = IndexOf(vocabulary.effects, term))
             passage.effect = effect;
+        else if (term == kOwnEffectWord)
+            passage.effect = static_cast<int>(vocabulary.effects.size());
         else
             element.Fail("\"" + term + "\" means nothing in " + word);
     }
     if (passage.figure == Figure::Fx && !passage.effect)
         element.Fail("fx needs an effect, as in fx+gate");
+    if (passage.figure != Figure::Fx && passage.effect == static_cast<int>(vocabulary.effects.size()))
+        element.Fail("only an fx hold plays the song's own effect, as in fx+" + std::string(kOwnEffectWord));
     return bars;
 }
 

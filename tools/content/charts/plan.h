@@ -16,6 +16,9 @@ constexpr bool IsLaserFigure(Figure figure) {
     return figure >= Figure::Sweep;
 }
 
+/// The effect after the shared ones: an fx hold on it plays the song's own effect track (its "own-effect").
+inline constexpr char kOwnEffectWord[] = "own";
+
 /// The effects and movements that all charts share: content/music/charting.xml.
 struct Vocabulary {
     std::vector<Element> filters, effects, moves;

@@ -32,7 +32,7 @@ public:
     }
 
     Score Read() {
-        m_root.Allow({"tempo meter key voicing preview reverb"});
+        m_root.Allow({"tempo meter key voicing preview reverb own-effect"});
         for (const Element* file : {&m_shared, &m_root}) {
             for (const Element& element : file->children)
                 Declare(element);
@@ -42,6 +42,7 @@ public:
         std::ranges::stable_sort(m_score.notes, {}, &Note::tick);
         m_score.preview = m_score.GetSection(m_root.Get("preview", m_score.sections[0].name), m_root.where).name;
         m_score.reverbSeconds = m_root.Number("reverb", kDefaultReverbSeconds);
+        m_score.ownEffect = m_root.Get("own-effect", "");
         m_score.key = m_root.Get("key", m_score.sections[0].key);
         return std::move(m_score);
     }

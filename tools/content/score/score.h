@@ -49,6 +49,7 @@ struct Score {
     std::string key;                ///< Of the whole piece, which a section may leave.
     std::string preview;            ///< The section that the preview starts with.
     double reverbSeconds = 0;
+    std::string ownEffect;  ///< How the song's own effect track is made from its track; empty without one.
     std::shared_ptr<const Instruments> instruments;
 
     int EndTick() const { return sections.back().EndTick(); }

@@ -17,6 +17,33 @@ constexpr double kPreviewSeconds = 14;
 constexpr double kPreviewFadeInSeconds = 0.05;
 constexpr double kPreviewFadeOutSeconds = 1.5;
 
+/// The one kind of own effect that a song may name: its track with every beat played backwards.
+constexpr char kBackwardsEffect[] = "backwards";
+
+Audio PlayBeatsBackwards(Audio track, const Score& score) {
+    for (const Section& section : score.sections) {
+        const int beatTicks = 4 * kTicksPerQuarter / section.beatUnit;
+        for (int tick = section.startTick; tick < section.EndTick(); tick += beatTicks) {
+            const size_t first = std::min(ToFrames(score.Seconds(tick)), track.size());
+            const size_t last = std::min(ToFrames(score.Seconds(tick + beatTicks)), track.size());
+            std::reverse(track.begin() + static_cast<std::ptrdiff_t>(first),
+                         track.begin() + static_cast<std::ptrdiff_t>(last));
+        }
+    }
+    return track;
+}
+
+/// The song's own effect, which an fx hold on "own" plays in place of the track: next to the track, as "_fx".
+/// The song's own effect, which an fx hold on "own" plays in place of the track: next to the track, as "_fx".
+void BuildOwnEffect(Job& job, const SongFolder& song, const Audio& track, const Score& score) {
+    if (score.ownEffect.empty())
+        return;
+    if (score.ownEffect != kBackwardsEffect)
+        throw SourceError({song.Source("score.xml")},
+                          "there is no own effect called " + score.ownEffect + "; the one kind is " + kBackwardsEffect);
+    job.Write(song.Output("_fx.s3v"), WriteS3v(EncodeCompressedAsf(ToPcm(PlayBeatsBackwards(track, score)))));
+}
+
 Audio CutPreview(const Audio& track, const Score& score) {
     const size_t start = ToFrames(score.GetSection(score.preview, {}).startSeconds);
     const size_t end = std::min(start + ToFrames(kPreviewSeconds), track.size());
@@ -31,6 +58,7 @@ void BuildTrack(Job& job, const SongFolder& song) {
     const Audio track = Perform(score, kTrackLevel, kTrackCeiling);
     const std::string encoded = WriteS3v(EncodeCompressedAsf(ToPcm(track)));
     job.Write(song.Output(".s3v"), encoded);
+    BuildOwnEffect(job, song, track, score);
     if (!song.IsTutorial()) {
         job.UsesCode(kWavesCode);
         WriteGeneratorParts(job, song.name, track, encoded);
