@@ -13,6 +13,7 @@
 #include "gamedata/registry.h"
 #include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
+#include "gamedata/text/translations.h"
 #include "host/zel/log.h"
 #include "io/input.h"
 #include "network/peer/network_system.h"
@@ -198,15 +199,17 @@ void CArenaMatchMakeScene::StateInitialize() {
 
 void CArenaMatchMakeScene::DrawRoomIdWindow() {
     const bool complete = m_roomId.IsComplete();
-    const std::string headline =
+    const std::string_view headline = gamedata::TranslateText(
         complete ? "ルームIDを設定しました！"_sjis
-                 : "テンキーでルームIDを指定すると、同じルームIDを入力した人同士でマッチングできます。"_sjis;
-    const std::string footer = complete ? " " : "※このままSTARTボタンを押すと通常のオンラインマッチに移行します"_sjis;
+                 : "テンキーでルームIDを指定すると、同じルームIDを入力した人同士でマッチングできます。"_sjis);
+    const std::string_view footer =
+        complete ? std::string_view(" ")
+                 : gamedata::TranslateText("※このままSTARTボタンを押すと通常のオンラインマッチに移行します"_sjis);
     std::array<std::string, RoomIdEntry::kDigits> digits;
     for (int k = 0; k < RoomIdEntry::kDigits; ++k)
         digits[k] = m_roomId.GetPosition(k + 1);
-    m_roomIdText.SetTextF(kRoomIdFormat, headline.c_str(), digits[0].c_str(), digits[1].c_str(), digits[2].c_str(),
-                          digits[3].c_str(), digits[4].c_str(), digits[5].c_str(), footer.c_str());
+    m_roomIdText.SetTextF(kRoomIdFormat, headline.data(), digits[0].c_str(), digits[1].c_str(), digits[2].c_str(),
+                          digits[3].c_str(), digits[4].c_str(), digits[5].c_str(), footer.data());
 }
 
 void CArenaMatchMakeScene::TakeRoomIdKey() {

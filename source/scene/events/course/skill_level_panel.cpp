@@ -13,6 +13,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/rules/level_display.h"
 #include "gamedata/rules/player_options.h"
+#include "gamedata/text/translations.h"
 #include "platform/text/sjis.h"
 #include "qz2d/binders/ul_composition.h"
 #include "qz2d/layers/movie_clip.h"
@@ -326,7 +327,8 @@ void CSkillLevelPanel::ApplyLockedCharts(const SkillCourse& course) {
     if (!m_isLarge)
         return;
     if (const char* firstLine = ConditionFirstLine(course.skillLevel))
-        m_texts[Condition].SetTextF(kConditionFormat, kConditionMarkup, firstLine, kConditionTail);
+        m_texts[Condition].SetTextF(kConditionFormat, kConditionMarkup, gamedata::TranslateText(firstLine).data(),
+                                    gamedata::TranslateText(kConditionTail).data());
     else
         m_texts[Condition].SetText({});
     m_texts[Condition].SetOffset(0, 6.0f);

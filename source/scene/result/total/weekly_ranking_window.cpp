@@ -7,6 +7,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
+#include "gamedata/text/translations.h"
 #include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "io/input.h"
@@ -103,12 +104,13 @@ WeeklyRankingTexts FormatWeeklyRankingTexts(const WeeklyRankingLine& line, const
                                             const char* chartLabel) {
     const ZelDate start = zel_time_to_date_utc(line.periodStart);
     const ZelDate end = zel_time_to_date_utc(line.periodEnd);
-    const std::string rank = FormatString(kRankText, line.rank);
-    return {kMessage,
+    const std::string rank = FormatString(gamedata::TranslateText(kRankText).data(), line.rank);
+    return {std::string(gamedata::TranslateText(kMessage)),
             FormatString(kTitleFormat, kTitleFont, title.c_str(), chartLabel),
-            FormatString(kPeriodFormat, kTitleFont, start.year + 1900, start.month + 1, start.day, start.hour,
-                         start.minute, end.year + 1900, end.month + 1, end.day, end.hour, end.minute),
-            kCaptions,
+            FormatString(gamedata::TranslateText(kPeriodFormat).data(), kTitleFont, start.year + 1900, start.month + 1,
+                         start.day, start.hour, start.minute, end.year + 1900, end.month + 1, end.day, end.hour,
+                         end.minute),
+            std::string(gamedata::TranslateText(kCaptions)),
             FormatString(kScoreFormat, line.colouredScore.c_str(),
                          kScoreRight - kPlaceWidth * static_cast<int>(line.score.size())),
             FormatString(kRankFormat, (GetRankColours(line.rank) + rank).c_str(),

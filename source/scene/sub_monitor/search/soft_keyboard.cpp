@@ -5,6 +5,7 @@
 
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/text/translations.h"
 #include "platform/text/sjis.h"
 #include "qz2d/types.h"
 #include "qzio/touch/touch.h"
@@ -128,7 +129,7 @@ void CSubMonitorKeyboard::Close() {
 void CSubMonitorKeyboard::SetHitCount(int count) {
     m_hitCount = count;
     if (m_hitCountText)
-        m_hitCountText->SetTextF("[f:12][c:FFFFFF][sz:39]%d %s", count, "件"_sjis);
+        m_hitCountText->SetTextF("[f:12][c:FFFFFF][sz:39]%d %s", count, gamedata::TranslateText("件"_sjis).data());
 }
 
 void CSubMonitorKeyboard::ClearInput() {

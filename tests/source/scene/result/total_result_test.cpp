@@ -351,6 +351,28 @@ TEST_F(WeeklyRanking, PlacesTheScoreAndTheRankByTheirWidth) {
     EXPECT_THAT(texts[0], testing::EndsWith("[br:260] "));
 }
 
+/// With the built data set, whose table translates the window's texts.
+class WeeklyRankingLanguage : public test::GameDataTest {
+protected:
+    WeeklyRankingLanguage() : GameDataTest(test::Sandbox::Data::Built) {}
+};
+
+TEST_F(WeeklyRankingLanguage, FollowsTheRegion) {
+    scene::WeeklyRankingLine line{"950 (+50)", "950 [c:fff000](+50)", 1, 87, 2, 1768453200, 1769058000};
+    SetRegion('A');
+    const scene::WeeklyRankingTexts english = scene::FormatWeeklyRankingTexts(line, "Inkwell Sunrise", "EXH");
+    EXPECT_THAT(english[0], testing::HasSubstr("New best in the score attack!"));
+    EXPECT_THAT(english[0], testing::EndsWith("[br:260] ")) << "the rolling figures still line up under it";
+    EXPECT_THAT(english[2], testing::HasSubstr("2026/01/15  5:00 - 2026/01/22  5:00"));
+    EXPECT_THAT(english[3], testing::HasSubstr("Your score[br:16]Your rank"));
+    // "No.1" is as wide as "1 位", so the rank keeps its place.
+    EXPECT_THAT(english[5], testing::HasSubstr("No.1 [posx:-48]"));
+    SetRegion('J');
+    const scene::WeeklyRankingTexts japanese = scene::FormatWeeklyRankingTexts(line, "Inkwell Sunrise", "EXH");
+    EXPECT_THAT(japanese[3], testing::HasSubstr("現在のスコア"_sjis));
+    EXPECT_THAT(japanese[5], testing::HasSubstr("1 位"_sjis));
+}
+
 }  // namespace
 
 namespace {
