@@ -8,8 +8,10 @@
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/text/translations.h"
 #include "io/input.h"
 #include "platform/math/random.h"
+#include "platform/text/sjis.h"
 #include "qz2d/layers/movie_clip.h"
 
 namespace PawletAdventure::TotalResult {
@@ -31,9 +33,9 @@ constexpr char kMapStyle[] = "[f:12][sz:22][c:1b1464]%s";
 constexpr char kSpeechStyle[] = "[f:0][ol:3][olc:ffffff][ds:2][dsc:DD000000][c:b0d600:2ea300][sz:24][lfh:1]%s";
 constexpr std::uint32_t kItemCategory = MasuReward::kItemCategory;
 
-// The character's closing lines: after a walk, and on the goal.
-constexpr std::string_view kWalkedLines[] = {"A good walk![br:8]Let us go on next time.", "Every step counts!"};
-constexpr std::string_view kGoalLines[] = {"We made it to the goal!", "The goal! What a journey."};
+// The character's closing lines: after a walk, and on the goal. Outside Japan they read in English.
+constexpr std::string_view kWalkedLines[] = {"よく歩いたね！[br:8]次もまた行こう。"_sjis, "一歩一歩が大事だよ！"_sjis};
+constexpr std::string_view kGoalLines[] = {"ゴールにたどり着いたよ！"_sjis, "ゴール！長い旅だったね。"_sjis};
 
 bool IsStartTriggered() {
     return IOUtility::IsTriggered(IOUtility::Switch::Start);
@@ -280,7 +282,7 @@ void PawAdvProgressFacilitator::SayClosingLine() {
     const std::string_view line = goal ? GetRandomEngine().Pick(kGoalLines) : GetRandomEngine().Pick(kWalkedLines);
     clip->SetFrameLabel("in", false, true);
     message.GetText().SetVisible(true);
-    message.GetText().SetTextF(kSpeechStyle, std::string(line).c_str());
+    message.GetText().SetTextF(kSpeechStyle, std::string(gamedata::TranslateText(line)).c_str());
     CtrlSound::Play(Sound::Bank::System, kSpeechSound);
 }
 
