@@ -63,9 +63,9 @@ void SetUpJpeg(AVCodecContext& context) {
 
 void SetUpH264(AVCodecContext& context, const EncoderSettings& settings) {
     context.pix_fmt = AV_PIX_FMT_YUV420P;
-    context.color_primaries = AVCOL_PRI_BT709;
-    context.color_trc = AVCOL_TRC_BT709;
-    context.colorspace = AVCOL_SPC_BT709;
+    context.color_primaries = settings.bt601 ? AVCOL_PRI_SMPTE170M : AVCOL_PRI_BT709;
+    context.color_trc = settings.bt601 ? AVCOL_TRC_SMPTE170M : AVCOL_TRC_BT709;
+    context.colorspace = settings.bt601 ? AVCOL_SPC_SMPTE170M : AVCOL_SPC_BT709;
     context.max_b_frames = settings.bFrames;
     context.bit_rate = settings.averageBitRate;
     context.rc_max_rate = settings.maximumBitRate;
@@ -108,7 +108,7 @@ std::unique_ptr<Encoder> Encoder::Create(const EncoderSettings& settings) {
     if (!scaler)
         return nullptr;
     if (!isJpeg) {
-        const int* matrix = sws_getCoefficients(SWS_CS_ITU709);
+        const int* matrix = sws_getCoefficients(settings.bt601 ? SWS_CS_ITU601 : SWS_CS_ITU709);
         sws_setColorspaceDetails(scaler.get(), matrix, 1, matrix, 0, 0, kFixedPointOne, kFixedPointOne);
     }
     return std::make_unique<PictureEncoder>(std::move(context), std::move(scaler));

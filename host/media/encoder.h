@@ -21,11 +21,14 @@ struct EncoderSettings {
     std::int64_t averageBitRate = 0;
     std::int64_t maximumBitRate = 0;
     int bFrames = 0;
+    /// H.264 pictures converted and tagged as BT.601 (SMPTE 170M) rather than BT.709.
+    bool bt601 = false;
     /// With one, the same pictures always give the same bytes.
     int threads = 1;
 };
 
-/// Encodes on the calling thread. H.264 is BT.709 and has key frames only at the start and where they are forced.
+/// Encodes on the calling thread. H.264 is BT.709 unless asked for BT.601, and has key frames only at the start and
+/// where they are forced.
 class Encoder {
 public:
     /// Null for settings that cannot be had.

@@ -90,6 +90,22 @@ TEST_P(Player, EndsABrokenMovieWithALogLine) {
     }
 }
 
+TEST_P(Player, ConvertsAMovieInTheColoursThatItsHeaderNames) {
+    // The hardware path knows only BT.709; the other reads the colour standard from the movie.
+    if (GetParam().create != CreateMfVideoPlayer)
+        GTEST_SKIP();
+    constexpr gfx::Color kTeal = 0xFF20A0C0;
+    const auto channel = [](gfx::Color colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); };
+    for (const bool bt601 : {false, true}) {
+        Open(test::MakeMovie(kFrames, {64, 48}, kTeal, bt601));
+        m_player->Play(PlayMode::Once);
+        const gfx::Color shown = PixelAfter(kFrameMs / 2);
+        for (const int shift : {0, 8, 16})
+            EXPECT_NEAR(channel(shown, shift), channel(kTeal, shift), 6) << bt601 << ' ' << std::hex << shown;
+        m_player.reset();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPresenters, Player,
                          testing::Values(Path{CreateMfVideoPlayer, 0xFFFDFDFD},
                                          Path{CreateNvidiaVideoPlayer, gfx::kWhite}));

@@ -32,11 +32,12 @@ media::Size ReadMovieSize(const Layout& layout, const std::string& source) {
     throw SourceError({source}, "there is no symbol \"movie\" in it");
 }
 
-void BuildMovie(Job& job, const std::string& source, const std::string& output) {
+void EncodeMovie(Job& job, const std::string& source, const std::string& output, bool bt601) {
     job.UsesCode("host/media/encoder.cpp");
     Layout layout(job, {source});
     const media::Size size = ReadMovieSize(layout, source);
-    const auto encoder = media::Encoder::Create({.size = size, .rateNumerator = kFrameRate, .bFrames = 2});
+    const auto encoder =
+        media::Encoder::Create({.size = size, .rateNumerator = kFrameRate, .bFrames = 2, .bt601 = bt601});
     if (!encoder)
         throw SourceError({source}, "it cannot be encoded as H.264; its width and height must be even");
     Compiler compiler(layout.declarations, layout.library);
@@ -59,6 +60,10 @@ void BuildMovie(Job& job, const std::string& source, const std::string& output) 
     job.Write(output, {reinterpret_cast<const char*>(file.data()), file.size()});
 }
 
+void BuildMovie(Job& job, const std::string& source, const std::string& output) {
+    EncodeMovie(job, source, output, false);
+}
+
 void BuildSound(Job& job, const std::string& source, const std::string& output) {
     job.UsesCode(kPacksCode);
     job.Write(output,
@@ -79,10 +84,11 @@ constexpr double kSubMonitorMovieCost = 6;
 
 void PlanMovies(Plan& plan) {
     // The touch screen's moving backgrounds, without sound: "submonitor_movies/0200.xml" gives "subbg_0200.mp4".
+    // Their pictures are in the standard-definition colours of BT.601; the main screen's movies are in BT.709.
     for (const std::string& source : plan.GetSources().Files(kSubMonitorMovies, ".xml")) {
         const std::string name = FileNameOf(source);
         const std::string output = "/data/graphics/submonitor_bg/subbg_" + name.substr(0, name.size() - 4) + ".mp4";
-        plan.Add({output, [=](Job& job) { BuildMovie(job, source, output); }, kSubMonitorMovieCost});
+        plan.Add({output, [=](Job& job) { EncodeMovie(job, source, output, true); }, kSubMonitorMovieCost});
     }
     for (const std::string& folder : plan.GetSources().Folders("movies")) {
         for (const auto& file : kFiles) {
