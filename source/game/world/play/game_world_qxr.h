@@ -63,9 +63,9 @@ private:
     void AddInput();
     void AddUpdaters(const ScenePtr& scene);
     /// The background's views, added, and the field's, made to be added after the HUD's.
-    void PrepareViews(const ScenePtr& scene, const IGameResources* resources);
-    /// The HUD's views, then the field's.
-    void AddViews();
+    void PrepareViews(const ScenePtr& scene);
+    /// The crews' and the rest of the background's views, the HUD's, then the field's.
+    void AddViews(const IGameResources* resources);
 
     // world_start.cpp
     void StatePrepare();
@@ -105,6 +105,7 @@ private:
     std::shared_ptr<GameAudio> m_audio;
     std::optional<WorldParts> m_parts;
     /// Made by PrepareMain, added by MainLoad.
+    std::function<void(const IGameResources*)> m_addBackgroundExtras;
     std::function<void()> m_addFieldViews;
     bool m_prepared = false;
     std::shared_ptr<TutorialEventPool> m_tutorialEvents;

@@ -133,7 +133,7 @@ bool GameWorldQXR::IsTrackLoaded() const {
     return m_parts && m_audio && m_audio->IsReady();
 }
 
-void GameWorldQXR::PrepareMain(const std::shared_ptr<IGameResources>& resources) {
+void GameWorldQXR::PrepareMain(const std::shared_ptr<IGameResources>&) {
     if (std::exchange(m_prepared, true))
         return;
     ShutterLog::Printf("<AGS World MainLoad>");
@@ -168,13 +168,13 @@ void GameWorldQXR::PrepareMain(const std::shared_ptr<IGameResources>& resources)
     AddUpdaters(scene);
     parts.AddNoteRenderers(scene, HasNamedFlag(gamedata::GetPlayerInfo(), kCyclingLasersFlag));
     ShutterLog::Printf("Initialized Renderer");
-    PrepareViews(scene, resources.get());
+    PrepareViews(scene);
 }
 
 void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>& resources) {
     PrepareMain(resources);
     WorldParts& parts = *m_parts;
-    AddViews();
+    AddViews(resources.get());
     DropTexturesReadAhead();
     if (!m_desc.noMatching) {
         m_matching = parts.Make<GameOnlineMatchingSequence>(
@@ -227,7 +227,7 @@ void AddView(WorldParts& parts, const char* name, const View& view) {
 
 }  // namespace
 
-void GameWorldQXR::PrepareViews(const ScenePtr& scene, const IGameResources* resources) {
+void GameWorldQXR::PrepareViews(const ScenePtr& scene) {
     WorldParts& parts = *m_parts;
     const FieldAngles angles = parts.GetAngles();
     const auto add = [&](const char* name, const auto& view) { AddView(parts, name, view); };
@@ -240,18 +240,25 @@ void GameWorldQXR::PrepareViews(const ScenePtr& scene, const IGameResources* res
                                      /*megamix=*/false, cover));
     parts.Add(MakeGamePostEffectView(parts.drawClock, m_background));
     ShutterLog::Printf("Created PostEffect System");
-    add("Additional BG", MakeGameExBgView(scene, resources ? resources->GetCrewComponents() : CrewComponents(),
-                                          parts.drawClock, angles, m_background));
-    if (m_desc.generatedTrack)
-        add("Zudorizidi Ruzurazo Panel", MakeGameZarevadeBgView(kMonitorBackgroundPriority, MonitorTracks(m_desc)));
-    parts.Add(MakeBrightnessControl());
-    ShutterLog::Printf("Created Brightness Controller");
+    // The crews' models move from the moment they are made, with no timeline to hold: they are made a frame later.
+    m_addBackgroundExtras = [this, scene, angles](const IGameResources* shared) {
+        WorldParts& later = *m_parts;
+        AddView(later, "Additional BG",
+                MakeGameExBgView(scene, shared ? shared->GetCrewComponents() : CrewComponents(), later.drawClock,
+                                 angles, m_background));
+        if (m_desc.generatedTrack)
+            AddView(later, "Zudorizidi Ruzurazo Panel",
+                    MakeGameZarevadeBgView(kMonitorBackgroundPriority, MonitorTracks(m_desc)));
+        later.Add(MakeBrightnessControl());
+        ShutterLog::Printf("Created Brightness Controller");
+    };
     m_addFieldViews = parts.MakeFieldViews(scene, m_knobs, m_frames, cover);
 }
 
-void GameWorldQXR::AddViews() {
+void GameWorldQXR::AddViews(const IGameResources* resources) {
     WorldParts& parts = *m_parts;
     const auto add = [&](const char* name, const auto& view) { AddView(parts, name, view); };
+    std::exchange(m_addBackgroundExtras, {})(resources);
     const auto premiumOptions = [this] {
         return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};
     };
