@@ -612,9 +612,9 @@ TEST_F(SubMonitor, TheSearchFindsReadingsTitlesAndBothOfTwoWords) {
         Type({"delete", "delete", "delete", "c", "o", "m", "e", "t"});
         EXPECT_TRUE(Search().GetResults().empty()) << "both words must match";
 
-        // The palimpsest is locked for a guest.
+        // The midnight palimpsest is locked for a guest.
         Search().Clear();
-        Type({"p", "a", "l", "i", "m", "p"});
+        Type({"m", "i", "d", "n", "i", "g", "h", "t", "space", "p", "a", "l", "i", "m", "p"});
         EXPECT_TRUE(Search().GetResults().empty());
         Search().SetIncludeLocked(true);
         Type({"s"});
