@@ -82,7 +82,7 @@ public:
     explicit DemoTutorialView(std::int32_t priority)
         : m_package(FindOrLoad(kTutorialPackage)),
           m_textPackage(FindOrLoad(kTutorialTextPackage)),
-          m_layer(MakeOverlayLayer(kTutorialPackage, "tutorial_eigyo", priority)) {
+          m_layer(MakeOverlayLayer(kTutorialTextPackage, "tutorial_eigyo", priority)) {
         m_layer->SetPlayRate(0);
         m_layer->SetVisible(true);
     }
