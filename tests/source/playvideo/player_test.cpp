@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "playvideo/library/video_library.h"
 #include "playvideo/player/bounded_queue.h"
 #include "playvideo/player/video_player.h"
@@ -92,11 +94,11 @@ TEST_P(Player, EndsABrokenMovieWithALogLine) {
 
 TEST_P(Player, ConvertsAMovieInTheColoursThatItsHeaderNames) {
     // The hardware path knows only BT.709; the other reads the colour standard from the movie.
-    if (GetParam().create != CreateMfVideoPlayer)
-        GTEST_SKIP();
+    const std::vector<bool> bt601Movies =
+        GetParam().create == CreateMfVideoPlayer ? std::vector<bool>{false, true} : std::vector<bool>{false};
     constexpr gfx::Color kTeal = 0xFF20A0C0;
     const auto channel = [](gfx::Color colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); };
-    for (const bool bt601 : {false, true}) {
+    for (const bool bt601 : bt601Movies) {
         Open(test::MakeMovie(kFrames, {64, 48}, kTeal, bt601));
         m_player->Play(PlayMode::Once);
         const gfx::Color shown = PixelAfter(kFrameMs / 2);
