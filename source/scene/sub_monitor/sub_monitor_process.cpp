@@ -24,6 +24,9 @@ bool CSubMonitorProcess::Attach() {
     m_commonFrame = std::make_unique<CCommonFrame>();
     m_background = std::make_unique<CSubMonitorBG>();
     m_attachFrame = true;
+    // A page asked for before the attach is shown from the first state on, so every page is made now.
+    if (m_page != framework::SubMonitorPage::Reset)
+        BuildPages();
     IO::GetDeviceHub().SetScreenTenKey(&m_commonFrame->GetTenKey());
     m_runner.Start(this, &CSubMonitorProcess::StateIdle);
     return true;

@@ -5,6 +5,7 @@
 #include "framework/display_settings.h"
 #include "framework/frame_time.h"
 #include "framework/key_table.h"
+#include "framework/process_dispatcher.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
 #include "host/cabinet/cabinet.h"
@@ -14,6 +15,7 @@
 #include "qz2d/layers/layer.h"
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_loading.h"
+#include "scene/sub_monitor/sub_monitor_process.h"
 #include "tests/support/game_run.h"
 #include "tests/support/test_package.h"
 
@@ -132,6 +134,18 @@ TEST_F(App, CountsHeldKeysAndEndsWithItsMainWindow) {
         EXPECT_EQ(framework::GetKeyTable().GetCounter('Q'), 0);
         EXPECT_TRUE(frameAfter({.type = Close}, Screen::Sub));
         EXPECT_FALSE(frameAfter({.type = Close}));
+    });
+}
+
+TEST_F(App, ShowsATouchScreenPageAskedForBeforeItsProcessAttaches) {
+    m_game.options.cabinet = Cabinet::Wlk;
+    Run([](CApp& app) {
+        while (!framework::FindProcess(framework::SceneId::SubMonitor))
+            ASSERT_TRUE(app.RunFrame());
+        auto* process = framework::FindProcess<CSubMonitorProcess>(framework::SceneId::SubMonitor);
+        process->RequestPage(framework::SubMonitorPage::PlaySettings);
+        RunFrames(app, 10);
+        EXPECT_EQ(process->GetPage(), framework::SubMonitorPage::PlaySettings);
     });
 }
 

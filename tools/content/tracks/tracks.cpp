@@ -34,7 +34,6 @@ Audio PlayBeatsBackwards(Audio track, const Score& score) {
 }
 
 /// The song's own effect, which an fx hold on "own" plays in place of the track: next to the track, as "_fx".
-/// The song's own effect, which an fx hold on "own" plays in place of the track: next to the track, as "_fx".
 void BuildOwnEffect(Job& job, const SongFolder& song, const Audio& track, const Score& score) {
     if (score.ownEffect.empty())
         return;

@@ -13,7 +13,7 @@ constexpr std::uint32_t kRivalTeamColour = 0xFFFF1CCF;
 
 bool IsLeaguePlay(const GameWorldDesc& desc) {
     const auto kind = static_cast<ArenaMatchingMode>(desc.battleKind);
-    return desc.battle && kind >= ArenaMatchingMode::SingleFree && kind <= ArenaMatchingMode::SingleUltimate;
+    return desc.battle && IsSingleMatchMode(kind);
 }
 
 void TakeLeagueTeams(HudSetup& setup, const GameWorldDesc& desc) {
