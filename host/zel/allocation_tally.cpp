@@ -43,6 +43,12 @@ std::int64_t CountedAllocations(std::string_view threadName) {
     return found == tallies.byName.end() ? 0 : found->second->load(std::memory_order_relaxed);
 }
 
+bool IsTallied(std::string_view threadName) {
+    Tallies& tallies = GetTallies();
+    const std::scoped_lock lock(tallies.mutex);
+    return tallies.byName.contains(threadName);
+}
+
 bool AreAllocationsCounted() {
     return g_counted.load(std::memory_order_relaxed);
 }

@@ -16,6 +16,8 @@ void TallyAllocationsAs(std::string_view threadName);
 
 /// The calls counted under the name so far; 0 for a name that no thread took.
 std::int64_t CountedAllocations(std::string_view threadName);
+/// Whether a thread has taken the name.
+bool IsTallied(std::string_view threadName);
 
 /// Whether this program counts its allocations.
 bool AreAllocationsCounted();

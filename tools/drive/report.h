@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/frame_threads.h"
 #include "host/zel/time.h"
 
 namespace drive {
@@ -16,12 +17,10 @@ using StageFields = std::map<std::string, std::int64_t>;
 /// Memory, layers, textures and threads by their names in the report, such as "rss_mib".
 using LevelFields = std::map<std::string, std::int64_t>;
 
-/// The threads whose allocations a frame counts: the main thread, the sound's and the board's.
-enum class FrameThread { Main, Audio, Board };
-inline constexpr std::size_t kFrameThreadCount = 3;
-/// Their names in the report and in scenarios.
-inline constexpr std::array<std::string_view, kFrameThreadCount> kFrameThreadNames = {"main", "audio", "board"};
-using FrameAllocations = std::array<std::int64_t, kFrameThreadCount>;
+using app::FrameAllocations;
+using app::FrameThread;
+using app::kFrameThreadCount;
+using app::kFrameThreadNames;
 
 /// The frames of one scene: every frame's processor time, and apart the first frame of each visit, which loads.
 struct SceneFrames {

@@ -16,25 +16,6 @@
 #include "tools/drive/failure_guard.h"
 
 namespace drive {
-namespace {
-
-/// The names under which each of the counted threads tallies its allocations.
-constexpr std::string_view kCountedThreads[kFrameThreadCount][2] = {
-    {zel::kMainThreadName, {}},
-    {"Pro Audio", "audio driver"},
-    {"board", {}},
-};
-
-FrameAllocations CountFrameThreadAllocations() {
-    FrameAllocations counts{};
-    for (std::size_t thread = 0; thread < kFrameThreadCount; ++thread) {
-        for (const std::string_view name : kCountedThreads[thread])
-            counts[thread] += name.empty() ? 0 : zel::CountedAllocations(name);
-    }
-    return counts;
-}
-
-}  // namespace
 
 Session::Session(const Scenario& scenario, DrawOptions drawOptions, FailureGuard& guard)
     : m_drawOptions(std::move(drawOptions)),
@@ -80,7 +61,7 @@ bool Session::TryRunFrame() {
         return false;
     const zel::Duration cpuTime = zel::ThreadCpuTime() - start;
     const std::int64_t mainAfter = zel::CountedAllocations(zel::kMainThreadName);
-    const FrameAllocations counts = CountFrameThreadAllocations();
+    const FrameAllocations counts = app::CountFrameThreadAllocations();
     FrameAllocations frame{};
     for (std::size_t thread = 0; thread < kFrameThreadCount; ++thread)
         frame[thread] = counts[thread] - m_allocationsAfterLastFrame[thread];

@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <fstream>
+#include <ranges>
 
+#include "app/frame_threads.h"
 #include "assets/sound/sound_control.h"
 #include "framework/process.h"
 #include "host/cabinet/cabinet.h"
 #include "host/gfx/capture.h"
 #include "host/gfx/image.h"
+#include "host/zel/allocation_tally.h"
 #include "tools/drive/session.h"
 
 // Looking at the game.
@@ -91,17 +94,34 @@ void ExpectMenuMusic(Session&, const Arguments& arguments) {
         throw StepFailure("it is silent");
 }
 
-/// Runs the frames; fails at the first in which the thread allocated.
+/// The counted threads that a comma-separated list names, such as "main,audio"; each must have counted.
+std::vector<std::size_t> ToCountedThreads(const std::string& list) {
+    std::vector<std::size_t> threads;
+    for (const auto part : std::views::split(list, ',')) {
+        const std::string_view name(part.begin(), part.end());
+        const auto named = std::ranges::find(kFrameThreadNames, name);
+        if (named == kFrameThreadNames.end())
+            throw StepFailure("the counted threads are main, audio and board, not \"" + std::string(name) + "\"");
+        const auto thread = static_cast<std::size_t>(named - kFrameThreadNames.begin());
+        if (!app::IsFrameThreadCounted(static_cast<FrameThread>(thread)))
+            throw StepFailure(zel::AreAllocationsCounted() ? "no " + std::string(name) + " thread has run"
+                                                           : "this program does not count allocations");
+        threads.push_back(thread);
+    }
+    return threads;
+}
+
+/// Runs the frames; fails at the first in which one of the threads allocated.
 void ExpectNoAllocations(Session& session, const Arguments& arguments) {
-    const auto named = std::ranges::find(kFrameThreadNames, arguments[0]);
-    if (named == kFrameThreadNames.end())
-        throw StepFailure("the counted threads are main, audio and board");
-    const auto thread = static_cast<std::size_t>(named - kFrameThreadNames.begin());
+    const std::vector<std::size_t> threads = ToCountedThreads(arguments[0]);
     const int frames = ToInt(arguments[1]);
     for (int frame = 1; frame <= frames; ++frame) {
         session.RunFrames(1);
-        if (const std::int64_t count = session.GetLastFrameAllocations()[thread]; count != 0)
-            throw StepFailure("frame " + std::to_string(frame) + " allocated " + std::to_string(count) + " times");
+        for (const std::size_t thread : threads) {
+            if (const std::int64_t count = session.GetLastFrameAllocations()[thread]; count != 0)
+                throw StepFailure("frame " + std::to_string(frame) + " allocated " + std::to_string(count) +
+                                  " times on " + std::string(kFrameThreadNames[thread]));
+        }
     }
 }
 
@@ -113,7 +133,7 @@ constexpr Step kSteps[] = {
     {"expect scene SCENE", ExpectScene},
     {"expect stage FIELD NUMBER", ExpectStage},
     {"expect stages NUMBER", ExpectStageCount},
-    {"expect no allocations on THREAD for FRAMES", ExpectNoAllocations},
+    {"expect no allocations on THREADS for FRAMES", ExpectNoAllocations},
     {"expect lamps NUMBER", ExpectLamps},
     {"expect menu music NUMBER", ExpectMenuMusic},
 };
