@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app/scene_start.h"
+#include "bench/allocation_counter.h"
 #include "chart/model/fumen_records.h"
 #include "game/world/play/fumen_player.h"
 #include "game/world/play/game_world_qxr.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using namespace Game;
+using bench::FrameAllocationCounter;
 
 constexpr MusicPick kTrack = {87, 2};
 constexpr int kWarmUpFrames = 120;
@@ -52,7 +54,7 @@ void ReportPercentiles(benchmark::State& state, std::vector<double> samples) {
 }
 
 /// Runs frames of a track that the automatic player plays perfectly, with the HUD, the field and the background,
-/// and reports what `measure` gives for each.
+/// and reports what `measure` gives for each, and how often the main, sound and board threads allocate a frame.
 template <class Measure>
 void MeasurePlayFrames(benchmark::State& state, display::Cabinet cabinet, bool rasterised, Measure measure) {
     const test::LogCapture quiet;
@@ -70,12 +72,17 @@ void MeasurePlayFrames(benchmark::State& state, display::Cabinet cabinet, bool r
             app.RunFrame();
 
         std::vector<double> samples;
+        samples.reserve(static_cast<std::size_t>(state.max_iterations));
+        FrameAllocationCounter allocations;
         for (auto _ : state) {
+            allocations.BeginFrame();
             const double seconds = measure([&] { app.RunFrame(); });
+            allocations.EndFrame();
             state.SetIterationTime(seconds);
             samples.push_back(seconds);
         }
         gfx::SetScreenDrawing(false);
+        allocations.Report(state);
         ReportPercentiles(state, std::move(samples));
     });
 }
