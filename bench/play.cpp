@@ -1,57 +1,18 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
+#include <vector>
 
-#include "app/scene_start.h"
 #include "bench/allocation_counter.h"
-#include "chart/model/fumen_records.h"
-#include "game/world/play/fumen_player.h"
-#include "game/world/play/game_world_qxr.h"
-#include "gamedata/rules/game_music_data.h"
-#include "host/cabinet/cabinet.h"
+#include "bench/auto_play.h"
+#include "bench/frame_times.h"
 #include "host/gfx/capture.h"
-#include "scene/game/alternative_game_scene.h"
-#include "tests/support/game_run.h"
 
 namespace {
 
-using namespace Game;
 using bench::FrameAllocationCounter;
 
-constexpr MusicPick kTrack = {87, 2};
 constexpr int kWarmUpFrames = 120;
-
-const GameWorldQXR* FindWorld() {
-    const auto* scene = framework::FindProcess<AlternativeGameScene>(framework::SceneId::Game);
-    return scene ? dynamic_cast<const GameWorldQXR*>(scene->GetWorld()) : nullptr;
-}
-
-void StartTrack(CApp& app) {
-    app::RequestSceneStart(framework::SceneId::Game,
-                           [] { return framework::SceneValue::Of(*gamedata::MakeNextStageData(kTrack)); });
-    test::RunUntil(app, [] {
-        if (app::IsSceneStartPending())
-            app::UnwindForSceneStart();
-        return FindWorld() != nullptr;
-    });
-}
-
-/// Both FX buttons, so that the matching does not wait for rivals.
-void HoldSkip(bool held) {
-    for (const std::int32_t lane : {kLaneFxL, kLaneFxR})
-        cabinet::SetButton(cabinet::Button{lane}, held, cabinet::Now());
-}
-
-void ReportPercentiles(benchmark::State& state, std::vector<double> samples) {
-    std::ranges::sort(samples);
-    const auto at = [&](double share) {
-        return samples[std::min(samples.size() - 1, static_cast<std::size_t>(share * samples.size()))] * 1e3;
-    };
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = samples.back() * 1e3;
-}
 
 /// Runs frames of a track that the automatic player plays perfectly, with the HUD, the field and the background,
 /// and reports what `measure` gives for each, and how often the main, sound and board threads allocate a frame.
@@ -61,12 +22,7 @@ void MeasurePlayFrames(benchmark::State& state, display::Cabinet cabinet, bool r
     test::GameRun game;
     game.options.cabinet = cabinet;
     game.Run([&](CApp& app) {
-        StartTrack(app);
-        const GameWorldQXR& world = *FindWorld();
-        world.GetParts().context->GetGameFlags()->autoPlay = true;
-        HoldSkip(true);
-        test::RunUntil(app, [&] { return world.GetPlayer() && !world.GetParts().gameClock->IsStopped(); });
-        HoldSkip(false);
+        bench::StartAutoPlay(app);
         gfx::SetScreenDrawing(rasterised);
         for (int frame = 0; frame < kWarmUpFrames; ++frame)
             app.RunFrame();
@@ -83,7 +39,7 @@ void MeasurePlayFrames(benchmark::State& state, display::Cabinet cabinet, bool r
         }
         gfx::SetScreenDrawing(false);
         allocations.Report(state);
-        ReportPercentiles(state, std::move(samples));
+        bench::ReportPercentiles(state, std::move(samples));
     });
 }
 
@@ -96,21 +52,11 @@ void PlayFrame(benchmark::State& state, display::Cabinet cabinet) {
     });
 }
 
-/// The real time of a frame of play that both screens are rasterised for, on the stepped clock, so that no frame
-/// waits for the display: under 16.7 ms at the 99th percentile holds 60 frames a second. The processor time of all
-/// threads a frame varies less with the machine's load.
+/// A frame of play that both screens are rasterised for (`bench_scene_frames` has the other scenes).
 void PlayFrameRasterised(benchmark::State& state, display::Cabinet cabinet) {
-    zel::Duration processorTime{};
-    MeasurePlayFrames(state, cabinet, true, [&](const auto& frame) {
-        const auto start = std::chrono::steady_clock::now();
-        const zel::Duration processorStart = zel::ProcessCpuTime();
-        frame();
-        processorTime += zel::ProcessCpuTime() - processorStart;
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    });
-    state.counters["fps_at_p99"] = 1e3 / state.counters["p99_ms"];
-    state.counters["cpu_ms"] =
-        std::chrono::duration<double, std::milli>(processorTime).count() / static_cast<double>(state.iterations());
+    bench::RasterisedFrames frames;
+    MeasurePlayFrames(state, cabinet, true, [&](const auto& frame) { return frames.Time(frame); });
+    frames.Report(state);
 }
 
 /// Real time from the scene's start until the chart, the graphics and the music are loaded.
@@ -120,8 +66,8 @@ void TrackLoading(benchmark::State& state) {
     game.Run([&](CApp& app) {
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
-            StartTrack(app);
-            test::RunUntil(app, [] { return FindWorld()->IsTrackLoaded(); });
+            bench::StartTrack(app);
+            test::RunUntil(app, [] { return bench::FindPlayWorld()->IsTrackLoaded(); });
             state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
     });
