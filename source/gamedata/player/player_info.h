@@ -179,6 +179,8 @@ struct PlayerInfo {
 /// The skill level that rules go by.
 int GetPlayerSkillLevel(const PlayerInfo& info);
 bool HasNamedFlag(const PlayerInfo& info, std::string_view name);
+/// The named flag of the search-word command that cycles the lasers' colours.
+inline constexpr std::string_view kCyclingLasersFlag = "K-LUM";
 /// None unless the additional value is a 32-bit decimal number.
 std::optional<int> GetAdditionalInfoInt(const PlayerInfo& info, std::string_view name);
 /// Also writes the text, which names the last day before the limit.

@@ -14,7 +14,6 @@ namespace {
 
 /// A cheat that the service switches on, not a secret: its word is printed on the event's poster.
 constexpr std::string_view kAccessWord = "TーMOL"_sjis;
-constexpr std::string_view kCommandFlag = "K-LUM";
 constexpr int kToggleSound = 82;
 
 constexpr const char* kHeading =
@@ -34,7 +33,7 @@ void CMusicSelectScene::CheckSearchWord() {
     if (search.GetSearchText() != kAccessWord)
         return;
     PlayerInfo& player = gamedata::GetPlayerInfo();
-    player.namedFlags[std::string(kCommandFlag)] = !HasNamedFlag(player, kCommandFlag);
+    player.namedFlags[std::string(kCyclingLasersFlag)] = !HasNamedFlag(player, kCyclingLasersFlag);
     CtrlSound::Play(Sound::Bank::System, kToggleSound);
     search.Clear();
     search.ReopenKeyboard();

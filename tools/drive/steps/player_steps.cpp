@@ -20,6 +20,11 @@ void ExpectPlayerName(Session&, const Arguments& arguments) {
         throw StepFailure(name.empty() ? "the player has no name" : "the name is " + name);
 }
 
+void ExpectPlayerFlag(Session&, const Arguments& arguments) {
+    if (!HasNamedFlag(gamedata::GetPlayerInfo(), arguments[0]))
+        throw StepFailure("the player's flag " + arguments[0] + " is off");
+}
+
 void ExpectPlayerField(Session&, const Arguments& arguments) {
     const PlayerInfo& player = gamedata::GetPlayerInfo();
     const std::map<std::string, std::int64_t> fields = {
@@ -43,6 +48,7 @@ void ExpectBest(Session&, const Arguments& arguments) {
 
 constexpr Step kSteps[] = {
     {"expect player name NAME", ExpectPlayerName},
+    {"expect player flag NAME", ExpectPlayerFlag},
     {"expect player FIELD NUMBER", ExpectPlayerField},
     {"expect best MUSIC CHART SCORE", ExpectBest},
 };

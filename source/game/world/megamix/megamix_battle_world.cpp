@@ -31,8 +31,6 @@
 namespace Game {
 namespace {
 
-constexpr std::string_view kCyclingLasersFlag = "K-LUM";
-
 /// The battles of cabinets side by side are played over the local matching.
 bool IsLocalMatching(ArenaMatchingMode mode) {
     return mode == ArenaMatchingMode::ArenaLocal || mode == ArenaMatchingMode::ArenaLocalUltimate ||

@@ -41,7 +41,6 @@
 namespace Game {
 namespace {
 
-constexpr std::string_view kCyclingLasersFlag = "K-LUM";
 constexpr std::uint32_t kMonitorBackgroundPriority = 57;
 
 std::vector<BackgroundTrack> MonitorTracks(const GameWorldDesc& desc) {
