@@ -27,6 +27,7 @@
 #include "scene/card_entry/my_room/appeal_card_select.h"
 #include "scene/card_entry/my_room/crew_select.h"
 #include "scene/card_entry/my_room/my_room_functions.h"
+#include "scene/card_entry/my_room/my_room_navigator.h"
 #include "scene/card_entry/work/card_entry_work.h"
 #include "ui/adventure/my_room_progress_view.h"
 #include "ui/component/menu_component.h"
@@ -325,10 +326,9 @@ void CMyRoomScene::OnSceneUpdate() {
         m_progressView->Update();
     m_work->Update();
     m_navigator = m_work->crew;
-    if (m_navigator) {
-        m_navigator->SetVisible(true);
-        m_navigator->Update();
-    }
+    if (m_navigator)
+        scene::UpdateMyRoomNavigator(*m_navigator, m_runner.Is(&CMyRoomScene::StateFuncSelect) ||
+                                                       m_runner.Is(&CMyRoomScene::StateFuncCharacterSelect));
     m_runner.Update();
     if (m_appealCardSelect)
         m_appealCardSelect->Update();
