@@ -160,6 +160,11 @@ TEST(Layout, CaptionsAlignWrapAndShrinkWithinTheirBox) {
         ink("box='0 0 " + std::to_string(japanese.width * 2 / 3) + " 200'", "あいうえお。");
     EXPECT_LT(japaneseWrapped.width, japanese.width);
     EXPECT_GT(japaneseWrapped.height, japanese.height + 30);
+    // A word in katakana stays whole: the line breaks before it, or after it, never inside it.
+    const std::string narrow =
+        "box='0 0 " + std::to_string(ink("box='0 0 600 100'", "カードでアリーナ").width * 5 / 8) + " 200'";
+    EXPECT_EQ(ink(narrow, "カードでアリーナ"), ink(narrow, "カードで\\nアリーナ"));
+    EXPECT_EQ(ink(narrow, "カード・アリーナ"), ink(narrow, "カード・\\nアリーナ")) << "the middle dot parts two words";
     // Told to wrap at spaces only, the same word shrinks onto one line instead, and words still wrap.
     const PixelRect japaneseShrunk =
         ink("wrap='spaces' box='0 0 " + std::to_string(japanese.width * 3 / 4) + " 200'", "あいうえお。");

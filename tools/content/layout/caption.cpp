@@ -74,17 +74,27 @@ Ink DrawLine(const std::string& line, const Style& style) {
     return {Crop(canvas, ink), baseline - ink.y};
 }
 
-/// What a line may end after: a word, or one character of Japanese, which is written without spaces. A mark that
-/// may not begin a line stays with the character before it.
+/// What a line may end after: a word, or one character of Japanese, which is written without spaces, except that a
+/// word in katakana, a loan word, stays whole. A mark that may not begin a line stays with the character before it.
 struct Piece {
     std::string text;
     bool spaced = false;  ///< A space comes before it.
     bool wide = false;
+    bool katakana = false;  ///< It ends in katakana.
 };
 
 constexpr std::string_view kNoLineStart[] = {"。", "、", "！", "？", "）", "」", "』", "ー", "・",
                                              "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ",
                                              "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ"};
+
+/// From ァ to ヿ with the long vowel mark, in UTF-8 E3 82 A1 to E3 83 BF; but not the middle dot, which parts words.
+bool IsKatakana(std::string_view character) {
+    constexpr unsigned char kLead = 0xE3, kFirstBlock = 0x82, kLastBlock = 0x83, kFirstInBlock = 0xA1;
+    if (character.size() != 3 || static_cast<unsigned char>(character[0]) != kLead || character == "・")
+        return false;
+    const auto block = static_cast<unsigned char>(character[1]);
+    return (block == kFirstBlock && static_cast<unsigned char>(character[2]) >= kFirstInBlock) || block == kLastBlock;
+}
 
 std::vector<Piece> Pieces(const std::string& paragraph, bool betweenWide) {
     constexpr unsigned char kAscii = 0x80;
@@ -103,10 +113,15 @@ std::vector<Piece> Pieces(const std::string& paragraph, bool betweenWide) {
         std::string character = paragraph.substr(at, length);
         const bool wide = length == 3;
         const bool keptBack = std::ranges::find(kNoLineStart, character) != std::end(kNoLineStart);
-        if (!pieces.empty() && !spaced && (keptBack || !betweenWide || (!wide && !pieces.back().wide)))
+        const bool katakana = IsKatakana(character);
+        const bool sameWord =
+            !pieces.empty() && ((!wide && !pieces.back().wide) || (katakana && pieces.back().katakana));
+        if (!pieces.empty() && !spaced && (keptBack || !betweenWide || sameWord)) {
             pieces.back().text += character;
-        else
-            pieces.push_back({std::move(character), spaced, wide});
+            pieces.back().katakana = katakana;
+        } else {
+            pieces.push_back({std::move(character), spaced, wide, katakana});
+        }
         spaced = false;
         at += length;
     }
