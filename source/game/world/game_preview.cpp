@@ -1,5 +1,6 @@
 #include "game/world/game_preview.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/core/events/chart_events.h"
@@ -12,6 +13,7 @@
 #include "game/world/play/fumen_player.h"
 #include "gamedata/rules/play_options.h"
 #include "gamedata/rules/player_options.h"
+#include "host/gfx/texture.h"
 #include "platform/screen.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
@@ -22,14 +24,33 @@ namespace {
 constexpr float kTempo = 130.0f;
 constexpr double kLoopMs = 16 * 60000.0 / kTempo;
 constexpr double kToleranceMs = 12;
+/// Shown at about half its size, so that a smooth filter reads no level below the first.
+constexpr int kMipLevels = 2;
+/// Rows above the lane's far end as projected, for the pictures that stand on it and for the filter's taps.
+constexpr int kRowsAboveLane = 16;
+constexpr float kLaneHalfWidth = 0.5f;
+constexpr float kLaneFarEnd = 1;
+
+int LaneTopRow(const GameSceneRenderer& scene) {
+    auto top = static_cast<float>(platform::kMainScreenHeight);
+    for (const float x : {-kLaneHalfWidth, kLaneHalfWidth}) {
+        if (const auto point = scene.ProjectLanePoint(x, kLaneFarEnd))
+            top = std::min(top, point->y);
+        else
+            return 0;
+    }
+    return std::max(0, static_cast<int>(std::floor(top)) - kRowsAboveLane);
+}
 
 }  // namespace
 
 GamePreview::GamePreview(QZ2D::Priority basePriority)
     : m_basePriority(basePriority), m_exScoreDisplay(IsExScoreDisplayEnabled()) {
     m_target.SetScreensOnly(true);
+    m_target.SetMipLevels(kMipLevels);
     m_target.Create(platform::kMainScreenWidth, platform::kMainScreenHeight, basePriority, GetTopPriority(), true, true,
                     gfx::kTransparent);
+    m_target.Enabled() = false;
     m_texture = MakeVemTextureEx(m_target.GetTexture());
     m_parts.drawClock->SetDrawTimingCalculator(
         std::make_shared<DrawTimingCalculator>(std::vector<TempoSegment>{{.bpm = kTempo}}));
@@ -46,6 +67,7 @@ GamePreview::GamePreview(QZ2D::Priority basePriority)
     if (!scene)
         return;
     scene->PlaceForPlay();
+    m_target.SetTopRow(LaneTopRow(*scene));
     const auto morphing = context.GetLaneMorphingDetail();
     m_parts.AddNoteRenderers(scene, false);
     m_parts.Add(MakeGameLaneView(scene, m_parts.buttons, morphing, context.GetGameFlags()));
@@ -64,6 +86,7 @@ void GamePreview::ResetNotes() {
 }
 
 void GamePreview::Start() {
+    m_target.Enabled() = true;
     CtrlSound::Play(Sound::Bank::LaneSpeed, 0, true);
     m_parts.fumenEvents->PushEvent(Event::TempoChange{.tempo = kTempo});
     m_parts.gameClock->Start();
@@ -74,6 +97,10 @@ void GamePreview::Stop() {
     m_parts.gameClock->Reset();
     ResetNotes();
     CtrlSound::StopBank(Sound::Bank::LaneSpeed);
+}
+
+void GamePreview::Hide() {
+    m_target.Enabled() = false;
 }
 
 void GamePreview::Update() {
@@ -101,6 +128,18 @@ void GamePreview::KeepLoopInStep() const {
     const double target = std::fmod(m_parts.gameClock->GetTime() * 1000.0, kLoopMs);
     if (voice && std::abs(voice->GetPositionMs() - target) > kToleranceMs)
         voice->SeekMs(target);
+}
+
+bool GamePreview::FieldTarget::EndCapture() {
+    if (!CPriorityRangeRenderTarget::EndCapture())
+        return false;
+    m_fresh = false;
+    return true;
+}
+
+std::vector<gfx::Rect> GamePreview::FieldTarget::UsedAreas() const {
+    const gfx::Rect whole = GetTexture()->Bounds();
+    return {m_fresh ? whole : gfx::Rect{whole.left, m_topRow, whole.right, whole.bottom}};
 }
 
 }  // namespace Game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "game/view/field/dummy_object_player.h"
 #include "game/world/world_parts.h"
@@ -16,9 +17,12 @@ public:
     explicit GamePreview(QZ2D::Priority basePriority);
     ~GamePreview() override;
 
+    /// Starts the world and its picture.
     void Start();
-    /// The next start is from the beginning.
+    /// The next start is from the beginning. The picture is made on until `Hide`, as it is shown while it closes.
     void Stop();
+    /// Nobody sees the picture until the next start: it is no longer made.
+    void Hide();
     bool IsPlaying() const { return !m_parts.gameClock->IsStopped(); }
 
     void Update() override;
@@ -28,11 +32,25 @@ public:
     const qz2d::VemTexturePtr& GetTexture() const { return m_texture; }
 
 private:
+    /// The lanes and what plays on them draw only from the lane's far end down, so only those rows are cleared and
+    /// given their lower level; the rows above are cleared once.
+    class FieldTarget final : public CPriorityRangeRenderTarget {
+    public:
+        void SetTopRow(int row) { m_topRow = row; }
+        bool EndCapture() override;
+
+    private:
+        std::vector<gfx::Rect> UsedAreas() const override;
+
+        int m_topRow = 0;
+        bool m_fresh = true;  ///< until the first capture has cleared it whole
+    };
+
     void ResetNotes();
     void KeepLoopInStep() const;
 
     QZ2D::Priority m_basePriority;
-    CPriorityRangeRenderTarget m_target;
+    FieldTarget m_target;
     qz2d::VemTexturePtr m_texture;
     WorldParts m_parts;
     std::unique_ptr<GameDummyObjectPlayer> m_notes;

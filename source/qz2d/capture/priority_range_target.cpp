@@ -9,12 +9,6 @@
 
 using namespace QZ2D;
 
-namespace {
-
-constexpr int kMipLevels = 5;
-
-}  // namespace
-
 CPriorityRangeRenderTarget::CPriorityRangeRenderTarget() {
     m_beginHook = AddDrawCallback(DrawList::PreLevel, kMainScreenGroup, [this](int level) {
         if (m_enabled && level == m_high - 1 && level >= m_low)
@@ -37,7 +31,7 @@ bool CPriorityRangeRenderTarget::Create(int width, int height, int low, int high
                                         gfx::Color clearColor, float clearDepth, std::uint8_t clearStencil,
                                         gfx::Format format) {
     Release();
-    m_texture = gfx::Texture::CreateRenderTarget(width, height, format, mipmapped ? kMipLevels : 1);
+    m_texture = gfx::Texture::CreateRenderTarget(width, height, format, mipmapped ? m_mipLevels : 1);
     m_depth = withDepth ? gfx::DepthStencil::Create(width, height) : nullptr;
     if (!m_texture || (withDepth && !m_depth)) {
         Release();
@@ -100,9 +94,9 @@ std::vector<gfx::Rect> CPriorityRangeRenderTarget::UsedAreas() const {
 }
 
 gfx::Rect CPriorityRangeRenderTarget::AlignToMips(const gfx::Rect& area) const {
-    constexpr int kGrid = 1 << (kMipLevels - 1);
-    const auto down = [](int edge) { return edge / kGrid * kGrid; };
-    const auto up = [&](int edge, int limit) { return std::min(down(edge + kGrid - 1), limit); };
+    const int grid = 1 << (m_texture->LevelCount() - 1);
+    const auto down = [grid](int edge) { return edge / grid * grid; };
+    const auto up = [&](int edge, int limit) { return std::min(down(edge + grid - 1), limit); };
     return {down(area.left), down(area.top), up(area.right, m_size.width), up(area.bottom, m_size.height)};
 }
 

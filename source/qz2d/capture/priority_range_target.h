@@ -18,6 +18,8 @@ public:
     CPriorityRangeRenderTarget(const CPriorityRangeRenderTarget&) = delete;
     CPriorityRangeRenderTarget& operator=(const CPriorityRangeRenderTarget&) = delete;
 
+    /// How many levels a mipmapped target is made with; for the next `Create`.
+    void SetMipLevels(int levels) { m_mipLevels = levels; }
     /// Releases what it has first, and enables the capture.
     bool Create(int width, int height, int low, int high, bool mipmapped, bool withDepth, gfx::Color clearColor,
                 float clearDepth = 1, std::uint8_t clearStencil = 0, gfx::Format format = gfx::Format::A8R8G8B8);
@@ -69,8 +71,11 @@ private:
     void RebuildMipsOf(const gfx::Rect& area) const;
     void RestoreTargets();
 
+    static constexpr int kDefaultMipLevels = 5;
+
     std::atomic<bool> m_enabled = false;
     bool m_screensOnly = false;
+    int m_mipLevels = kDefaultMipLevels;
     int m_low = 0;
     int m_high = 0;
     QZ2D::Size m_size;

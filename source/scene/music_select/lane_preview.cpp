@@ -55,6 +55,8 @@ void CMusicSelectLanePreview::Update() {
         Start();
     else if (IsPlaying() && (!wanted || IOUtility::IsBothFxTriggered()))
         Stop();
+    if (m_world && !IsPlaying() && m_layer && m_layer->IsPastLabel("out_end"))
+        m_world->Hide();
 }
 
 void CMusicSelectLanePreview::Draw() {

@@ -37,8 +37,8 @@ std::optional<QZ2D::PointF> GameSceneRenderer::ProjectToScreen(const Pseudo3d::P
     return Project(Transform(Vector4{}, space.GetWorldMatrix()));
 }
 
-std::optional<QZ2D::PointF> GameSceneRenderer::ProjectJudgePoint(float x) const {
-    return Project(Transform(Vector4{.x = x}, m_world.GetLaneSpace()->GetWorldMatrix()));
+std::optional<QZ2D::PointF> GameSceneRenderer::ProjectLanePoint(float x, float z) const {
+    return Project(Transform(Vector4{.x = x, .z = z}, m_world.GetLaneSpace()->GetWorldMatrix()));
 }
 
 std::optional<QZ2D::PointF> GameSceneRenderer::Project(const Vector4& worldPoint) const {

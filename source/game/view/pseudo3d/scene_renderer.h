@@ -29,7 +29,9 @@ public:
     /// than the engine draws that point, since all four rows of the screen matrix count here.
     std::optional<QZ2D::PointF> ProjectToScreen(const Graphics::Pseudo3d::Pseudo3dSpace& space) const;
     /// The same for the point of the judgement line at that x of the lane space.
-    std::optional<QZ2D::PointF> ProjectJudgePoint(float x) const;
+    std::optional<QZ2D::PointF> ProjectJudgePoint(float x) const { return ProjectLanePoint(x, 0); }
+    /// The same for a point of the lane's surface: z 0 is the judgement line, 1 the lane's far end.
+    std::optional<QZ2D::PointF> ProjectLanePoint(float x, float z) const;
 
 private:
     std::optional<QZ2D::PointF> Project(const Graphics::Vector4& worldPoint) const;
