@@ -61,6 +61,7 @@ std::optional<GameMusicData> MegamixProgress::GetGameMusicData() const {
     data.candidates = m_candidates;
     data.turnOrder = m_turnOrder;
     data.fixedPick = m_fixedPick;
+    data.megamixStartCards = m_startCards;
     return data;
 }
 

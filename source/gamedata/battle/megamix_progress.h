@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "gamedata/battle/battle_matching.h"
@@ -50,8 +51,14 @@ public:
     /// Keeps the cards of a player who is not named, and the final pick when none is given.
     void SetCandidates(std::uint32_t megamixId, const gamedata::PicksBySlot& candidates,
                        std::optional<gamedata::MegamixFinalPick> fixedPick);
+    /// The cards that open and close the track, as the players chose them of each other's decks.
+    void SetStartCards(std::pair<MusicPick, MusicPick> cards) { m_startCards = cards; }
     /// Nothing until every player has brought enough cards.
     std::optional<GameMusicData> GetGameMusicData() const;
+
+    /// Set when the players return to the list once the decks are exchanged, before they choose a card.
+    bool IsRepick() const { return m_repick; }
+    void SetRepick(bool repick) { m_repick = repick; }
 
     void SetTurnResults(std::vector<TurnRecord> turns);
     std::span<const TurnRecord> GetTurnRecords() const { return m_turns; }
@@ -70,6 +77,8 @@ private:
     gamedata::PicksBySlot m_candidates;
     std::map<int, int> m_turnOrder;
     std::optional<gamedata::MegamixFinalPick> m_fixedPick;
+    std::optional<std::pair<MusicPick, MusicPick>> m_startCards;
+    bool m_repick = false;
     std::vector<TurnRecord> m_turns;
     std::vector<gamedata::MegamixResult> m_results;
 };

@@ -10,6 +10,7 @@
 #include "generator/system/music_availability_cache.h"
 #include "network/peer/network_system.h"
 #include "platform/math/random.h"
+#include "scene/music_select/megamix_deck_rules.h"
 
 namespace {
 
@@ -84,6 +85,13 @@ gamedata::PicksBySlot MusicSelectBattleDeckConductor::GetDecks() const {
     for (const auto& [slot, deck] : m_decks)
         decks[slot] = deck.GetPicks();
     return decks;
+}
+
+void MusicSelectBattleDeckConductor::MergeIntoOtherDecks(const std::vector<MusicPick>& picks) {
+    for (auto& [slot, deck] : m_decks) {
+        if (slot != m_ownSlot && !deck.GetPicks().empty())
+            MusicSelect::MergeDeck(deck, picks);
+    }
 }
 
 bool MusicSelectBattleDeckConductor::IsMatchingOpen() const {

@@ -49,7 +49,10 @@ public:
 
     /// The own deck is stored and decided: the decks of absent members may now be filled.
     void SetOwnDecision() { m_ownDecision = true; }
+    /// Once the last exchange is done the decks are merged: every cabinet holds the same ones.
     bool IsFinished() const { return m_finished; }
+    /// Every other member's deck that holds picks is merged with `picks` (MergeDeck).
+    void MergeIntoOtherDecks(const std::vector<MusicPick>& picks);
     std::uint32_t GetPlayId() const { return m_playId; }
     /// How many present decks are decided, and how many decks there are, the shared one aside.
     std::pair<int, int> CountReadyDecks() const;

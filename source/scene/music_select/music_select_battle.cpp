@@ -125,9 +125,17 @@ void CMusicSelectScene::UpdateBattleDeck() {
 
 bool CMusicSelectScene::TakeArenaPick() {
     const bool megamix = CurrentGameMode() == gamedata::GameMode::MegamixBattle;
-    if (!m_deckConductor || (!IsArenaGameMode() && !megamix) || m_deckConductor->GetOwnDeck().IsDecided())
+    // Once the megamix cards are chosen the decision hands the battle over.
+    if (!m_deckConductor || (!IsArenaGameMode() && !megamix) || m_megamixStage)
         return false;
     MusicSelectBattleDeckConductor::Deck& deck = m_deckConductor->GetOwnDeck();
+    if (deck.IsDecided()) {
+        // A locked megamix deck, back in the list for a re-pick, goes on to the choice of a card.
+        if (!megamix)
+            return false;
+        m_runner.ChangeState(&CMusicSelectScene::StateFuncMegamixDeck);
+        return true;
+    }
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
     if (!deck.Contains(cursor.musicId))
         deck.Add({cursor.musicId, cursor.chart});
@@ -325,10 +333,7 @@ void CMusicSelectScene::StateFuncArenaReady() {
             if (first) {
                 CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
                 const auto stage = GetArenaStage();
-                if (!stage ||
-                    !ui::GetStageLoading().SetStage(
-                        m_megamixStage ? CStageLoading::Stage::Megamix()
-                                       : CStageLoading::Stage{.musicId = stage->musicId, .chart = stage->chart}))
+                if (!stage || !ui::GetStageLoading().SetStage({.musicId = stage->musicId, .chart = stage->chart}))
                     m_runner.ChangeStep(ArenaReadyStep::Leaving);
             } else if (ui::GetStageLoading().IsReady()) {
                 if (overlay) {

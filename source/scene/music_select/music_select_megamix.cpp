@@ -6,16 +6,20 @@
 #include "framework/sub_monitor.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/music/music_ids.h"
+#include "host/zel/log.h"
 #include "scene/music_select/battle_deck_conductor.h"
+#include "scene/music_select/megamix_deck_rules.h"
 #include "scene/music_select/music_list.h"
 #include "scene/music_select/music_select_scene.h"
 
-// The megamix battle's decks in music select: the own deck is filled from the list, then ordered, a card of the
-// rival's deck picked, and the picks exchanged.
+// The megamix battle's decks in music select: the own deck is filled from the list and put in order; once the decks
+// are exchanged and merged a card of the rival's deck is chosen, and the battle is decided.
 
 namespace {
 
-enum class MegamixDeckStep { Own, Rival, Stage };
+constexpr const char* kLogCategory = "CMusicSelectScene";
+
+enum class MegamixDeckStep { Deck, Card };
 
 /// The battle kinds whose rival cards stay as their owner set them.
 bool IsRivalDeckClosed(ArenaMatchingMode kind) {
@@ -23,70 +27,88 @@ bool IsRivalDeckClosed(ArenaMatchingMode kind) {
     return std::ranges::find(kClosedKinds, static_cast<int>(kind)) != std::end(kClosedKinds);
 }
 
-/// Backing out of the deck gives its last pick back to the list, so that the player chooses that track again.
-void DropLastPick(MusicSelect::BattleDeck& deck) {
-    if (deck.IsDecided() || deck.GetPicks().empty())
-        return;
-    std::vector<MusicPick> picks = deck.GetPicks();
-    picks.pop_back();
-    deck.SetPicks(std::move(picks));
-}
-
 }  // namespace
 
 void CMusicSelectScene::SetupMegamixDeck() {
     const auto progress = GetBattleProgressData();
-    const std::uint32_t side =
-        static_cast<std::uint32_t>(progress->GetMegamixProgress()->GetOwnTurnOrder().value_or(0));
+    const auto megamix = progress->GetMegamixProgress();
+    const std::uint32_t side = static_cast<std::uint32_t>(megamix->GetOwnTurnOrder().value_or(0));
     m_megamixDeck = std::make_unique<MusicSelectComponent::MegamixDeckSelect>(
-        m_deckConductor, side, !IsRivalDeckClosed(progress->GetKind()), false);
+        m_deckConductor, side, !IsRivalDeckClosed(progress->GetKind()), megamix->IsRepick());
     m_megamixStage.reset();
 }
 
+void CMusicSelectScene::StoreMegamixDecks() const {
+    GetBattleProgressData()->GetMegamixProgress()->SetCandidates(m_deckConductor->GetPlayId(), GetFinalDecks(),
+                                                                 std::nullopt);
+    GetBattleProgressData()->GetMegamixProgress()->SetStartCards(GetChosenCards());
+}
+
 GameMusicData CMusicSelectScene::MakeMegamixStage() const {
-    const auto megamix = GetBattleProgressData()->GetMegamixProgress();
-    gamedata::PicksBySlot decks = m_deckConductor->GetDecks();
-    decks.erase(MusicSelectBattleDeckConductor::kSharedSlot);
-    megamix->SetCandidates(m_deckConductor->GetPlayId(), decks, std::nullopt);
-    GameMusicData stage = megamix->GetGameMusicData().value_or(GameMusicData{});
+    const std::optional<GameMusicData> prepared = GetBattleProgressData()->GetMegamixProgress()->GetGameMusicData();
+    GameMusicData stage = prepared.value_or(GameMusicData{});
+    // A player short of cards leaves the progress without a record: the battle still plays what the decks hold.
+    if (!prepared) {
+        stage.candidates = GetFinalDecks();
+        stage.megamixStartCards = GetChosenCards();
+    }
     stage.musicId = gamedata::kGeneratedMusicId;
     stage.gameMode = gamedata::GameMode::MegamixBattle;
-    stage.candidates = decks;
-    stage.megamixStartCards = std::pair{m_megamixDeck->GetIntroPick(), m_megamixDeck->GetOutroPick()};
     return stage;
 }
 
+gamedata::PicksBySlot CMusicSelectScene::GetFinalDecks() const {
+    gamedata::PicksBySlot decks = m_deckConductor->GetDecks();
+    decks.erase(MusicSelectBattleDeckConductor::kSharedSlot);
+    return decks;
+}
+
+std::pair<MusicPick, MusicPick> CMusicSelectScene::GetChosenCards() const {
+    return {m_megamixDeck->GetIntroPick(), m_megamixDeck->GetOutroPick()};
+}
+
 void CMusicSelectScene::StateFuncMegamixDeck() {
-    TellSelectionActive(false);
+    MusicSelectBattleDeckConductor::Deck& own = m_deckConductor->GetOwnDeck();
     const bool first = m_runner.IsFirstFrameOfStep();
     switch (m_runner.GetStep<MegamixDeckStep>()) {
-        case MegamixDeckStep::Own:
+        case MegamixDeckStep::Deck:
             if (first) {
                 SetListAuxiliaryDisplay(false);
+                if (m_deckConductor->IsFinished()) {
+                    m_deckConductor->MergeIntoOtherDecks(own.GetPicks());
+                    m_runner.ChangeStep(MegamixDeckStep::Card);
+                    break;
+                }
+                m_megamixDeck->StartOwn();
                 // The sub screen offers the play settings while the deck is put in order.
                 framework::RequestSubMonitorPage(framework::SubMonitorPage::HomeAtSettings);
-                m_megamixDeck->StartOwn();
                 break;
             }
             if (!m_megamixDeck->IsIdle())
                 break;
-            if (m_megamixDeck->WentBack()) {
-                DropLastPick(m_deckConductor->GetOwnDeck());
-                EnterSelect();
-                m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
+            if (MusicSelect::SettleAfterDeckView(own, m_deckConductor->IsFinished(),
+                                                 GetBattleProgressData()->GetMegamixProgress()->IsRepick()) ==
+                MusicSelect::DeckViewOutcome::ChooseCard) {
+                m_runner.ChangeStep(MegamixDeckStep::Card);
                 break;
             }
-            m_runner.ChangeStep(MegamixDeckStep::Rival);
+            m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
             break;
-        case MegamixDeckStep::Rival:
-            if (first)
+        case MegamixDeckStep::Card:
+            if (first) {
                 m_megamixDeck->StartRival();
-            else if (m_megamixDeck->IsIdle())
-                m_runner.ChangeStep(MegamixDeckStep::Stage);
-            break;
-        case MegamixDeckStep::Stage:
+                break;
+            }
+            if (!m_megamixDeck->IsIdle())
+                break;
+            TellSelectionActive(false);
+            StoreMegamixDecks();
             m_megamixStage = MakeMegamixStage();
-            m_runner.ChangeState(&CMusicSelectScene::StateFuncArenaReady);
+            zel_log_info(kLogCategory,
+                         "the cards of music %d, chart %d and music %d, chart %d open and close the battle",
+                         m_megamixDeck->GetIntroPick().musicId, m_megamixDeck->GetIntroPick().chart,
+                         m_megamixDeck->GetOutroPick().musicId, m_megamixDeck->GetOutroPick().chart);
+            m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
             break;
     }
 }

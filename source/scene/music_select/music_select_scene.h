@@ -211,8 +211,13 @@ private:
     /// The arena's stage to play, once the decks have given it one.
     std::optional<GameMusicData> GetArenaStage() const;
     void DrawConnectCount();
-    /// The megamix battle's stage, from both decks and the picks of each other's deck.
+    /// The megamix battle's stage, as its progress prepares it from both decks and the chosen cards.
     GameMusicData MakeMegamixStage() const;
+    /// The decks as the exchange left them and the cards chosen of each other's deck go to the battle's progress.
+    void StoreMegamixDecks() const;
+    gamedata::PicksBySlot GetFinalDecks() const;
+    /// The cards that open and close the track.
+    std::pair<MusicPick, MusicPick> GetChosenCards() const;
     void SetupMegamixDeck();
 
     // The hidden command.
@@ -252,6 +257,7 @@ private:
     std::shared_ptr<MusicSelectBattleDeckConductor> m_deckConductor;
     std::unique_ptr<CULComposition> m_arenaInfo;
     std::unique_ptr<MusicSelectComponent::MegamixDeckSelect> m_megamixDeck;
+    /// Once the cards are chosen: the stage that the decision hands over.
     std::optional<GameMusicData> m_megamixStage;
     MusicSelect::GeneratorSelection m_generatorSelection;
 

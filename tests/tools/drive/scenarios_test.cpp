@@ -252,6 +252,20 @@ TEST_F(Driver, AMegamixBattleFromTheTitleOutlivesAVanishedRival) {
                    credit / "megamix_trio/late.group"});
 }
 
+// A rival that is switched off while it puts its deck in order has the deck filled by the cabinet that stays, which
+// picks a card of it and plays the battle through.
+TEST_F(Driver, AMegamixRivalThatVanishesInItsDeckHasItFilled) {
+    const fs::path peers = ScenarioFolder() / "credit/megamix_deck_peers";
+    DriveCabinets({peers / "steady.group", peers / "vanishing_in_deck.group"});
+}
+
+// A rival whose links fall silent once it has committed its deck holds neither cabinet up: each gives the other up,
+// and both play their battles against a bot.
+TEST_F(Driver, AMegamixRivalThatFallsSilentInItsDeckHoldsNobodyUp) {
+    const fs::path peers = ScenarioFolder() / "credit/megamix_deck_peers";
+    DriveCabinets({peers / "steady.group", peers / "silent_in_deck.group"});
+}
+
 // Three cabinets take their turns in one order and make the same seventeen pieces.
 TEST_F(Driver, ThreeCabinetsPlayAMegamixBattle) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
