@@ -94,7 +94,7 @@ void PlaybackQueue::Write(std::span<const float> samples, zel::Duration now) {
     m_lastWriteTime = now.count();
     m_lastWriteFrames = count / m_channels;
     m_written = written + count;
-    if (const std::size_t gaps = m_writtenGaps.Feed(samples))
+    if (const std::size_t gaps = m_writtenGaps.Feed(samples.first(count)))
         m_cardGaps += gaps;
 }
 

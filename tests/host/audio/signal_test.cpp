@@ -341,6 +341,24 @@ TEST(PlaybackQueue, CountsAGapThatWasWrittenOnBothSides) {
     EXPECT_EQ(seconds.back().underruns, 0u);
 }
 
+TEST(PlaybackQueue, CountsNoGapInWhatAFullQueueDropped) {
+    // A full queue loses what is written on, gap and all: the device never plays it, so no gap was queued.
+    constexpr std::size_t kQueueFrames = 16384, kReaderBlock = 1024;
+    const auto at = [](std::size_t frame) { return zel::Duration(std::llround(frame * 1e9 / kRate)); };
+    audio::PlaybackQueue queue(2, kRate);
+    queue.Write(std::vector<float>(2 * kQueueFrames, 0.5f), at(0));
+    queue.Write(ToneAroundSilence(256, 0.5f, 0.0f, true), at(kReaderBlock));
+    ASSERT_EQ(queue.QueuedFrames(), kQueueFrames);
+
+    std::vector<float> played(2 * kReaderBlock);
+    const std::size_t secondsBefore = audio::ReadQueueSeconds().size();
+    for (std::size_t time = 0; time <= kRate; time += kReaderBlock)
+        queue.Read(played, at(time));
+    const std::vector<audio::QueueSecond> seconds = audio::ReadQueueSeconds();
+    ASSERT_EQ(seconds.size(), secondsBefore + 1);
+    EXPECT_EQ(seconds.back().cardGaps, 0u);
+}
+
 TEST(PlaybackQueue, StretchesRatherThanDropsFrames) {
     // At 5 kHz a frame dropped or repeated makes a step of up to twice the largest between neighbours.
     const float neighbours = static_cast<float>(2.0 * std::numbers::pi * 5000.0 / kRate);
