@@ -45,8 +45,9 @@ void HudMegamixTwGauge::PlayLevel(const char* label) {
 
 void HudMegamixTwGauge::Update(std::int64_t frameNs) {
     const std::int32_t old = m_current;
+    // The gauge's share of the distance is a product of floats.
     if (m_current != m_target)
-        m_current = platform::StepTowards(m_current, m_target, frameNs, kLeastStep);
+        m_current = platform::StepTowards<float>(m_current, m_target, frameNs, kLeastStep);
     QZ2D::CMovieClip* sparkle = Child("twgauge_pika_usr");
     QZ2D::CMovieClip* mark = Child("gauge_twlv_usr");
     if (m_current < kFirstLevel) {

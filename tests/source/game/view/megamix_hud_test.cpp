@@ -36,6 +36,11 @@ TEST(MegamixTwGauge, RollsASixthOfTheWayAndShowsItsThreeStages) {
     near.SetTarget(5);
     near.Update(kFrameNs);
     EXPECT_EQ(near.GetCurrent(), 5);
+    // The share is a product of floats: 132 x 8,333,333 x 1e-8 comes to 11 in floats, 10.99... otherwise.
+    HudMegamixTwGauge fast(Field::MakeLayer(kMegamixPackage, "megamix_main", 0), "egauge_usr");
+    fast.SetTarget(132);
+    fast.Update(8333333);
+    EXPECT_EQ(fast.GetCurrent(), 11);
 }
 
 class MegamixStage : public test::PackageStage {
