@@ -90,6 +90,8 @@ struct GameWorldDesc {
     int ownBattleSlot = 0;
     std::vector<int> battleSlots;    ///< every seat of the battle, the own one included
     std::vector<int> computerSlots;  ///< the battle's seats that nobody has joined
+    /// The two battle members' colours, ARGB: the own team's and the rival's.
+    std::array<std::uint32_t, 2> battleMemberColours = {0xFF35EEFF, 0xFFFF1CCF};
 };
 
 inline constexpr const char* kTutorialSoundPath = "/data/music/9001_tutorial_ver06/9001_tutorial_ver06.s3v";

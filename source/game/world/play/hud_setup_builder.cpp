@@ -8,9 +8,6 @@
 namespace Game {
 namespace {
 
-constexpr std::uint32_t kOwnTeamColour = 0xFF35EEFF;
-constexpr std::uint32_t kRivalTeamColour = 0xFFFF1CCF;
-
 bool IsLeaguePlay(const GameWorldDesc& desc) {
     const auto kind = static_cast<ArenaMatchingMode>(desc.battleKind);
     return desc.battle && IsSingleMatchMode(kind);
@@ -19,8 +16,8 @@ bool IsLeaguePlay(const GameWorldDesc& desc) {
 void TakeLeagueTeams(HudSetup& setup, const GameWorldDesc& desc) {
     setup.leaguePlay = true;
     setup.playerId = desc.ownBattleSlot;
-    setup.teams[0] = {.playerIds = {desc.ownBattleSlot}, .colour = kOwnTeamColour};
-    setup.teams[1].colour = kRivalTeamColour;
+    setup.teams[0] = {.playerIds = {desc.ownBattleSlot}, .colour = desc.battleMemberColours[0]};
+    setup.teams[1].colour = desc.battleMemberColours[1];
     for (const int slot : desc.battleSlots) {
         if (slot != desc.ownBattleSlot)
             setup.teams[1].playerIds.push_back(slot);

@@ -34,6 +34,12 @@ TEST_F(HudSetupOfABattle, ASingleBattleIsALeagueMatchOfOneAgainstOne) {
         EXPECT_EQ(setup.teams[0].colour, 0xFF35EEFFu);
         EXPECT_EQ(setup.teams[1].colour, 0xFFFF1CCFu);
     }
+    // The teams take the colours of the description's two battle members.
+    Game::GameWorldDesc coloured = Battle(ArenaMatchingMode::SingleFree);
+    coloured.battleMemberColours = {0xFF102030, 0xFF405060};
+    const Game::HudSetup setup = Game::MakeHudSetup(coloured);
+    EXPECT_EQ(setup.teams[0].colour, 0xFF102030u);
+    EXPECT_EQ(setup.teams[1].colour, 0xFF405060u);
 }
 
 TEST_F(HudSetupOfABattle, OtherPlaysKeepTheNormalLayout) {
