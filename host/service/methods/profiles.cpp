@@ -5,6 +5,7 @@
 #include "host/service/methods/methods.h"
 #include "host/service/methods/possessions.h"
 #include "host/service/settings.h"
+#include "host/zel/log.h"
 
 namespace service {
 namespace {
@@ -163,8 +164,15 @@ void AnswerNew(Context& call) {
     for (const ZelNode* value : zel::FindAll(settings.get(), "new_profile/value"))
         Possessions(call.db, player).Set(zel::ReadText(value, "name@"), Number(value, ""));
     // Items to start with, such as a ticket for a card generator.
-    for (const ZelNode* item : zel::FindAll(settings.get(), "new_profile/item"))
-        Possessions(call.db, player).SetItem(Number(item, "type@"), Number(item, "id@"), Number(item, "param@"));
+    for (const ZelNode* item : zel::FindAll(settings.get(), "new_profile/item")) {
+        std::int64_t type = 0, id = 0;
+        // One without its type or id names no item.
+        if (!zel::Read(item, "type@", type) || !zel::Read(item, "id@", id)) {
+            zel_log_warning("service", "new_profile: an item without type@ or id@ is left out");
+            continue;
+        }
+        Possessions(call.db, player).SetItem(type, id, Number(item, "param@"));
+    }
     // Parameter records to start with, such as the first chat stamps.
     for (const ZelNode* info : zel::FindAll(settings.get(), "new_profile/param/info"))
         SaveNode(call, player, "param", info, "id");

@@ -154,6 +154,18 @@ TEST_F(Requests, GiveANewPlayerTheChartsOfTheNewProfile) {
     EXPECT_EQ(rig.Ask("SELECT count(*) FROM charts"), "2");
 }
 
+// An item to start with that lacks its type or its id names nothing, and is not stored as item (0, 0).
+TEST_F(Requests, GiveANewPlayerOnlyTheWholeItemsOfTheNewProfile) {
+    sandbox.Put("/data/service/service.xml",
+                "<service><registration><location><id>HERE</id></location></registration><new_profile>"
+                "<item type=\"6\" id=\"501\" param=\"2\"/><item id=\"502\" param=\"3\"/>"
+                "<item type=\"6\" param=\"4\"/></new_profile></service>");
+    Restart();
+    Enter();
+    EXPECT_EQ(rig.Ask("SELECT count(*) FROM items"), "1");
+    EXPECT_EQ(rig.Ask("SELECT param FROM items WHERE type = 6 AND id = 501"), "2");
+}
+
 // As shipped, a member takes part in the championship under their code and walks the adventure in full; a member
 // whose own value asks for the short walk gets it at every load.
 TEST_F(Requests, GiveAMemberTheChampionshipEntryAndTheirOwnShortWalkSetting) {
