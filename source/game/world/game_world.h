@@ -14,8 +14,8 @@ public:
     virtual ~IGameWorld() = default;
 
     virtual void ThreadLoad() = 0;
-    /// What of MainLoad may be made a frame ahead of the rest, once the load has ended: the field and the background.
-    /// MainLoad makes it first when it was not made.
+    /// What of MainLoad may be made a frame ahead of the rest, in the frame in which the load ends: the field and the
+    /// background.
     virtual void PrepareMain(const std::shared_ptr<IGameResources>&) {}
     virtual void MainLoad(const std::shared_ptr<IGameResources>& resources) = 0;
 

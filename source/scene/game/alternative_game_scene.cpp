@@ -114,16 +114,9 @@ void AlternativeGameScene::LoadMain() {
     ShutterLog::Printf("<AGS LoadMain Fin>");
 }
 
-void AlternativeGameScene::OnLoading() {
-    // In the frame that sees the load end, so that the next one has less to build.
-    if (IsLoaded())
-        PrepareWorld();
-}
-
-void AlternativeGameScene::PrepareWorld() {
-    if (std::exchange(m_prepared, true))
-        return;
-    // Held until the next frame, so that their timelines start there as if they had been made then.
+void AlternativeGameScene::OnLoadEnded() {
+    // Held until the next frame, so that their timelines start there as if they had been made then, and that frame
+    // has less to build.
     m_held.Hold([this] {
         // The job may have loaded them in another scene's name.
         GraphicUtility::LoadIfsList(m_resources->GetPackageIds());
@@ -132,8 +125,6 @@ void AlternativeGameScene::PrepareWorld() {
 }
 
 void AlternativeGameScene::OnLoaded() {
-    // Made here when the load ended after the last look at it.
-    PrepareWorld();
     m_held.Release();
     m_world->MainLoad(m_resources);
     m_runner.Start(this, &AlternativeGameScene::StateStart);
@@ -213,7 +204,6 @@ void AlternativeGameScene::OnDetach() {
 
 void AlternativeGameScene::OnSceneDetach(bool) {
     m_running = false;
-    m_prepared = false;
     m_world.reset();
     ResetLedBaseColors();
     gamedata::GameData<CRealGeneratorGameData>().SetPauseCountdown(0);

@@ -28,7 +28,8 @@ private:
 
     bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
-    void OnLoading() override;
+    /// What of the world may be made a frame early, held until the scene has loaded.
+    void OnLoadEnded() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
     void OnDraw() override;
@@ -37,8 +38,6 @@ private:
 
     bool IsDemo() const { return m_mode == GameSceneMode::DemoPlay || m_mode == GameSceneMode::DemoTutorial; }
     void BuildWorld(const framework::SceneValue& param);
-    /// What of the world may be made a frame early, made once and held until the scene has loaded.
-    void PrepareWorld();
     static DemoExit ReadDemoExit();
 
     void StateStart();
@@ -52,7 +51,6 @@ private:
     std::shared_ptr<GraphicsJob> m_resources;
     DemoExit m_demoExit = DemoExit::None;
     QZ2D::CHeldLayers m_held;
-    bool m_prepared = false;
     bool m_running = false;
     bool m_generatedTrack = false;
 };

@@ -70,17 +70,9 @@ bool CMusicSelectScene::OnSceneAttach(const framework::SceneValue&) {
     return true;
 }
 
-void CMusicSelectScene::OnLoading() {
-    // In the frame that sees the load end, so that the next one has less to build.
-    if (IsLoaded())
-        BuildHeldLayers();
-}
-
-void CMusicSelectScene::BuildHeldLayers() {
-    if (m_heldBuilt)
-        return;
-    m_heldBuilt = true;
-    // Held until the next frame, so that their timelines start there as if they had been made then.
+void CMusicSelectScene::OnLoadEnded() {
+    // Held until the next frame, so that their timelines start there as if they had been made then, and that frame
+    // has less to build.
     m_held.Hold([this] {
         CreateLayers();
         m_lanePreview = std::make_shared<MusicSelectComponent::CMusicSelectLanePreview>(MakeLanePreviewCallbacks());
@@ -92,8 +84,6 @@ void CMusicSelectScene::BuildHeldLayers() {
 
 void CMusicSelectScene::OnLoaded() {
     ui::GetStageLoading().SetPriority(kStageLoadingPriority);
-    // Built here when the load ended after the last look at it.
-    BuildHeldLayers();
     m_held.Release();
     m_network = &network::GetNetworkSystem();
     CtrlSound::StopBank(Sound::Bank::Preview);
@@ -297,7 +287,6 @@ void CMusicSelectScene::OnSceneDetach(bool) {
     m_layers.Release();
     m_yesNo.reset();
     m_lanePreview.reset();
-    m_heldBuilt = false;
     ResetStageLockValues();
     CrashReportPrintf("CMusicSelectScene::OnDetach");
 }

@@ -74,14 +74,13 @@ private:
     void OnDraw() override;
     bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
-    void OnLoading() override;
+    /// The rows, the lane preview and the list's display, held until the scene has loaded.
+    void OnLoadEnded() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
     void OnSceneDetach(bool releaseLayers) override;
 
     // Loading.
-    /// The rows, the lane preview and the list's display, made once, held until the scene has loaded.
-    void BuildHeldLayers();
     void CreateLayers();
     void CreateComponents();
     void SetupTexts();
@@ -235,7 +234,6 @@ private:
     StateFuncRunner<CMusicSelectScene> m_runner;
     CLayerSet m_layers;
     QZ2D::CHeldLayers m_held;
-    bool m_heldBuilt = false;
     CNetworkSystem* m_network = nullptr;
 
     std::unique_ptr<MusicSelectComponent::CMusicList> m_list;

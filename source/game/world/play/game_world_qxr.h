@@ -107,7 +107,6 @@ private:
     /// Made by PrepareMain, added by MainLoad.
     std::function<void(const IGameResources*)> m_addBackgroundExtras;
     std::function<void()> m_addFieldViews;
-    bool m_prepared = false;
     std::shared_ptr<TutorialEventPool> m_tutorialEvents;
     std::shared_ptr<GameInputTumamiPair> m_knobs;
     std::shared_ptr<IGameInputCheckRequestForceTrackCrash> m_forcedEnd;

@@ -133,8 +133,6 @@ bool GameWorldQXR::IsTrackLoaded() const {
 }
 
 void GameWorldQXR::PrepareMain(const std::shared_ptr<IGameResources>&) {
-    if (std::exchange(m_prepared, true))
-        return;
     ShutterLog::Printf("<AGS World MainLoad>");
     WorldParts& parts = m_parts.emplace();
     if (m_desc.tutorial)
@@ -171,7 +169,6 @@ void GameWorldQXR::PrepareMain(const std::shared_ptr<IGameResources>&) {
 }
 
 void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>& resources) {
-    PrepareMain(resources);
     WorldParts& parts = *m_parts;
     AddViews(resources.get());
     DropTexturesReadAhead();
@@ -229,14 +226,14 @@ void AddView(WorldParts& parts, const char* name, const View& view) {
 void GameWorldQXR::PrepareViews(const ScenePtr& scene) {
     WorldParts& parts = *m_parts;
     const FieldAngles angles = parts.GetAngles();
-    const auto add = [&](const char* name, const auto& view) { AddView(parts, name, view); };
 
     ShutterLog::Printf("Start Create HUD Instance");
     // The panel hides the foot of the screen unless a post effect takes part of the picture into a target.
     const auto cover = m_background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
     scene->GetEngine()->SetCover(cover);
-    add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, m_background,
-                                     /*megamix=*/false, cover));
+    AddView(parts, "BG",
+            MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, m_background,
+                                   /*megamix=*/false, cover));
     parts.Add(MakeGamePostEffectView(parts.drawClock, m_background));
     ShutterLog::Printf("Created PostEffect System");
     // The crews' models move from the moment they are made, with no timeline to hold: they are made a frame later.
@@ -256,22 +253,23 @@ void GameWorldQXR::PrepareViews(const ScenePtr& scene) {
 
 void GameWorldQXR::AddViews(const IGameResources* resources) {
     WorldParts& parts = *m_parts;
-    const auto add = [&](const char* name, const auto& view) { AddView(parts, name, view); };
     std::exchange(m_addBackgroundExtras, {})(resources);
     const auto premiumOptions = [this] {
         return PremiumOptions{m_premium->IsToggleOn(), static_cast<std::uint32_t>(m_premium->GetPendingOption())};
     };
     const HudSetup hudSetup = MakeHudSetup(m_desc);
-    add("Main HUD", MakeGameHudView(ChooseHudMode(hudSetup), hudSetup, parts.context->GetHiSpeedParams(),
-                                    parts.context->GetOffsetParams(), premiumOptions));
+    AddView(parts, "Main HUD",
+            MakeGameHudView(ChooseHudMode(hudSetup), hudSetup, parts.context->GetHiSpeedParams(),
+                            parts.context->GetOffsetParams(), premiumOptions));
     if (!m_desc.noMatching)
-        add("Online Matching View",
-            MakeGameOnlineMatchingView(hudSetup, ListTempos(m_chart.get()), parts.context->GetHiSpeedParams(),
-                                       parts.context->GetOffsetParams()));
+        AddView(parts, "Online Matching View",
+                MakeGameOnlineMatchingView(hudSetup, ListTempos(m_chart.get()), parts.context->GetHiSpeedParams(),
+                                           parts.context->GetOffsetParams()));
     if (m_desc.demo == DemoKind::Play)
-        add("Recommend View", MakeDemoRecommendView({m_desc.musicId, m_desc.difficulty, m_desc.title, m_desc.artist}));
+        AddView(parts, "Recommend View",
+                MakeDemoRecommendView({m_desc.musicId, m_desc.difficulty, m_desc.title, m_desc.artist}));
     else if (m_desc.demo == DemoKind::Tutorial)
-        add("Demo Tutorial View", MakeDemoTutorialView());
+        AddView(parts, "Demo Tutorial View", MakeDemoTutorialView());
     std::exchange(m_addFieldViews, {})();
     ShutterLog::Printf("Finish Create HUD Instance");
 }
