@@ -10,6 +10,7 @@
 #include "scene/music_select/battle_deck_conductor.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
+#include "ui/level_select/level_select.h"
 #include "ui/overlays/system_overlay.h"
 
 namespace MusicSelectComponent {
@@ -52,10 +53,12 @@ bool IsLinked() {
 
 }  // namespace
 
-MegamixDeckSelect::MegamixDeckSelect(std::shared_ptr<MusicSelectBattleDeckConductor> conductor, std::uint32_t side,
+MegamixDeckSelect::MegamixDeckSelect(std::shared_ptr<MusicSelectBattleDeckConductor> conductor,
+                                     std::weak_ptr<IMusicSelectLanePreview> lanePreview, std::uint32_t side,
                                      bool openRival, bool firstCard)
     : m_conductor(std::move(conductor)),
       m_view(CreateMegamixLevelSelectView()),
+      m_lanePreview(std::move(lanePreview)),
       m_firstCard(firstCard),
       m_side(side),
       m_openRival(openRival) {
@@ -182,6 +185,8 @@ void MegamixDeckSelect::StateFuncOwnOrder() {
         SetCountdown(kLastSeconds);
     }
     m_view->SetBackHidden(m_timeUp);
+    if (const auto preview = m_lanePreview.lock(); preview && preview->IsPlaying())
+        return;
     if (HandleInput(true, false))
         Redraw(false, true);
     if (!m_timeUp && IOUtility::IsBothFxTriggered()) {

@@ -24,8 +24,10 @@ public:
     /// What the machine picks of an empty deck.
     static constexpr MusicPick kFallbackPick{272, 1};
 
-    /// With side 0 the own pick of the rival's deck opens the track, with side 1 it closes it.
-    MegamixDeckSelect(std::shared_ptr<MusicSelectBattleDeckConductor> conductor, std::uint32_t side, bool openRival,
+    /// With side 0 the own pick of the rival's deck opens the track, with side 1 it closes it. While the lane preview
+    /// plays, the own deck takes no input.
+    MegamixDeckSelect(std::shared_ptr<MusicSelectBattleDeckConductor> conductor,
+                      std::weak_ptr<IMusicSelectLanePreview> lanePreview, std::uint32_t side, bool openRival,
                       bool firstCard);
 
     void Update();
@@ -61,6 +63,7 @@ private:
 
     std::shared_ptr<MusicSelectBattleDeckConductor> m_conductor;
     std::shared_ptr<IMegamixLevelSelectView> m_view;
+    std::weak_ptr<IMusicSelectLanePreview> m_lanePreview;
     StateFuncRunner<MegamixDeckSelect> m_runner;
     bool m_timeUp = false;
     bool m_ownCommitted = false;

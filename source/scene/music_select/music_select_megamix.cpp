@@ -34,7 +34,7 @@ void CMusicSelectScene::SetupMegamixDeck() {
     const auto megamix = progress->GetMegamixProgress();
     const std::uint32_t side = static_cast<std::uint32_t>(megamix->GetOwnTurnOrder().value_or(0));
     m_megamixDeck = std::make_unique<MusicSelectComponent::MegamixDeckSelect>(
-        m_deckConductor, side, !IsRivalDeckClosed(progress->GetKind()), megamix->IsRepick());
+        m_deckConductor, m_lanePreview, side, !IsRivalDeckClosed(progress->GetKind()), megamix->IsRepick());
     m_megamixStage.reset();
 }
 
