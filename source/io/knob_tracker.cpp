@@ -82,8 +82,10 @@ void KnobDeltaFilter::Debounce(int direction, double elapsed) {
     } else if (direction == m_candidateDirection) {
         m_candidateTime += elapsed;
     } else {
+        // The frame that shows a new direction has already lasted: a tap that begins and ends within one long frame
+        // would otherwise be forgotten before it is trusted.
         m_candidateDirection = direction;
-        m_candidateTime = 0;
+        m_candidateTime = elapsed;
     }
     if (m_candidateTime >= kDebounceTime)
         m_stableDirection = m_candidateDirection;

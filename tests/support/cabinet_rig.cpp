@@ -51,6 +51,8 @@ void CabinetRig::RunFrames(int count) {
 }
 
 zel::Duration CabinetRig::FramePeriod() const {
+    if (m_framePeriod != zel::Duration::zero())
+        return m_framePeriod;
     return zel::Duration(std::chrono::seconds(1)) / (m_board == Board::Qxr ? 60 : 120);
 }
 

@@ -30,6 +30,8 @@ public:
 
     void RunFrames(int count = 1);
     zel::Duration FramePeriod() const;
+    /// Frames of this length from now on, as a machine that cannot keep up would run them; zero for the board's own.
+    void SetFramePeriod(zel::Duration period) { m_framePeriod = period; }
     int SampleStepMs() const { return m_board == Board::Qxr ? 4 : 2; }
 
 protected:
@@ -39,6 +41,7 @@ protected:
 private:
     zel::SteppedClock m_clock;
     Board m_board;
+    zel::Duration m_framePeriod{};
     std::shared_ptr<qzio::BoardBootLoader> m_loader;
 };
 

@@ -66,14 +66,14 @@ std::vector<int> Filter(std::initializer_list<std::uint32_t> positions) {
 
 TEST(KnobDeltaFilter, WaitsForADirectionAndCrossesZeroBothWays) {
     // What turned while the direction was tried comes with the first frame that trusts it.
-    EXPECT_THAT(Filter({988, 996, 1004, 1012, 1020, 4, 12}), ElementsAre(0, 0, 0, 0, 32, 8, 8));
-    EXPECT_THAT(Filter({0, 36, 28, 20, 12, 4, 1020, 850, 842}), ElementsAre(0, 0, 0, 0, 0, -32, -8, 0, -8));
+    EXPECT_THAT(Filter({988, 996, 1004, 1012, 1020, 4, 12}), ElementsAre(0, 0, 0, 24, 8, 8, 8));
+    EXPECT_THAT(Filter({0, 36, 28, 20, 12, 4, 1020, 850, 842}), ElementsAre(0, 0, 0, 0, -24, -8, -8, 0, -8));
 }
 
 TEST(KnobDeltaFilter, CollectsSlowTurningAndIgnoresJitter) {
     EXPECT_THAT(Filter({0, 1, 0, 1, 0, 1, 0, 1, 0}), testing::Each(0));
-    // A unit is worth 20.4, and 2.04 leak away each frame: 38.8 gives the direction, 75.5 the first units.
-    EXPECT_THAT(Filter({0, 1, 2, 3, 4, 5, 6}), ElementsAre(0, 0, 0, 0, 0, 3, 2));
+    // A unit is worth 20.4, and 2.04 leak away each frame: 38.8 gives the direction, trusted two frames later.
+    EXPECT_THAT(Filter({0, 1, 2, 3, 4, 5, 6}), ElementsAre(0, 0, 0, 0, 1, 2, 2));
 }
 
 TEST(KnobTickCounter, KeepsItsRemainderFor120IdleFrames) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace {
 using namespace std::chrono_literals;
 using namespace IOUtility;
 using Kind = display::InputEvent::Kind;
+
+constexpr int kIdleFramesToForget = 120;
 
 class KeyboardPlay : public testing::TestWithParam<test::Board>, protected IoRig {
 protected:
@@ -103,19 +106,32 @@ TEST_P(KeyboardPlay, HeldTurnsAKnobOnFastEnoughForLasersAndTheLaterKeyWins) {
     EXPECT_EQ(KnobMovement(1), 0);
 }
 
-TEST_P(KeyboardPlay, StepsFineAndCoarseListsOncePerTapAndSteadilyWhileHeld) {
+TEST_P(KeyboardPlay, StepsFineAndCoarseListsOncePerTapAndSteadilyWhileHeldEvenOnSlowFrames) {
     struct Press {
+        zel::Duration frame;
         zel::Duration length;
         int fineSteps;
         int coarseSteps;
     };
-    for (const Press& press : {Press{50ms, 1, 1}, {100ms, 1, 1}, {300ms, 1, 1}, {1s, 8, 5}}) {
-        const auto label = std::to_string(press.length.count() / 1'000'000) + " ms";
+    // A frame of zero is the board's own. From 150 ms on a tap turns within one frame. A hold's first step rests
+    // into a whole coarse one only where the pause before the repeat lasts enough frames; at 250 ms the repeat turns
+    // farther in a frame than the filter believes a hand can, and only the frames where it starts and ends count.
+    const Press presses[] = {
+        {0ms, 50ms, 1, 1},   {0ms, 100ms, 1, 1},   {0ms, 300ms, 1, 1},   {0ms, 1s, 8, 5},
+        {50ms, 50ms, 1, 1},  {50ms, 100ms, 1, 1},  {50ms, 300ms, 1, 1},  {50ms, 1s, 8, 4},
+        {150ms, 50ms, 1, 1}, {150ms, 100ms, 1, 1}, {150ms, 300ms, 1, 1}, {150ms, 1s, 8, 4},
+        {250ms, 50ms, 1, 1}, {250ms, 100ms, 1, 1}, {250ms, 300ms, 1, 1}, {250ms, 1s, 3, 2},
+    };
+    for (const Press& press : presses) {
+        const auto label = std::to_string(press.length / 1ms) + " ms in frames of " + std::to_string(press.frame / 1ms);
+        SetFramePeriod(press.frame);
         Tap('W', press.length);
         int fine = 0;
         int coarse = 0;
         std::vector<int> stepFrames;
-        for (int frame = 0; frame < static_cast<int>(2s / FramePeriod()); ++frame) {
+        // Long enough for the knob to come to rest after the press, however long the frames.
+        const auto watched = std::max<zel::Duration>(2s, press.length + 10 * FramePeriod());
+        for (int frame = 0; frame < static_cast<int>(watched / FramePeriod()); ++frame) {
             RunFrames();
             const int ticks = GetKnobDelta(Knob::Left, KnobResolution::Fine);
             if (ticks != 0)
@@ -128,18 +144,28 @@ TEST_P(KeyboardPlay, StepsFineAndCoarseListsOncePerTapAndSteadilyWhileHeld) {
         // After the first step and the pause, one step follows another at the same pace.
         for (std::size_t i = 3; i < stepFrames.size(); ++i)
             EXPECT_LE(std::abs((stepFrames[i] - stepFrames[i - 1]) - (stepFrames[2] - stepFrames[1])), 1) << label;
+        // Whatever the counters kept is forgotten before the next press.
+        SetFramePeriod({});
+        RunFrames(kIdleFramesToForget);
     }
 }
 
-TEST_P(KeyboardPlay, MovesAMenuOneStepPerTap) {
-    for (int round = 0; round < 40; ++round) {
-        const int direction = round % 2 == 0 ? 1 : -1;
-        zel::SleepFor(round * 700us);
-        for (int tap = 0; tap < 3; ++tap) {
-            Tap(direction > 0 ? 'W' : 'Q', 20ms + round * 3ms);
-            EXPECT_EQ(SumTicks(Knob::Left, 400ms), direction) << round << " " << tap;
+TEST_P(KeyboardPlay, MovesAMenuOneStepPerTapWhereverTheFramesFall) {
+    for (const zel::Duration frame :
+         {zel::Duration{}, zel::Duration{50ms}, zel::Duration{150ms}, zel::Duration{250ms}}) {
+        SetFramePeriod(frame);
+        const auto watched = std::max<zel::Duration>(400ms, 4 * FramePeriod());
+        for (int round = 0; round < 40; ++round) {
+            const int direction = round % 2 == 0 ? 1 : -1;
+            zel::SleepFor(round * 700us + FramePeriod() * round / 40);
+            for (int tap = 0; tap < 3; ++tap) {
+                Tap(direction > 0 ? 'W' : 'Q', 20ms + round * 3ms);
+                EXPECT_EQ(SumTicks(Knob::Left, watched), direction) << frame / 1ms << " " << round << " " << tap;
+            }
+            SetFramePeriod({});
+            RunFrames(kIdleFramesToForget);
+            SetFramePeriod(frame);
         }
-        RunFrames(120);
     }
 }
 
