@@ -23,13 +23,6 @@ constexpr int kCardKey = 'I';
 /// Per knob, the keys that turn it left and right.
 constexpr std::array<std::array<int, 2>, kKnobCount> kKnobKeys = {{{'Q', 'W'}, {'O', 'P'}}};
 
-/// A fine step of the game's menus: 85 of its 1024 units a turn, of ours 65536. It is half a coarse step, which a menu
-/// that counts coarsely takes for a whole one once the knob rests.
-constexpr int kStepUnits = 85 * 64;
-/// What a tap turns: a little more than a step, so that what the game's filter loses at either end still leaves one.
-constexpr int kTapUnits = 90 * 64;
-/// 450 units a frame at 120 Hz and 900 at 60 Hz: enough to follow a laser, and far from reading as a jump.
-constexpr double kKeyTurnSpeed = 54000;
 /// Held this long, a key turns its knob on at the speed of a step; the knob stops on the next whole step.
 constexpr Duration kRepeatDelay = 350ms;
 /// TEST, SERVICE and the ten-key are looked at only once a frame.
@@ -97,8 +90,8 @@ private:
         m_turningRight = right;
         m_started = at;
         const int sign = right ? 1 : -1;
-        TurnKnob(knob, sign * kTapUnits, StepTime(kTapUnits), at);
-        SpinKnob(knob, sign * kKeyTurnSpeed, at + kRepeatDelay);
+        TurnKnob(knob, sign * kKnobTapUnits, GetKnobKeyTime(kKnobTapUnits), at);
+        SpinKnob(knob, sign * kKnobKeySpeed, at + kRepeatDelay);
     }
 
     /// Ends the turn on a whole step. A tap's step goes on by itself.
@@ -109,13 +102,9 @@ private:
         const Time spinning = m_started + kRepeatDelay;
         if (at <= spinning)
             return;
-        const auto spun = static_cast<long long>(kKeyTurnSpeed * std::chrono::duration<double>(at - spinning).count());
-        const int rest = static_cast<int>((kStepUnits - spun % kStepUnits) % kStepUnits);
-        TurnKnob(knob, m_turningRight ? rest : -rest, StepTime(rest), at);
-    }
-
-    static Duration StepTime(int units) {
-        return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(units / kKeyTurnSpeed));
+        const auto spun = static_cast<long long>(kKnobKeySpeed * std::chrono::duration<double>(at - spinning).count());
+        const int rest = static_cast<int>((kKnobStepUnits - spun % kKnobStepUnits) % kKnobStepUnits);
+        TurnKnob(knob, m_turningRight ? rest : -rest, GetKnobKeyTime(rest), at);
     }
 
     std::array<bool, 2> m_held{};

@@ -1,9 +1,11 @@
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "host/cabinet/faults.h"
+#include "host/cabinet/key_map.h"
 #include "host/display/keys.h"
 #include "host/display/window.h"
 #include "host/media/camera.h"
@@ -42,19 +44,33 @@ void SetButton(Session& session, const Arguments& arguments) {
 }
 
 void Turn(Session& session, const Arguments& arguments) {
-    constexpr double kUnitsPerSecond = 54000;
+    /// The game's counters come to rest after six still frames, when a coarse list takes half its step for a whole.
+    constexpr int kFramesToRest = 7;
     const auto knob = cabinet::FindKnob(arguments[0]);
     if (!knob)
         throw StepFailure("there is no knob " + arguments[0]);
     const int steps = ToInt(arguments[1]);
     const IO::Knob side = *knob == cabinet::Knob::Left ? IO::Knob::Left : IO::Knob::Right;
 
-    // How far a step is depends on the game's filter, so the knob turns until the game has counted enough.
-    cabinet::SpinKnob(*knob, steps < 0 ? -kUnitsPerSecond : kUnitsPerSecond);
+    // Exactly as far as the keys turn for so many steps, and as fast, so that a coarse list moves as under a player's
+    // hand however long the frames are.
+    const int units = std::abs(steps) * cabinet::kKnobStepUnits + cabinet::kKnobTapUnits - cabinet::kKnobStepUnits;
+    const cabinet::Duration time = cabinet::GetKnobKeyTime(units);
+    cabinet::TurnKnob(*knob, steps < 0 ? -units : units, time);
+    const cabinet::Time end = cabinet::Now() + time;
     int counted = 0;
-    session.RunUntil([&] { return std::abs(counted += IOUtility::GetKnobDelta(side)) >= std::abs(steps); });
-    cabinet::SpinKnob(*knob, 0);
-    session.RunFor(kTapTime);
+    const auto runFrame = [&] {
+        session.RunFrames(1);
+        counted += IOUtility::GetKnobDelta(side);
+    };
+    for (int stillFrames = 0; std::abs(counted) < std::abs(steps) && stillFrames < kFramesToRest;) {
+        runFrame();
+        stillFrames += cabinet::Now() >= end;
+    }
+    for (int frame = 0; frame < kFramesToRest; ++frame)
+        runFrame();
+    if (counted != steps)
+        throw StepFailure("the game counted " + std::to_string(counted) + " of " + arguments[1] + " steps");
 }
 
 void InsertCoin(Session& session, const Arguments&) {
