@@ -23,8 +23,9 @@ constexpr int kCardKey = 'I';
 /// Per knob, the keys that turn it left and right.
 constexpr std::array<std::array<int, 2>, kKnobCount> kKnobKeys = {{{'Q', 'W'}, {'O', 'P'}}};
 
-/// Held this long, a key turns its knob on at the speed of a step; the knob stops on the next whole step.
-constexpr Duration kRepeatDelay = 350ms;
+/// Held this long, a key turns its knob on at the speed of a step; the knob stops on the next whole step. Keys are seen
+/// once a frame, so a tap of 300 ms may read as one of 300 ms and a slow frame: it is still a tap.
+constexpr Duration kRepeatDelay = 500ms;
 /// TEST, SERVICE and the ten-key are looked at only once a frame.
 constexpr Duration kShortestSlowPress = 40ms;
 

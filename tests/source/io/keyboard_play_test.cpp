@@ -87,7 +87,7 @@ TEST_P(KeyboardPlay, SeesEvenTheShortestTap) {
 
 TEST_P(KeyboardPlay, HeldTurnsAKnobOnFastEnoughForLasersAndTheLaterKeyWins) {
     const auto expectTurning = [&](int direction) {
-        RunFrames(static_cast<int>(400ms / FramePeriod()));
+        RunFrames(static_cast<int>(550ms / FramePeriod()));
         for (int frame = 0; frame < 200; ++frame) {
             RunFrames();
             ASSERT_GT(direction * KnobMovement(1), 328);
@@ -114,13 +114,13 @@ TEST_P(KeyboardPlay, StepsFineAndCoarseListsOncePerTapAndSteadilyWhileHeldEvenOn
         int coarseSteps;
     };
     // A frame of zero is the board's own. From 150 ms on a tap turns within one frame. A hold's first step rests
-    // into a whole coarse one only where the pause before the repeat lasts enough frames; at 250 ms the repeat turns
-    // farther in a frame than the filter believes a hand can, and only the frames where it starts and ends count.
+    // into a whole coarse one only where the pause before the repeat lasts enough frames. At 250 ms the repeat turns
+    // farther in a frame than the filter believes a hand can, and only the tap's step counts.
     const Press presses[] = {
-        {0ms, 50ms, 1, 1},   {0ms, 100ms, 1, 1},   {0ms, 300ms, 1, 1},   {0ms, 1s, 8, 5},
-        {50ms, 50ms, 1, 1},  {50ms, 100ms, 1, 1},  {50ms, 300ms, 1, 1},  {50ms, 1s, 8, 4},
-        {150ms, 50ms, 1, 1}, {150ms, 100ms, 1, 1}, {150ms, 300ms, 1, 1}, {150ms, 1s, 8, 4},
-        {250ms, 50ms, 1, 1}, {250ms, 100ms, 1, 1}, {250ms, 300ms, 1, 1}, {250ms, 1s, 3, 2},
+        {0ms, 50ms, 1, 1},   {0ms, 100ms, 1, 1},   {0ms, 300ms, 1, 1},   {0ms, 1s, 6, 4},
+        {50ms, 50ms, 1, 1},  {50ms, 100ms, 1, 1},  {50ms, 300ms, 1, 1},  {50ms, 1s, 6, 4},
+        {150ms, 50ms, 1, 1}, {150ms, 100ms, 1, 1}, {150ms, 300ms, 1, 1}, {150ms, 1s, 6, 3},
+        {250ms, 50ms, 1, 1}, {250ms, 100ms, 1, 1}, {250ms, 300ms, 1, 1}, {250ms, 1s, 1, 1},
     };
     for (const Press& press : presses) {
         const auto label = std::to_string(press.length / 1ms) + " ms in frames of " + std::to_string(press.frame / 1ms);
