@@ -44,8 +44,11 @@ public:
     }
 
 private:
+    /// Changes wait for the next block while another thread holds the lists: the rendering thread never waits for one.
     void ApplyPendingChanges() {
-        const std::scoped_lock lock(m_mutex);
+        const std::unique_lock lock(m_mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
         for (const auto* list : {&m_removals, &m_additions}) {
             for (const MixerInputPtr& input : *list)
                 std::erase(m_active, input);

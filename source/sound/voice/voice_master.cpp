@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <mutex>
 #include <utility>
@@ -21,7 +22,8 @@ class VoiceMasterImpl final : public VoiceMaster,
 public:
     VoiceMasterImpl(std::shared_ptr<IAudioGraph> graph, const WaveFormat& format)
         : m_graph(std::move(graph)), m_bytesPerSecond(static_cast<float>(format.bytesPerSecond)) {
-        m_groupGains.fill(1.0f);
+        for (std::atomic<float>& gain : m_groupGains)
+            gain.store(1.0f, std::memory_order_relaxed);
         m_pending.reserve(kExpectedVoices);
         m_active.reserve(kExpectedVoices);
     }
@@ -34,17 +36,16 @@ public:
         if (mask >= m_groupGains.size() || !std::has_single_bit(mask))
             return;
         const std::scoped_lock lock(m_gainMutex);
-        m_groupGains[mask] = gain;
+        m_groupGains[mask].store(gain, std::memory_order_relaxed);
         for (std::size_t groups = 1; groups < m_groupGains.size(); ++groups) {
             const std::size_t highest = std::bit_floor(groups);
-            m_groupGains[groups] = m_groupGains[groups - highest] * m_groupGains[highest];
+            const float product = m_groupGains[groups - highest].load(std::memory_order_relaxed) *
+                                  m_groupGains[highest].load(std::memory_order_relaxed);
+            m_groupGains[groups].store(product, std::memory_order_relaxed);
         }
     }
 
-    float GetGroupGain(std::uint8_t mask) const override {
-        const std::scoped_lock lock(m_gainMutex);
-        return m_groupGains[mask];
-    }
+    float GetGroupGain(std::uint8_t mask) const override { return m_groupGains[mask].load(std::memory_order_relaxed); }
 
     FeederPtr GetFeeder() override { return shared_from_this(); }
     void Lock() override { m_renderMutex.lock(); }
@@ -85,8 +86,11 @@ private:
         m_pending.push_back({operation, std::move(voice)});
     }
 
+    /// While the main thread queues, what it queues waits for the next block: the rendering thread never waits for it.
     void ApplyPending() {
-        const std::scoped_lock lock(m_pendingMutex);
+        const std::unique_lock lock(m_pendingMutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
         for (const auto& [operation, voice] : m_pending) {
             if (operation == Operation::Remove)
                 std::erase(m_active, voice);
@@ -102,8 +106,9 @@ private:
     std::vector<std::shared_ptr<IVoiceUpdate>> m_active;
     zel::PriorityInheritingMutex m_pendingMutex;
     std::vector<Pending> m_pending;
-    mutable zel::PriorityInheritingMutex m_gainMutex;
-    std::array<float, 256> m_groupGains;  ///< By mask.
+    /// Serialises the setters; the rendering thread reads the gains without it.
+    zel::PriorityInheritingMutex m_gainMutex;
+    std::array<std::atomic<float>, 256> m_groupGains;  ///< By mask.
 };
 
 }  // namespace
