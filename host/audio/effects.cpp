@@ -12,8 +12,6 @@ constexpr double kInaudible = 1e-12;
 /// Of the sample rate: a band must stay clear of half of it.
 constexpr double kHighestCenter = 0.45;
 constexpr double kSemitonesPerOctave = 12.0;
-/// Over which a band moves to new parameters: short enough to follow a knob, long enough not to click.
-constexpr std::size_t kGlideFrames = 256;
 constexpr float kLongestPredelay = 4.0f;
 
 /// As std::clamp, but a value that is not a number becomes `low`.

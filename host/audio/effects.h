@@ -12,6 +12,9 @@
 
 namespace audio {
 
+/// Over which a band moves to new parameters: short enough to follow a knob, long enough not to click.
+inline constexpr std::size_t kGlideFrames = 256;
+
 struct EqualizerParameters {
     float center = 8000.0f;   ///< Hz, 80 to 16000.
     float bandwidth = 12.0f;  ///< Semitones, 1 to 36.

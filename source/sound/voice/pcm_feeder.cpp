@@ -1,8 +1,11 @@
 #include "sound/voice/pcm_feeder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
+
+#include "host/audio/effects.h"
 
 namespace QZSoundLib2017 {
 namespace {
@@ -30,7 +33,43 @@ std::size_t PcmFeeder2chFloat::Feed(std::span<std::byte> buffer, StereoGains& ga
     const std::span<F32Stereo> frames = AsSamples<F32Stereo>(buffer);
     if (m_channelPair >= PairsThatSound(m_channels) || frames.empty())
         return 0;
-    return (m_halfSpeed ? ReadPcmHalfSpeed(frames) : ReadPcm(frames)) * sizeof(F32Stereo);
+    std::size_t read = 0;
+    if (m_fadeOutFrames)
+        read = ReadFadingOut(frames);
+    else
+        read = m_halfSpeed ? ReadPcmHalfSpeed(frames) : ReadPcm(frames);
+    ApplyLevel(frames.first(read));
+    return read * sizeof(F32Stereo);
+}
+
+void PcmFeeder2chFloat::ApplyLevel(std::span<F32Stereo> frames) {
+    if (!m_applied)
+        m_applied = m_glideTo = m_level;
+    if (m_level != m_glideTo) {
+        m_glideFrom = *m_applied;
+        m_glideTo = m_level;
+        m_glideLeft = audio::kGlideFrames;
+    }
+    float& applied = *m_applied;
+    for (F32Stereo& frame : frames) {
+        if (m_glideLeft > 0) {
+            const float along = 1.0f - static_cast<float>(--m_glideLeft) / static_cast<float>(audio::kGlideFrames);
+            applied = std::lerp(m_glideFrom, m_glideTo, along);
+        }
+        frame = {frame.left * applied, frame.right * applied};
+    }
+}
+
+std::size_t PcmFeeder2chFloat::ReadFadingOut(std::span<F32Stereo> frames) {
+    const std::span<F32Stereo> tail = frames.first(std::min(frames.size(), m_fadeOutLeft));
+    const std::size_t read = m_halfSpeed ? ReadPcmHalfSpeed(tail) : ReadPcm(tail);
+    const auto whole = static_cast<float>(*m_fadeOutFrames);
+    for (std::size_t frame = 0; frame < read; ++frame) {
+        const float level = static_cast<float>(m_fadeOutLeft - frame) / whole;
+        tail[frame] = {tail[frame].left * level, tail[frame].right * level};
+    }
+    m_fadeOutLeft -= tail.size();
+    return read;
 }
 
 void PcmFeeder2chFloat::SetHalfSpeed(bool halfSpeed) {
@@ -54,6 +93,9 @@ void PcmFeeder2chFloat::Seek(std::int64_t frame) {
     }
     m_position = std::min(frame, m_frameCount);
     m_owedRepeat.reset();
+    m_fadeOutFrames.reset();
+    m_applied.reset();
+    m_glideLeft = 0;
 }
 
 std::size_t PcmFeeder2chFloat::ReadPcm(std::span<F32Stereo> destination) {

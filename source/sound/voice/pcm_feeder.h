@@ -28,6 +28,10 @@ public:
 
     std::uint32_t GetChannelPair() const { return m_channelPair; }
     void SetGains(StereoGains gains) { m_gains = gains; }
+    /// On top of the gains. A sound that plays on glides to a new level in step with the equalizer's glide, so that
+    /// a track turned down while a band is raised, as the knob's filter does, turns with the band, and is not turned
+    /// up while the band still rings. A sound that starts takes it at once.
+    void SetLevel(float level) { m_level = level; }
     void SetHalfSpeed(bool halfSpeed);
     /// A range that is empty or not inside the wave stands for all of it.
     void SetLoop(bool loop, FrameRange range);
@@ -38,11 +42,17 @@ public:
     void Seek(std::int64_t frame);
     bool HasEnded() const { return m_position == m_frameCount; }
 
+    /// The next `frames` frames fall to silence along a straight line, and nothing sounds after them until a seek, so
+    /// that a sound stopped in the middle ends without a click.
+    void FadeOut(std::size_t frames) { m_fadeOutFrames = m_fadeOutLeft = frames; }
+
 private:
     // Both give the number of frames read.
     std::size_t ReadPcm(std::span<F32Stereo> destination);
     std::size_t ReadPcmHalfSpeed(std::span<F32Stereo> destination);
     void ConvertFrames(std::span<F32Stereo> destination, std::int64_t firstFrame) const;
+    /// The frames of the fade-out that a block of `frames` holds, faded.
+    std::size_t ReadFadingOut(std::span<F32Stereo> frames);
 
     const WavePtr m_wave;
     const std::span<const std::int16_t> m_samples;
@@ -53,6 +63,18 @@ private:
     std::optional<FrameRange> m_loop;
     bool m_halfSpeed = false;
     std::optional<F32Stereo> m_owedRepeat;  ///< At half speed a block may end between a frame and its repeat.
+    /// Applies the level to what was read.
+    void ApplyLevel(std::span<F32Stereo> frames);
+
+    float m_level = 1.0f;
+    /// The level of the last frame, none before the first frame after a seek; and the glide towards m_level.
+    std::optional<float> m_applied;
+    float m_glideFrom = 1.0f;
+    float m_glideTo = 1.0f;
+    std::size_t m_glideLeft = 0;
+    /// While fading out: of how many frames, and how many are left.
+    std::optional<std::size_t> m_fadeOutFrames;
+    std::size_t m_fadeOutLeft = 0;
     std::atomic<std::int64_t> m_position = 0;
 };
 

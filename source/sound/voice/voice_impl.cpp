@@ -20,6 +20,9 @@ constexpr float kMaxVolume = 4.0f;
 constexpr float kFadePerSecond = 0.33f;
 constexpr float kQuarterPi = std::numbers::pi_v<float> / 4.0f;
 constexpr double kFarthestSeek = std::numeric_limits<std::int32_t>::max();
+/// How long a sound stopped in the middle takes to fall silent: 2.9 ms, short enough to count as a stop, long enough
+/// not to click.
+constexpr std::size_t kStopFadeFrames = 128;
 
 FrameRange ClampLoop(std::int64_t start, std::int64_t end, std::int64_t frames) {
     if (start < 0 || start > frames)
@@ -145,9 +148,25 @@ public:
         return clone;
     }
 
+    /// While the main thread sets the voice, it sounds on as it was for one more block: the rendering thread never
+    /// waits for a setter.
     void Update(IVoiceMaster& master, float seconds) override {
-        const std::scoped_lock lock(m_mutex);
+        const std::unique_lock lock(m_mutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
         StepFade(seconds);
+        if (!m_playing && m_attached && !m_connections.empty()) {
+            // Stopped in the middle: the feeders stay for the blocks in which they fall to silence.
+            if (!m_stopFadeLeft && !FirstFeeder().HasEnded()) {
+                for (const auto& connection : m_connections)
+                    connection->Feeder()->FadeOut(kStopFadeFrames);
+                m_stopFadeLeft = static_cast<float>(static_cast<double>(kStopFadeFrames) / SampleRate());
+                return;
+            }
+            if (m_stopFadeLeft && (*m_stopFadeLeft -= seconds) > 0.0f)
+                return;
+        }
+        m_stopFadeLeft.reset();
         if (m_playing != m_attached)
             SetAttached(master, m_playing);
         if (!m_playing) {
@@ -223,10 +242,9 @@ private:
 
     void PrepareFeeders(const IVoiceMaster& master) {
         // The centre is at unity on both sides, so a side on its own is 3 dB louder.
-        const float amplitude = m_level * m_volume;
         const float angle = (m_pan + 1.0f) * kQuarterPi;
-        const float left = std::cos(angle) * amplitude * std::numbers::sqrt2_v<float>;
-        const float right = std::sin(angle) * amplitude * std::numbers::sqrt2_v<float>;
+        const float left = std::cos(angle) * m_volume * std::numbers::sqrt2_v<float>;
+        const float right = std::sin(angle) * m_volume * std::numbers::sqrt2_v<float>;
         for (const auto& connection : m_connections) {
             PcmFeeder2chFloat& feeder = *connection->Feeder();
             feeder.SetLoop(m_loop, m_loopRange);
@@ -236,6 +254,7 @@ private:
             const auto groups = static_cast<std::uint8_t>(connection->GetGroupMask() | m_groupMask);
             const float gain = master.GetGroupGain(groups) * connection->GetGain();
             feeder.SetGains({gain * left, gain * right});
+            feeder.SetLevel(m_level);
         }
         m_seek.reset();
     }
@@ -252,7 +271,8 @@ private:
     float m_pan = 0.0f;
     float m_level = 1.0f;
     std::optional<Fade> m_fade;
-    std::optional<std::int64_t> m_seek;  ///< The frame that the next block starts at.
+    std::optional<std::int64_t> m_seek;   ///< The frame that the next block starts at.
+    std::optional<float> m_stopFadeLeft;  ///< Seconds, while stopped with the feeders attached to fade out.
     bool m_playing = false;
     bool m_attached = false;  ///< Whether the mixers have the feeders; follows m_playing block by block.
     bool m_loop = false;

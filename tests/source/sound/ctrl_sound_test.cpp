@@ -204,6 +204,23 @@ TEST_F(CtrlSoundTest, TheFilterShapesTheTrack) {
     EXPECT_FALSE(CtrlSound::SetBgmFilter(44, 0));
 }
 
+TEST_F(CtrlSoundTest, TheTrackIsNoLouderForAMomentWhenTheFilterIsLetGo) {
+    // The level comes back up with the band that goes: the band rings on over its glide, and a track turned back up
+    // at once was louder in it than under the raised band (1.3 times in a loud passage of a song).
+    LoadLayers({MakeWave(test::SineSamples(232, 0.1f, 2000))});
+    CtrlSound::Play(Bank::Music, 0);
+    const auto peak = [](const std::vector<float>& heard) { return std::ranges::max(heard, {}, ::fabsf); };
+    for (int round = 0; round < 3; ++round) {
+        CtrlSound::SetBgmFilter(Bank::Music, 28);
+        m_rig.Listen(200);
+        const float raised = std::fabs(peak(m_rig.Heard(0)));
+        EXPECT_NEAR(raised, 0.1f * 0.7393f * std::pow(10.0f, 15.0f / 20.0f), 0.01f);
+        CtrlSound::SetBgmFilter(Bank::Music, 0);
+        m_rig.Listen(100);
+        EXPECT_LT(std::fabs(peak(m_rig.Heard(0))), raised * 1.01f) << round;
+    }
+}
+
 }  // namespace
 
 TEST_F(CtrlSoundTest, OneThreadLetsGoOfReleasedVoicesInTurn) {

@@ -12,6 +12,9 @@ using namespace QZSoundLib2017;
 using testing::Each;
 using testing::ElementsAre;
 
+/// How long a stopped voice takes to fall silent.
+constexpr std::size_t kStopFadeFrames = 128;
+
 /// One mixer, which is the output.
 class BareGraph final : public IAudioGraph {
 public:
@@ -121,6 +124,7 @@ TEST_F(VoiceTest, LoopsToTheFrame) {
         voice->SeekMs(c.seek / 44.1);
         EXPECT_EQ(RenderLeft(8), c.expected) << c.start << ".." << c.end;
         voice->Stop();
+        Render(kStopFadeFrames);
     }
 }
 
@@ -148,7 +152,7 @@ TEST_F(VoiceTest, PlaysOnePairOfSixChannels) {
 }
 
 TEST_F(VoiceTest, ACloneHasTheSettingsButPlaysOnItsOwn) {
-    const VoicePtr voice = MakeVoice(Ramp(100), {.gain = 5});
+    const VoicePtr voice = MakeVoice(Ramp(200), {.gain = 5});
     voice->SetVolume(2);
     voice->Play();
     Render(10);
@@ -158,7 +162,38 @@ TEST_F(VoiceTest, ACloneHasTheSettingsButPlaysOnItsOwn) {
     EXPECT_THAT(RenderLeft(2), ElementsAre(110 + 10, 120 + 20));
     voice->PlayIfStopped();
     clone->Stop();
-    EXPECT_THAT(RenderLeft(1), ElementsAre(130));
+    Render(kStopFadeFrames);
+    EXPECT_THAT(RenderLeft(1), ElementsAre((13 + kStopFadeFrames) * 10));
+}
+
+TEST_F(VoiceTest, AVoiceStoppedInTheMiddleFallsSilentWithoutAClick) {
+    const VoicePtr voice = MakeVoice(CreateWaveFromSamples(44100, 1, std::vector<std::int16_t>(4096, 32767)));
+    voice->Play();
+    Render(100);
+    voice->Stop();
+    EXPECT_FALSE(voice->IsPlaying());
+    // Across blocks of every size, down a straight line from full scale to silence, and nothing after it.
+    for (const std::size_t block : {1u, 7u, 64u, 256u}) {
+        std::vector<float> levels;
+        while (levels.size() < kStopFadeFrames + 2 * block) {
+            for (const F32Stereo& frame : Render(block))
+                levels.push_back(frame.left);
+        }
+        EXPECT_NEAR(levels.front(), 1.0f, 1e-6f) << block;
+        for (std::size_t frame = 1; frame < levels.size(); ++frame)
+            EXPECT_NEAR(levels[frame - 1] - levels[frame], frame <= kStopFadeFrames ? 1.0f / kStopFadeFrames : 0.0f,
+                        1e-5f)
+                << block << " at " << frame;
+        voice->Play();
+        Render(100);
+        voice->Stop();
+    }
+    // Stopped and played again within a block, it starts over at full level.
+    voice->Play();
+    Render(3);
+    voice->Stop();
+    voice->Play();
+    EXPECT_NEAR(Render(1)[0].left, 1.0f, 1e-6f);
 }
 
 TEST_F(VoiceTest, LetsGoOfAVoiceStoppedBeforeItsFirstBlock) {
