@@ -185,6 +185,10 @@ TEST_F(Battle, AMegamixBattleRunsFromItsStartToItsReport) {
     EXPECT_FALSE(megamix->GetGameMusicData());
     megamix->SetCandidates(42, {{1, std::vector<MusicPick>(5)}}, {});
     EXPECT_EQ(megamix->GetGameMusicData().value().seed, 7u);
+    EXPECT_FALSE(megamix->GetGameMusicData()->megamixStartCards);
+    // The cards chosen of each other's deck go with the stage.
+    megamix->SetStartCards({{87, 1}, {90, 2}});
+    EXPECT_EQ(megamix->GetGameMusicData()->megamixStartCards, (std::pair<MusicPick, MusicPick>{{87, 1}, {90, 2}}));
 
     megamix->SetTurnResults({{{1, 2}, {{{900, 2, 1}, {950, 5, 2}}}}, {{2, 0}, {{{0, 1, 0}, {0, 8, 0}}}}});
     EXPECT_EQ(megamix->GetFinalResults().front().slot, 1);
