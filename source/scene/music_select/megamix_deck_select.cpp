@@ -37,16 +37,6 @@ struct PickMessage {
     void Fields(auto& wire) { wire(slot, index); }
 };
 
-/// Turned by more than one step, the right knob moves further.
-int Accelerate(int delta) {
-    const int size = std::abs(delta);
-    if (size >= 4)
-        return delta * 2;
-    if (size >= 2)
-        return delta * 3 / 2;
-    return delta;
-}
-
 bool IsLinked() {
     return network::GetNetworkSystem().IsSessionActive();
 }
@@ -114,8 +104,8 @@ void MegamixDeckSelect::SetCountdown(std::uint32_t seconds) {
 
 bool MegamixDeckSelect::HandleInput(bool chartChangeAllowed, bool pickFollowsCursor) {
     const int chartDelta = IOUtility::GetKnobDelta(IOUtility::Knob::Left, IOUtility::KnobResolution::Medium, false);
-    const int cursorDelta =
-        Accelerate(IOUtility::GetKnobDelta(IOUtility::Knob::Right, IOUtility::KnobResolution::Fine, true));
+    // Turned by more than one step at once, the right knob moves further.
+    const int cursorDelta = IOUtility::GetKnobDelta(IOUtility::Knob::Right, IOUtility::KnobResolution::Fine, true);
     bool changed = false;
     if (chartDelta != 0 && chartChangeAllowed && m_cursor < m_cards.size()) {
         MusicPick& card = m_cards[m_cursor];

@@ -14,6 +14,7 @@
 #include "platform/text/markup.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/packages/package_loading.h"
+#include "scene/music_select/music_title.h"
 
 namespace MusicSelectComponent {
 namespace {
@@ -69,6 +70,7 @@ public:
         m_title.Draw();
         m_level.Draw();
     }
+    const std::string& GetTitleText() const override { return m_title.GetText(); }
     void SetSelected(std::int32_t state) override {
         if (state != 0 && state != 1)
             return;
@@ -90,9 +92,10 @@ public:
         if (!entry)
             return;
         const DifficultyKind type = GetDifficultyType(*entry, static_cast<int>(chart));
-        m_title.SetText("[f:12][c:FFFFFFFF][sz:22]" + entry->display_title + "/" +
-                        platform::EscapeMarkup(entry->artist_name));
         const int musicId = entry->id;
+        // A chart named apart from its music goes by that name here too.
+        m_title.SetText("[f:12][c:FFFFFFFF][sz:22]" + scene::GetMusicTitle(musicId, static_cast<int>(chart)) + "/" +
+                        platform::EscapeMarkup(scene::GetMusicArtist(musicId, static_cast<int>(chart))));
         m_jacket = [layer = m_layer, path = m_cardPath + "/jk_usr", musicId, chart] {
             const VEM_BITMAP_INFO jacket = ThreadedTextureLoader::GetJacketTextureManager().GetJacketTexture(
                 musicId, static_cast<int>(chart), assets::JacketSize::Normal);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "qz2d/layers/layer.h"
 #include "qz2d/text/kazari_font.h"
@@ -19,6 +20,8 @@ public:
 
     virtual void Update() = 0;
     virtual void Draw() = 0;
+    /// Title and artist, with their markup.
+    virtual const std::string& GetTitleText() const = 0;
     /// 1 on, 0 off; anything else changes nothing.
     virtual void SetSelected(std::int32_t state) = 0;
     virtual bool IsPastSelectLabel(std::int32_t state) const = 0;

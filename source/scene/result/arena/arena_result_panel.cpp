@@ -246,7 +246,8 @@ void CResultAllComponentArena::Destroy() {
 void CResultAllComponentArena::UpdateFade() {
     m_alpha = std::clamp(m_alpha + (m_visible ? kFadeStep : -kFadeStep), 0.0f, 1.0f);
     const int percent = static_cast<int>(m_alpha * 100 + 0.5f);
-    for (QZ2D::CLayerBase* layer : {GetMainLayer(), GetSummaryLayer()}) {
+    QZ2D::CLayerBase* ownRise = m_ownKelvance ? m_ownKelvance->GetEffectLayer() : nullptr;
+    for (QZ2D::CLayerBase* layer : {GetMainLayer(), GetSummaryLayer(), ownRise}) {
         if (layer)
             layer->SetColorMulPercent(percent, 1, 1, 1);
     }
