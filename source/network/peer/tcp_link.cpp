@@ -156,9 +156,11 @@ void CP2PTcpSystem::UpdateKeepAlive() {
     if (m_state.hosting && m_runner.GetFramesInState() % kKeepAlivePeriod == 0)
         HostSend(network::P2PMessage::KeepAlive, network::PeerIdPayload(own), network::kToEveryMember);
 
-    // Nobody keeps another member alive.
+    // A keep-alive that names no member holds every countdown for this frame; nobody keeps another member alive.
     const auto heard = m_inbox.Pop(network::P2PMessage::KeepAlive);
-    if (heard && heard->sender < network::kMaxMembers && heard->As<std::uint16_t>() == heard->sender) {
+    if (heard && heard->As<std::uint16_t>() >= network::kMaxMembers)
+        return;
+    if (heard && heard->As<std::uint16_t>() == heard->sender) {
         if (!m_state.hosting && heard->sender == network::kHostPeer && own != network::kNoPeer)
             SendMessage(network::P2PMessage::KeepAlive, network::PeerIdPayload(own), network::kHostPeer);
         if (m_state.peers[heard->sender].connected)

@@ -190,6 +190,18 @@ TEST_F(PeerSession, ASilentGuestIsDroppedAndTheOthersAreTold) {
     RunUntil([&] { return !At(1).IsSessionActive(); }, 20);
 }
 
+TEST_F(PeerSession, AKeepAliveNamingNoMemberHoldsEveryCountdownForThatFrame) {
+    MatchLocally(2);
+    silent.set(0);
+    // The host is silent, but each frame brings the guest a keep-alive from nobody.
+    for (int frame = 0; frame < 11000; ++frame) {
+        At(1).GetInbox().Push(network::P2PMessage::KeepAlive, network::kHostPeer, network::PeerIdPayload(7));
+        Step();
+    }
+    EXPECT_TRUE(At(1).GetLocalInfo().IsMemberJoined(network::kHostPeer));
+    EXPECT_NEAR(RunUntil([&] { return !At(1).GetLocalInfo().IsMemberJoined(network::kHostPeer); }, 11000), 10800, 60);
+}
+
 TEST_F(PeerSession, EverybodyWaitsForTheFarthestGuest) {
     MatchLocally(3);
     // The lines themselves take a frame.
