@@ -92,4 +92,35 @@ TEST_F(ZudaRozudTable, AnEntryWhoseMusicIsGoneNeverAsksForItsLoadingEffect) {
     EXPECT_FALSE(IsZudaRozudMatchingEffectDue(1));
 }
 
+TEST_F(ZudaRozudTable, TextsAreInTheRegionsLanguageAndFallBackToEnglish) {
+    sandbox.Put("/data/others/zuda_rozud.xml", R"(<zuda_rozud>
+        <course number="0" title="The Margins" ja="余白">
+            <guide icon="owl" name="Old Quire" ja="先に解放しよう。">Free them first.</guide>
+            <entry number="1" music="1" picture="a" character="Doodle">
+                <open ja="戻してあげよう。">Play it back.</open>
+                <page><line bubble="2" ja="遊ぼう！">Play with me!</line><line bubble="3">Unsaid</line></page>
+            </entry>
+        </course>
+    </zuda_rozud>)");
+    struct Case {
+        char region;
+        std::vector<std::string> texts;
+    };
+    for (const Case& c : {Case{'A', {"The Margins", "Free them first.", "Play it back.", "Play with me!", "Unsaid"}},
+                          Case{'J', {"余白", "先に解放しよう。", "戻してあげよう。", "遊ぼう！", "Unsaid"}}}) {
+        SetRegion(c.region);
+        BootWithMusics(test::MusicXml(1, ""));
+        const ZudaRozudEntry* entry = GetZudaRozudEntry(1);
+        ASSERT_NE(entry, nullptr) << c.region;
+        const auto lines = entry->GetDialogue(gamedata::kChartNovice);
+        ASSERT_EQ(lines.size(), 2u) << c.region;
+        EXPECT_THAT((std::vector{GetZudaRozudCourse(0)->title, entry->lockedText, entry->openText, lines[0].text,
+                                 lines[1].text}),
+                    testing::ElementsAreArray(c.texts))
+            << c.region;
+        EXPECT_EQ(entry->guideName, "Old Quire");
+        EXPECT_EQ(lines[0].speaker, "Doodle");
+    }
+}
+
 }  // namespace
