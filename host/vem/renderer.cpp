@@ -219,8 +219,11 @@ private:
             Flush();
         std::vector<float>& stream = m_player.vertices;
         const std::size_t used = m_player.verticesUsed;
-        if (stream.size() < used + kFloatsPerTriangle)
-            stream.resize(std::max(used + kFloatsPerTriangle, stream.size() * 2));
+        // Room for a whole batch at once, so that a frame that draws more than any before allocates nothing.
+        if (stream.size() < used + kFloatsPerTriangle) {
+            const auto batch = static_cast<std::size_t>(m_player.vertexCapacity) * kFloatsPerVertex;
+            stream.resize(std::max({used + kFloatsPerTriangle, stream.size() * 2, batch}));
+        }
         float* out = stream.data() + used;
         for (const Vertex* vertex : {&a, &b, &c}) {
             std::memcpy(out, vertex, sizeof(Vertex));

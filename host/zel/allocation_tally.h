@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Allocation calls (malloc, calloc, realloc and so operator new) counted by the name of the thread that made them, in
@@ -13,6 +14,22 @@ inline constexpr std::string_view kMainThreadName = "main";
 
 /// From now on the calling thread's allocations count under this name; threads of one name share a count.
 void TallyAllocationsAs(std::string_view threadName);
+
+/// The name under which a thread's calls into the graphics driver count.
+std::string GraphicsDriverTallyName(std::string_view threadName);
+
+/// While it lives, the calling thread's allocations count apart, under GraphicsDriverTallyName of the thread's: for
+/// the calls into the graphics driver, which allocates as it likes. Only around the driver's calls.
+class GraphicsDriverCalls {
+public:
+    GraphicsDriverCalls();
+    ~GraphicsDriverCalls();
+    GraphicsDriverCalls(const GraphicsDriverCalls&) = delete;
+    GraphicsDriverCalls& operator=(const GraphicsDriverCalls&) = delete;
+
+private:
+    void* m_saved;
+};
 
 /// The calls counted under the name so far; 0 for a name that no thread took.
 std::int64_t CountedAllocations(std::string_view threadName);

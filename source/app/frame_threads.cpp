@@ -1,6 +1,7 @@
 #include "app/frame_threads.h"
 
 #include <algorithm>
+#include <string>
 
 #include "host/zel/allocation_tally.h"
 
@@ -8,10 +9,12 @@ namespace app {
 namespace {
 
 /// The names under which each of them tallies its allocations.
-constexpr std::string_view kTallyNames[kFrameThreadCount][2] = {
+const std::string kMainGraphicsName = zel::GraphicsDriverTallyName(zel::kMainThreadName);
+const std::string_view kTallyNames[kFrameThreadCount][2] = {
     {zel::kMainThreadName, {}},
     {"Pro Audio", "audio driver"},
     {"board", {}},
+    {kMainGraphicsName, {}},
 };
 
 }  // namespace

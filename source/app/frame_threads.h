@@ -8,11 +8,13 @@
 
 namespace app {
 
-/// The main thread, the sound's (its rendering thread and its driver's) and the board's.
-enum class FrameThread { Main, Audio, Board };
-inline constexpr std::size_t kFrameThreadCount = 3;
+/// The main thread, the sound's (its rendering thread and its driver's) and the board's, and apart the main thread's
+/// calls into the graphics driver, which allocates as it likes.
+enum class FrameThread { Main, Audio, Board, Graphics };
+inline constexpr std::size_t kFrameThreadCount = 4;
 /// Their names in reports and in scenarios.
-inline constexpr std::array<std::string_view, kFrameThreadCount> kFrameThreadNames = {"main", "audio", "board"};
+inline constexpr std::array<std::string_view, kFrameThreadCount> kFrameThreadNames = {"main", "audio", "board",
+                                                                                      "graphics"};
 using FrameAllocations = std::array<std::int64_t, kFrameThreadCount>;
 
 /// The calls that each has made so far.

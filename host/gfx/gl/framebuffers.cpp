@@ -8,6 +8,7 @@
 #include "host/gfx/gl/raster_state.h"
 #include "host/gfx/gl/uploader.h"
 #include "host/gfx/gl/vertex_stream.h"
+#include "host/zel/allocation_tally.h"
 
 namespace gfx::gl {
 namespace {
@@ -33,6 +34,7 @@ bool HoldsAlphaAtOne(const Surface& surface) {
 void Blit(const Rect& from, const Rect& to, Filter filter) {
     const bool sameSize = from.Width() == to.Width() && from.Height() == to.Height();
     const bool smooth = !sameSize && filter != Filter::None && filter != Filter::Point;
+    const zel::GraphicsDriverCalls driver;
     glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
                       GL_COLOR_BUFFER_BIT, smooth ? GL_LINEAR : GL_NEAREST);
 }
@@ -48,10 +50,14 @@ public:
         if (source.level > 0 && texture.GetStorage().mipsAreStale)
             owner.m_uploader.GenerateMips(texture);
         owner.m_stream.Flush();
+        const zel::GraphicsDriverCalls driver;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, owner.m_readBuffer);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, source.level);
     }
-    ~Reading() { glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0); }
+    ~Reading() {
+        const zel::GraphicsDriverCalls driver;
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    }
     Reading(const Reading&) = delete;
     Reading& operator=(const Reading&) = delete;
 };
@@ -82,13 +88,17 @@ void Framebuffers::AttachColor(int index, const Surface& surface) {
     if (!m_stream.Update(m_targets[index], surface))
         return;
     constexpr GLenum kAttachments[kRenderTargetCount] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, kAttachments[index], GL_TEXTURE_2D, name, surface.level);
-    glDrawBuffers(m_targets[1] ? 2 : 1, kAttachments);
+    {
+        const zel::GraphicsDriverCalls driver;
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, kAttachments[index], GL_TEXTURE_2D, name, surface.level);
+        glDrawBuffers(m_targets[1] ? 2 : 1, kAttachments);
+    }
     m_raster.HoldAlpha(index, HoldsAlphaAtOne(surface));
 }
 
 void Framebuffers::Clear(const Rect& area, const ClearValues& values) {
     m_raster.OpenForWriting(area, m_targets[0].Bounds());
+    const zel::GraphicsDriverCalls driver;
     if (values.color) {
         for (int index = 0; index < kRenderTargetCount && m_targets[index]; ++index) {
             const Color color = HoldsAlphaAtOne(m_targets[index]) ? *values.color | kOpaqueAlpha : *values.color;

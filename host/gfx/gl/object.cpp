@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "host/zel/allocation_tally.h"
+
 namespace gfx::gl {
 
 void ReleaseQueue::Add(ObjectKind kind, unsigned name) {
@@ -13,6 +15,7 @@ void ReleaseQueue::Add(ObjectKind kind, unsigned name) {
 
 void ReleaseQueue::DeleteAll() {
     const std::scoped_lock lock(m_mutex);
+    const zel::GraphicsDriverCalls driver;
     for (const Entry& entry : m_entries) {
         if (entry.kind == ObjectKind::Texture)
             glDeleteTextures(1, &entry.name);
@@ -26,6 +29,7 @@ void Object::Create(ObjectKind kind, std::shared_ptr<ReleaseQueue> owner) {
     Release();
     m_owner = std::move(owner);
     m_kind = kind;
+    const zel::GraphicsDriverCalls driver;
     if (kind == ObjectKind::Texture)
         glGenTextures(1, &m_name);
     else

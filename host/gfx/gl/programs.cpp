@@ -6,6 +6,7 @@
 
 #include "host/gfx/gl/shader_text.h"
 #include "host/gfx/gl/vertex_stream.h"
+#include "host/zel/allocation_tally.h"
 #include "host/zel/log.h"
 
 namespace gfx::gl {
@@ -144,16 +145,23 @@ Program Programs::Build(const Key& key, const RenderState& state) {
     // What stands in for a failed pixel shader must not depend on state that is not in the key.
     const CombineState combine = key.pixelShader ? CombineState{} : CombineState{key.color, key.alpha};
     const std::string pixelSource = pixel ? pixel->Source() : FixedPixelSource(combine);
-    const Stage vertexStage(GL_VERTEX_SHADER,
-                            VertexStageText(vertex ? vertex->Source() : FixedVertexSource(key.preTransformed)));
-    const Stage pixelStage(GL_FRAGMENT_SHADER, PixelStageText(pixelSource, key.alphaTest, key.zeroConstants));
+    const std::string vertexText = VertexStageText(vertex ? vertex->Source() : FixedVertexSource(key.preTransformed));
+    const std::string pixelText = PixelStageText(pixelSource, key.alphaTest, key.zeroConstants);
+    const bool writesSecondTarget = WritesSecondTarget(pixelSource);
 
-    Program program{.name = glCreateProgram(), .writesSecondTarget = WritesSecondTarget(pixelSource)};
-    glAttachShader(program.name, vertexStage.Name());
-    glAttachShader(program.name, pixelStage.Name());
-    glLinkProgram(program.name);
+    Program program{.writesSecondTarget = writesSecondTarget};
     GLint linked = GL_FALSE;
-    glGetProgramiv(program.name, GL_LINK_STATUS, &linked);
+    {
+        // The driver's compiling and linking; the texts above are ours.
+        const zel::GraphicsDriverCalls driver;
+        const Stage vertexStage(GL_VERTEX_SHADER, vertexText);
+        const Stage pixelStage(GL_FRAGMENT_SHADER, pixelText);
+        program.name = glCreateProgram();
+        glAttachShader(program.name, vertexStage.Name());
+        glAttachShader(program.name, pixelStage.Name());
+        glLinkProgram(program.name);
+        glGetProgramiv(program.name, GL_LINK_STATUS, &linked);
+    }
     if (!linked) {
         zel_log_warning("gfx", "The shaders \"%s\" and \"%s\" do not link: %s", NameOf(vertex), NameOf(pixel),
                         ReadInfoLog(glGetProgramInfoLog, program.name).c_str());

@@ -6,6 +6,7 @@
 
 #include "host/gfx/gl/uploader.h"
 #include "host/gfx/gl/vertex_stream.h"
+#include "host/zel/allocation_tally.h"
 
 namespace gfx::gl {
 namespace {
@@ -61,11 +62,15 @@ void TextureUnits::Apply(const RenderState& state, std::span<const int> stages) 
             m_uploader.GenerateMips(*texture);
 
         if (m_stream.Update(m_textures[stage], texture)) {
+            const zel::GraphicsDriverCalls driver;
             glActiveTexture(GL_TEXTURE0 + stage);
             glBindTexture(GL_TEXTURE_2D, name);
         }
-        if (m_stream.Update(m_samplers[stage], sampler))
-            glBindSampler(stage, FindSampler(sampler));
+        if (m_stream.Update(m_samplers[stage], sampler)) {
+            const unsigned samplerName = FindSampler(sampler);
+            const zel::GraphicsDriverCalls driver;
+            glBindSampler(stage, samplerName);
+        }
     }
 }
 
@@ -86,6 +91,13 @@ unsigned TextureUnits::FindSampler(const SamplerState& state) {
         if (known == state)
             return name;
     }
+    const GLuint name = MakeSampler(state);
+    m_samplerObjects.emplace_back(state, name);
+    return name;
+}
+
+unsigned TextureUnits::MakeSampler(const SamplerState& state) const {
+    const zel::GraphicsDriverCalls driver;
     GLuint name = 0;
     glGenSamplers(1, &name);
     glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, MinFilterOf(state));
@@ -97,7 +109,6 @@ unsigned TextureUnits::FindSampler(const SamplerState& state) {
         glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY_EXT,
                             std::clamp<float>(state.maxAnisotropy, 1.0f, m_maxAnisotropy));
     }
-    m_samplerObjects.emplace_back(state, name);
     return name;
 }
 

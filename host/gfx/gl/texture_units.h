@@ -28,6 +28,7 @@ public:
 
 private:
     unsigned FindSampler(const SamplerState& state);
+    unsigned MakeSampler(const SamplerState& state) const;
 
     VertexStream& m_stream;
     Uploader& m_uploader;

@@ -11,6 +11,7 @@
 #include "host/gfx/formats.h"
 #include "host/gfx/gl/vertex_stream.h"
 #include "host/gfx/state.h"
+#include "host/zel/allocation_tally.h"
 
 namespace gfx::gl {
 namespace {
@@ -72,12 +73,14 @@ public:
     explicit TexelWriter(Format format) : m_format(*std::ranges::find(kFormats, format, &GlFormat::format)) {}
 
     void Describe(int levels) const {
+        const zel::GraphicsDriverCalls driver;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, m_format.swizzle.data());
     }
 
     void Define(int level, const Rect& bounds, Bytes texels) {
         texels = Converted(texels);
+        const zel::GraphicsDriverCalls driver;
         if (IsCompressed()) {
             glCompressedTexImage2D(GL_TEXTURE_2D, level, m_format.internal, bounds.right, bounds.bottom, 0,
                                    static_cast<GLsizei>(texels.size()), texels.data());
@@ -89,6 +92,7 @@ public:
 
     void Replace(int level, const Rect& rect, Bytes texels) {
         texels = Converted(texels);
+        const zel::GraphicsDriverCalls driver;
         if (IsCompressed()) {
             glCompressedTexSubImage2D(GL_TEXTURE_2D, level, rect.left, rect.top, rect.Width(), rect.Height(),
                                       m_format.internal, static_cast<GLsizei>(texels.size()), texels.data());
@@ -173,6 +177,7 @@ unsigned Uploader::Prepare(DepthStencil& surface) {
 void Uploader::GenerateMips(Texture& texture) {
     Prepare(texture);
     BindForEditing(texture);
+    const zel::GraphicsDriverCalls driver;
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     texture.GetStorage().mipsAreStale = false;
@@ -197,7 +202,10 @@ void Uploader::Upload(Texture& texture) {
     for (const auto& patch : std::exchange(storage.patches, {}))
         writer.Replace(patch.level, patch.rect, patch.bytes);
 
-    glBindTexture(GL_TEXTURE_2D, 0);
+    {
+        const zel::GraphicsDriverCalls driver;
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     storage.changed = false;
     storage.mipsAreStale = texture.Desc().autoMips;
 }
@@ -206,11 +214,13 @@ void Uploader::CutBeforeRewrite() {
     // A software rasteriser cuts the draws that it is gathering where a texture that it may still be reading is
     // written, but only while it is still reading it, and it may paint a tile by a faster path with other rounding
     // when the tile's draws fall on one side of the cut. Cutting always makes the pictures the same on every run.
+    const zel::GraphicsDriverCalls driver;
     glFlush();
 }
 
 void Uploader::BindForEditing(Texture& texture) {
     m_stream.Flush();
+    const zel::GraphicsDriverCalls driver;
     glActiveTexture(kEditingUnit);
     glBindTexture(GL_TEXTURE_2D, texture.GetStorage().object.Name());
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "host/zel/allocation_tally.h"
+
 namespace gfx::gl {
 namespace {
 
@@ -112,6 +114,7 @@ void VertexStream::Finish() {
 void VertexStream::Submit() {
     // A batch starts on a whole vertex, so the attributes need not be pointed at it. Nothing is
     // written twice before the buffer is replaced, so no draw has to be waited for.
+    const zel::GraphicsDriverCalls driver;
     const std::size_t stride = m_layout.stride;
     std::size_t first = (m_bufferUsed + stride - 1) / stride;
     GLbitfield access = GL_MAP_UNSYNCHRONIZED_BIT;

@@ -137,9 +137,10 @@ bool GamePreview::FieldTarget::EndCapture() {
     return true;
 }
 
-std::vector<gfx::Rect> GamePreview::FieldTarget::UsedAreas() const {
+std::span<const gfx::Rect> GamePreview::FieldTarget::UsedAreas() const {
     const gfx::Rect whole = GetTexture()->Bounds();
-    return {m_fresh ? whole : gfx::Rect{whole.left, m_topRow, whole.right, whole.bottom}};
+    m_usedArea = m_fresh ? whole : gfx::Rect{whole.left, m_topRow, whole.right, whole.bottom};
+    return {&m_usedArea, 1};
 }
 
 }  // namespace Game

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <vector>
+#include <span>
 
 #include "game/view/field/dummy_object_player.h"
 #include "game/world/world_parts.h"
@@ -40,8 +40,9 @@ private:
         bool EndCapture() override;
 
     private:
-        std::vector<gfx::Rect> UsedAreas() const override;
+        std::span<const gfx::Rect> UsedAreas() const override;
 
+        mutable gfx::Rect m_usedArea;  ///< The last that UsedAreas gave.
         int m_topRow = 0;
         bool m_fresh = true;  ///< until the first capture has cleared it whole
     };

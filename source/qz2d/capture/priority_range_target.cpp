@@ -40,6 +40,7 @@ bool CPriorityRangeRenderTarget::Create(int width, int height, int low, int high
     m_low = low;
     m_high = high;
     m_size = {width, height};
+    m_whole = m_texture->Bounds();
     m_clearColor = clearColor;
     m_clearDepth = clearDepth;
     m_clearStencil = clearStencil;
@@ -87,10 +88,6 @@ bool CPriorityRangeRenderTarget::EndCapture() {
     }
     RestoreTargets();
     return true;
-}
-
-std::vector<gfx::Rect> CPriorityRangeRenderTarget::UsedAreas() const {
-    return {m_texture->Bounds()};
 }
 
 gfx::Rect CPriorityRangeRenderTarget::AlignToMips(const gfx::Rect& area) const {

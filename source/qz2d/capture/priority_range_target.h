@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "host/gfx/vertex.h"
@@ -59,14 +60,16 @@ private:
         gfx::DepthStencilPtr depth;
     };
 
+    // Each is read once, at the start or the end of a capture, and lives until the next.
+
     /// The parts of the texture that are drawn into, each cleared and given its lower levels in every frame. The rest
     /// stays as it was.
-    virtual std::vector<gfx::Rect> UsedAreas() const;
+    virtual std::span<const gfx::Rect> UsedAreas() const { return {&m_whole, 1}; }
     /// The parts that may hold something, which are cleared before a capture draws. Texels that no capture draws
     /// must be clear too, out to whole texels of the smallest level, as the lower levels are made from them.
-    virtual std::vector<gfx::Rect> AreasToClear() const { return UsedAreas(); }
+    virtual std::span<const gfx::Rect> AreasToClear() const { return UsedAreas(); }
     /// The parts whose lower levels are read, which are made anew once a capture has drawn.
-    virtual std::vector<gfx::Rect> AreasToMip() const { return UsedAreas(); }
+    virtual std::span<const gfx::Rect> AreasToMip() const { return UsedAreas(); }
     /// Makes the lower levels anew from that part of level 0.
     void RebuildMipsOf(const gfx::Rect& area) const;
     void RestoreTargets();
@@ -79,6 +82,7 @@ private:
     int m_low = 0;
     int m_high = 0;
     QZ2D::Size m_size;
+    gfx::Rect m_whole;  ///< The texture's bounds.
     gfx::TexturePtr m_texture;
     gfx::DepthStencilPtr m_depth;
     gfx::Color m_clearColor = gfx::kTransparent;

@@ -63,8 +63,9 @@ qz2d::Item CVemRenderBuffer::Items::Add(int package, std::string_view name, cons
 
 CVemRenderBuffer::CVemRenderBuffer() {
     SetScreensOnly(true);
-    // Asked for while the field is drawn, which allocates nothing during a track.
-    m_mipsNeeded.reserve(kRoomForAreas);
+    // Asked for while the field is drawn, and made at each capture, which allocate nothing during a track.
+    for (std::vector<gfx::Rect>* areas : {&m_mipsNeeded, &m_toClear, &m_levelsToMake})
+        areas->reserve(kRoomForAreas);
 }
 
 CVemRenderBuffer::~CVemRenderBuffer() {
@@ -86,6 +87,7 @@ void CVemRenderBuffer::Release() {
     m_ink = {};
     m_kept.Reset();
     m_inked.clear();
+    m_toClear.clear();
     m_mipsNeeded.clear();
     m_layers = {};
     m_sprites = {};
@@ -96,6 +98,12 @@ void CVemRenderBuffer::Release() {
 
 bool CVemRenderBuffer::BeginCapture() {
     m_keeps = m_kept.Begin(GetTexture(), [this](const gfx::Rect& area) { ClearBetweenDraws(area); });
+    if (!m_keeps) {
+        const std::vector<gfx::Rect>& drawn = m_ink.anywhere ? m_used : m_inked;
+        m_toClear.assign(drawn.begin(), drawn.end());
+        for (gfx::Rect& area : m_toClear)
+            area = AlignToMips(area);
+    }
     if (!CPriorityRangeRenderTarget::BeginCapture()) {
         m_kept.Cancel();
         return false;
@@ -115,8 +123,9 @@ bool CVemRenderBuffer::EndCapture() {
     qz2d::GetRenderContext().StopKeepingCells(&m_kept);
     m_kept.End();
     if (IsCapturing()) {
-        m_levelsToMake = m_kept.LevelsToMake(m_mipsOnDemand ? m_mipsNeeded : m_used,
-                                             [this](const gfx::Rect& area) { return AlignToMips(area); });
+        m_kept.LevelsToMake(
+            m_mipsOnDemand ? m_mipsNeeded : m_used, [this](const gfx::Rect& area) { return AlignToMips(area); },
+            m_levelsToMake);
     }
     m_inked.clear();
     for (const gfx::Rect& box : m_ink.boxes)
@@ -127,13 +136,10 @@ bool CVemRenderBuffer::EndCapture() {
     return ended;
 }
 
-std::vector<gfx::Rect> CVemRenderBuffer::AreasToClear() const {
+std::span<const gfx::Rect> CVemRenderBuffer::AreasToClear() const {
     if (m_keeps)
         return m_kept.AreasToClear();
-    std::vector<gfx::Rect> areas = m_ink.anywhere ? m_used : m_inked;
-    for (gfx::Rect& area : areas)
-        area = AlignToMips(area);
-    return areas;
+    return m_toClear;
 }
 
 void CVemRenderBuffer::NeedLowerLevels(const gfx::Rect& area) {

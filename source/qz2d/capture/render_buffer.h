@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -90,9 +91,9 @@ private:
         int columnWidth = 0;
     };
 
-    std::vector<gfx::Rect> UsedAreas() const override { return m_used; }
-    std::vector<gfx::Rect> AreasToClear() const override;
-    std::vector<gfx::Rect> AreasToMip() const override { return m_levelsToMake; }
+    std::span<const gfx::Rect> UsedAreas() const override { return m_used; }
+    std::span<const gfx::Rect> AreasToClear() const override;
+    std::span<const gfx::Rect> AreasToMip() const override { return m_levelsToMake; }
     void NoteUsed(const QZ2D::Rect& cell);
     std::optional<QZ2D::Rect> TakeCell(int width, int height);
     bool Place(CBufferedLayer& item, std::string_view name, QZ2D::PointF scale, QZ2D::Point offset);
@@ -103,7 +104,8 @@ private:
     Items m_layers;
     Items m_sprites;
     QZ2D::InkRecord m_ink;
-    std::vector<gfx::Rect> m_inked;  ///< A few rectangles around the ink.
+    std::vector<gfx::Rect> m_inked;    ///< A few rectangles around the ink.
+    std::vector<gfx::Rect> m_toClear;  ///< Before a capture that keeps nothing.
     /// Cells that hold what they held in the last capture are neither cleared nor drawn again.
     QZ2D::KeptCells m_kept;
     bool m_keeps = false;  ///< Whether this capture keeps cells.

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "host/gfx/rects.h"
 #include "host/gfx/texture.h"
 
 namespace QZ2D {
 namespace {
+
+/// Vertices that each of a cell's draws has room for from the start: a few quads.
+constexpr std::size_t kRoomForVertices = 64;
 
 bool SameVertices(std::span<const gfx::TexturedVertex> first, std::span<const gfx::TexturedVertex> second) {
     return first.size() == second.size() && std::memcmp(first.data(), second.data(), first.size_bytes()) == 0;
@@ -45,8 +49,20 @@ bool KeptCells::Draw::IsAgain(gfx::Primitive otherPrimitive, std::span<const gfx
            writes == WritesOf(otherState);
 }
 
+void KeptCells::Draw::Take(gfx::Primitive newPrimitive, std::span<const gfx::TexturedVertex> newVertices,
+                           const gfx::RenderState& newState) {
+    primitive = newPrimitive;
+    vertices.assign(newVertices.begin(), newVertices.end());
+    state = newState;
+    writes = WritesOf(newState);
+}
+
 void KeptCells::AddCell(const gfx::Rect& cell) {
     m_cells.push_back({.rect = cell});
+    // A cell first drawn late in a track, or with a few more vertices than before, then allocates nothing.
+    for (Draw* draw : {&m_cells.back().held, &m_cells.back().first})
+        draw->vertices.reserve(kRoomForVertices);
+    m_areasToClear.reserve(m_cells.size());
     m_lastWasPlaced = false;
 }
 
@@ -56,23 +72,16 @@ bool KeptCells::Begin(const gfx::TexturePtr& target, ClearArea clear) {
     m_clear = std::move(clear);
     m_capturing = true;
     m_placed = true;
+    m_areasToClear.clear();
     for (Cell& cell : m_cells) {
         cell.newInk = {};
         cell.draws = 0;
-        cell.first.reset();
-        cell.hold = keeps && cell.held ? Hold::Waiting : Hold::Cleared;
+        cell.hold = keeps && cell.hasHeld ? Hold::Waiting : Hold::Cleared;
         cell.changed = !keeps || (cell.hold == Hold::Cleared && !cell.ink.IsEmpty());
+        if (cell.hold == Hold::Cleared && !cell.ink.IsEmpty())
+            m_areasToClear.push_back(cell.ink);
     }
     return keeps;
-}
-
-std::vector<gfx::Rect> KeptCells::AreasToClear() const {
-    std::vector<gfx::Rect> areas;
-    for (const Cell& cell : m_cells) {
-        if (cell.hold == Hold::Cleared && !cell.ink.IsEmpty())
-            areas.push_back(cell.ink);
-    }
-    return areas;
 }
 
 bool KeptCells::BeforeDraw(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices,
@@ -96,15 +105,18 @@ bool KeptCells::BeforeDraw(gfx::Primitive primitive, std::span<const gfx::Textur
     for (const gfx::Rect& box : m_boxes.boxes)
         cell->newInk = cell->newInk.IsEmpty() ? box : gfx::Union(cell->newInk, box);
     if (cell->hold == Hold::Waiting) {
-        if (cell->held->IsAgain(primitive, vertices, state)) {
+        if (cell->held.IsAgain(primitive, vertices, state)) {
             cell->hold = Hold::Kept;
             cell->draws = 1;
             return false;
         }
         ClearCell(*cell);
     }
-    if (++cell->draws == 1)
-        cell->first = Keepable(primitive, vertices, state);
+    if (++cell->draws == 1) {
+        cell->hasFirst = IsKeepable(state);
+        if (cell->hasFirst)
+            cell->first.Take(primitive, vertices, state);
+    }
     cell->changed = true;
     return true;
 }
@@ -123,8 +135,14 @@ void KeptCells::End() {
     m_outsideIsClear = m_outsideIsClear && m_placed;
     for (Cell& cell : m_cells) {
         cell.ink = cell.newInk;
-        if (cell.hold != Hold::Kept || cell.draws != 1)
-            cell.held = cell.draws == 1 ? std::move(cell.first) : std::nullopt;
+        if (cell.hold != Hold::Kept || cell.draws != 1) {
+            std::swap(cell.held, cell.first);
+            cell.hasHeld = cell.draws == 1 && cell.hasFirst;
+            if (!cell.hasHeld)
+                cell.held.Forget();
+        }
+        cell.first.Forget();
+        cell.hasFirst = false;
         if (cell.changed || !m_placed)
             cell.levelsMade = {};
     }
@@ -138,8 +156,8 @@ void KeptCells::Cancel() {
     m_clear = nullptr;
 }
 
-std::vector<gfx::Rect> KeptCells::LevelsToMake(std::span<const gfx::Rect> read, const AlignArea& align) {
-    std::vector<gfx::Rect> areas;
+void KeptCells::LevelsToMake(std::span<const gfx::Rect> read, const AlignArea& align, std::vector<gfx::Rect>& areas) {
+    areas.clear();
     for (const gfx::Rect& part : read) {
         const gfx::Rect whole = align(part);
         // One rectangle for each part, as each one costs a copy for every level.
@@ -155,20 +173,15 @@ std::vector<gfx::Rect> KeptCells::LevelsToMake(std::span<const gfx::Rect> read, 
         for (Cell& cell : m_cells)
             cell.levelsMade = Larger(cell.levelsMade, gfx::Intersection(align(cell.rect), stale));
     }
-    return areas;
 }
 
 int KeptCells::KeptCount() const {
     return static_cast<int>(std::ranges::count(m_cells, Hold::Kept, &Cell::hold));
 }
 
-std::optional<KeptCells::Draw> KeptCells::Keepable(gfx::Primitive primitive,
-                                                   std::span<const gfx::TexturedVertex> vertices,
-                                                   const gfx::RenderState& state) {
+bool KeptCells::IsKeepable(const gfx::RenderState& state) {
     // The cell's depth and stencil are then left as they were cleared, so a kept cell needs neither cleared again.
-    if (state.depth.enabled || state.stencil.enabled)
-        return std::nullopt;
-    return Draw{primitive, {vertices.begin(), vertices.end()}, state, WritesOf(state)};
+    return !state.depth.enabled && !state.stencil.enabled;
 }
 
 KeptCells::Cell* KeptCells::CellOf(const std::vector<gfx::Rect>& boxes) {

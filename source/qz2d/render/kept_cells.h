@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,8 +32,8 @@ public:
     /// then clears all that the last one may have drawn.
     bool Begin(const gfx::TexturePtr& target, ClearArea clear);
     /// After a Begin that kept something: the parts that are cleared before the first draw, around what each cell
-    /// that is not kept holds.
-    std::vector<gfx::Rect> AreasToClear() const;
+    /// that is not kept holds. Until the next Begin.
+    std::span<const gfx::Rect> AreasToClear() const { return m_areasToClear; }
     /// Before a draw of the capture, whose vertices `rows` takes to clip space: false when it is left out.
     bool BeforeDraw(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices,
                     const std::array<float, 16>& rows, const gfx::RenderState& state, const gfx::Surface& target);
@@ -45,22 +44,27 @@ public:
     /// Instead of End, for a capture that did not start: everything stays as it was.
     void Cancel();
     /// After End: of the parts whose lower levels are read, each taken out to whole texels of the smallest level,
-    /// those that lie over cells that changed since their levels were last made. Notes the cells that they cover as
-    /// made. Once a capture could not place a draw, the parts whole.
-    std::vector<gfx::Rect> LevelsToMake(std::span<const gfx::Rect> read, const AlignArea& align);
+    /// those that lie over cells that changed since their levels were last made, into `areas`, which it empties
+    /// first. Notes the cells that they cover as made. Once a capture could not place a draw, the parts whole.
+    void LevelsToMake(std::span<const gfx::Rect> read, const AlignArea& align, std::vector<gfx::Rect>& areas);
 
     /// Cells that kept what they held in the last capture.
     int KeptCount() const;
 
 private:
+    /// Its vertices keep their room from capture to capture.
     struct Draw {
-        gfx::Primitive primitive;
+        gfx::Primitive primitive{};
         std::vector<gfx::TexturedVertex> vertices;
         gfx::RenderState state;
         std::array<std::uint64_t, gfx::kSamplerCount> writes{};
 
         bool IsAgain(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices,
                      const gfx::RenderState& state) const;
+        void Take(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices,
+                  const gfx::RenderState& state);
+        /// Lets go of its textures and shaders.
+        void Forget() { state = {}; }
     };
 
     enum class Hold : std::uint8_t {
@@ -78,12 +82,13 @@ private:
         bool changed = false;  ///< In this capture.
         /// Where its lower levels were made from what it holds, in texels of level 0.
         gfx::Rect levelsMade;
-        std::optional<Draw> held;
-        std::optional<Draw> first;  ///< This capture's first draw, when it can be kept.
+        Draw held;   ///< While it has one.
+        Draw first;  ///< This capture's first draw, while it can be kept.
+        bool hasHeld = false;
+        bool hasFirst = false;
     };
 
-    static std::optional<Draw> Keepable(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices,
-                                        const gfx::RenderState& state);
+    static bool IsKeepable(const gfx::RenderState& state);
     Cell* CellOf(const std::vector<gfx::Rect>& boxes);
     void ClearWaiting();
     void ClearCell(Cell& cell);
@@ -97,6 +102,7 @@ private:
     /// Until a capture puts ink outside the cells, the texels there stay clear, and so do their lower levels.
     bool m_outsideIsClear = true;
     InkRecord m_boxes;
+    std::vector<gfx::Rect> m_areasToClear;
 };
 
 }  // namespace QZ2D

@@ -101,7 +101,8 @@ std::vector<std::size_t> ToCountedThreads(const std::string& list) {
         const std::string_view name(part.begin(), part.end());
         const auto named = std::ranges::find(kFrameThreadNames, name);
         if (named == kFrameThreadNames.end())
-            throw StepFailure("the counted threads are main, audio and board, not \"" + std::string(name) + "\"");
+            throw StepFailure("the counted threads are main, audio, board and graphics, not \"" + std::string(name) +
+                              "\"");
         const auto thread = static_cast<std::size_t>(named - kFrameThreadNames.begin());
         if (!app::IsFrameThreadCounted(static_cast<FrameThread>(thread)))
             throw StepFailure(zel::AreAllocationsCounted() ? "no " + std::string(name) + " thread has run"

@@ -63,8 +63,9 @@ void HudSpeed::UpdateBpmChangeText() {
     if (!pending)
         return;
     const char* blink = zel::Now() / std::chrono::milliseconds(1) % 125 < 62 ? "0000" : "4040";
-    const std::string style = bpm < nextBpm ? FormatString("[f:11][c:FF%s][sz:32][ol:4][olc:530000]> ", blink)
-                                            : FormatString("[f:11][c:%sFF][sz:32][ol:4][olc:000093]> ", blink);
+    const FixedFormatString style = bpm < nextBpm
+                                        ? FixedFormatString("[f:11][c:FF%s][sz:32][ol:4][olc:530000]> ", blink)
+                                        : FixedFormatString("[f:11][c:%sFF][sz:32][ol:4][olc:000093]> ", blink);
     m_texts[NextBpm].SetTextF("%s%d", style.c_str(), static_cast<int>(nextBpm));
     m_texts[NextSpeed].SetTextF("%s%.2f", style.c_str(), nextBpm * m_hiSpeed->multiplier * changeFactor * 0.01);
 }

@@ -86,7 +86,7 @@ std::optional<int> CMCPullDownSetting::FindTap() const {
     return std::nullopt;
 }
 
-bool CMCPullDownSetting::IsTouchInPanel(const qzio::native::Windows::TouchPanel::TouchList& touches) const {
+bool CMCPullDownSetting::IsTouchInPanel(const qzio::native::Windows::TouchPanel::LockedTouches& touches) const {
     if (touches.empty())
         return false;
     const auto rect = FindClipTouchRect(GetLayer(), m_panelPath);
@@ -176,10 +176,12 @@ void CMCPullDownSetting::StateFuncOpened() {
         m_runner.ChangeState(&CMCPullDownSetting::StateFuncClosing);
         return;
     }
-    qzio::native::Windows::TouchPanel::TouchList touches;
-    for (const auto& touch : IO::GetDeviceHub().GetTouchManager().LockTouches())
-        touches.push_back(touch);
-    if (!touches.empty() && !IsTouchInPanel(touches))
+    bool touchedElsewhere = false;
+    {
+        const auto touches = IO::GetDeviceHub().GetTouchManager().LockTouches();
+        touchedElsewhere = !touches.empty() && !IsTouchInPanel(touches);
+    }
+    if (touchedElsewhere)
         m_runner.ChangeState(&CMCPullDownSetting::StateFuncClosing);
 }
 

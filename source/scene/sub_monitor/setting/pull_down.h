@@ -38,7 +38,7 @@ public:
 
     /// `touchBlocked`: this frame's touch belongs to a list before this one.
     void Update(bool touchBlocked);
-    bool IsTouchInPanel(const qzio::native::Windows::TouchPanel::TouchList& touches) const;
+    bool IsTouchInPanel(const qzio::native::Windows::TouchPanel::LockedTouches& touches) const;
     void SetState(scene::Availability state, EntryAvailability entries = {});
     /// `alpha` is that of entries neither chosen nor hidden.
     void Refresh(float alpha);

@@ -198,13 +198,11 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::UpdateFixBar() {
 void CSubMonitorProcess::CSubMonitorSettingPageImpl::UpdateTouches() {
     m_tabs->UpdateTouches();
 
-    qzio::native::Windows::TouchPanel::TouchList touches;
-    for (const auto& touch : IO::GetDeviceHub().GetTouchManager().LockTouches())
-        touches.push_back(touch);
+    // The touches are read in place, the manager locked only while a list looks at them.
     bool blocked = false;
     for (const auto& pullDown : m_pullDowns) {
         pullDown->Update(blocked);
-        blocked = blocked || pullDown->IsTouchInPanel(touches);
+        blocked = blocked || pullDown->IsTouchInPanel(IO::GetDeviceHub().GetTouchManager().LockTouches());
     }
     if (!blocked) {
         for (const Switch index : {SystemVoice, HalvorinEffect, SCritical, LinkedService, EarlyLateColour, ScoreStyle,
