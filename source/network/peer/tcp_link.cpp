@@ -107,6 +107,8 @@ void CP2PTcpSystem::StateConnect() {
                 case UlmConnect::Failed: m_runner.ChangeStep(ConnectStep::Pause); break;
                 case UlmConnect::Pending: break;
             }
+            // Neither a wait that never ends nor attempts that cannot even be made go on past the time limit; only
+            // a refused attempt counts as a retry.
             if (outOfTime)
                 End(LinkState::GaveUp);
             return;

@@ -103,17 +103,18 @@ void StartSceneAsCourseMember(Session& session, const Arguments& arguments) {
 }
 
 /// Each entry's NOVICE chart obtained, its points worn down to that chart's threshold.
-void WinZudaRozudEntries(const std::string& entries) {
+/// Each entry worn down to the threshold of the chart, and every chart up to that one obtained.
+void WinZudaRozudEntries(const std::string& entries, int lastChart) {
     for (const std::string& number : SplitString(entries, ",")) {
         const int entry = ToInt(number);
         const ZudaRozudEntry* row = GetZudaRozudEntry(entry);
         if (!row)
             throw StepFailure("no Zuda Rozud entry " + number);
         // Obtained in an earlier credit: nothing for this one to announce.
-        RaiseChartUnlockState(row->musicId, gamedata::kChartNovice, gamedata::UnlockState::Unlocked);
-        gamedata::GetPlayerItems().GrantItem(
-            gamedata::ItemType::ZudaRozudDamage, static_cast<std::uint32_t>(entry),
-            static_cast<std::uint32_t>(row->GetHitPoints(gamedata::kChartNovice).value_or(0)));
+        for (int chart = gamedata::kChartNovice; chart <= lastChart; ++chart)
+            RaiseChartUnlockState(row->musicId, chart, gamedata::UnlockState::Unlocked);
+        gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::ZudaRozudDamage, static_cast<std::uint32_t>(entry),
+                                             static_cast<std::uint32_t>(row->GetHitPoints(lastChart).value_or(0)));
     }
 }
 
@@ -122,7 +123,7 @@ void WinZudaRozudEntries(const std::string& entries) {
 void StartBlasterMember(Session& session, const Arguments& arguments, bool newMember) {
     session.StartScene(ToSceneId(arguments[0]), [&] {
         if (arguments.size() > 3)
-            WinZudaRozudEntries(arguments[3]);
+            WinZudaRozudEntries(arguments[3], arguments.size() > 4 ? ToInt(arguments[4]) : gamedata::kChartNovice);
         PlayerInfo& player = gamedata::GetPlayerInfo();
         player.hasCard = true;
         player.playCount = 1;
@@ -205,6 +206,8 @@ constexpr Step kSteps[] = {
     {"start scene SCENE as member with BLOCKS blocks on MUSIC", StartSceneAsMember},
     {"start scene SCENE as guest on MUSIC", StartSceneAsGuest},
     {"start scene SCENE as course member with variant VARIANT", StartSceneAsCourseMember},
+    {"start scene SCENE as blaster member on MUSIC in folder FOLDER having won ENTRIES up to chart CHART",
+     StartSceneAsBlasterMember},
     {"start scene SCENE as blaster member on MUSIC in folder FOLDER having won ENTRIES", StartSceneAsBlasterMember},
     {"start scene SCENE as blaster member on MUSIC in folder FOLDER", StartSceneAsBlasterMember},
     {"start scene SCENE as new blaster member on MUSIC in folder FOLDER", StartSceneAsNewBlasterMember},
