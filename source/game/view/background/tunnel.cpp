@@ -47,7 +47,9 @@ Matrix MakeCamera(QZ2D::PointF viewPoint) {
     return MatrixMultiply4x4(projection, view);
 }
 
-std::vector<gfx::TexturedVertex> BuildTube(const BackgroundTunnelDesc& desc, float offset, const TunnelPose& pose) {
+/// Into `vertices`, which it empties first.
+void BuildTube(const BackgroundTunnelDesc& desc, float offset, const TunnelPose& pose,
+               std::vector<gfx::TexturedVertex>& vertices) {
     Matrix world = RotationZ(desc.roll * platform::kRadiansPerDegree);
     for (const Matrix& step :
          {Translation({0, 0, offset - kFar}), RotationZ(pose.roll * platform::kRadiansPerDegree),
@@ -55,7 +57,7 @@ std::vector<gfx::TexturedVertex> BuildTube(const BackgroundTunnelDesc& desc, flo
           RotationY(std::clamp(pose.laneTilt, -kMaxLaneTilt, kMaxLaneTilt) * kYawPerDegree), Translation({0, 0, kFar})})
         world = MatrixMultiply4x4(world, step);
 
-    std::vector<gfx::TexturedVertex> vertices;
+    vertices.clear();
     const int bands = CountTunnelBands(desc.ringSpacing);
     for (int band = 0; band < bands; ++band) {
         for (int column = 0; column <= desc.sides; ++column) {
@@ -71,7 +73,6 @@ std::vector<gfx::TexturedVertex> BuildTube(const BackgroundTunnelDesc& desc, flo
             }
         }
     }
-    return vertices;
 }
 
 void AddToScreen(const gfx::TexturePtr& picture, float alpha = 1) {
@@ -159,7 +160,8 @@ void BackgroundTunnel::DrawTube(const TunnelPose& pose) const {
     device.State().SetVertexMatrix(0, Transpose(MakeCamera(*pose.viewPoint)).data());
     device.State().colorWriteMask = gfx::kWriteAll & ~gfx::kWriteAlpha;
     const float offset = std::fmod(m_scroll * m_desc.scrollFactor * kScrollRate, kScrollPeriod);
-    device.Draw(gfx::Primitive::TriangleStrip, BuildTube(m_desc, offset, pose));
+    BuildTube(m_desc, offset, pose, m_tube);
+    device.Draw(gfx::Primitive::TriangleStrip, m_tube);
 }
 
 class MultiBackgroundTunnelAnimator::IAnimation {

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "game/view/background/background_set.h"
 #include "host/gfx/texture.h"
+#include "host/gfx/vertex.h"
 #include "qz2d/types.h"
 
 namespace Game {
@@ -45,6 +47,8 @@ private:
     gfx::TexturePtr m_normalTexture, m_clearTexture, m_target;
     bool m_cleared = false;
     float m_scroll = 0;
+    /// The tube's vertices, made anew for each draw in the room of the last.
+    mutable std::vector<gfx::TexturedVertex> m_tube;
 };
 
 enum class TunnelTransition { Cut, Noise, Fade };
