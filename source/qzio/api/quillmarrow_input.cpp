@@ -10,12 +10,16 @@ namespace {
 
 constexpr std::size_t kReservedSamples = 4096;
 
-void FinishFrame(SampleHistory& history) {
+/// `pressed` holds the buttons that were down at some millisecond since the last frame. One that went down and up
+/// again in between, as it does when a frame lasts longer than a press, still counts for this frame.
+void FinishFrame(SampleHistory& history, std::uint32_t pressed = 0) {
     const Sample& newest = history.At(history.end - 1);
     for (std::size_t i = 0; i < kKnobCount; ++i)
         history.knob[i].previous = std::exchange(history.knob[i].current, newest.knob[i]);
-    for (std::uint32_t i = 0; i < kButtonCount; ++i)
-        history.held[i].Update(newest.IsPressed(Button{i}));
+    for (std::uint32_t i = 0; i < kButtonCount; ++i) {
+        HeldCount& held = history.held[i];
+        held.Update(newest.IsPressed(Button{i}) || (!held.IsHeld() && (pressed & ButtonBit(Button{i})) != 0));
+    }
 }
 
 }  // namespace
@@ -35,10 +39,11 @@ void QuillmarrowInput::Update() {
         const std::scoped_lock lock(m_mutex);
         m_incoming.swap(m_taken);
     }
+    m_pressedInFrame = 0;
     if (!m_taken.empty())
         FillHistories();
     FinishFrame(m_raw);
-    FinishFrame(m_processed);
+    FinishFrame(m_processed, m_pressedInFrame);
 }
 
 void QuillmarrowInput::SetButtonLamp(std::uint32_t index, bool on) {
@@ -62,7 +67,9 @@ void QuillmarrowInput::FillHistories() {
             raw = *next++;
         raw.time = time;
         m_raw.ring[time % SampleHistory::kLength] = raw;
-        m_processed.ring[time % SampleHistory::kLength] = {time, raw.knob, StretchPresses(raw.buttons)};
+        const std::uint32_t processed = StretchPresses(raw.buttons);
+        m_pressedInFrame |= processed;
+        m_processed.ring[time % SampleHistory::kLength] = {time, raw.knob, processed};
     }
     m_raw.end = m_processed.end = end;
 }

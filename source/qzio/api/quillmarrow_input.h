@@ -43,6 +43,8 @@ private:
     SampleHistory m_processed;
     /// Per button, for how many milliseconds it has shown as pressed.
     std::array<std::uint32_t, kButtonCount> m_stretch{};
+    /// The buttons that the processed history shows down at some millisecond that this frame filled.
+    std::uint32_t m_pressedInFrame = 0;
 };
 
 }  // namespace qzio::api

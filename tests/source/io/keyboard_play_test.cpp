@@ -85,6 +85,25 @@ TEST_P(KeyboardPlay, SeesEvenTheShortestTap) {
     }
 }
 
+TEST_P(KeyboardPlay, SeesAPressThatEndsBetweenTwoSlowFrames) {
+    for (const zel::Duration frame : {zel::Duration{50ms}, zel::Duration{100ms}, zel::Duration{250ms}}) {
+        SetFramePeriod(frame);
+        for (int round = 0; round < 20; ++round) {
+            zel::SleepFor(frame * round / 20);
+            Tap(display::vk::kEnter, 50ms);
+            int triggered = 0;
+            int held = 0;
+            for (int frames = 0; frames < 4; ++frames) {
+                RunFrames();
+                triggered += IsTriggered(Switch::Start);
+                held += IsHeld(Switch::Start);
+            }
+            EXPECT_EQ(triggered, 1) << frame / 1ms << " ms " << round;
+            EXPECT_LE(held, 2) << frame / 1ms << " ms " << round;
+        }
+    }
+}
+
 TEST_P(KeyboardPlay, HeldTurnsAKnobOnFastEnoughForLasersAndTheLaterKeyWins) {
     const auto expectTurning = [&](int direction) {
         RunFrames(static_cast<int>(550ms / FramePeriod()));
