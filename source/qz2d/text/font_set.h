@@ -21,6 +21,8 @@ struct TextOptions {
     QZ2D::ColorF color = vem::kWhite;
     QZ2D::ColorF colorOffset = {};
     QZ2D::Rect clip = {};  ///< All zero for none.
+    /// Pixels inside the clip's left and right edges over which the text fades out; 0 cuts it hard.
+    int fadeLeft = 0, fadeRight = 0;
 };
 
 }  // namespace qz2d

@@ -193,6 +193,9 @@ bool CKazariFont::DrawMarquee(float y, qz2d::TextOptions options) {
         return true;
 
     options.hAlign = Anchor::Center;
+    // The left end fades only while the text is away from its start, so that a resting text shows whole there.
+    options.fadeLeft = std::max(std::min({marquee.fade, travelled, period - travelled}), 0);
+    options.fadeRight = marquee.fade;
     const int shift = textWidth / 2 - boxWidth / 2 - travelled;
     const float x = m_position.x + m_offset.x;
     DrawInWindow(*m_font, m_priority, m_text, textWidth, window,

@@ -21,6 +21,7 @@ struct Marquee {
     float pause = 90;  ///< Frames of rest at the start of each pass.
     int gap = 40;      ///< Between the text's end and its repeated start.
     int boxWidth = 0;  ///< Below 1, the placeholder's.
+    int fade = 0;      ///< Pixels over which the text fades out at the box's ends while it scrolls; 0 cuts it.
 };
 
 }  // namespace qz2d

@@ -23,6 +23,21 @@ bool CanShareBatch(const qz2d::TextOptions& a, const qz2d::TextOptions& b) {
            QZ2D::ToARGB(a.colorOffset) == QZ2D::ToARGB(b.colorOffset);
 }
 
+/// The share of a vertex's ink that is left at x, where the text fades towards its clip's ends.
+float InkLeftAt(float x, const qz2d::TextOptions& options) {
+    const auto ramp = [](float inside, int width) {
+        return width > 0 ? std::clamp(inside / static_cast<float>(width), 0.0f, 1.0f) : 1.0f;
+    };
+    const QZ2D::Rect& clip = options.clip;
+    return ramp(x - static_cast<float>(clip.x), options.fadeLeft) *
+           ramp(static_cast<float>(clip.x + clip.width) - x, options.fadeRight);
+}
+
+gfx::Color Faded(gfx::Color color, float share) {
+    const auto alpha = static_cast<gfx::Color>(std::lround(static_cast<float>(color >> 24) * share));
+    return (color & 0x00FFFFFFu) | alpha << 24;
+}
+
 /// Maps pixels onto the whole of the current target, whatever projection the layers use.
 void ProjectOntoTarget(gfx::Device& device) {
     const gfx::Rect target = device.GetRenderTarget(0).Bounds();
@@ -120,9 +135,11 @@ void TextQueue::BuildVertices(const Command& command, const GlyphCache& glyphs) 
     }
     const TextOptions& options = command.options;
     const TextTransform toScreen(options.scaleX, options.scaleY, options.rotation, command.origin);
+    const bool fades = options.fadeLeft > 0 || options.fadeRight > 0;
     for (const gfx::TexturedVertex& vertex : *strips) {
         const PointF point = toScreen({vertex.x, vertex.y});
-        m_vertices.push_back({point.x, point.y, 0, vertex.color, vertex.u, vertex.v});
+        const gfx::Color color = fades ? Faded(vertex.color, InkLeftAt(point.x, options)) : vertex.color;
+        m_vertices.push_back({point.x, point.y, 0, color, vertex.u, vertex.v});
     }
 }
 

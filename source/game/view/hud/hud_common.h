@@ -23,6 +23,9 @@ inline constexpr int kReadyPackage = 325;
 
 inline constexpr std::uint32_t kLeftMiddle = TextAlign::kLeft | TextAlign::kMiddle;
 
+/// Pixels over which a scrolling title fades out at the ends of its box, instead of being cut there.
+inline constexpr int kTitleMarqueeFade = 36;
+
 /// The least that these roll in a frame.
 inline constexpr int kScoreStep = 573;
 inline constexpr int kGaugeStep = 10;

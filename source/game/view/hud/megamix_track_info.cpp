@@ -110,7 +110,8 @@ HudMegamixTrackInfo::HudMegamixTrackInfo(std::uint32_t mySide, bool red, SharedL
     : m_mySide(mySide), m_red(red), m_hudLayer(std::move(hudLayer)) {
     QZ2D::CLayer& hud = *m_hudLayer;
     BindText(m_titleText, hud, "hud_track_usr/title_usr", textPriority, {0, 5}, TextAlign::kCenter);
-    m_titleText.SetMarquee(qz2d::Marquee{.boxWidth = GetTextWidthLimit(hud.GetMovieClip("hud_track_usr/title_usr"))});
+    m_titleText.SetMarquee(qz2d::Marquee{.boxWidth = GetTextWidthLimit(hud.GetMovieClip("hud_track_usr/title_usr")),
+                                         .fade = kTitleMarqueeFade});
     m_titleText.SetText("[c:FFFFFF][ol:4][olc:202020]");
     GraphicUtility::SetClipSymbol(&hud, "hud_track_usr/level_usr", assets::kLevelPlatePackage, "level_small");
     BindText(m_levelText, hud, "hud_track_usr/level_usr/num_usr", textPriority, {0, -3});

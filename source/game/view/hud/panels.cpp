@@ -99,7 +99,7 @@ HudTrack::HudTrack(SharedLayer layer, std::string clipName, const HudSetup::Char
     BindText(m_titleText, *m_layer, m_clipName + "/title_usr", priority, {0, 2},
              league ? TextAlign::kCenter : TextAlign::kLeft);
     m_titleText.SetText("[f:12]" + chart.title + " / " + chart.artist);
-    m_titleText.SetMarquee(qz2d::Marquee{.speed = 1.5f, .pause = 180, .gap = 120});
+    m_titleText.SetMarquee(qz2d::Marquee{.speed = 1.5f, .pause = 180, .gap = 120, .fade = kTitleMarqueeFade});
 }
 
 void HudTrack::Update() {

@@ -87,6 +87,25 @@ TEST_F(TextObjects, AMarqueeRestsScrollsAndRestsAgain) {
         EXPECT_EQ(left[frame], x) << frame;
 }
 
+TEST_F(TextObjects, AMarqueeFadesAtTheEndsOfItsBoxButNotAtARestingStart) {
+    // 400 pixels of solid blocks in the 200-pixel box that runs from 100 to 300.
+    m_text.SetText("[sp:0]" + std::string(40, '#'));
+    m_text.SetMarquee(qz2d::Marquee{.speed = 2, .pause = 60, .gap = 40, .fade = 40});
+    const auto redAt = [](const gfx::Image& frame, int x, int y) { return (frame.At(x, y) >> 16) & 0xFF; };
+    const gfx::Image resting = FrameOf(m_text);
+    const int y = Ink(resting).top + 8;
+    EXPECT_GE(redAt(resting, 101, y), 250u);
+    EXPECT_GE(redAt(resting, 200, y), 250u);
+    EXPECT_NEAR(redAt(resting, 280, y), 128, 16);
+    EXPECT_LE(redAt(resting, 298, y), 20u);
+    gfx::Image moving;
+    for (int frame = 1; frame <= 100; ++frame)
+        moving = FrameOf(m_text);
+    EXPECT_NEAR(redAt(moving, 120, y), 128, 16);
+    EXPECT_LE(redAt(moving, 102, y), 20u);
+    EXPECT_GE(redAt(moving, 200, y), 250u);
+}
+
 TEST_F(TextObjects, AFittedBoxShrinksOneWayAndCentresTheOther) {
     FittedTextBox box;
     box.Setup(0, std::string(30, '#'), m_layer, "text_usr");
