@@ -46,12 +46,16 @@ void VideoPlayer::Play(PlayMode mode) {
 }
 
 const qz2d::VemTexturePtr& VideoPlayer::Update() {
+    m_newPicture = false;
     if (m_texture->IsPlaceholder())
         return m_texture;
-    if (const auto frame = m_startTime ? m_presenter->Update(media::Now() - *m_startTime) : std::nullopt)
+    if (const auto frame = m_startTime ? m_presenter->Update(media::Now() - *m_startTime) : std::nullopt) {
         gfx::SwapTexels(*m_texture->GetTexture(), *frame->surface);
-    else if (m_clearPending)
+        m_newPicture = true;
+    } else if (m_clearPending) {
         PaintBlack(*m_texture->GetTexture());
+        m_newPicture = true;
+    }
     m_clearPending = false;
     return m_texture;
 }

@@ -25,6 +25,8 @@ public:
     const qz2d::VemTexturePtr& Update();
 
     const qz2d::VemTexturePtr& GetTexture() const { return m_texture; }
+    /// Whether the last `Update` changed the texture's picture.
+    bool HasNewPicture() const { return m_newPicture; }
     const IVideoFramePresenter& GetPresenter() const { return *m_presenter; }
     /// 1 x 1 and 0 for a file that is no movie.
     media::Size GetSize() const { return m_size; }
@@ -36,6 +38,7 @@ private:
     media::Time m_duration = 0;
     qz2d::VemTexturePtr m_texture;
     bool m_clearPending = true;
+    bool m_newPicture = false;
     std::optional<media::Time> m_startTime;
 };
 

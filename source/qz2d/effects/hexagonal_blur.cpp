@@ -58,15 +58,17 @@ void Fill(gfx::Device& device, const gfx::TexturePtr& target, const gfx::Texture
     DrawScreenQuad(device, source, 0, target->Width(), target->Height());
 }
 
-/// First keeps the brighter of glow and picture, then adds more of the glow.
-void DrawGlow(gfx::Device& device, const gfx::TexturePtr& glow, gfx::BlendFunction alpha, gfx::Color first,
-              gfx::Color second) {
+/// First keeps the brighter of glow and picture, then adds more of the glow, stretched over `size` pixels.
+void DrawGlow(gfx::Device& device, const gfx::TexturePtr& glow, QZ2D::Size size, gfx::BlendFunction alpha,
+              gfx::Color first, gfx::Color second) {
     if (!glow)
         return;
     const gfx::StateGuard saved(device);
+    if (glow->Width() != size.width || glow->Height() != size.height)
+        device.State().samplers[0] = kSampler;
     for (const auto& [op, grey] : {std::pair(BlendOp::Max, first), std::pair(BlendOp::Add, second)}) {
         device.State().blend = {true, true, {op, Blend::SrcAlpha, Blend::One}, alpha};
-        DrawScreenQuad(device, glow, 0, glow->Width(), glow->Height(), grey);
+        DrawScreenQuad(device, glow, 0, size.width, size.height, grey);
     }
 }
 
@@ -111,11 +113,13 @@ void HexagonalBlurEffect::Apply(const gfx::TexturePtr& source) {
 }
 
 void HexagonalBlurEffect::Draw(std::string_view) {
-    DrawGlow(m_device, m_result, {BlendOp::Max, Blend::One, Blend::One}, kPlainFirstGrey, kPlainSecondGrey);
+    if (m_result)
+        DrawGlow(m_device, m_result, {m_result->Width(), m_result->Height()}, {BlendOp::Max, Blend::One, Blend::One},
+                 kPlainFirstGrey, kPlainSecondGrey);
 }
 
 HexagonalBlurEffectMultiStage::HexagonalBlurEffectMultiStage(gfx::Device& device, int width, int height, int stageCount)
-    : m_device(device), m_composite(CreateRenderTargetTexture(width, height)) {
+    : m_device(device), m_size{width, height} {
     for (int stage = 1; stage <= stageCount; ++stage)
         m_stages.emplace_back(device, std::max(width >> stage, 1), std::max(height >> stage, 1));
 }
@@ -135,18 +139,16 @@ void HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source) {
         stage.Apply(blurred);
         blurred = stage.GetTexture();
     }
-    if (!m_composite || !blurred)
-        return;
-    const auto keeper = PushRenderTarget(m_device, m_composite);
-    m_device.State() = {};
-    m_device.State().samplers[0] = kSampler;
-    Fill(m_device, m_composite, blurred);
+}
+
+gfx::TexturePtr HexagonalBlurEffectMultiStage::GetTexture() const {
+    return m_stages.empty() ? nullptr : m_stages.back().GetTexture();
 }
 
 void HexagonalBlurEffectMultiStage::Draw(std::string_view options) {
     const std::size_t comma = options.find(',');
     const std::string_view second = comma == std::string_view::npos ? "" : options.substr(comma + 1);
-    DrawGlow(m_device, m_composite, {BlendOp::Add, Blend::Zero, Blend::SrcAlpha},
+    DrawGlow(m_device, GetTexture(), m_size, {BlendOp::Add, Blend::Zero, Blend::SrcAlpha},
              ParseGrey(options, kDefaultFirstFactor), ParseGrey(second, kDefaultSecondFactor));
 }
 

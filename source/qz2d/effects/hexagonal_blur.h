@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/gfx/device.h"
+#include "qz2d/types.h"
 
 // Glows. Each effect leaves the device's state as it found it. Main thread only.
 namespace Game {
@@ -43,7 +44,7 @@ private:
 };
 
 /// Such blurs in a row, each at half the size of the last. The options are the two strengths of its glow, as in
-/// "0.375,0.25", which is the default.
+/// "0.375,0.25", which is the default. Its texture is the last stage's, which the glow stretches to the full size.
 class HexagonalBlurEffectMultiStage final : public IEffect {
 public:
     HexagonalBlurEffectMultiStage(gfx::Device& device, int width, int height, int stageCount);
@@ -51,13 +52,13 @@ public:
     void SetParameter(std::string_view name, float value) override;
     void Apply(const gfx::TexturePtr& source) override;
     void Draw(std::string_view options) override;
-    gfx::TexturePtr GetTexture() const override { return m_composite; }
+    gfx::TexturePtr GetTexture() const override;
     bool HasShaders() const;
 
 private:
     gfx::Device& m_device;
+    QZ2D::Size m_size;
     std::vector<HexagonalBlurEffect> m_stages;
-    gfx::TexturePtr m_composite;
 };
 
 std::shared_ptr<HexagonalBlurEffectMultiStage> MakeHexagonalBlurEffectMultiStage(gfx::Device& device, int width,

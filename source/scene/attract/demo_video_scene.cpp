@@ -1,5 +1,7 @@
 #include "scene/attract/demo_video_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "gamedata/registry.h"
@@ -32,6 +34,8 @@ constexpr QZ2D::Priority kMoviePriority = 32;
 constexpr QZ2D::Priority kBlurPriority = 33;
 constexpr int kBlurStages = 2;
 constexpr float kBlurBrightness = 0.5f;
+/// Rows of the backdrop that each band reaches under the movie, so that the smooth filter meets no edge that shows.
+constexpr int kRowsUnderMovie = 1;
 
 bool IsCardLoginAvailable() {
     return ulm_orb3_get_status().result == UlmServiceResult::Ready;
@@ -47,6 +51,21 @@ void Center(QZ2D::CSprite& sprite, int y, float scale = 1) {
     sprite.SetScale(scale);
     sprite.SetEffectFilter(QZ2D::kSmoothFilter);
     sprite.SetVisible(true);
+}
+
+/// Shows those rows of the backdrop where they lie when the whole of it is centred on the screen at that scale.
+void ShowBackdropRows(QZ2D::CSprite& sprite, VEM_BITMAP_INFO picture, int first, int end, QZ2D::PointF scale) {
+    const auto rows = static_cast<float>(picture.height);
+    const float vTop = picture.vTop, vSpan = picture.vBottom - picture.vTop;
+    picture.vTop = vTop + vSpan * static_cast<float>(first) / rows;
+    picture.vBottom = vTop + vSpan * static_cast<float>(end) / rows;
+    picture.height = end - first;
+    sprite.CreateFromBitmapInfo(picture, kBlurPriority);
+    Center(sprite, platform::kMainScreenHeight / 2);
+    const float middle = (static_cast<float>(first + end) - rows) * 0.5f;
+    sprite.SetPositionF(platform::kMainScreenWidth * 0.5f, platform::kMainScreenHeight * 0.5f + middle * scale.y);
+    sprite.SetScale(scale.x, scale.y);
+    sprite.SetColorMul(1, kBlurBrightness, kBlurBrightness, kBlurBrightness);
 }
 
 }  // namespace
@@ -81,7 +100,7 @@ void CAttractDemoVideoScene::OnLoaded() {
 void CAttractDemoVideoScene::OnSceneUpdate() {
     if (m_current.player) {
         const qz2d::VemTexturePtr& frame = m_current.player->Update();
-        if (m_blurEffect)
+        if (m_blurEffect && m_current.player->HasNewPicture())
             m_blurEffect->Apply(frame->GetTexture());
     }
     m_stateRunner.Update();
@@ -159,7 +178,8 @@ void CAttractDemoVideoScene::StateFuncNextMovie() {
         CheckInterrupt();
     } else {
         m_movieSprite.Destroy();
-        m_blurSprite.Destroy();
+        m_backdropAbove.Destroy();
+        m_backdropBelow.Destroy();
         m_blurTexture.reset();
         m_blurEffect.reset();
         TakeLoadedMovie();
@@ -196,9 +216,26 @@ void CAttractDemoVideoScene::ShowMovie() {
                                                            size.height, kBlurStages);
     m_blurEffect->Apply(frame->GetTexture());
     m_blurTexture = MakeVemTextureEx(m_blurEffect->GetTexture());
-    m_blurSprite.CreateFromBitmapInfo(m_blurTexture->GetBitmapInfo(), kBlurPriority);
-    Center(m_blurSprite, platform::kMainScreenHeight / 2, placement.backdropScale);
-    m_blurSprite.SetColorMul(1, kBlurBrightness, kBlurBrightness, kBlurBrightness);
+    ShowBackdrop(size, placement);
+}
+
+void CAttractDemoVideoScene::ShowBackdrop(media::Size size, const scene::MoviePlacement& placement) {
+    const VEM_BITMAP_INFO& picture = m_blurTexture->GetBitmapInfo();
+    const QZ2D::PointF scale = {
+        placement.backdropScale * static_cast<float>(size.width) / static_cast<float>(picture.width),
+        placement.backdropScale * static_cast<float>(size.height) / static_cast<float>(picture.height)};
+    // The movie is opaque: where it spans the screen's width, only the rows above and below it show.
+    if (static_cast<float>(size.width) * placement.scale < platform::kMainScreenWidth) {
+        ShowBackdropRows(m_backdropAbove, picture, 0, picture.height, scale);
+        return;
+    }
+    const float movieRows = static_cast<float>(size.height) * placement.scale / scale.y;
+    const int shownRows = static_cast<int>(std::ceil((static_cast<float>(picture.height) - movieRows) * 0.5f));
+    if (shownRows <= 0)
+        return;
+    const int bandRows = std::min(shownRows + kRowsUnderMovie, picture.height);
+    ShowBackdropRows(m_backdropAbove, picture, 0, bandRows, scale);
+    ShowBackdropRows(m_backdropBelow, picture, picture.height - bandRows, picture.height, scale);
 }
 
 void CAttractDemoVideoScene::StopSound() {

@@ -43,6 +43,7 @@ private:
     void CheckInterrupt();
 
     void ShowMovie();
+    void ShowBackdrop(media::Size size, const scene::MoviePlacement& placement);
     void StopSound();
 
     StateFuncRunner<CAttractDemoVideoScene> m_stateRunner;
@@ -59,7 +60,9 @@ private:
     QZ2D::CSprite m_frameBottom;
     QZ2D::CSprite m_infoText;
     QZ2D::CSprite m_movieSprite;
-    QZ2D::CSprite m_blurSprite;
+    /// The blurred movie, stretched to cover the screen behind it.
+    QZ2D::CSprite m_backdropAbove;
+    QZ2D::CSprite m_backdropBelow;
 
     bool m_returnToTitle = false;
     bool m_startGame = false;

@@ -62,6 +62,21 @@ TEST_P(Player, ShowsEveryFrameToTheLastAndThenLoops) {
     EXPECT_FALSE(IsEnded());
 }
 
+TEST_P(Player, TellsWhetherAnUpdateChangedThePicture) {
+    Open(test::MakeMovie(2));
+    const auto changedAfter = [&](int milliseconds) {
+        PixelAfter(milliseconds);
+        return m_player->HasNewPicture();
+    };
+    EXPECT_TRUE(changedAfter(0)) << "painted black";
+    EXPECT_FALSE(changedAfter(0));
+    m_player->Play(PlayMode::Once);
+    EXPECT_TRUE(changedAfter(kFrameMs / 2));
+    EXPECT_FALSE(changedAfter(0)) << "within the same frame";
+    EXPECT_TRUE(changedAfter(kFrameMs));
+    EXPECT_FALSE(changedAfter(2 * kFrameMs)) << "past the end";
+}
+
 TEST_P(Player, LoopsAMovieThatWasDecodedToItsEndBeforeItPlayed) {
     Open(test::MakeMovie(2));
     zel_thread_sleep(100);

@@ -37,9 +37,14 @@ constexpr std::size_t kRunRoom = 64;
 constexpr int kToScreenRegister = 4;
 constexpr int kOffsetRegister = 8;
 constexpr int kGlowStages = 3;
+/// How far the glow spreads past what glows, in pixels: each stage's two passes reach seven texels of its source, at
+/// 1, 2 and 4 pixels, its filter one texel of its own, at 2, 4 and 8, and the last stage's texels, of 8 pixels, are
+/// stretched over the screen. Rounded up.
+constexpr int kGlowReach = 80;
 constexpr std::uint8_t kMaxAnisotropy = 16;
 constexpr std::uint8_t kCovered = 1;
 constexpr int kTriangleCorners[] = {0, 1, 2, 1, 2, 3};
+constexpr gfx::Rect kWholeField{0, 0, kFieldScreen.width, kFieldScreen.height};
 /// Texels more than the filter needs, against rounding.
 constexpr int kInkSlack = 2;
 
@@ -289,7 +294,32 @@ void Pseudo3dEngine::DrawBatch(const Pseudo3dBatch& batch) {
         m_device.State().samplers[0].mipFilter = style.mipmapFilter ? gfx::Filter::Anisotropic : gfx::Filter::None;
         m_device.Draw(gfx::Primitive::TriangleList, vertices);
         qz2d::GetRenderStats().AddDraw(gfx::Primitive::TriangleList, vertices);
+        if (style.effect == QuadEffect::Glow && gfx::IsScreenDrawing())
+            m_glowInk = gfx::Union(m_glowInk, gfx::Intersection(ScreenBox(vertices), m_device.State().scissor.enabled
+                                                                                         ? m_device.State().scissor.rect
+                                                                                         : kWholeField));
     }
+}
+
+gfx::Rect Pseudo3dEngine::ScreenBox(std::span<const Pseudo3dVertex> vertices) const {
+    float left = kFieldScreen.width, top = kFieldScreen.height, right = 0, bottom = 0;
+    for (const Pseudo3dVertex& vertex : vertices) {
+        // As the vertex shader places it.
+        const Vector4 point = Transform(Vector4{vertex.x, vertex.y, vertex.z, 0}, m_toScreen);
+        if (!(point.w > 0))
+            return kWholeField;
+        const float x = point.x / point.w + static_cast<float>(m_offset.x);
+        const float y = point.y / point.w + static_cast<float>(m_offset.y);
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    if (left > right || top > bottom)
+        return {};
+    return gfx::Intersection({static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1,
+                              static_cast<int>(std::ceil(right)) + 1, static_cast<int>(std::ceil(bottom)) + 1},
+                             kWholeField);
 }
 
 // The lower levels are read only in software, whose bilinear taps stay close to the quad; anisotropic ones on a
@@ -326,7 +356,10 @@ void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
         // Nobody sees the blur while the screens are not drawn, nor so the target it is made of.
         if (!gfx::IsScreenDrawing())
             return;
-        m_device.ColorFill(m_effectTarget, std::nullopt, gfx::kTransparent);
+        // The rest of the target is clear already.
+        if (!m_glowInk.IsEmpty())
+            m_device.ColorFill(m_effectTarget, m_glowInk, gfx::kTransparent);
+        m_glowInk = {};
         m_device.SetRenderTarget(1, m_effectTarget);
         state.pixelShader = m_twoTargetShader;
         return;
@@ -337,10 +370,16 @@ void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
     if (!gfx::IsScreenDrawing())
         return;
 
+    if (m_glowInk.IsEmpty())
+        return;
     const gfx::StateGuard saved(m_device);
     state.stencil.enabled = false;
     state.pixelShader = nullptr;
     m_glow->Apply(m_effectTarget);
+    const gfx::Rect& ink = m_glowInk;
+    state.scissor = {true, gfx::Intersection({ink.left - kGlowReach, ink.top - kGlowReach, ink.right + kGlowReach,
+                                              ink.bottom + kGlowReach},
+                                             kWholeField)};
     m_glow->Draw({});
 }
 

@@ -5,12 +5,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "game/view/pseudo3d/ink_cut.h"
 #include "game/view/pseudo3d/mask.h"
 #include "game/view/pseudo3d/quad.h"
+#include "host/gfx/rects.h"
 #include "host/gfx/vertex.h"
 #include "qz2d/capture/render_buffer.h"
 #include "qz2d/render/draw_callbacks.h"
@@ -92,6 +94,8 @@ private:
     /// How far past its ink a picture of the buffer may be read.
     float InkMargin(const QuadStyle& style) const;
     void SwitchEffect(QuadEffect effect);
+    /// The pixels that the vertices cover on the screen, out to whole pixels and a pixel more.
+    gfx::Rect ScreenBox(std::span<const Pseudo3dVertex> vertices) const;
 
     gfx::Device& m_device;
     std::shared_ptr<CVemRenderBuffer> m_buffer;
@@ -117,6 +121,8 @@ private:
     gfx::VertexShaderPtr m_vertexShader;
     gfx::PixelShaderPtr m_plainShader, m_twoTargetShader;
     gfx::TexturePtr m_effectTarget;
+    /// Around what glows in the effect target; all of it until the first fill, as a new target holds anything.
+    gfx::Rect m_glowInk{0, 0, kFieldScreen.width, kFieldScreen.height};
     std::shared_ptr<Game::IEffect> m_glow;
     QuadEffect m_currentEffect = QuadEffect::None;
     bool m_cutsToInk;

@@ -167,8 +167,10 @@ TEST_F(PostEffects, AGlowLightsUpOnlyWhereThePictureIs) {
     const auto glow = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSize, kSize, 1);
     glow->Apply(gfx::Texture::FromImage(Picture()));
 
-    // The second pass takes half of one blur and half of the sum of two.
-    EXPECT_TRUE(IsNearColor(m_device->ReadBack(glow->GetTexture()).At(1, 8), 0xFF600000));
+    // The second pass takes half of one blur and half of the sum of two, in the last stage, at half the size, which
+    // the glow stretches over the whole.
+    ASSERT_EQ(glow->GetTexture()->Width(), kSize / 2);
+    EXPECT_TRUE(IsNearColor(m_device->ReadBack(glow->GetTexture()).At(0, 4), 0xFF600000));
     Flat(gfx::kBlack);
     glow->Draw("0.5");
     EXPECT_TRUE(IsNearColor(Pixel(1, 8), 0xFF480000));
