@@ -6,6 +6,7 @@
 #include "network/peer/matching_service.h"
 #include "network/peer/network_system.h"
 #include "network/peer/session_messages.h"
+#include "network/peer/tcp_link.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/peer_lobby.h"
 
@@ -200,6 +201,21 @@ TEST_F(PeerSession, AKeepAliveNamingNoMemberHoldsEveryCountdownForThatFrame) {
     }
     EXPECT_TRUE(At(1).GetLocalInfo().IsMemberJoined(network::kHostPeer));
     EXPECT_NEAR(RunUntil([&] { return !At(1).GetLocalInfo().IsMemberJoined(network::kHostPeer); }, 11000), 10800, 60);
+}
+
+TEST_F(PeerSession, AGuestWhoseAttemptsCannotEvenBeMadeGivesUpAtTheTimeLimit) {
+    At(1);
+    CRecvDataManager inbox;
+    CP2PTcpSystem link(inbox, [](network::PeerId) {});
+    // Nothing can connect to the broadcast address: each attempt fails at once, and none counts as a retry.
+    link.StartAsGuest(network::SessionMode::Local, 1, {{255, 255, 255, 255}, kUlmDefaultPort});
+    int frames = 0;
+    for (; frames < 5000 && link.GetLinkState() == CP2PTcpSystem::LinkState::Starting; ++frames) {
+        link.Update();
+        zel::SleepFor(kFrame);
+    }
+    EXPECT_EQ(link.GetLinkState(), CP2PTcpSystem::LinkState::GaveUp);
+    EXPECT_NEAR(frames, 3000, 70);
 }
 
 TEST_F(PeerSession, EverybodyWaitsForTheFarthestGuest) {
