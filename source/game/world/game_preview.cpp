@@ -50,7 +50,6 @@ GamePreview::GamePreview(QZ2D::Priority basePriority)
     m_target.SetMipLevels(kMipLevels);
     m_target.Create(platform::kMainScreenWidth, platform::kMainScreenHeight, basePriority, GetTopPriority(), true, true,
                     gfx::kTransparent);
-    m_target.Enabled() = false;
     m_texture = MakeVemTextureEx(m_target.GetTexture());
     m_parts.drawClock->SetDrawTimingCalculator(
         std::make_shared<DrawTimingCalculator>(std::vector<TempoSegment>{{.bpm = kTempo}}));
@@ -86,7 +85,7 @@ void GamePreview::ResetNotes() {
 }
 
 void GamePreview::Start() {
-    m_target.Enabled() = true;
+    m_target.SetShown(true);
     CtrlSound::Play(Sound::Bank::LaneSpeed, 0, true);
     m_parts.fumenEvents->PushEvent(Event::TempoChange{.tempo = kTempo});
     m_parts.gameClock->Start();
@@ -100,7 +99,7 @@ void GamePreview::Stop() {
 }
 
 void GamePreview::Hide() {
-    m_target.Enabled() = false;
+    m_target.SetShown(false);
 }
 
 void GamePreview::Update() {
@@ -130,14 +129,22 @@ void GamePreview::KeepLoopInStep() const {
         voice->SeekMs(target);
 }
 
+void GamePreview::FieldTarget::SetShown(bool shown) {
+    if (shown && !m_shown)
+        m_fresh = true;
+    m_shown = shown;
+}
+
 bool GamePreview::FieldTarget::EndCapture() {
     if (!CPriorityRangeRenderTarget::EndCapture())
         return false;
-    m_fresh = false;
+    m_fresh = m_fresh && !m_shown;
     return true;
 }
 
 std::span<const gfx::Rect> GamePreview::FieldTarget::UsedAreas() const {
+    if (!m_shown)
+        return {};
     const gfx::Rect whole = GetTexture()->Bounds();
     m_usedArea = m_fresh ? whole : gfx::Rect{whole.left, m_topRow, whole.right, whole.bottom};
     return {&m_usedArea, 1};

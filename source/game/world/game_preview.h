@@ -21,7 +21,8 @@ public:
     void Start();
     /// The next start is from the beginning. The picture is made on until `Hide`, as it is shown while it closes.
     void Stop();
-    /// Nobody sees the picture until the next start: it is no longer made.
+    /// Nobody sees the picture until the next start: it is no longer cleared nor given its lower level. Its target
+    /// still takes the world's layers, which would otherwise reach the screen.
     void Hide();
     bool IsPlaying() const { return !m_parts.gameClock->IsStopped(); }
 
@@ -33,10 +34,11 @@ public:
 
 private:
     /// The lanes and what plays on them draw only from the lane's far end down, so only those rows are cleared and
-    /// given their lower level; the rows above are cleared once.
+    /// given their lower level while it is shown; the rows above are cleared once a showing.
     class FieldTarget final : public CPriorityRangeRenderTarget {
     public:
         void SetTopRow(int row) { m_topRow = row; }
+        void SetShown(bool shown);
         bool EndCapture() override;
 
     private:
@@ -44,7 +46,8 @@ private:
 
         mutable gfx::Rect m_usedArea;  ///< The last that UsedAreas gave.
         int m_topRow = 0;
-        bool m_fresh = true;  ///< until the first capture has cleared it whole
+        bool m_shown = false;
+        bool m_fresh = true;  ///< until a capture since it was shown has cleared it whole
     };
 
     void ResetNotes();

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <numeric>
 
+#include "app/scene_registry.h"
 #include "app/scene_start.h"
 #include "assets/sound/sound_control.h"
 #include "chart/model/fumen_data.h"
@@ -19,7 +20,12 @@
 #include "gamedata/stage/stage_result_game_data.h"
 #include "host/audio/sound_card.h"
 #include "host/cabinet/cabinet.h"
+#include "host/gfx/capture.h"
+#include "host/gfx/device.h"
+#include "host/gfx/texture.h"
 #include "host/zel/fs.h"
+#include "platform/screen.h"
+#include "qz2d/render/render_context.h"
 #include "scene/game/alternative_game_scene.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
@@ -393,6 +399,70 @@ TEST(Play, ThePreviewKeepsItsLoopWithItsClock) {
         EXPECT_NEAR(CtrlSound::GetPositionMs(Sound::Bank::LaneSpeed, 0), 2615.4 + overshoot, 13);
         preview.Stop();
         EXPECT_FALSE(preview.IsPlaying());
+    });
+}
+
+/// The first and the last row of the picture that hold anything; -1 for none.
+std::pair<int, int> InkedRows(const gfx::Image& picture) {
+    std::pair<int, int> rows{-1, -1};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.At(x, y) >> 24 != 0) {
+                rows = {rows.first < 0 ? y : rows.first, y};
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST(Play, ThePreviewsPictureHoldsTheLanesAndIsClearedWhileItCloses) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::MainFlow));
+        app.RunFrame();
+        // Nothing else draws at the preview's priorities.
+        for (const framework::ProcessRow& row : app::GetSceneRegistry())
+            if (framework::FindProcess(row.id))
+                CProcessDispatcher::Current()->GetMail().Send(row.id, ProcessMailKind::Suspend);
+        app.RunFrame();
+        GamePreview preview(73);
+        gfx::SetScreenDrawing(true);
+        const auto drawFrames = [&](int frames) {
+            // As music select does: the world is moved and drawn while it plays, before the frame is rendered.
+            for (int frame = 0; frame < frames; ++frame) {
+                if (preview.IsPlaying()) {
+                    preview.Update();
+                    preview.Draw();
+                }
+                app.RunFrame();
+            }
+        };
+        const auto picture = [&] {
+            return qz2d::GetRenderContext().GetDevice().ReadBack(preview.GetTexture()->GetSurface());
+        };
+        preview.Start();
+        drawFrames(60);
+        EXPECT_EQ(preview.GetTexture()->GetTexture()->LevelCount(), 2);
+        // From the lane's far end, below the middle of the screen, to its foot.
+        const auto [top, bottom] = InkedRows(picture());
+        EXPECT_GT(top, platform::kMainScreenHeight / 3);
+        EXPECT_LT(top, platform::kMainScreenHeight / 2);
+        EXPECT_EQ(bottom, platform::kMainScreenHeight - 1);
+
+        // It is made on while it closes: the lanes are gone, and only the judgement's views, which fade by
+        // themselves, stay.
+        preview.Stop();
+        drawFrames(2);
+        EXPECT_GT(InkedRows(picture()).first, platform::kMainScreenHeight / 2);
+
+        // Hidden, it is no longer cleared; shown again, it holds the lanes alone once more.
+        preview.Hide();
+        drawFrames(10);
+        preview.Start();
+        drawFrames(60);
+        EXPECT_EQ(InkedRows(picture()), std::pair(top, platform::kMainScreenHeight - 1));
+        preview.Stop();
+        gfx::SetScreenDrawing(false);
     });
 }
 
