@@ -95,6 +95,35 @@ TEST_F(MusicListModelTest, GroupJumpLandsOnTheNextGroupsFirstPanel) {
     EXPECT_EQ(model.GetCurrentPanel().chart.musicId, 90);
 }
 
+TEST_F(MusicListModelTest, ExScoreGroupsRunFromThePerfectChartToTheLowestRate) {
+    constexpr int kMaxExScore = 10000;
+    Start(test::MusicSelectTest::Music(87, "ｱ"_sjis, {1}, 3, 20200101, kMaxExScore) +
+          test::MusicSelectTest::Music(90, "ｶ"_sjis, {1}, 3, 20200101, kMaxExScore) +
+          test::MusicSelectTest::Music(118, "ｻ"_sjis, {1}, 3, 20200101, kMaxExScore));
+    Record(87, 0).exScore1 = 0;            // 0 %: key 1000
+    Record(90, 0).exScore1 = kMaxExScore;  // perfect: key -1001
+    Record(118, 0).exScore1 = 9790;        // 97 %: key 30
+    // Only a battle offers this sort; the folder is then counted as in a plain credit.
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
+    constexpr std::uint32_t kExScoreSort = 7;
+    model.CreateModel(0, kExScoreSort, false);
+    gamedata::GetCreditState() = {};
+    model.UpdateFolderStatistics(0);
+    model.SetListState(ListState::In);
+    model.PrepareRebuild();
+    model.BuildPanels();
+    ASSERT_TRUE(model.ToggleFolder());
+    model.BuildPanels();
+    ASSERT_EQ(model.GetSortIndex(), kExScoreSort);
+    // The keys are signed: the perfect chart's negative key leads, as the sort's own order does.
+    std::vector<int> order;
+    for (const PanelParameter& panel : model.GetPanels()) {
+        if (panel.IsMusic())
+            order.push_back(panel.chart.musicId);
+    }
+    EXPECT_EQ(order, (std::vector<int>{90, 118, 87}));
+}
+
 TEST_F(MusicListModelTest, RefusesAnEmptyFolderAndClosesBackOntoIt) {
     Start(FourMusics());
     for (int id : {87, 90, 118, 272})
