@@ -77,6 +77,27 @@ TEST_F(MusicListModelTest, OpensAFolderAndWrapsTheCursor) {
     EXPECT_FALSE(model.MoveCursor(0, false));
 }
 
+TEST_F(MusicListModelTest, OpeningAnotherTopFolderClosesTheFirst) {
+    Start(FourMusics());
+    Open();
+    // Folder panels alone are one group: a jump goes round and stays.
+    const std::int32_t start = model.GetCursor();
+    EXPECT_FALSE(model.MoveCursor(1, true));
+    EXPECT_EQ(model.GetCursor(), start);
+
+    ASSERT_TRUE(model.ToggleFolder());
+    model.BuildPanels();
+    ASSERT_EQ(model.GetOpenDepth(), 1u);
+    const std::int32_t level2 = IndexOfFolder(21);
+    ASSERT_GE(level2, 0);
+    model.MoveCursor(level2 - model.GetCursor(), false);
+    ASSERT_EQ(model.GetCurrentPanel().folder.folderId, 21u);
+    EXPECT_TRUE(model.ToggleFolder());
+    ASSERT_EQ(model.GetOpenDepth(), 1u);
+    EXPECT_EQ(model.GetOpenFolders().back().folderId, 21u);
+    EXPECT_EQ(model.GetFolderIndex(), 21u);
+}
+
 TEST_F(MusicListModelTest, GroupJumpLandsOnTheNextGroupsFirstPanel) {
     Start(FourMusics());
     Open();
