@@ -189,6 +189,21 @@ TEST_F(MusicListModelTest, DifficultyStepsOverTheMusicsCharts) {
     EXPECT_EQ(model.GetDisplayDifficulty(), 1u);
 }
 
+TEST_F(MusicListModelTest, OnAFolderTheDifficultyMovesOnlyToOneThatSomeMusicOpens) {
+    // The remembered music has NOVICE alone; another music opens ADVANCED; nothing opens EXHAUST.
+    Start(test::MusicSelectTest::Music(87, "ｱ"_sjis, {1}) + test::MusicSelectTest::Music(90, "ｶ"_sjis, {0, 3}));
+    Open();
+    ASSERT_TRUE(model.GetCurrentPanel().IsFolder());
+    ASSERT_EQ(model.GetRememberedChart(), ChartSelection(87, 0));
+    EXPECT_TRUE(model.ChangeDifficulty(1));
+    EXPECT_EQ(model.GetDisplayDifficulty(), 1u);
+    EXPECT_EQ(model.GetRememberedChart(), ChartSelection(87, 0));
+    EXPECT_FALSE(model.ChangeDifficulty(1));
+    EXPECT_EQ(model.GetDisplayDifficulty(), 1u);
+    EXPECT_TRUE(model.ChangeDifficulty(-1));
+    EXPECT_EQ(model.GetDisplayDifficulty(), 0u);
+}
+
 TEST_F(MusicListModelTest, TheEnergyFolderKeepsEachRowOnItsOwnChart) {
     Boot();
     ResetEventParamsToDefaults();
