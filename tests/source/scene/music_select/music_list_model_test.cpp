@@ -145,6 +145,22 @@ TEST_F(MusicListModelTest, ExScoreGroupsRunFromThePerfectChartToTheLowestRate) {
     EXPECT_EQ(order, (std::vector<int>{90, 118, 87}));
 }
 
+TEST_F(MusicListModelTest, ARandomPickLandsOnAnotherMusicPanel) {
+    Start(FourMusics());
+    Open();
+    // Only folders in the list: nothing to pick.
+    EXPECT_FALSE(model.SelectRandom());
+    model.ToggleFolder();
+    model.BuildPanels();
+    for (int pick = 0; pick < 8; ++pick) {
+        const std::int32_t before = model.GetCursor();
+        ASSERT_TRUE(model.SelectRandom());
+        EXPECT_NE(model.GetCursor(), before);
+        ASSERT_TRUE(model.GetCurrentPanel().IsMusic());
+        EXPECT_EQ(model.GetRememberedChart().musicId, model.GetCurrentPanel().chart.musicId);
+    }
+}
+
 TEST_F(MusicListModelTest, RefusesAnEmptyFolderAndClosesBackOntoIt) {
     Start(FourMusics());
     for (int id : {87, 90, 118, 272})
