@@ -165,6 +165,17 @@ TEST(Layout, CaptionsAlignWrapAndShrinkWithinTheirBox) {
         "box='0 0 " + std::to_string(ink("box='0 0 600 100'", "カードでアリーナ").width * 5 / 8) + " 200'";
     EXPECT_EQ(ink(narrow, "カードでアリーナ"), ink(narrow, "カードで\\nアリーナ"));
     EXPECT_EQ(ink(narrow, "カード・アリーナ"), ink(narrow, "カード・\\nアリーナ")) << "the middle dot parts two words";
+    // A line starts with no closing mark or small kana, and ends with no opening bracket: where the last character
+    // would break the rule, the one before it goes down with it.
+    const std::pair<const char*, const char*> unbroken[] = {
+        {"あいうえ。", "あいう\\nえ。"}, {"あいうえ、", "あいう\\nえ、"}, {"あいうきょ", "あいう\\nきょ"},
+        {"あいうえ!", "あいう\\nえ!"},   {"あいうえ？", "あいう\\nえ？"}, {"あいう「え", "あいう\\n「え"},
+        {"あいう『え", "あいう\\n『え"}, {"あいう（え", "あいう\\n（え"},
+    };
+    for (const auto& [text, lines] : unbroken) {
+        const std::string justShort = "box='0 0 " + std::to_string(ink("box='0 0 600 100'", text).width - 1) + " 200'";
+        EXPECT_EQ(ink(justShort, text), ink(justShort, lines)) << text;
+    }
     // Told to wrap at spaces only, the same word shrinks onto one line instead, and words still wrap.
     const PixelRect japaneseShrunk =
         ink("wrap='spaces' box='0 0 " + std::to_string(japanese.width * 3 / 4) + " 200'", "あいうえお。");

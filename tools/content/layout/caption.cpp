@@ -1,6 +1,7 @@
 #include "tools/content/layout/caption.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "tools/content/frame/text.h"
@@ -75,7 +76,8 @@ Ink DrawLine(const std::string& line, const Style& style) {
 }
 
 /// What a line may end after: a word, or one character of Japanese, which is written without spaces, except that a
-/// word in katakana, a loan word, stays whole. A mark that may not begin a line stays with the character before it.
+/// word in katakana, a loan word, stays whole. A mark that may not begin a line stays with the character before it,
+/// and one that may not end a line with the character after it.
 struct Piece {
     std::string text;
     bool spaced = false;  ///< A space comes before it.
@@ -83,9 +85,14 @@ struct Piece {
     bool katakana = false;  ///< It ends in katakana.
 };
 
-constexpr std::string_view kNoLineStart[] = {"。", "、", "！", "？", "）", "」", "』", "ー", "・",
-                                             "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ",
+constexpr std::string_view kNoLineStart[] = {"。", "、", "！", "？", "!",  "?",  "）", "」", "』", "ー",
+                                             "・", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ",
                                              "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ"};
+constexpr std::string_view kNoLineEnd[] = {"「", "『", "（"};
+
+bool IsOneOf(std::string_view character, std::span<const std::string_view> marks) {
+    return std::ranges::find(marks, character) != marks.end();
+}
 
 /// From ァ to ヿ with the long vowel mark, in UTF-8 E3 82 A1 to E3 83 BF; but not the middle dot, which parts words.
 bool IsKatakana(std::string_view character) {
@@ -102,6 +109,7 @@ std::vector<Piece> Pieces(const std::string& paragraph, bool betweenWide) {
     constexpr unsigned char kFourBytes = 0xF0;
     std::vector<Piece> pieces;
     bool spaced = false;
+    bool opened = false;  ///< The last character may not end a line.
     for (std::size_t at = 0; at < paragraph.size();) {
         const auto byte = static_cast<unsigned char>(paragraph[at]);
         if (byte == ' ') {
@@ -110,9 +118,9 @@ std::vector<Piece> Pieces(const std::string& paragraph, bool betweenWide) {
             continue;
         }
         const std::size_t length = byte < kAscii ? 1 : byte >= kFourBytes ? 4 : byte >= kThreeBytes ? 3 : 2;
-        std::string character = paragraph.substr(at, length);
+        const std::string character = paragraph.substr(at, length);
         const bool wide = length == 3;
-        const bool keptBack = std::ranges::find(kNoLineStart, character) != std::end(kNoLineStart);
+        const bool keptBack = opened || IsOneOf(character, kNoLineStart);
         const bool katakana = IsKatakana(character);
         const bool sameWord =
             !pieces.empty() && ((!wide && !pieces.back().wide) || (katakana && pieces.back().katakana));
@@ -120,8 +128,9 @@ std::vector<Piece> Pieces(const std::string& paragraph, bool betweenWide) {
             pieces.back().text += character;
             pieces.back().katakana = katakana;
         } else {
-            pieces.push_back({std::move(character), spaced, wide, katakana});
+            pieces.push_back({character, spaced, wide, katakana});
         }
+        opened = IsOneOf(character, kNoLineEnd);
         spaced = false;
         at += length;
     }
