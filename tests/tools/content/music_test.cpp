@@ -276,6 +276,25 @@ TEST_F(TrialSong, AnFxHoldOnTheOwnEffectPlaysTheSongsOwnEffectTrack) {
     EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr("only an fx hold")));
 }
 
+TEST_F(TrialSong, AHighPassSweepsOnlyLasersThatDoNotSlamWithin) {
+    project.Put("music/charting.xml", R"(<charting><filter name="low">1 90.0 400.0 18000.0 0.7</filter>
+        <filter name="high">2 90.0 40.0 5000.0 0.7</filter></charting>)");
+    const struct {
+        const char* figure;
+        bool builds;
+    } cases[] = {{"sweep+high", true}, {"twin+high", true},   {"saw+low", true},         {"saw+high", false},
+                 {"slam+high", false}, {"cross+high", false}, {"cross+spin+high", false}};
+    for (const auto& c : cases) {
+        project.Put(kSong, ReplaceAll(m_song, "<section name=\"b\">beat</section>",
+                                      "<section name=\"b\">" + std::string(c.figure) + "</section>"));
+        if (c.builds)
+            EXPECT_THAT(project.Build().errors, ElementsAre()) << c.figure;
+        else
+            EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr("a high-pass cannot follow the slams")))
+                << c.figure;
+    }
+}
+
 TEST_F(TrialSong, AScriptMovesTheNotesThatStartWithinItsSpan) {
     const std::string scene = R"(<scene section="b"><script from="0" to="0.5">
         $offsetX = 0.5 when $targetStep - $currentStep &lt; 10

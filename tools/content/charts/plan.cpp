@@ -36,6 +36,19 @@ bool ReadSpin(const std::string& term, const Element& element, Passage& passage)
     return true;
 }
 
+/// The kind that opens a tab filter's "#TAB EFFECT INFO" row for a high-pass.
+constexpr char kHighPassKind[] = "2";
+
+/// A high-pass's history rings several times louder than the music when its cutoff jumps from end to end in one
+/// block, so the figures that slam within a laser sweep only the other filters.
+bool SlamsWithin(Figure figure) {
+    return figure == Figure::Slam || figure == Figure::Saw || figure == Figure::Cross;
+}
+
+bool IsHighPass(const Element& filter) {
+    return Words(filter.text).front() == kHighPassKind;
+}
+
 std::optional<int> IndexOf(const std::vector<Element>& elements, const std::string& name) {
     const auto found = std::ranges::find_if(elements, [&](const Element& each) { return each.Get("name") == name; });
     return found == elements.end() ? std::nullopt : std::optional(static_cast<int>(found - elements.begin()));
@@ -66,6 +79,8 @@ std::optional<int> ReadFigure(const std::string& word, const Element& element, c
         else
             element.Fail("\"" + term + "\" means nothing in " + word);
     }
+    if (passage.filter && SlamsWithin(passage.figure) && IsHighPass(vocabulary.filters[*passage.filter]))
+        element.Fail("a high-pass cannot follow the slams of " + terms[0] + ", as in " + word);
     if (passage.figure == Figure::Fx && !passage.effect)
         element.Fail("fx needs an effect, as in fx+gate");
     if (passage.figure != Figure::Fx && passage.effect == static_cast<int>(vocabulary.effects.size()))
