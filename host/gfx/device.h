@@ -90,6 +90,13 @@ public:
     }
     virtual void DrawVertices(Primitive primitive, const VertexLayout& layout, std::span<const std::byte> vertices,
                               std::optional<std::span<const std::uint16_t>> indices) = 0;
+    /// Makes ready what a draw of such vertices in the current state needs, and draws nothing: for a state that
+    /// comes only later, such as an effect's, so that the frame which first draws in it has nothing to build.
+    template <class Vertex>
+    void PrepareDraws() {
+        PrepareDraws(Vertex::kLayout);
+    }
+    virtual void PrepareDraws(const VertexLayout&) {}
     /// True while every draw into the current targets is thrown away and leaves nothing behind, not
     /// even depth or stencil for a later frame, so that a caller may leave out making it. False
     /// wherever that is not known.

@@ -221,6 +221,11 @@ void GlDevice::DrawVertices(Primitive primitive, const VertexLayout& layout, std
         depthStencil->uniformStencil.reset();
 }
 
+void GlDevice::PrepareDraws(const VertexLayout& layout) {
+    if (CheckThread("PrepareDraws"))
+        m_backend->programs.Prepare(m_state, layout.position == PositionKind::Screen);
+}
+
 bool GlDevice::DropsDraws() const {
     const bool keepsDepthStencil = m_depthStencil && !m_depthStencil->GetStorage().belongsToFrame;
     const auto skips = [&](const Surface& target) { return target && m_filter.SkipsAlways(target); };

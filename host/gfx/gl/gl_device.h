@@ -37,6 +37,7 @@ public:
     void Clear(const ClearValues& values) override;
     void DrawVertices(Primitive primitive, const VertexLayout& layout, std::span<const std::byte> vertices,
                       std::optional<std::span<const std::uint16_t>> indices) override;
+    void PrepareDraws(const VertexLayout& layout) override;
     bool DropsDraws() const override;
 
     bool StretchRect(const Surface& source, const std::optional<Rect>& sourceRect, const Surface& destination,

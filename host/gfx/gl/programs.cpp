@@ -72,6 +72,20 @@ void FindUniforms(Program& program) {
 
 }  // namespace
 
+Programs::Programs(VertexStream& stream) : m_stream(stream) {
+    for (const bool preTransformed : {false, true}) {
+        // Untextured draws take the vertex colour alone; textured ones combine as a state does unless told otherwise.
+        const Key untextured{.preTransformed = preTransformed, .zeroConstants = true};
+        const Key textured{.preTransformed = preTransformed,
+                           .color = CombineState{}.color,
+                           .alpha = CombineState{}.alpha,
+                           .zeroConstants = true};
+        for (const Key& key : {untextured, textured})
+            Find(key, RenderState{});
+    }
+    glUseProgram(0);
+}
+
 Programs::~Programs() {
     glUseProgram(0);
     for (const auto& [key, program] : m_programs)
@@ -96,17 +110,32 @@ const Program* Programs::Use(const RenderState& state, bool preTransformed) {
     const Key key = KeyOf(state, preTransformed);
     if (!m_current || key != m_currentKey) {
         m_stream.Flush();
-        auto found = m_programs.find(key);
-        if (found == m_programs.end())
-            found = m_programs.emplace(key, Build(key, state)).first;
+        Program& program = Find(key, state);
         m_currentKey = key;
-        m_current = &found->second;
+        m_current = &program;
         glUseProgram(m_current->name);
     }
     if (m_current->name == 0)
         return nullptr;
     SetUniforms(*m_current, state);
     return m_current;
+}
+
+void Programs::Prepare(const RenderState& state, bool preTransformed) {
+    const Key key = KeyOf(state, preTransformed);
+    if (m_programs.contains(key))
+        return;
+    m_stream.Flush();
+    Find(key, state);
+}
+
+Program& Programs::Find(const Key& key, const RenderState& state) {
+    auto found = m_programs.find(key);
+    if (found == m_programs.end()) {
+        found = m_programs.emplace(key, Build(key, state)).first;
+        m_current = nullptr;
+    }
+    return found->second;
 }
 
 Programs::Key Programs::KeyOf(const RenderState& state, bool preTransformed) {

@@ -36,7 +36,8 @@ struct Program {
 /// Compiles shaders, links the programs that draws need and feeds their uniforms.
 class Programs {
 public:
-    explicit Programs(VertexStream& stream) : m_stream(stream) {}
+    /// Builds the programs of the fixed stages, which any scene's draws can take, so that no frame has to.
+    explicit Programs(VertexStream& stream);
     ~Programs();
     Programs(const Programs&) = delete;
     Programs& operator=(const Programs&) = delete;
@@ -47,6 +48,8 @@ public:
 
     /// Makes the program for this state current. Null when there can be none.
     const Program* Use(const RenderState& state, bool preTransformed);
+    /// Builds the program for this state ahead of its first draw.
+    void Prepare(const RenderState& state, bool preTransformed);
 
 private:
     struct Key {
@@ -64,6 +67,8 @@ private:
 
     Key KeyOf(const RenderState& state, bool preTransformed);
     bool ReadsOnlyZeros(const PixelShader* shader, const Constants& values);
+    /// Builds the program when there is none yet; that leaves no program current.
+    Program& Find(const Key& key, const RenderState& state);
     Program Build(const Key& key, const RenderState& state);
     void SetUniforms(Program& program, const RenderState& state);
     void SetConstants(Program::ConstantBank& bank, const Constants& values);

@@ -85,7 +85,20 @@ HexagonalBlurEffect::HexagonalBlurEffect(gfx::Device& device, int width, int hei
       m_secondPass(Graphics::GetSharedPixelShader(device, "HexagonalBlurSecondPass", kSecondPass)),
       m_vertical(CreateRenderTargetTexture(width, height)),
       m_diagonal(CreateRenderTargetTexture(width, height)),
-      m_result(CreateRenderTargetTexture(width, height)) {}
+      m_result(CreateRenderTargetTexture(width, height)) {
+    // A blur is first applied in the middle of a scene, which must not stop to build its passes.
+    const gfx::StateGuard keeper(m_device);
+    gfx::RenderState& state = m_device.State() = {};
+    state.pixelConstants[Graphics::kEffectRegister] = Reach(width, height);
+    for (const gfx::PixelShaderPtr& pass : {m_firstPass, m_secondPass}) {
+        state.pixelShader = pass;
+        m_device.PrepareDraws<gfx::ScreenTexturedVertex>();
+    }
+}
+
+gfx::Vec4 HexagonalBlurEffect::Reach(int width, int height) const {
+    return {m_strengthX / static_cast<float>(width), m_strengthY / static_cast<float>(height)};
+}
 
 void HexagonalBlurEffect::SetParameter(std::string_view name, float value) {
     if (name == "BlurStrengthX" || name == "BlurStrength")
@@ -100,8 +113,7 @@ void HexagonalBlurEffect::Apply(const gfx::TexturePtr& source) {
     const auto keeper = PushRenderTarget(m_device, m_vertical);
     gfx::RenderState& state = m_device.State() = {};
     state.samplers[0] = state.samplers[1] = kSampler;
-    state.pixelConstants[Graphics::kEffectRegister] = {m_strengthX / static_cast<float>(source->Width()),
-                                                       m_strengthY / static_cast<float>(source->Height())};
+    state.pixelConstants[Graphics::kEffectRegister] = Reach(source->Width(), source->Height());
     state.pixelShader = m_firstPass;
     m_device.SetRenderTarget(1, m_diagonal);
     Fill(m_device, m_vertical, source);

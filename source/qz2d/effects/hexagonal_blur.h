@@ -36,6 +36,9 @@ public:
     bool HasShaders() const { return m_firstPass && m_secondPass; }
 
 private:
+    /// The pass's reach in texture coordinates, for a source of this size.
+    gfx::Vec4 Reach(int width, int height) const;
+
     gfx::Device& m_device;
     float m_strengthX = 1;
     float m_strengthY = 1;

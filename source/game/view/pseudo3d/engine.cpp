@@ -89,6 +89,7 @@ Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::P
       m_cutsToInk(display::IsSoftwareRenderer()) {
     SetCameraMatrix(kIdentity);
     m_vertices.reserve(kBatchRoom * kVerticesPerQuad);
+    PrepareGlowDraws();
     if (m_buffer)
         m_buffer->SetMipsOnDemand(m_cutsToInk);
     if (drawPriority <= QZ2D::kBackPriority)
@@ -100,6 +101,15 @@ Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::P
                 Draw();
         },
         &m_drawLevel);
+}
+
+void Pseudo3dEngine::PrepareGlowDraws() {
+    // The first glowing quad comes in the middle of a play, which must not stop to build its state.
+    const gfx::StateGuard keeper(m_device);
+    gfx::RenderState& state = m_device.State() = {};
+    state.vertexShader = m_vertexShader;
+    state.pixelShader = m_twoTargetShader;
+    m_device.PrepareDraws<Pseudo3dVertex>();
 }
 
 void Pseudo3dEngine::PrepareBatch(std::int32_t priority) {

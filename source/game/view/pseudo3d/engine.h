@@ -94,6 +94,8 @@ private:
     /// How far past its ink a picture of the buffer may be read.
     float InkMargin(const QuadStyle& style) const;
     void SwitchEffect(QuadEffect effect);
+    /// Builds the glow's draw state while the play loads.
+    void PrepareGlowDraws();
     /// The pixels that the vertices cover on the screen, out to whole pixels and a pixel more.
     gfx::Rect ScreenBox(std::span<const Pseudo3dVertex> vertices) const;
 
