@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -134,5 +135,17 @@ private:
     std::array<Surface, kRenderTargetCount> m_targets;
     DepthStencilPtr m_depthStencil;
 };
+
+/// Makes ready the draws of such vertices from a state, once with each of these pixel shaders, and puts the state
+/// back: for an effect whose state comes only in the middle of a scene.
+template <class Vertex>
+void PrepareDrawsFrom(Device& device, const RenderState& from, std::initializer_list<PixelShaderPtr> pixelShaders) {
+    const StateGuard keeper(device);
+    for (const PixelShaderPtr& pixelShader : pixelShaders) {
+        device.State() = from;
+        device.State().pixelShader = pixelShader;
+        device.PrepareDraws<Vertex>();
+    }
+}
 
 }  // namespace gfx

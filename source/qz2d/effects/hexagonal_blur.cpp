@@ -87,13 +87,9 @@ HexagonalBlurEffect::HexagonalBlurEffect(gfx::Device& device, int width, int hei
       m_diagonal(CreateRenderTargetTexture(width, height)),
       m_result(CreateRenderTargetTexture(width, height)) {
     // A blur is first applied in the middle of a scene, which must not stop to build its passes.
-    const gfx::StateGuard keeper(m_device);
-    gfx::RenderState& state = m_device.State() = {};
-    state.pixelConstants[Graphics::kEffectRegister] = Reach(width, height);
-    for (const gfx::PixelShaderPtr& pass : {m_firstPass, m_secondPass}) {
-        state.pixelShader = pass;
-        m_device.PrepareDraws<gfx::ScreenTexturedVertex>();
-    }
+    gfx::RenderState applied;
+    applied.pixelConstants[Graphics::kEffectRegister] = Reach(width, height);
+    gfx::PrepareDrawsFrom<gfx::ScreenTexturedVertex>(m_device, applied, {m_firstPass, m_secondPass});
 }
 
 gfx::Vec4 HexagonalBlurEffect::Reach(int width, int height) const {

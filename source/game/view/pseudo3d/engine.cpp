@@ -105,11 +105,9 @@ Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::P
 
 void Pseudo3dEngine::PrepareGlowDraws() {
     // The first glowing quad comes in the middle of a play, which must not stop to build its state.
-    const gfx::StateGuard keeper(m_device);
-    gfx::RenderState& state = m_device.State() = {};
-    state.vertexShader = m_vertexShader;
-    state.pixelShader = m_twoTargetShader;
-    m_device.PrepareDraws<Pseudo3dVertex>();
+    gfx::RenderState glowing;
+    glowing.vertexShader = m_vertexShader;
+    gfx::PrepareDrawsFrom<Pseudo3dVertex>(m_device, glowing, {m_twoTargetShader});
 }
 
 void Pseudo3dEngine::PrepareBatch(std::int32_t priority) {
@@ -387,9 +385,11 @@ void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
     state.pixelShader = nullptr;
     m_glow->Apply(m_effectTarget);
     const gfx::Rect& ink = m_glowInk;
-    state.scissor = {true, gfx::Intersection({ink.left - kGlowReach, ink.top - kGlowReach, ink.right + kGlowReach,
-                                              ink.bottom + kGlowReach},
-                                             kWholeField)};
+    gfx::Rect reached = gfx::Intersection(
+        {ink.left - kGlowReach, ink.top - kGlowReach, ink.right + kGlowReach, ink.bottom + kGlowReach}, kWholeField);
+    if (const gfx::ScissorState own = OwnScissor(); own.enabled)
+        reached = gfx::Intersection(reached, own.rect);
+    state.scissor = {true, reached};
     m_glow->Draw({});
 }
 

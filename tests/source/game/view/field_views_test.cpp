@@ -4,6 +4,7 @@
 #include "game/core/events/chart_events.h"
 #include "game/core/events/play_events.h"
 #include "game/core/input/game_input.h"
+#include "game/view/pseudo3d/engine.h"
 #include "host/zel/missing.h"
 #include "tests/support/field_stage.h"
 #include "tests/support/manual_draw_timer.h"
@@ -115,6 +116,18 @@ TEST_F(FieldViews, AHeldNoteBlinksAndGlowsOnRequest) {
     Send(Event::HeldNoteEffect{true});
     const gfx::Image glowing = Shot(held);
     EXPECT_GT(Green(glowing.At(534, 986)), Green(first.At(534, 986)) + 10);
+}
+
+TEST_F(FieldViews, TheGlowStaysWithinTheFieldsScissor) {
+    const Event::DrawLongNote held{.lane = kLaneBtB, .headZ = 0, .tailZ = 0.5f, .started = true, .held = true};
+    Send(Event::HeldNoteEffect{true});
+    EXPECT_GT(Green(Shot(held).At(534, 1000)), Green(kBackground) + 10) << "the glow reaches below the note";
+
+    constexpr QZ2D::Rect kAboveTheJudgeLine{0, 0, 1080, 990};
+    scene->GetEngine()->SetScissor(true, &kAboveTheJudgeLine);
+    const gfx::Image cut = Shot(held);
+    EXPECT_GT(Green(cut.At(534, 980)), Green(kBackground) + 10);
+    EXPECT_EQ(cut.At(534, 1000), kBackground);
 }
 
 TEST_F(FieldViews, ALaserEndsWithTheLane) {
