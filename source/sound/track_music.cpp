@@ -59,9 +59,10 @@ Sound::SoundBank CreateLayerVoices(std::span<const WavePtr> waves) {
     return voices;
 }
 
+/// The old voice is stopped in the same block, so it falls silent over the frames in which the successor rises.
 void TakeOver(Voice& successor, const Voice& old) {
     if (old.IsPlaying())
-        successor.PlayIfStopped();
+        successor.PlayRisingIfStopped();
     successor.SetVolume(old.GetVolume());
     successor.SetPan(old.GetPan());
     successor.SetLevel(old.GetLevel());

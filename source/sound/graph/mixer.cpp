@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <utility>
 #include <vector>
 
-#include "host/zel/priority_mutex.h"
+#include "sound/base/block_gate.h"
 
 namespace QZSoundLib2017 {
 namespace {
@@ -19,12 +18,12 @@ public:
     }
 
     void AddFeeder(MixerInputPtr input) override {
-        const std::scoped_lock lock(m_mutex);
+        const auto lock = m_gate.Change();
         m_additions.push_back(std::move(input));
     }
 
     void RemoveFeeder(const MixerInputPtr& input) override {
-        const std::scoped_lock lock(m_mutex);
+        const auto lock = m_gate.Change();
         if (const auto pending = std::ranges::find(m_additions, input); pending != m_additions.end())
             m_additions.erase(pending);
         else
@@ -44,10 +43,9 @@ public:
     }
 
 private:
-    /// Changes wait for the next block while another thread holds the lists: the rendering thread never waits for one.
     void ApplyPendingChanges() {
-        const std::unique_lock lock(m_mutex, std::try_to_lock);
-        if (!lock.owns_lock())
+        const auto lock = m_gate.TakeChanges();
+        if (!lock)
             return;
         for (const auto* list : {&m_removals, &m_additions}) {
             for (const MixerInputPtr& input : *list)
@@ -58,8 +56,9 @@ private:
         m_removals.clear();
     }
 
-    /// Guards the two pending lists; the active one is the rendering thread's own.
-    zel::PriorityInheritingMutex m_mutex;
+    /// Guards the two pending lists; the active one is the rendering thread's own. Once the graph is built, only the
+    /// rendering thread makes changes, through its voices, so it never finds the lists held.
+    BlockGate m_gate;
     std::vector<MixerInputPtr> m_additions;
     std::vector<MixerInputPtr> m_removals;
     std::vector<MixerInputPtr> m_active;

@@ -38,6 +38,7 @@ std::size_t PcmFeeder2chFloat::Feed(std::span<std::byte> buffer, StereoGains& ga
         read = ReadFadingOut(frames);
     else
         read = m_halfSpeed ? ReadPcmHalfSpeed(frames) : ReadPcm(frames);
+    ApplyFadeIn(frames.first(read));
     ApplyLevel(frames.first(read));
     return read * sizeof(F32Stereo);
 }
@@ -72,6 +73,14 @@ std::size_t PcmFeeder2chFloat::ReadFadingOut(std::span<F32Stereo> frames) {
     return read;
 }
 
+void PcmFeeder2chFloat::ApplyFadeIn(std::span<F32Stereo> frames) {
+    const auto whole = static_cast<float>(m_fadeInFrames);
+    for (F32Stereo& frame : frames.first(std::min(frames.size(), m_fadeInLeft))) {
+        const float level = static_cast<float>(m_fadeInFrames - m_fadeInLeft--) / whole;
+        frame = {frame.left * level, frame.right * level};
+    }
+}
+
 void PcmFeeder2chFloat::SetHalfSpeed(bool halfSpeed) {
     m_halfSpeed = halfSpeed;
     if (!halfSpeed)
@@ -94,6 +103,7 @@ void PcmFeeder2chFloat::Seek(std::int64_t frame) {
     m_position = std::min(frame, m_frameCount);
     m_owedRepeat.reset();
     m_fadeOutFrames.reset();
+    m_fadeInLeft = 0;
     m_applied.reset();
     m_glideLeft = 0;
 }

@@ -45,6 +45,10 @@ public:
     /// The next `frames` frames fall to silence along a straight line, and nothing sounds after them until a seek, so
     /// that a sound stopped in the middle ends without a click.
     void FadeOut(std::size_t frames) { m_fadeOutFrames = m_fadeOutLeft = frames; }
+    bool IsFadingOut() const { return m_fadeOutFrames && m_fadeOutLeft > 0; }
+    /// The next `frames` frames rise from silence along the mirror of the fade-out's line, so that a sound started
+    /// where another fades out sums with it to one.
+    void FadeIn(std::size_t frames) { m_fadeInFrames = m_fadeInLeft = frames; }
 
 private:
     // Both give the number of frames read.
@@ -53,6 +57,7 @@ private:
     void ConvertFrames(std::span<F32Stereo> destination, std::int64_t firstFrame) const;
     /// The frames of the fade-out that a block of `frames` holds, faded.
     std::size_t ReadFadingOut(std::span<F32Stereo> frames);
+    void ApplyFadeIn(std::span<F32Stereo> frames);
 
     const WavePtr m_wave;
     const std::span<const std::int16_t> m_samples;
@@ -75,6 +80,9 @@ private:
     /// While fading out: of how many frames, and how many are left.
     std::optional<std::size_t> m_fadeOutFrames;
     std::size_t m_fadeOutLeft = 0;
+    /// While fading in: of how many frames, and how many are left.
+    std::size_t m_fadeInFrames = 0;
+    std::size_t m_fadeInLeft = 0;
     std::atomic<std::int64_t> m_position = 0;
 };
 

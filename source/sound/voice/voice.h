@@ -42,6 +42,9 @@ public:
 
     /// Keeps position and level.
     virtual void PlayIfStopped(bool loop = false) = 0;
+    /// As PlayIfStopped without a loop, but the sound rises from silence over the frames in which a stopped sound
+    /// falls silent: started in the block in which another is stopped at the same place, the two sum to one.
+    virtual void PlayRisingIfStopped() = 0;
     /// From the start, at full level.
     virtual void Play(bool loop = false) = 0;
     /// At once. Every way of stopping rewinds the voice and restores its level.

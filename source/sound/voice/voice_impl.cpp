@@ -4,13 +4,12 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <numbers>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "host/zel/priority_mutex.h"
+#include "sound/base/block_gate.h"
 #include "sound/voice/pcm_feeder.h"
 
 namespace QZSoundLib2017 {
@@ -23,6 +22,10 @@ constexpr double kFarthestSeek = std::numeric_limits<std::int32_t>::max();
 /// How long a sound stopped in the middle takes to fall silent: 2.9 ms, short enough to count as a stop, long enough
 /// not to click.
 constexpr std::size_t kStopFadeFrames = 128;
+/// A seek position that stands for none; a negative seek is leading silence, so -1 cannot.
+constexpr std::int64_t kNoSeek = std::numeric_limits<std::int64_t>::min();
+/// Every creator gives a voice one connection, and none more than a few.
+constexpr std::size_t kExpectedConnections = 16;
 
 FrameRange ClampLoop(std::int64_t start, std::int64_t end, std::int64_t frames) {
     if (start < 0 || start > frames)
@@ -45,27 +48,30 @@ public:
     std::uint32_t GetGroupMask() const override { return m_groupMask; }
 
     const std::shared_ptr<PcmFeeder2chFloat>& Feeder() const { return m_feeder; }
+    /// Only a feeder that a mixer pulls ever finishes a fade.
+    void SetInMixer(bool inMixer) { m_inMixer = inMixer; }
+    bool IsFadingOut() const { return m_inMixer && m_feeder->IsFadingOut(); }
 
 private:
     const std::shared_ptr<PcmFeeder2chFloat> m_feeder;
     const std::uint32_t m_mixerInput;
     std::atomic<std::uint32_t> m_groupMask = 0;
     std::atomic<float> m_gain = 1.0f;
+    bool m_inMixer = false;  ///< The rendering thread's own.
 };
 
 class VoiceImpl final : public Voice, public IVoiceUpdate, public std::enable_shared_from_this<VoiceImpl> {
 public:
     VoiceImpl(std::weak_ptr<IVoiceMaster> master, WavePtr wave, FrameRange loopRange)
-        : m_master(std::move(master)), m_wave(std::move(wave)), m_loopRange(loopRange) {}
-
-    void PlayIfStopped(bool loop) override {
-        const std::scoped_lock lock(m_mutex);
-        if (const auto master = m_master.lock(); master && !m_playing)
-            Start(*master, loop);
+        : m_master(std::move(master)), m_wave(std::move(wave)), m_loopRange(loopRange) {
+        m_connections.reserve(kExpectedConnections);
     }
 
+    void PlayIfStopped(bool loop) override { StartIfStopped(loop, false); }
+    void PlayRisingIfStopped() override { StartIfStopped(false, true); }
+
     void Play(bool loop) override {
-        const std::scoped_lock lock(m_mutex);
+        const auto lock = m_gate.Change();
         if (const auto master = m_master.lock()) {
             StopAndRewind();
             Start(*master, loop);
@@ -73,14 +79,17 @@ public:
     }
 
     void Stop() override {
-        const std::scoped_lock lock(m_mutex);
+        const auto lock = m_gate.Change();
         StopAndRewind();
     }
 
-    void FadeTo(float target) override { Set(m_fade, std::optional(Fade{target})); }
+    void FadeTo(float target) override {
+        const auto lock = m_gate.Change();
+        m_fade = Fade{target};
+    }
 
     void FadeOutAndStop() override {
-        const std::scoped_lock lock(m_mutex);
+        const auto lock = m_gate.Change();
         if (m_playing)
             m_fade = Fade{.target = 0.0f, .thenStop = true};
         else
@@ -88,58 +97,66 @@ public:
     }
 
     void SetLevel(float level) override {
-        const std::scoped_lock lock(m_mutex);
+        const auto lock = m_gate.Change();
         m_fade.reset();
         m_level = std::clamp(level, 0.0f, 1.0f);
     }
 
+    // The getters read without the lock, so that a thread that asks for the position every frame never holds up a
+    // block.
     double GetPositionMs() const override {
-        const std::scoped_lock lock(m_mutex);
-        const std::int64_t frame = m_connections.empty() ? 0 : m_seek.value_or(FirstFeeder().GetPosition());
-        return static_cast<double>(frame) * 1000.0 / SampleRate();
+        const PcmFeeder2chFloat* const first = m_firstFeeder.load(std::memory_order_acquire);
+        std::int64_t frame = m_seek.load(std::memory_order_relaxed);
+        if (frame == kNoSeek)
+            frame = first ? first->GetPosition() : 0;
+        return static_cast<double>(first ? frame : 0) * 1000.0 / SampleRate();
     }
 
     void SeekMs(double milliseconds) override {
         const double frame = std::fmin(std::fmax(SampleRate() * milliseconds * 0.001, -kFarthestSeek), kFarthestSeek);
-        Set(m_seek, std::optional(static_cast<std::int64_t>(frame)));
+        Set(m_seek, static_cast<std::int64_t>(frame));
     }
 
-    bool IsPlaying() const override { return Get(m_playing); }
-    float GetLevel() const override { return Get(m_level); }
+    bool IsPlaying() const override { return m_playing; }
+    float GetLevel() const override { return m_level; }
     void SetVolume(float volume) override { Set(m_volume, std::clamp(volume, 0.0f, kMaxVolume)); }
-    float GetVolume() const override { return Get(m_volume); }
+    float GetVolume() const override { return m_volume; }
     void SetPan(float pan) override { Set(m_pan, std::clamp(pan, -1.0f, 1.0f)); }
-    float GetPan() const override { return Get(m_pan); }
+    float GetPan() const override { return m_pan; }
     void SetGroupMask(std::uint32_t mask) override { Set(m_groupMask, mask); }
-    std::uint32_t GetGroupMask() const override { return Get(m_groupMask); }
-    void SetUserValue(std::uint32_t value) override { Set(m_userValue, value); }
-    std::uint32_t GetUserValue() const override { return Get(m_userValue); }
+    std::uint32_t GetGroupMask() const override { return m_groupMask; }
+    void SetUserValue(std::uint32_t value) override { m_userValue = value; }
+    std::uint32_t GetUserValue() const override { return m_userValue; }
     void SetHalfSpeed(bool halfSpeed) override { Set(m_halfSpeed, halfSpeed); }
-    bool IsHalfSpeed() const override { return Get(m_halfSpeed); }
+    bool IsHalfSpeed() const override { return m_halfSpeed; }
     WavePtr GetWave() const override { return m_wave; }
 
     std::size_t GetConnectionCount() const override {
-        const std::scoped_lock lock(m_mutex);
+        const auto lock = m_gate.Look();
         return m_connections.size();
     }
 
     MixerConnection& AddConnection(std::uint32_t mixerInput, std::uint32_t channelPair) override {
-        const std::scoped_lock lock(m_mutex);
-        return *m_connections.emplace_back(std::make_unique<MixerConnectionImpl>(m_wave, mixerInput, channelPair));
+        const auto lock = m_gate.Look();
+        MixerConnectionImpl& added =
+            *m_connections.emplace_back(std::make_unique<MixerConnectionImpl>(m_wave, mixerInput, channelPair));
+        if (m_connections.size() == 1)
+            m_firstFeeder.store(added.Feeder().get(), std::memory_order_release);
+        return added;
     }
 
     MixerConnection& GetConnection(std::size_t index) const override {
-        const std::scoped_lock lock(m_mutex);
+        const auto lock = m_gate.Look();
         return *m_connections.at(index);
     }
 
     VoicePtr Clone() const override {
-        const std::scoped_lock lock(m_mutex);
+        const auto lock = m_gate.Look();
         const auto clone = std::make_shared<VoiceImpl>(m_master, m_wave, m_loopRange);
-        clone->m_groupMask = m_groupMask;
-        clone->m_userValue = m_userValue;
-        clone->m_volume = m_volume;
-        clone->m_pan = m_pan;
+        clone->m_groupMask = m_groupMask.load();
+        clone->m_userValue = m_userValue.load();
+        clone->m_volume = m_volume.load();
+        clone->m_pan = m_pan.load();
         for (const auto& connection : m_connections) {
             MixerConnection& copy = clone->AddConnection(connection->GetMixerInput(), connection->GetChannelPair());
             copy.SetGain(connection->GetGain());
@@ -148,25 +165,25 @@ public:
         return clone;
     }
 
-    /// While the main thread sets the voice, it sounds on as it was for one more block: the rendering thread never
-    /// waits for a setter.
+    /// Waits for a setter only when one has changed the voice since the last block; otherwise, while another thread
+    /// looks at the voice, it sounds on as it was for one more block.
     void Update(IVoiceMaster& master, float seconds) override {
-        const std::unique_lock lock(m_mutex, std::try_to_lock);
-        if (!lock.owns_lock())
+        const auto lock = m_gate.TakeForBlock();
+        if (!lock)
             return;
         StepFade(seconds);
         if (!m_playing && m_attached && !m_connections.empty()) {
-            // Stopped in the middle: the feeders stay for the blocks in which they fall to silence.
-            if (!m_stopFadeLeft && !FirstFeeder().HasEnded()) {
+            // Stopped in the middle: the feeders stay in the mixers for the frames in which they fall to silence.
+            if (!m_stopFading && !FirstFeeder().HasEnded()) {
                 for (const auto& connection : m_connections)
                     connection->Feeder()->FadeOut(kStopFadeFrames);
-                m_stopFadeLeft = static_cast<float>(static_cast<double>(kStopFadeFrames) / SampleRate());
+                m_stopFading = true;
                 return;
             }
-            if (m_stopFadeLeft && (*m_stopFadeLeft -= seconds) > 0.0f)
+            if (m_stopFading && std::ranges::any_of(m_connections, &MixerConnectionImpl::IsFadingOut))
                 return;
         }
-        m_stopFadeLeft.reset();
+        m_stopFading = false;
         if (m_playing != m_attached)
             SetAttached(master, m_playing);
         if (!m_playing) {
@@ -185,18 +202,20 @@ private:
     };
 
     template <typename Value>
-    Value Get(const Value& member) const {
-        const std::scoped_lock lock(m_mutex);
-        return member;
-    }
-
-    template <typename Value>
-    void Set(Value& member, Value value) {
-        const std::scoped_lock lock(m_mutex);
+    void Set(std::atomic<Value>& member, Value value) {
+        const auto lock = m_gate.Change();
         member = value;
     }
 
     double SampleRate() const { return m_wave->GetFormat().sampleRate; }
+
+    void StartIfStopped(bool loop, bool rising) {
+        const auto lock = m_gate.Change();
+        if (const auto master = m_master.lock(); master && !m_playing) {
+            Start(*master, loop);
+            m_riseOnStart = rising;
+        }
+    }
 
     // The functions below need the lock held.
 
@@ -205,6 +224,7 @@ private:
     void Start(IVoiceMaster& master, bool loop) {
         m_playing = true;
         m_loop = loop;
+        m_riseOnStart = false;
         master.AddVoice(shared_from_this());
     }
 
@@ -218,10 +238,11 @@ private:
     void StepFade(float seconds) {
         if (!m_fade)
             return;
-        const float distance = m_fade->target - m_level;
+        const float level = m_level;
+        const float distance = m_fade->target - level;
         const float step = seconds * kFadePerSecond;
         if (std::abs(distance) > std::max(step, std::numeric_limits<float>::epsilon())) {
-            m_level += std::copysign(step, distance);
+            m_level = level + std::copysign(step, distance);
         } else if (m_fade->thenStop) {
             StopAndRewind();
         } else {
@@ -234,7 +255,7 @@ private:
         m_attached = attached;
         for (const auto& connection : m_connections) {
             if (attached)
-                master.AttachFeeder(connection->GetMixerInput(), connection->Feeder());
+                connection->SetInMixer(master.AttachFeeder(connection->GetMixerInput(), connection->Feeder()));
             else
                 master.DetachFeeder(connection->GetMixerInput(), connection->Feeder());
         }
@@ -242,41 +263,50 @@ private:
 
     void PrepareFeeders(const IVoiceMaster& master) {
         // The centre is at unity on both sides, so a side on its own is 3 dB louder.
+        const float volume = m_volume;
         const float angle = (m_pan + 1.0f) * kQuarterPi;
-        const float left = std::cos(angle) * m_volume * std::numbers::sqrt2_v<float>;
-        const float right = std::sin(angle) * m_volume * std::numbers::sqrt2_v<float>;
+        const float left = std::cos(angle) * volume * std::numbers::sqrt2_v<float>;
+        const float right = std::sin(angle) * volume * std::numbers::sqrt2_v<float>;
+        const std::int64_t seek = m_seek;
         for (const auto& connection : m_connections) {
             PcmFeeder2chFloat& feeder = *connection->Feeder();
             feeder.SetLoop(m_loop, m_loopRange);
             feeder.SetHalfSpeed(m_halfSpeed);
-            if (m_seek)
-                feeder.Seek(*m_seek);
+            if (seek != kNoSeek)
+                feeder.Seek(seek);
+            if (m_riseOnStart)
+                feeder.FadeIn(kStopFadeFrames);
             const auto groups = static_cast<std::uint8_t>(connection->GetGroupMask() | m_groupMask);
             const float gain = master.GetGroupGain(groups) * connection->GetGain();
             feeder.SetGains({gain * left, gain * right});
             feeder.SetLevel(m_level);
         }
-        m_seek.reset();
+        m_seek = kNoSeek;
+        m_riseOnStart = false;
     }
 
     const std::weak_ptr<IVoiceMaster> m_master;
     const WavePtr m_wave;
     const FrameRange m_loopRange;
 
-    mutable zel::PriorityInheritingMutex m_mutex;
+    /// The setters change the voice under it and the rendering thread updates the voice under it. The fields that
+    /// the getters read are atomic, so that they read without it.
+    BlockGate m_gate;
     std::vector<std::unique_ptr<MixerConnectionImpl>> m_connections;
-    std::uint32_t m_groupMask = 0;
-    std::uint32_t m_userValue = 0;
-    float m_volume = 1.0f;
-    float m_pan = 0.0f;
-    float m_level = 1.0f;
+    std::atomic<const PcmFeeder2chFloat*> m_firstFeeder = nullptr;  ///< The position and the end are read from it.
+    std::atomic<std::uint32_t> m_groupMask = 0;
+    std::atomic<std::uint32_t> m_userValue = 0;  ///< The caller's own; nothing here reads it.
+    std::atomic<float> m_volume = 1.0f;
+    std::atomic<float> m_pan = 0.0f;
+    std::atomic<float> m_level = 1.0f;
     std::optional<Fade> m_fade;
-    std::optional<std::int64_t> m_seek;   ///< The frame that the next block starts at.
-    std::optional<float> m_stopFadeLeft;  ///< Seconds, while stopped with the feeders attached to fade out.
-    bool m_playing = false;
-    bool m_attached = false;  ///< Whether the mixers have the feeders; follows m_playing block by block.
+    std::atomic<std::int64_t> m_seek = kNoSeek;  ///< The frame that the next block starts at.
+    std::atomic<bool> m_playing = false;
+    std::atomic<bool> m_halfSpeed = false;
+    bool m_attached = false;    ///< Whether the mixers have the feeders; follows m_playing block by block.
+    bool m_stopFading = false;  ///< While stopped with the feeders still in the mixers, falling silent.
     bool m_loop = false;
-    bool m_halfSpeed = false;
+    bool m_riseOnStart = false;  ///< The start rises over the frames in which a stopped sound falls silent.
 };
 
 }  // namespace

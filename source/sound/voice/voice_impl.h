@@ -26,7 +26,8 @@ public:
     virtual void AddVoice(std::shared_ptr<IVoiceUpdate> voice) = 0;
     virtual void RemoveVoice(std::shared_ptr<IVoiceUpdate> voice) = 0;
 
-    virtual void AttachFeeder(std::uint32_t mixerInput, const MixerInputPtr& feeder) = 0;
+    /// Whether a mixer takes the feeder: an input that reaches none plays nowhere.
+    virtual bool AttachFeeder(std::uint32_t mixerInput, const MixerInputPtr& feeder) = 0;
     virtual void DetachFeeder(std::uint32_t mixerInput, const MixerInputPtr& feeder) = 0;
     /// The product of the gains of these groups.
     virtual float GetGroupGain(std::uint8_t mask) const = 0;

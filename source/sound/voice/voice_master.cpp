@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/zel/priority_mutex.h"
+#include "sound/base/block_gate.h"
 #include "sound/graph/audio_graph.h"
 #include "sound/voice/voice_impl.h"
 
@@ -24,7 +25,8 @@ public:
         : m_graph(std::move(graph)), m_bytesPerSecond(static_cast<float>(format.bytesPerSecond)) {
         for (std::atomic<float>& gain : m_groupGains)
             gain.store(1.0f, std::memory_order_relaxed);
-        m_pending.reserve(kExpectedVoices);
+        m_added.reserve(kExpectedVoices);
+        m_removed.reserve(kExpectedVoices);
         m_active.reserve(kExpectedVoices);
     }
 
@@ -51,12 +53,19 @@ public:
     void Lock() override { m_renderMutex.lock(); }
     void Unlock() override { m_renderMutex.unlock(); }
 
-    void AddVoice(std::shared_ptr<IVoiceUpdate> voice) override { Queue(Operation::Add, std::move(voice)); }
-    void RemoveVoice(std::shared_ptr<IVoiceUpdate> voice) override { Queue(Operation::Remove, std::move(voice)); }
+    void AddVoice(std::shared_ptr<IVoiceUpdate> voice) override {
+        const auto lock = m_addedGate.Change();
+        m_added.push_back(std::move(voice));
+    }
 
-    void AttachFeeder(std::uint32_t mixerInput, const MixerInputPtr& feeder) override {
-        if (const auto mixer = m_graph->GetMixer(mixerInput))
+    /// Only a voice's update asks for it, on the rendering thread, so it needs no lock.
+    void RemoveVoice(std::shared_ptr<IVoiceUpdate> voice) override { m_removed.push_back(std::move(voice)); }
+
+    bool AttachFeeder(std::uint32_t mixerInput, const MixerInputPtr& feeder) override {
+        const auto mixer = m_graph->GetMixer(mixerInput);
+        if (mixer)
             mixer->AddFeeder(feeder);
+        return mixer != nullptr;
     }
 
     void DetachFeeder(std::uint32_t mixerInput, const MixerInputPtr& feeder) override {
@@ -74,38 +83,28 @@ public:
     }
 
 private:
-    enum class Operation { Add, Remove };
-
-    struct Pending {
-        Operation operation;
-        std::shared_ptr<IVoiceUpdate> voice;
-    };
-
-    void Queue(Operation operation, std::shared_ptr<IVoiceUpdate> voice) {
-        const std::scoped_lock lock(m_pendingMutex);
-        m_pending.push_back({operation, std::move(voice)});
-    }
-
-    /// While the main thread queues, what it queues waits for the next block: the rendering thread never waits for it.
+    /// The voices that stopped in the last block go first: a voice that is played again has been stopped before.
     void ApplyPending() {
-        const std::unique_lock lock(m_pendingMutex, std::try_to_lock);
-        if (!lock.owns_lock())
+        for (const auto& voice : m_removed)
+            std::erase(m_active, voice);
+        m_removed.clear();
+        const auto lock = m_addedGate.TakeChanges();
+        if (!lock)
             return;
-        for (const auto& [operation, voice] : m_pending) {
-            if (operation == Operation::Remove)
-                std::erase(m_active, voice);
-            else if (std::ranges::find(m_active, voice) == m_active.end())
+        for (const auto& voice : m_added) {
+            if (std::ranges::find(m_active, voice) == m_active.end())
                 m_active.push_back(voice);
         }
-        m_pending.clear();
+        m_added.clear();
     }
 
     const std::shared_ptr<IAudioGraph> m_graph;
     const float m_bytesPerSecond;
     zel::PriorityInheritingMutex m_renderMutex;
     std::vector<std::shared_ptr<IVoiceUpdate>> m_active;
-    zel::PriorityInheritingMutex m_pendingMutex;
-    std::vector<Pending> m_pending;
+    std::vector<std::shared_ptr<IVoiceUpdate>> m_removed;  ///< The rendering thread's own, so it takes no lock.
+    BlockGate m_addedGate;
+    std::vector<std::shared_ptr<IVoiceUpdate>> m_added;  ///< In the order of playing.
     /// Serialises the setters; the rendering thread reads the gains without it.
     zel::PriorityInheritingMutex m_gainMutex;
     std::array<std::atomic<float>, 256> m_groupGains;  ///< By mask.

@@ -170,6 +170,22 @@ TEST_F(CtrlSoundTest, NewWavesTakeOverFromThePlayingOnes) {
     EXPECT_TRUE(surplus.expired());
 }
 
+TEST_F(CtrlSoundTest, NewWavesCrossFadeWithTheOldOnes) {
+    // The old layer falls over the frames in which the new one rises: no louder than the louder of the two, and no
+    // gap between them.
+    LoadLayers({MakeWave(ConstantSamples(0.2f, 5000))});
+    CtrlSound::Play(Bank::Music, 0);
+    m_rig.Listen(100);
+    const float old = m_rig.SettledLevel();
+    CtrlSound::ReplaceMusicWaves(std::vector{MakeWave(ConstantSamples(0.4f, 5000))});
+    m_rig.Listen(100);
+    const std::vector<float> heard = m_rig.Heard(0);
+    EXPECT_NEAR(heard.back(), 2 * old, 1e-4f);
+    EXPECT_NEAR(heard.front(), old, 1e-4f);
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        ASSERT_GE(heard[i], heard[i - 1] - 1e-6f) << i;
+}
+
 TEST(BgmFilter, FollowsItsTable) {
     const struct {
         float value;

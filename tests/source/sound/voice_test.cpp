@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "sound/graph/audio_graph.h"
@@ -32,10 +34,12 @@ protected:
         return CreateVoiceWithConnections(*m_master, std::move(wave), {&connection, 1}, loopStart, loopEnd);
     }
 
-    /// A mono wave of the samples 1, 2, 3 and so on.
-    static WavePtr Ramp(int frames) {
+    /// A mono wave of the samples 1, 2, 3 and so on, or -1, -2, -3.
+    static WavePtr Ramp(int frames, std::int16_t sign = 1) {
         std::vector<std::int16_t> samples(frames);
         std::iota(samples.begin(), samples.end(), 1);
+        for (std::int16_t& sample : samples)
+            sample = static_cast<std::int16_t>(sample * sign);
         return CreateWaveFromSamples(44100, 1, samples);
     }
 
@@ -167,26 +171,31 @@ TEST_F(VoiceTest, ACloneHasTheSettingsButPlaysOnItsOwn) {
 }
 
 TEST_F(VoiceTest, AVoiceStoppedInTheMiddleFallsSilentWithoutAClick) {
-    const VoicePtr voice = MakeVoice(CreateWaveFromSamples(44100, 1, std::vector<std::int16_t>(4096, 32767)));
-    voice->Play();
-    Render(100);
-    voice->Stop();
-    EXPECT_FALSE(voice->IsPlaying());
-    // Across blocks of every size, down a straight line from full scale to silence, and nothing after it.
-    for (const std::size_t block : {1u, 7u, 64u, 256u}) {
-        std::vector<float> levels;
-        while (levels.size() < kStopFadeFrames + 2 * block) {
-            for (const F32Stereo& frame : Render(block))
-                levels.push_back(frame.left);
-        }
-        EXPECT_NEAR(levels.front(), 1.0f, 1e-6f) << block;
-        for (std::size_t frame = 1; frame < levels.size(); ++frame)
-            EXPECT_NEAR(levels[frame - 1] - levels[frame], frame <= kStopFadeFrames ? 1.0f / kStopFadeFrames : 0.0f,
-                        1e-5f)
-                << block << " at " << frame;
+    // The fade counts the frames played, which a wave of another rate does too: it is never resampled.
+    VoicePtr voice;
+    for (const int rate : {96000, 44100}) {
+        voice = MakeVoice(CreateWaveFromSamples(rate, 1, std::vector<std::int16_t>(4096, 32767)));
         voice->Play();
         Render(100);
         voice->Stop();
+        EXPECT_FALSE(voice->IsPlaying());
+        // Across blocks of every size, down a straight line from full scale to silence, and nothing after it.
+        for (const std::size_t block : {1u, 7u, 64u, 256u}) {
+            std::vector<float> levels;
+            while (levels.size() < kStopFadeFrames + 2 * block) {
+                for (const F32Stereo& frame : Render(block))
+                    levels.push_back(frame.left);
+            }
+            EXPECT_NEAR(levels.front(), 1.0f, 1e-6f) << block;
+            for (std::size_t frame = 1; frame < levels.size(); ++frame)
+                EXPECT_NEAR(levels[frame - 1] - levels[frame], frame <= kStopFadeFrames ? 1.0f / kStopFadeFrames : 0.0f,
+                            1e-5f)
+                    << rate << " Hz, " << block << " at " << frame;
+            voice->Play();
+            Render(100);
+            voice->Stop();
+        }
+        Render(kStopFadeFrames + 1);
     }
     // Stopped and played again within a block, it starts over at full level.
     voice->Play();
@@ -194,6 +203,36 @@ TEST_F(VoiceTest, AVoiceStoppedInTheMiddleFallsSilentWithoutAClick) {
     voice->Stop();
     voice->Play();
     EXPECT_NEAR(Render(1)[0].left, 1.0f, 1e-6f);
+}
+
+TEST_F(VoiceTest, VoicesChangedTogetherStayInStepWhileAnotherThreadLooksAtThem) {
+    // The two cancel out for as long as they play the same frame.
+    const VoicePtr rising = MakeVoice(Ramp(30000), {}, 0, kEndOfWave);
+    const VoicePtr falling = MakeVoice(Ramp(30000, -1), {}, 0, kEndOfWave);
+    std::atomic<bool> looking = true;
+    std::thread looker([&] {
+        while (looking) {
+            falling->GetPositionMs();
+            falling->GetConnectionCount();
+            rising->GetLevel();
+        }
+    });
+    for (int change = 0; change < 300; ++change) {
+        m_master->Lock();
+        for (const VoicePtr& voice : {rising, falling}) {
+            if (change % 3 == 0)
+                voice->Play(true);
+            else
+                voice->SeekMs(change * 1.5);
+            voice->SetVolume(change % 2 == 0 ? 1.0f : 2.0f);
+        }
+        m_master->Unlock();
+        const std::vector<long> heard = RenderLeft(256), after = RenderLeft(256);
+        ASSERT_THAT(heard, Each(0)) << change;
+        ASSERT_THAT(after, Each(0)) << change;
+    }
+    looking = false;
+    looker.join();
 }
 
 TEST_F(VoiceTest, LetsGoOfAVoiceStoppedBeforeItsFirstBlock) {
