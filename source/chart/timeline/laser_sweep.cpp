@@ -122,16 +122,18 @@ Nodes MergeAtSwitchPoints(const BothLasers& deflections, std::span<const SwitchP
 }
 
 Nodes MergeLasers(const NylData& chart) {
-    Nodes left = NodesOf(chart.tracks[kTrackLeftLaser]);
-    const Nodes right = NodesOf(chart.tracks[kTrackRightLaser]);
-    const BothLasers deflections = {left, Mirrored(right)};
+    BothLasers deflections = {NodesOf(chart.tracks[kTrackLeftLaser]),
+                              Mirrored(NodesOf(chart.tracks[kTrackRightLaser]))};
     const std::vector<SwitchPoint> switches = FindSwitchPoints(deflections);
     if (!switches.empty())
         return MergeAtSwitchPoints(deflections, switches);
 
-    // Lasers that mirror each other throughout are taken as written, the right one unmirrored.
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
+    // The lasers are deflected alike throughout (twins that mirror each other, or lasers at rest): both lines are one,
+    // and the right one's repeats of the left one's nodes go when the line is cleaned. Taken as written, the right
+    // laser's resting edge would read as full deflection and every turn of the twins as a slam.
+    Nodes& line = deflections[kLeft];
+    line.insert(line.end(), deflections[kRight].begin(), deflections[kRight].end());
+    return std::move(line);
 }
 
 void SortTrackRecordsByTick(Nodes& nodes) {

@@ -73,10 +73,22 @@ TEST(LaserSweep, FollowsTheLaserThatIsDeflectedFurther) {
     EXPECT_THAT(timeline.laserTimeline, ElementsAre(Beats(0, 2, 1, 32, 127), Beats(2, 4, 2, 127, 64)));
 }
 
-TEST(LaserSweep, TakesMirroredLasersAsWritten) {
-    const EffectTimeline timeline = TimelineOf(Section("TRACK1", "1,1,0 0 1 0 1 1 0\n1,2,0 1 2 0 1 1 0") +
-                                               Section("TRACK8", "1,1,0 1 1 0 2 1 0\n1,2,0 0 2 0 2 1 0"));
-    EXPECT_THAT(timeline.laserTimeline, ElementsAre(Beats(0, 0, 1, 0, 127), Beats(0, 1, 2, 127, 127)));
+TEST(LaserSweep, LasersDeflectedAlikeSweepAsOne) {
+    const struct {
+        std::string left, right;
+        std::vector<TimelineRecord> sweep;
+    } cases[] = {
+        // Twins that mirror each other: one sweep out, with the left laser's effect, and no slam.
+        {"1,1,0 0 1 0 1 1 0\n1,2,0 1 2 0 1 1 0", "1,1,0 1 1 0 2 1 0\n1,2,0 0 2 0 2 1 0", {Beats(0, 1, 1, 0, 127)}},
+        // Twins that turn, the right one with a point of its own on the way out.
+        {"1,1,0 0 1 0 1 1 0\n1,3,0 1 0 0 1 1 0\n1,4,0 0 2 0 1 1 0",
+         "1,1,0 1 1 0 2 1 0\n1,2,0 0.5 0 0 2 1 0\n1,3,0 0 0 0 2 1 0\n1,4,0 1 2 0 2 1 0",
+         {Beats(0, 1, 1, 0, 64), Beats(1, 2, 2, 64, 127), Beats(2, 3, 1, 127, 0)}},
+        // A right laser at rest on its edge is not deflected.
+        {"", "1,1,0 1 1 0 2 1 0\n1,2,0 1 2 0 2 1 0", {Beats(0, 1, 2, 0, 0)}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TimelineOf(Section("TRACK1", c.left) + Section("TRACK8", c.right)).laserTimeline, c.sweep) << c.right;
 }
 
 TEST(LaserSweep, IgnoresPointsThatLieOutsideEveryChart) {
