@@ -13,6 +13,8 @@ import sys
 
 # A run of this many equal samples is a flat top, not a slow wave.
 FLAT_RUN = 50
+# The bit crusher holds a value for at most this many frames; a longer run is held by something else.
+CRUSHER_HOLD = 30
 # Exact zeros this long inside the music are a gap in the output (0.7 ms at 44100 Hz); from the longest on, a pause
 # between scenes.
 DROPOUT_FRAMES = 32
@@ -67,7 +69,7 @@ def measure(values, channels, rate):
     rms = math.sqrt(sum(v * v for v in played) / len(played)) if played else 0.0
 
     at_ceiling = sum(1 for v in values if peak > 0 and abs(v) == peak)
-    flat_runs, longest_flat = 0, 0
+    flat_runs, over_crusher_hold, longest_flat = 0, 0, 0
     for channel in range(channels):
         run, previous = 0, None
         for i in range(channel, len(values), channels):
@@ -76,6 +78,8 @@ def measure(values, channels, rate):
             previous = value
             if run == FLAT_RUN:
                 flat_runs += 1
+            if run == CRUSHER_HOLD + 1:
+                over_crusher_hold += 1
             longest_flat = max(longest_flat, run if value != 0.0 else 0)
 
     silent = [not any(values[i * channels + c] for c in range(channels)) for i in range(frames)]
@@ -103,6 +107,7 @@ def measure(values, channels, rate):
         "at_peak": at_ceiling,
         "over_full_scale": sum(1 for v in values if abs(v) > 1.0),
         "flat_runs": flat_runs,
+        "flat_runs_over_crusher_hold": over_crusher_hold,
         "longest_flat": longest_flat,
         "dropouts": len(dropouts),
         "dropouts_per_minute": round(len(dropouts) / minutes, 1) if minutes else 0,
