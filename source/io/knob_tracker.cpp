@@ -21,8 +21,6 @@ constexpr double kSlowScale = 10;
 constexpr double kSlowDirectionThreshold = 30;
 constexpr double kSlowReportThreshold = 60;
 
-constexpr int kIdleFramesToForget = 120;
-constexpr int kFramesToRest = 6;
 constexpr int kWobbleParts = 8;
 
 template <class Number>
@@ -52,13 +50,15 @@ int KnobDeltaFilter::Step(std::uint32_t position) {
     else
         movement = CollectSlowMovement(delta, elapsed);
 
-    const int triedDirection = m_candidateDirection;
+    // What a new direction turns while it is tried is not lost: it comes with the first frame that trusts it. What a
+    // direction that was never trusted turned is not part of another direction's turn.
+    const int tried = movement.direction == m_candidateDirection ? m_triedAmount : 0;
     Debounce(movement.direction, elapsed);
-    if (movement.direction != 0 && movement.direction == m_stableDirection)
-        return movement.amount + std::exchange(m_triedAmount, 0);
-    // What a new direction turns while it is tried is not lost: it comes with the first frame that trusts it.
-    m_triedAmount =
-        movement.direction == 0 ? 0 : (movement.direction == triedDirection ? m_triedAmount : 0) + movement.amount;
+    if (movement.direction != 0 && movement.direction == m_stableDirection) {
+        m_triedAmount = 0;
+        return movement.amount + tried;
+    }
+    m_triedAmount = movement.direction == 0 ? 0 : tried + movement.amount;
     return 0;
 }
 

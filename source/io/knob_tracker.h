@@ -8,6 +8,11 @@
 
 namespace IOUtility {
 
+/// A counter forgets what it kept of a tick after this many frames without movement.
+inline constexpr int kIdleFramesToForget = 120;
+/// After this many still frames a counter comes to rest, and half a tick left over counts as a whole one.
+inline constexpr int kFramesToRest = 6;
+
 /// Turns a knob's positions into movement that a menu can trust: jumps are dropped, slow turning is collected,
 /// and a new direction counts only once it has lasted about 40 ms, with what it turned meanwhile.
 class KnobDeltaFilter {

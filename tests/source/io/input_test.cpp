@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/cabinet/cabinet.h"
@@ -53,21 +55,46 @@ TEST(Buttons, AreCountedForTheOperatorUpToTheLimit) {
     GameDataRegistry::Install(gamedata::GameDataSlot::CabinetSetting, nullptr);
 }
 
-std::vector<int> Filter(std::initializer_list<std::uint32_t> positions) {
+struct KnobFrame {
+    std::chrono::milliseconds length;
+    std::uint32_t position;
+};
+
+/// Each position is read when its frame, which begins with the reading before, ends.
+std::vector<int> Filter(std::span<const KnobFrame> frames) {
     const zel::SteppedClock clock;
     KnobDeltaFilter filter;
     std::vector<int> movements;
-    for (const std::uint32_t position : positions) {
-        movements.push_back(filter.Step(position));
-        zel::SleepFor(17ms);
+    for (const KnobFrame& frame : frames) {
+        zel::SleepFor(frame.length);
+        movements.push_back(filter.Step(frame.position));
     }
     return movements;
+}
+
+std::vector<int> Filter(std::initializer_list<KnobFrame> frames) {
+    return Filter(std::span(frames.begin(), frames.end()));
+}
+
+/// In frames of 17 ms.
+std::vector<int> Filter(std::initializer_list<std::uint32_t> positions) {
+    std::vector<KnobFrame> frames;
+    for (const std::uint32_t position : positions)
+        frames.push_back({17ms, position});
+    return Filter(frames);
 }
 
 TEST(KnobDeltaFilter, WaitsForADirectionAndCrossesZeroBothWays) {
     // What turned while the direction was tried comes with the first frame that trusts it.
     EXPECT_THAT(Filter({988, 996, 1004, 1012, 1020, 4, 12}), ElementsAre(0, 0, 0, 24, 8, 8, 8));
     EXPECT_THAT(Filter({0, 36, 28, 20, 12, 4, 1020, 850, 842}), ElementsAre(0, 0, 0, 0, -24, -8, -8, 0, -8));
+}
+
+TEST(KnobDeltaFilter, TakesNothingOfADirectionThatWasNeverTrusted) {
+    // Back 50 in a short frame, then forwards 90 in a frame long enough to trust at once.
+    EXPECT_THAT(Filter({{0ms, 500}, {16ms, 450}, {50ms, 540}}), ElementsAre(0, 0, 90));
+    // A frame's jitter back during a trusted turn.
+    EXPECT_THAT(Filter({0, 8, 16, 24, 32, 28, 36}), ElementsAre(0, 0, 0, 24, 8, 0, 8));
 }
 
 TEST(KnobDeltaFilter, CollectsSlowTurningAndIgnoresJitter) {
