@@ -71,8 +71,8 @@ void TurnKnob(Knob knob, int units, Duration duration, Time at) {
     LockedMachine()->knobs[static_cast<std::size_t>(knob)].Turn(units, duration, at);
 }
 
-void SpinKnob(Knob knob, double unitsPerSecond, Time at) {
-    LockedMachine()->knobs[static_cast<std::size_t>(knob)].Spin(unitsPerSecond, at);
+void SpinKnob(Knob knob, double unitsPerSecond, Time at, int leadUnits) {
+    LockedMachine()->knobs[static_cast<std::size_t>(knob)].Spin(unitsPerSecond, leadUnits, at);
 }
 
 void SetTenKey(int key, bool down, Time at) {

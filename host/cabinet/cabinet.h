@@ -55,9 +55,9 @@ struct Card {
 void SetButton(Button button, bool down, Time at = Now());
 /// Turns evenly by `units` (positive is clockwise) during `duration`; overlapping turns add up.
 void TurnKnob(Knob knob, int units, Duration duration, Time at = Now());
-/// Keeps the knob turning from `at` on, in place of every spin asked for that time or later.
-/// Speed 0 stops it.
-void SpinKnob(Knob knob, double unitsPerSecond, Time at = Now());
+/// Keeps the knob turning from `at` on, in place of every spin asked for that time or later, after turning it by
+/// `leadUnits` at once. Speed 0 stops it.
+void SpinKnob(Knob knob, double unitsPerSecond, Time at = Now(), int leadUnits = 0);
 /// Keys outside 0..11 are ignored.
 void SetTenKey(int key, bool down, Time at = Now());
 /// False when the blocker is closed and the coin falls through.

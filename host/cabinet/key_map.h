@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 
 #include "host/cabinet/cabinet.h"
@@ -19,12 +20,31 @@ inline constexpr int kKnobStepUnits = 85 * 64;
 /// What a tap of a knob's key turns: a little more than a step, so that what the game's filter loses at either end
 /// still leaves one.
 inline constexpr int kKnobTapUnits = 90 * 64;
-/// 450 units a frame at 120 Hz and 900 at 60 Hz: enough to follow a laser, and far from reading as a jump.
-inline constexpr double kKnobKeySpeed = 54000;
+/// A held key turns its knob on at this many fine steps a second, whatever the frame rate: a frame of up to 280 ms
+/// turns it less than the game's filter takes for a jump (170 of 1024). At 120 Hz a frame turns it more than twice as
+/// far as play needs to see a laser followed.
+inline constexpr double kKnobKeyStepsPerSecond = 7;
+inline constexpr double kKnobKeySpeed = kKnobKeyStepsPerSecond * kKnobStepUnits;
+
+/// The game's filter takes a frame's turn of 2 units or less for slow turning, which it weighs by the frame's length:
+/// on a slow frame the tail of a turn would count for many units. So the keys begin and end each turn with a jump of
+/// 3, and a frame that sees any of the turn sees at least that.
+inline constexpr int kKnobKeyEdgeUnits = 3 * 64;
 
 /// How long the keys take to turn a knob this far.
 constexpr Duration GetKnobKeyTime(int units) {
     return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(units / kKnobKeySpeed));
+}
+
+/// Turns as the keys do, at their speed and with their edges. Returns when the turn ends.
+inline Time TurnKnobByKeys(Knob knob, int units, Time at = Now()) {
+    const int edge = (units < 0 ? -1 : 1) * std::min(std::abs(units) / 2, kKnobKeyEdgeUnits);
+    const int ramp = units - 2 * edge;
+    const Time end = at + GetKnobKeyTime(std::abs(ramp));
+    TurnKnob(knob, edge, Duration::zero(), at);
+    TurnKnob(knob, ramp, end - at, at);
+    TurnKnob(knob, edge, Duration::zero(), end);
+    return end;
 }
 
 constexpr std::optional<Button> FindButtonOfKey(int key) {

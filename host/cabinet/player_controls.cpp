@@ -91,8 +91,8 @@ private:
         m_turningRight = right;
         m_started = at;
         const int sign = right ? 1 : -1;
-        TurnKnob(knob, sign * kKnobTapUnits, GetKnobKeyTime(kKnobTapUnits), at);
-        SpinKnob(knob, sign * kKnobKeySpeed, at + kRepeatDelay);
+        TurnKnobByKeys(knob, sign * kKnobTapUnits, at);
+        SpinKnob(knob, sign * kKnobKeySpeed, at + kRepeatDelay, sign * kKnobKeyEdgeUnits);
     }
 
     /// Ends the turn on a whole step. A tap's step goes on by itself.
@@ -103,9 +103,13 @@ private:
         const Time spinning = m_started + kRepeatDelay;
         if (at <= spinning)
             return;
-        const auto spun = static_cast<long long>(kKnobKeySpeed * std::chrono::duration<double>(at - spinning).count());
-        const int rest = static_cast<int>((kKnobStepUnits - spun % kKnobStepUnits) % kKnobStepUnits);
-        TurnKnob(knob, m_turningRight ? rest : -rest, GetKnobKeyTime(rest), at);
+        const double seconds = std::chrono::duration<double>(at - spinning).count();
+        const auto spun = kKnobKeyEdgeUnits + static_cast<long long>(kKnobKeySpeed * seconds);
+        int rest = static_cast<int>((kKnobStepUnits - spun % kKnobStepUnits) % kKnobStepUnits);
+        // The rest ends with an edge too; a rest too short for both goes on to the step after.
+        if (rest < 2 * kKnobKeyEdgeUnits)
+            rest += kKnobStepUnits;
+        TurnKnobByKeys(knob, m_turningRight ? rest : -rest, at);
     }
 
     std::array<bool, 2> m_held{};

@@ -30,16 +30,17 @@ void KnobTimeline::Turn(int units, Duration duration, Time at) {
     m_turns.push_back({at, duration, units});
 }
 
-void KnobTimeline::Spin(double unitsPerSecond, Time at) {
+void KnobTimeline::Spin(double unitsPerSecond, int leadUnits, Time at) {
     m_speedChanges.erase(m_speedChanges.lower_bound(at), m_speedChanges.end());
-    m_speedChanges.emplace(at, unitsPerSecond);
+    m_speedChanges.emplace(at, SpeedChange{unitsPerSecond, leadUnits});
 }
 
 std::uint16_t KnobTimeline::Sample(Time at) {
     while (!m_speedChanges.empty() && m_speedChanges.begin()->first <= at) {
-        const auto [from, speed] = *m_speedChanges.begin();
+        const auto [from, change] = *m_speedChanges.begin();
         SpinUntil(from);
-        m_speed = speed;
+        m_speed = change.unitsPerSecond;
+        m_position += change.leadUnits;
         m_speedChanges.erase(m_speedChanges.begin());
     }
     SpinUntil(at);

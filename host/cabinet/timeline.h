@@ -24,10 +24,15 @@ private:
 class KnobTimeline {
 public:
     void Turn(int units, Duration duration, Time at);
-    void Spin(double unitsPerSecond, Time at);
+    void Spin(double unitsPerSecond, int leadUnits, Time at);
     std::uint16_t Sample(Time at);
 
 private:
+    struct SpeedChange {
+        double unitsPerSecond;
+        int leadUnits;
+    };
+
     struct PendingTurn {
         Time start;
         Duration duration;
@@ -38,7 +43,7 @@ private:
     double SumTurns(Time at);
 
     std::vector<PendingTurn> m_turns;
-    std::map<Time, double> m_speedChanges;
+    std::map<Time, SpeedChange> m_speedChanges;
     double m_speed = 0;
     Time m_spunUntil{};
     /// All spinning so far plus the finished turns.

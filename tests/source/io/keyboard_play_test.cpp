@@ -10,6 +10,7 @@
 #include "host/display/keys.h"
 #include "io/coins.h"
 #include "io/input.h"
+#include "io/knob_tracker.h"
 #include "qzio/api/quillmarrow_input.h"
 #include "qzio/hub/device_hub.h"
 #include "tests/source/io/io_rig.h"
@@ -21,8 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace IOUtility;
 using Kind = display::InputEvent::Kind;
-
-constexpr int kIdleFramesToForget = 120;
 
 class KeyboardPlay : public testing::TestWithParam<test::Board>, protected IoRig {
 protected:
@@ -105,12 +104,15 @@ TEST_P(KeyboardPlay, SeesAPressThatEndsBetweenTwoSlowFrames) {
 }
 
 TEST_P(KeyboardPlay, HeldTurnsAKnobOnFastEnoughForLasersAndTheLaterKeyWins) {
+    // Of a turn's 65536 units, play takes less than 128 a frame for a still knob and 3277 for a jump.
+    constexpr int kLaserFollowed = 128;
+    constexpr int kJump = 3277;
     const auto expectTurning = [&](int direction) {
         RunFrames(static_cast<int>(550ms / FramePeriod()));
         for (int frame = 0; frame < 200; ++frame) {
             RunFrames();
-            ASSERT_GT(direction * KnobMovement(1), 328);
-            ASSERT_LT(direction * KnobMovement(1), 3276);
+            ASSERT_GT(direction * KnobMovement(1), kLaserFollowed);
+            ASSERT_LT(direction * KnobMovement(1), kJump);
             ASSERT_EQ(KnobMovement(0), 0);
         }
     };
@@ -125,47 +127,52 @@ TEST_P(KeyboardPlay, HeldTurnsAKnobOnFastEnoughForLasersAndTheLaterKeyWins) {
     EXPECT_EQ(KnobMovement(1), 0);
 }
 
-TEST_P(KeyboardPlay, StepsFineAndCoarseListsOncePerTapAndSteadilyWhileHeldEvenOnSlowFrames) {
+TEST_P(KeyboardPlay, StepsFineAndCoarseListsOncePerTapAndAtOnePaceWhileHeldOnEveryFrameLength) {
     struct Press {
         zel::Duration frame;
         zel::Duration length;
         int fineSteps;
         int coarseSteps;
     };
-    // A frame of zero is the board's own. From 150 ms on a tap turns within one frame. A hold's first step rests
-    // into a whole coarse one only where the pause before the repeat lasts enough frames. At 250 ms the repeat turns
-    // farther in a frame than the filter believes a hand can, and only the tap's step counts.
+    // A frame of zero is the board's own. From 150 ms on a tap turns within one frame or two. A hold repeats at the
+    // same pace on every frame length: even at 250 ms a frame turns the knob less than the filter takes for a jump.
     const Press presses[] = {
-        {0ms, 50ms, 1, 1},   {0ms, 100ms, 1, 1},   {0ms, 300ms, 1, 1},   {0ms, 1s, 6, 4},
-        {50ms, 50ms, 1, 1},  {50ms, 100ms, 1, 1},  {50ms, 300ms, 1, 1},  {50ms, 1s, 6, 4},
-        {150ms, 50ms, 1, 1}, {150ms, 100ms, 1, 1}, {150ms, 300ms, 1, 1}, {150ms, 1s, 6, 3},
-        {250ms, 50ms, 1, 1}, {250ms, 100ms, 1, 1}, {250ms, 300ms, 1, 1}, {250ms, 1s, 1, 1},
+        {0ms, 50ms, 1, 1},   {0ms, 100ms, 1, 1},   {0ms, 300ms, 1, 1},   {0ms, 1s, 5, 3},
+        {50ms, 50ms, 1, 1},  {50ms, 100ms, 1, 1},  {50ms, 300ms, 1, 1},  {50ms, 1s, 5, 3},
+        {150ms, 50ms, 1, 1}, {150ms, 100ms, 1, 1}, {150ms, 300ms, 1, 1}, {150ms, 1s, 5, 3},
+        {250ms, 50ms, 1, 1}, {250ms, 100ms, 1, 1}, {250ms, 300ms, 1, 1}, {250ms, 1s, 5, 3},
     };
+    // Each press begins at several points of a frame.
+    constexpr int kPhases = 8;
     for (const Press& press : presses) {
-        const auto label = std::to_string(press.length / 1ms) + " ms in frames of " + std::to_string(press.frame / 1ms);
-        SetFramePeriod(press.frame);
-        Tap('W', press.length);
-        int fine = 0;
-        int coarse = 0;
-        std::vector<int> stepFrames;
-        // Long enough for the knob to come to rest after the press, however long the frames.
-        const auto watched = std::max<zel::Duration>(2s, press.length + 10 * FramePeriod());
-        for (int frame = 0; frame < static_cast<int>(watched / FramePeriod()); ++frame) {
-            RunFrames();
-            const int ticks = GetKnobDelta(Knob::Left, KnobResolution::Fine);
-            if (ticks != 0)
-                stepFrames.push_back(frame);
-            fine += ticks;
-            coarse += GetKnobDelta(Knob::Left, KnobResolution::Coarse);
+        for (int phase = 0; phase < kPhases; ++phase) {
+            const auto label = std::to_string(press.length / 1ms) + " ms in frames of " +
+                               std::to_string(press.frame / 1ms) + ", phase " + std::to_string(phase);
+            SetFramePeriod(press.frame);
+            zel::SleepFor(FramePeriod() * phase / kPhases);
+            Tap('W', press.length);
+            int fine = 0;
+            int coarse = 0;
+            std::vector<int> stepFrames;
+            // Long enough for the knob to come to rest after the press, however long the frames.
+            const auto watched = std::max<zel::Duration>(2s, press.length + 10 * FramePeriod());
+            for (int frame = 0; frame < static_cast<int>(watched / FramePeriod()); ++frame) {
+                RunFrames();
+                const int ticks = GetKnobDelta(Knob::Left, KnobResolution::Fine);
+                if (ticks != 0)
+                    stepFrames.push_back(frame);
+                fine += ticks;
+                coarse += GetKnobDelta(Knob::Left, KnobResolution::Coarse);
+            }
+            EXPECT_EQ(fine, press.fineSteps) << label;
+            EXPECT_EQ(coarse, press.coarseSteps) << label;
+            // After the first step and the pause, one step follows another at the same pace.
+            for (std::size_t i = 3; i < stepFrames.size(); ++i)
+                EXPECT_LE(std::abs((stepFrames[i] - stepFrames[i - 1]) - (stepFrames[2] - stepFrames[1])), 1) << label;
+            // Whatever the counters kept is forgotten before the next press.
+            SetFramePeriod({});
+            RunFrames(kIdleFramesToForget);
         }
-        EXPECT_EQ(fine, press.fineSteps) << label;
-        EXPECT_EQ(coarse, press.coarseSteps) << label;
-        // After the first step and the pause, one step follows another at the same pace.
-        for (std::size_t i = 3; i < stepFrames.size(); ++i)
-            EXPECT_LE(std::abs((stepFrames[i] - stepFrames[i - 1]) - (stepFrames[2] - stepFrames[1])), 1) << label;
-        // Whatever the counters kept is forgotten before the next press.
-        SetFramePeriod({});
-        RunFrames(kIdleFramesToForget);
     }
 }
 

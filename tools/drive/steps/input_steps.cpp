@@ -12,6 +12,7 @@
 #include "host/ulm/net.h"
 #include "host/zel/thread.h"
 #include "io/input.h"
+#include "io/knob_tracker.h"
 #include "platform/config.h"
 #include "tools/drive/session.h"
 #include "tools/drive/steps/buttons.h"
@@ -44,8 +45,8 @@ void SetButton(Session& session, const Arguments& arguments) {
 }
 
 void Turn(Session& session, const Arguments& arguments) {
-    /// The game's counters come to rest after six still frames, when a coarse list takes half its step for a whole.
-    constexpr int kFramesToRest = 7;
+    /// Until the frame after the game's counters come to rest, when a coarse list takes half its step for a whole.
+    constexpr int kFramesToSettle = IOUtility::kFramesToRest + 1;
     const auto knob = cabinet::FindKnob(arguments[0]);
     if (!knob)
         throw StepFailure("there is no knob " + arguments[0]);
@@ -55,19 +56,17 @@ void Turn(Session& session, const Arguments& arguments) {
     // Exactly as far as the keys turn for so many steps, and as fast, so that a coarse list moves as under a player's
     // hand however long the frames are.
     const int units = std::abs(steps) * cabinet::kKnobStepUnits + cabinet::kKnobTapUnits - cabinet::kKnobStepUnits;
-    const cabinet::Duration time = cabinet::GetKnobKeyTime(units);
-    cabinet::TurnKnob(*knob, steps < 0 ? -units : units, time);
-    const cabinet::Time end = cabinet::Now() + time;
+    const cabinet::Time end = cabinet::TurnKnobByKeys(*knob, steps < 0 ? -units : units);
     int counted = 0;
     const auto runFrame = [&] {
         session.RunFrames(1);
         counted += IOUtility::GetKnobDelta(side);
     };
-    for (int stillFrames = 0; std::abs(counted) < std::abs(steps) && stillFrames < kFramesToRest;) {
+    for (int stillFrames = 0; std::abs(counted) < std::abs(steps) && stillFrames < kFramesToSettle;) {
         runFrame();
         stillFrames += cabinet::Now() >= end;
     }
-    for (int frame = 0; frame < kFramesToRest; ++frame)
+    for (int frame = 0; frame < kFramesToSettle; ++frame)
         runFrame();
     if (counted != steps)
         throw StepFailure("the game counted " + std::to_string(counted) + " of " + arguments[1] + " steps");
