@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/gfx/gl/object.h"
+#include "host/gfx/opaque_cells.h"
 #include "host/gfx/texture.h"
 
 namespace gfx {
@@ -35,6 +36,8 @@ public:
     std::vector<Patch> patches;
     std::vector<std::uint8_t> shadow;  ///< Level 0 of a dynamic texture.
     Rect shadowChanged;
+    /// Of level 0, for a texture of one level with alpha that the device never draws into.
+    OpaqueCells opaque;
     std::atomic<bool> changed = false;
     /// What `Texture::WriteCount` gives. Not under the mutex: the device's thread counts its own writes too.
     std::atomic<std::uint64_t> writes = 0;

@@ -14,6 +14,11 @@
 namespace gfx {
 namespace {
 
+/// Only level 0 is followed, and a render target is drawn into by the device.
+bool KeepsOpaqueCells(const TextureDesc& desc) {
+    return desc.format == Format::A8R8G8B8 && desc.levels == 1 && desc.usage != Usage::RenderTarget;
+}
+
 std::atomic<std::uint64_t> g_bytesInUse = 0;
 std::atomic<int> g_countInUse = 0;
 
@@ -91,6 +96,8 @@ Texture::Texture(const TextureDesc& desc) : m_desc(desc), m_storage(std::make_un
     m_desc.levels = wantsWholeChain ? wholeChain : std::min(desc.levels, wholeChain);
     if (desc.usage == Usage::Dynamic)
         m_storage->shadow.resize(BlocksOf(desc.format).Bytes(Bounds()));
+    if (KeepsOpaqueCells(m_desc))
+        m_storage->opaque = OpaqueCells(m_desc.width, m_desc.height);
     g_bytesInUse += BytesOf(*this);
     ++g_countInUse;
 }
@@ -134,6 +141,7 @@ bool Texture::Write(const Rect& rect, std::span<const std::byte> texels, int pit
         const TextureLock lock = Lock(rect);
         std::uint8_t* first = lock.Row<std::uint8_t>(blocks.Count(rect.top)) + blocks.Count(rect.left) * blocks.bytes;
         CopyRows(first, lock.Pitch(), texels.data(), pitch, rowBytes, rows);
+        NoteOpaqueTexels(rect, texels, pitch);
         return true;
     }
 
@@ -143,9 +151,25 @@ bool Texture::Write(const Rect& rect, std::span<const std::byte> texels, int pit
     std::erase_if(m_storage->patches,
                   [&](const Storage::Patch& old) { return old.level == level && rect.Contains(old.rect); });
     m_storage->patches.push_back(std::move(patch));
+    if (level == 0)
+        NoteOpaqueTexels(rect, texels, pitch);
     m_storage->changed = true;
     ++m_storage->writes;
     return true;
+}
+
+void Texture::NoteOpaqueTexels(const Rect& rect, std::span<const std::byte> texels, int pitch) {
+    if (KeepsOpaqueCells(m_desc))
+        m_storage->opaque.Write(rect, reinterpret_cast<const std::uint8_t*>(texels.data()), pitch);
+}
+
+bool Texture::IsOpaqueWithin(std::span<const Rect> rects) const {
+    if (m_desc.format == Format::X8R8G8B8 || m_desc.format == Format::R5G6B5)
+        return true;
+    if (!KeepsOpaqueCells(m_desc))
+        return false;
+    const std::scoped_lock lock(m_storage->mutex);
+    return std::ranges::all_of(rects, [&](const Rect& rect) { return m_storage->opaque.AreOpaque(rect); });
 }
 
 TextureLock Texture::Lock() {
@@ -157,6 +181,8 @@ TextureLock Texture::Lock(const Rect& changed) {
         return {};
     std::unique_lock guard(m_storage->mutex);
     m_storage->shadowChanged = Union(m_storage->shadowChanged, Intersection(changed, Bounds()));
+    if (KeepsOpaqueCells(m_desc))
+        m_storage->opaque.Forget(changed);
     m_storage->changed = true;
     ++m_storage->writes;
     return {std::move(guard), m_storage->shadow, BlocksOf(m_desc.format).RowBytes(Bounds())};

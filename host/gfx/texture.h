@@ -83,6 +83,11 @@ public:
     TextureLock Lock();
     TextureLock Lock(const Rect& changed);
 
+    /// Whether every texel of level 0 in each rectangle is known to be opaque, so that a picture drawn from there
+    /// hides what lies under it. Known only of a format without alpha, and of an A8R8G8B8 texture of one level that
+    /// is no render target, from what was written into it.
+    bool IsOpaqueWithin(std::span<const Rect> rects) const;
+
     /// Goes up whenever the texels may change: at each write or lock, from any thread, and at each draw, clear or
     /// copy of the device into the texture.
     std::uint64_t WriteCount() const;
@@ -97,6 +102,9 @@ public:
     Storage& GetStorage() { return *m_storage; }
 
 private:
+    /// Under the storage's mutex.
+    void NoteOpaqueTexels(const Rect& rect, std::span<const std::byte> texels, int pitch);
+
     TextureDesc m_desc;
     std::unique_ptr<Storage> m_storage;
 };

@@ -1,6 +1,7 @@
 #include "host/gfx/gl/gl_device.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -344,9 +345,15 @@ void GlDevice::BeforeWrite(const Surface& surface) {
     }
     if (m_heldClear && m_heldClear->target.texture == surface.texture)
         ClearHeldBack();
-    ++surface.texture->GetStorage().writes;
+    Texture::Storage& storage = surface.texture->GetStorage();
+    if (surface.texture->Desc().usage != Usage::RenderTarget) {
+        // Texels that never went through the texture's writes.
+        const std::scoped_lock lock(storage.mutex);
+        storage.opaque.Forget(surface.texture->Bounds());
+    }
+    ++storage.writes;
     if (surface.level == 0 && surface.texture->Desc().autoMips)
-        surface.texture->GetStorage().mipsAreStale = true;
+        storage.mipsAreStale = true;
 }
 
 }  // namespace gfx::gl

@@ -16,6 +16,7 @@
 #include "qz2d/render/pixel_shader_set.h"
 #include "qz2d/render/player_callbacks.h"
 #include "qz2d/render/render_stats.h"
+#include "qz2d/render/sampled_texels.h"
 #include "qz2d/render/shader_sources.h"
 #include "qz2d/render/texture_registry.h"
 
@@ -34,6 +35,8 @@ struct BlendRow {
 
 constexpr gfx::BlendFunction kNormalBlend{BlendOp::Add, Blend::SrcAlpha, Blend::InvSrcAlpha};
 constexpr gfx::BlendFunction kAlphaBlend{BlendOp::Max, Blend::One, Blend::One};
+constexpr int kAlpha = 3;
+constexpr gfx::Color kOpaqueAlpha = 0xFF000000;
 constexpr BlendRow kBlends[] = {
     {kBlendNormal, kNormalBlend},
     {kBlendMultiply, {BlendOp::Add, Blend::Zero, Blend::SrcColor}},
@@ -307,6 +310,19 @@ bool CDirectX::ClearsForFirstQuad(const float* stream, int vertexCount, std::uin
     return true;
 }
 
+bool CDirectX::HidesWhatLiesUnder(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) {
+    const gfx::RenderState& state = State();
+    const gfx::TexturePtr& texture = state.textures[0];
+    if (!texture || m_blendNumber != kBlendNormal || !state.blend.enabled || state.blend.color != kNormalBlend ||
+        state.blend.alpha != kAlphaBlend || !m_pixelShaders->IsDefaultBound() ||
+        state.vertexConstants[kMultiplyRegister][kAlpha] < 1 || state.pixelConstants[kAddRegister][kAlpha] < 0 ||
+        !std::ranges::all_of(vertices,
+                             [](const auto& vertex) { return (vertex.color & kOpaqueAlpha) == kOpaqueAlpha; }))
+        return false;
+    return FindSampledTexels(primitive, vertices, state.samplers[0], *texture, m_sampledTexels) &&
+           texture->IsOpaqueWithin(m_sampledTexels);
+}
+
 bool CDirectX::IsKept(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const {
     return m_kept &&
            !m_kept->BeforeDraw(primitive, vertices, m_transposedProjection, State(), m_device->GetRenderTarget(0));
@@ -330,12 +346,17 @@ void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_
         ReadVertices(stream + first * stride, vertexFlags, batch);
         if (topology.primitive == Primitive::TriangleFan)
             batch[0] = ReadVertex(stream, vertexFlags);
+        const bool unblended = HidesWhatLiesUnder(topology.primitive, batch);
+        if (unblended)
+            State().blend.enabled = false;
         if (!IsKept(topology.primitive, batch)) {
             m_device->Draw(topology.primitive, batch);
             qz2d::GetRenderStats().AddDraw(topology.primitive, batch);
         }
         if (m_ink)
             m_ink->AddDraw(topology.primitive, batch, m_transposedProjection, State());
+        if (unblended)
+            State().blend.enabled = true;
     }
 }
 

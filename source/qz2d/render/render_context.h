@@ -109,6 +109,10 @@ private:
     bool MayClearForQuad() const;
     /// Whether the kept cells hold the draw already, so that it is left out.
     bool IsKept(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const;
+    /// Whether the draw comes out opaque wherever it lies: the normal blend and the default shader, with opaque
+    /// vertices over texels known to be opaque. Blending it gives the pixels it draws, so it may be drawn unblended,
+    /// and then a software rasteriser leaves out what it covers.
+    bool HidesWhatLiesUnder(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices);
     /// Clears instead of drawing the stream's first quad, when that gives the same pixels.
     bool ClearsForFirstQuad(const float* stream, int vertexCount, std::uint32_t vertexFlags, gfx::Color flatColor);
 
@@ -123,6 +127,7 @@ private:
     gfx::TexturePtr m_whiteTexture;
     std::unique_ptr<QZ2D::PixelShaderSet> m_pixelShaders;
     std::vector<gfx::TexturedVertex> m_scratch;
+    std::vector<gfx::Rect> m_sampledTexels;
     QZ2D::InkRecord* m_ink = nullptr;
     QZ2D::KeptCells* m_kept = nullptr;
 };

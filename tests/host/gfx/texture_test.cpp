@@ -106,6 +106,48 @@ TEST_F(Textures, CopiesAndFillsIgnoreTheState) {
     EXPECT_EQ(Pixel(6, 2), pattern.At(2, 3));
 }
 
+TEST_F(Textures, KnowWhereTheyAreOpaqueFromWhatWasWritten) {
+    constexpr int kSide = 40;  // two whole cells and a part one across
+    const auto isOpaque = [](const TexturePtr& texture, const Rect& rect) {
+        return texture->IsOpaqueWithin(std::span(&rect, 1));
+    };
+    for (const Usage usage : {Usage::Static, Usage::Dynamic}) {
+        const TexturePtr texture = Texture::Create({kSide, kSide, Format::A8R8G8B8, usage});
+        EXPECT_FALSE(isOpaque(texture, {0, 0, 1, 1})) << "a new texture holds zeros";
+        const Image opaque(kSide, kSide, kWhite);
+        ASSERT_TRUE(texture->Write(texture->Bounds(), std::as_bytes(std::span(opaque.pixels))));
+        EXPECT_TRUE(isOpaque(texture, texture->Bounds()));
+
+        const Color seeThrough[] = {0x80FFFFFF};
+        ASSERT_TRUE(texture->Write({20, 20, 21, 21}, std::as_bytes(std::span(seeThrough))));
+        EXPECT_FALSE(isOpaque(texture, {17, 17, 18, 18})) << "the whole cell of a translucent texel";
+        EXPECT_TRUE(isOpaque(texture, {0, 0, 16, 40}));
+        EXPECT_TRUE(isOpaque(texture, {32, 32, 40, 40})) << "the part cell at the edge";
+
+        const Image patch(2, 2, kWhite);
+        ASSERT_TRUE(texture->Write({20, 20, 22, 22}, std::as_bytes(std::span(patch.pixels))));
+        EXPECT_FALSE(isOpaque(texture, {17, 17, 18, 18})) << "a part of a cell cannot make it opaque";
+        ASSERT_TRUE(texture->Write({16, 16, 32, 32}, std::as_bytes(std::span(opaque.pixels)), kSide * sizeof(Color)));
+        EXPECT_TRUE(isOpaque(texture, {17, 17, 18, 18})) << "a write of the whole cell does";
+    }
+
+    const TexturePtr locked = Texture::Create({kSide, kSide, Format::A8R8G8B8, Usage::Dynamic});
+    const Image opaque(kSide, kSide, kWhite);
+    ASSERT_TRUE(locked->Write(locked->Bounds(), std::as_bytes(std::span(opaque.pixels))));
+    locked->Lock({0, 0, 1, 1});
+    EXPECT_FALSE(isOpaque(locked, {0, 0, 1, 1})) << "what a lock writes is not known";
+    EXPECT_TRUE(isOpaque(locked, {16, 0, 32, 16}));
+
+    const TexturePtr copiedInto = Texture::FromImage(opaque);
+    EXPECT_TRUE(isOpaque(copiedInto, copiedInto->Bounds()));
+    ASSERT_TRUE(m_device->StretchRect(m_target, std::nullopt, copiedInto, Rect{0, 0, kSize, kSize}, Filter::Point));
+    EXPECT_FALSE(isOpaque(copiedInto, {30, 30, 31, 31})) << "the device's writes are not known";
+
+    EXPECT_TRUE(isOpaque(Texture::Create({4, 4, Format::X8R8G8B8}), {0, 0, 4, 4})) << "no alpha";
+    EXPECT_FALSE(isOpaque(Texture::FromImage(opaque, true), {0, 0, 1, 1})) << "lower levels are not followed";
+    EXPECT_FALSE(isOpaque(Texture::CreateRenderTarget(4, 4), {0, 0, 1, 1}));
+}
+
 TEST_F(Textures, MipLevelsAreMadeByCopyOrByThemselves) {
     Image stripes(8, 8, kBlack);
     for (std::size_t i = 0; i < stripes.pixels.size(); i += 2)

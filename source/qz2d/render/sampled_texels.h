@@ -1,0 +1,18 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "host/gfx/state.h"
+#include "host/gfx/texture.h"
+#include "host/gfx/vertex.h"
+
+namespace QZ2D {
+
+/// The texels of level 0 that a draw of these vertices may read through the sampler, a rectangle for each triangle
+/// of a list or one for any other primitive, into `rects`, which it empties first. False where that is not bounded:
+/// a texture of more than one level, anisotropic taps, or coordinates that wrap.
+bool FindSampledTexels(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices,
+                       const gfx::SamplerState& sampler, const gfx::Texture& texture, std::vector<gfx::Rect>& rects);
+
+}  // namespace QZ2D
