@@ -18,6 +18,10 @@ struct MusicInfoEntry;
 
 namespace Game {
 
+/// A battle member's colour when the play names none, ARGB.
+inline constexpr std::uint32_t kOwnBattleMemberColour = 0xFF35EEFF;
+inline constexpr std::uint32_t kRivalBattleMemberColour = 0xFFFF1CCF;
+
 enum class DemoKind : std::uint32_t { Play = 0, Tutorial = 1 };
 
 /// What a premium-time track must keep within reach; it ends as soon as that is lost.
@@ -91,7 +95,7 @@ struct GameWorldDesc {
     std::vector<int> battleSlots;    ///< every seat of the battle, the own one included
     std::vector<int> computerSlots;  ///< the battle's seats that nobody has joined
     /// The two battle members' colours, ARGB: the own team's and the rival's.
-    std::array<std::uint32_t, 2> battleMemberColours = {0xFF35EEFF, 0xFFFF1CCF};
+    std::array<std::uint32_t, 2> battleMemberColours = {kOwnBattleMemberColour, kRivalBattleMemberColour};
 };
 
 inline constexpr const char* kTutorialSoundPath = "/data/music/9001_tutorial_ver06/9001_tutorial_ver06.s3v";

@@ -157,7 +157,6 @@ void MegamixDeckSelect::StateFuncOwnIn() {
         m_deckOwner = m_conductor->GetOwnSlot();
         m_cards = m_conductor->GetOwnDeck().GetPicks();
         m_cursor = 0;
-        m_wentBack = false;
         Redraw(false, true);
         return;
     }
@@ -181,7 +180,6 @@ void MegamixDeckSelect::StateFuncOwnOrder() {
         Redraw(false, true);
     if (!m_timeUp && IOUtility::IsBothFxTriggered()) {
         WriteOwnDeck();
-        m_wentBack = true;
         m_runner.ChangeState(&MegamixDeckSelect::StateFuncOut);
         return;
     }

@@ -35,8 +35,6 @@ public:
     void StartOwn() { m_runner.ChangeState(&MegamixDeckSelect::StateFuncOwnIn); }
     void StartRival() { m_runner.ChangeState(&MegamixDeckSelect::StateFuncRivalIn); }
     bool IsIdle() const { return m_runner.Is(&MegamixDeckSelect::StateFuncIdle); }
-    /// Whether the player went back from the own deck.
-    bool WentBack() const { return m_wentBack; }
 
     MusicPick GetIntroPick() const { return m_introPick; }
     MusicPick GetOutroPick() const { return m_outroPick; }
@@ -68,7 +66,6 @@ private:
     bool m_timeUp = false;
     bool m_ownCommitted = false;
     bool m_firstCard;
-    bool m_wentBack = false;
     std::uint32_t m_side;
     bool m_openRival;
     int m_deckOwner = 0;

@@ -38,7 +38,7 @@ void CMusicSelectScene::SetupMegamixDeck() {
     m_megamixStage.reset();
 }
 
-void CMusicSelectScene::StoreMegamixDecks() const {
+void CMusicSelectScene::StoreMegamixDecks() {
     GetBattleProgressData()->GetMegamixProgress()->SetCandidates(m_deckConductor->GetPlayId(), GetFinalDecks(),
                                                                  std::nullopt);
     GetBattleProgressData()->GetMegamixProgress()->SetStartCards(GetChosenCards());

@@ -213,7 +213,7 @@ private:
     /// The megamix battle's stage, as its progress prepares it from both decks and the chosen cards.
     GameMusicData MakeMegamixStage() const;
     /// The decks as the exchange left them and the cards chosen of each other's deck go to the battle's progress.
-    void StoreMegamixDecks() const;
+    void StoreMegamixDecks();
     gamedata::PicksBySlot GetFinalDecks() const;
     /// The cards that open and close the track.
     std::pair<MusicPick, MusicPick> GetChosenCards() const;

@@ -102,7 +102,6 @@ void StartSceneAsCourseMember(Session& session, const Arguments& arguments) {
     });
 }
 
-/// Each entry's NOVICE chart obtained, its points worn down to that chart's threshold.
 /// Each entry worn down to the threshold of the chart, and every chart up to that one obtained.
 void WinZudaRozudEntries(const std::string& entries, int lastChart) {
     for (const std::string& number : SplitString(entries, ",")) {
