@@ -293,6 +293,11 @@ TEST_F(TrialSong, AHighPassSweepsOnlyLasersThatDoNotSlamWithin) {
             EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr("a high-pass cannot follow the slams")))
                 << c.figure;
     }
+
+    for (const char* empty : {R"(<filter name="high"/>)", R"(<effect name="gate">  </effect>)"}) {
+        project.Put("music/charting.xml", "<charting>" + std::string(empty) + "</charting>");
+        EXPECT_THAT(project.Build().errors, ElementsAre(HasSubstr("needs its row of values"))) << empty;
+    }
 }
 
 TEST_F(TrialSong, AScriptMovesTheNotesThatStartWithinItsSpan) {

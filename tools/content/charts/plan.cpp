@@ -119,6 +119,9 @@ Vocabulary::Vocabulary(Job& job) {
             element.Fail("expected <filter>, <effect> or <move>");
         if (element.tag == "effect")
             element.Allow({"name knob second second-knob"});
+        // The row is written as the chart's own, and its first value says which kind of filter or effect it is.
+        if (element.tag != "move" && Words(element.text).empty())
+            element.Fail("<" + element.tag + "> needs its row of values, its kind first");
         (element.tag == "filter" ? filters : element.tag == "effect" ? effects : moves).push_back(element);
     }
 }
