@@ -9,6 +9,7 @@
 #include "app/app_driver.h"
 #include "framework/sequence.h"
 #include "framework/software_watchdog.h"
+#include "gamedata/data_table.h"
 #include "gamedata/records/records_play_context.h"
 #include "gamedata/settings/coin_settings.h"
 #include "host/zel/fs.h"
@@ -170,6 +171,8 @@ bool dll_entry_init(const char* softId, const ZelNode* bootParameters) {
     zel_log_misc("MainThreadID", "%d", zel::CurrentThreadId());
     g_softId = softId;
     g_startUpExitCode.reset();
+    // Every table is read from the data tree that this boot has mounted, not kept from an earlier one.
+    gamedata::ForgetDataTables();
     gamedata::AttachRecordsPlayContext();
     BuildConfiguration(bootParameters);
 

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/app_driver.h"
 #include "framework/process.h"
+#include "host/cabinet/cabinet.h"
 #include "host/gfx/capture.h"
 #include "host/launcher/boot.h"
 #include "host/zel/time.h"
@@ -21,6 +22,8 @@ public:
         options.state = m_folder.Path();
         options.data = BuiltDataFolder();
     }
+    /// The simulated cabinet outlives the run: a button held or a card left on the reader would greet the next one.
+    ~GameRun() override { cabinet::Reset(); }
 
     /// `drive` runs the frames, if the game gets that far.
     launcher::RunResult Run(std::function<void(CApp&)> drive = {}) {
