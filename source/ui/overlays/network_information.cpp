@@ -8,6 +8,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
 #include "host/ulm/credit.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "platform/frame_pacer.h"
@@ -22,6 +23,7 @@ namespace {
 
 using enum ApplicationPhase;
 
+constexpr const char* kLogCategory = "notices";
 constexpr int kCreditPackage = 72;
 constexpr QZ2D::Priority kNoticePriority = 20;
 constexpr QZ2D::Priority kWarningPriority = 25;
@@ -121,7 +123,10 @@ void CNetworkInformation::UpdateEcoNotice() {
     constexpr int kDelaySeconds = 180;
     const int delayFrames = kDelaySeconds * GetDisplayRefreshRate().FramesPerSecond();
     m_ecoFrames = IsEcoTime() ? std::min(m_ecoFrames + 1, delayFrames) : 0;
-    m_ecoShown = m_ecoFrames == delayFrames;
+    const bool shown = m_ecoFrames == delayFrames;
+    if (shown != m_ecoShown)
+        zel_log_misc(kLogCategory, shown ? "eco notice shown" : "eco notice hidden");
+    m_ecoShown = shown;
     m_notices.GetLayer(kEco)->SetVisible(m_ecoShown);
 }
 
