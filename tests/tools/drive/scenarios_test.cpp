@@ -266,6 +266,13 @@ TEST_F(Driver, AMegamixRivalThatFallsSilentInItsDeckHoldsNobodyUp) {
     DriveCabinets({peers / "steady.group", peers / "silent_in_deck.group"});
 }
 
+// The same with the two cabinets' places on the subnet swapped, so that the silent one takes the other side of the
+// session: the lowest address hosts.
+TEST_F(Driver, AMegamixRivalThatFallsSilentInItsDeckHoldsNobodyUpOnEitherSide) {
+    const fs::path peers = ScenarioFolder() / "credit/megamix_deck_peers";
+    DriveCabinets({peers / "silent_in_deck.group", peers / "steady.group"});
+}
+
 // Three cabinets take their turns in one order and make the same seventeen pieces.
 TEST_F(Driver, ThreeCabinetsPlayAMegamixBattle) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
