@@ -10,7 +10,7 @@
 namespace zel {
 namespace {
 
-using Tally = std::atomic<std::int64_t>;
+using Tally = AllocationTally;
 
 /// Plain storage, so that an allocation made before any constructor has run finds it ready.
 constinit thread_local Tally* t_tally = nullptr;
@@ -63,7 +63,7 @@ GraphicsDriverCalls::GraphicsDriverCalls() : m_saved(t_tally) {
 }
 
 GraphicsDriverCalls::~GraphicsDriverCalls() {
-    t_tally = static_cast<Tally*>(m_saved);
+    t_tally = m_saved;
 }
 
 std::int64_t CountedAllocations(std::string_view threadName) {

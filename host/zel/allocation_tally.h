@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +9,9 @@
 // the programs that count them: those that include host/zel/counting_allocator.h. Elsewhere every count stays 0.
 
 namespace zel {
+
+/// The count of the calls made under one name.
+using AllocationTally = std::atomic<std::int64_t>;
 
 /// The name under which a program's main thread counts, once it takes it.
 inline constexpr std::string_view kMainThreadName = "main";
@@ -28,7 +32,7 @@ public:
     GraphicsDriverCalls& operator=(const GraphicsDriverCalls&) = delete;
 
 private:
-    void* m_saved;
+    AllocationTally* m_saved;
 };
 
 /// The calls counted under the name so far; 0 for a name that no thread took.

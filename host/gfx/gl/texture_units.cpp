@@ -11,6 +11,9 @@
 namespace gfx::gl {
 namespace {
 
+/// Room for more kinds of sampler than the game uses, so that a new one found in the middle of a scene is only made.
+constexpr std::size_t kSamplerRoom = 64;
+
 bool IsSmooth(Filter filter) {
     return filter == Filter::Linear || filter == Filter::Anisotropic;
 }
@@ -36,6 +39,7 @@ GLint WrapOf(Address address) {
 
 TextureUnits::TextureUnits(VertexStream& stream, Uploader& uploader, bool isSoftware)
     : m_stream(stream), m_uploader(uploader) {
+    m_samplerObjects.reserve(kSamplerRoom);
     // In software, anisotropic filtering makes a layer four times as dear.
     if (!isSoftware && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_maxAnisotropy);

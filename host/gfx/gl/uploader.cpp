@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <new>
 #include <span>
 #include <utility>
 #include <vector>
@@ -44,6 +46,9 @@ constexpr GlFormat kFormats[] = {
     {Format::Dxt1, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT},
     {Format::Dxt5, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
 };
+
+/// Zeros for the largest level that the game makes, a 4096 × 4096 target, taken when the device starts.
+constexpr std::size_t kZeroBytes = std::size_t{4096} * 4096 * sizeof(Color);
 
 constexpr std::size_t kAlphaByte = 3;
 constexpr std::uint8_t kOpaque = 0xFF;
@@ -119,8 +124,9 @@ private:
     std::vector<std::uint8_t> m_converted;
 };
 
-/// Gives every level its first contents: the shadow, a patch that covers it, or zeros.
-void DefineLevels(Texture& texture, TexelWriter& writer) {
+/// Gives every level its first contents: the shadow, a patch that covers it, or zeros, of which there are enough for
+/// level 0.
+void DefineLevels(Texture& texture, TexelWriter& writer, Bytes zeros) {
     Texture::Storage& storage = texture.GetStorage();
     writer.Describe(texture.LevelCount());
     for (int level = 0; level < texture.LevelCount(); ++level) {
@@ -134,7 +140,7 @@ void DefineLevels(Texture& texture, TexelWriter& writer) {
             writer.Define(level, bounds, whole->bytes);
             storage.patches.erase(whole);
         } else {
-            writer.Define(level, bounds, std::vector<std::uint8_t>(BlocksOf(texture.Desc().format).Bytes(bounds)));
+            writer.Define(level, bounds, zeros.first(BlocksOf(texture.Desc().format).Bytes(bounds)));
         }
     }
 }
@@ -156,6 +162,7 @@ void SendShadowRows(Texture& texture, TexelWriter& writer) {
 
 Uploader::Uploader(VertexStream& stream) : m_stream(stream) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    Zeros(kZeroBytes);
 }
 
 Uploader::~Uploader() {
@@ -197,7 +204,7 @@ void Uploader::Upload(Texture& texture) {
 
     TexelWriter writer(texture.Desc().format);
     if (isNew)
-        DefineLevels(texture, writer);
+        DefineLevels(texture, writer, Zeros(BlocksOf(texture.Desc().format).Bytes(texture.Bounds(0))));
     SendShadowRows(texture, writer);
     for (const auto& patch : std::exchange(storage.patches, {}))
         writer.Replace(patch.level, patch.rect, patch.bytes);
@@ -208,6 +215,20 @@ void Uploader::Upload(Texture& texture) {
     }
     storage.changed = false;
     storage.mipsAreStale = texture.Desc().autoMips;
+}
+
+std::span<const std::uint8_t> Uploader::Zeros(std::size_t bytes) {
+    // Never written, so that a block this large stays on the system's zero page and takes no memory, and kept, so
+    // that the frame which first uses a target has nothing to make.
+    if (bytes > m_zeroBytes) {
+        m_zeros.reset(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+        if (!m_zeros) {
+            m_zeroBytes = 0;
+            throw std::bad_alloc();
+        }
+        m_zeroBytes = bytes;
+    }
+    return {m_zeros.get(), bytes};
 }
 
 void Uploader::CutBeforeRewrite() {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <span>
 
 #include "host/gfx/gl/object.h"
 #include "host/gfx/storage.h"
@@ -39,8 +43,17 @@ private:
     /// Before texels of a texture that earlier draws may have read are written.
     void CutBeforeRewrite();
 
+    /// Zeros for the levels of a new texture that has nothing written yet.
+    std::span<const std::uint8_t> Zeros(std::size_t bytes);
+
+    struct Freeing {
+        void operator()(std::uint8_t* block) const { std::free(block); }
+    };
+
     VertexStream& m_stream;
     std::shared_ptr<ReleaseQueue> m_released = std::make_shared<ReleaseQueue>();
+    std::unique_ptr<std::uint8_t, Freeing> m_zeros;
+    std::size_t m_zeroBytes = 0;
 };
 
 }  // namespace gfx::gl

@@ -316,6 +316,19 @@ TEST_F(Drawing, AShaderThatDoesNotCompileIsLoggedWithTheCompilersText) {
     EXPECT_EQ(Pixel(8, 8), kWhite);
 }
 
+/// Every new target starts transparent, whatever was drawn into the targets made before it.
+TEST_F(Drawing, ANewTargetStartsTransparentAfterOthersWereDrawnInto) {
+    State().textures[0] = Texture::FromImage(Image(1, 1, kRed));
+    DrawRect(kWhole);
+    for (const int side : {kSize, 4 * kSize, 1}) {
+        const TexturePtr target = Texture::CreateRenderTarget(side, side);
+        EXPECT_EQ(m_device->ReadBack(target), Image(side, side, kTransparent)) << side;
+        m_device->SetRenderTarget(0, target);
+        DrawRect({0, 0, side, side});
+        EXPECT_EQ(m_device->ReadBack(target), Image(side, side, kRed)) << side;
+    }
+}
+
 TEST_F(Drawing, GuardsNestAndRestoreTargetsAndState) {
     State().scissor = {true, {0, 0, 2, 2}};
     const TexturePtr other = Texture::CreateRenderTarget(4, 4);
