@@ -10,7 +10,6 @@
 namespace MusicSelectComponent {
 namespace {
 
-constexpr int kPackage = 36;
 constexpr QZ2D::Priority kLayerPriority = 34;
 constexpr QZ2D::Priority kWorldPriority = 73;
 constexpr QZ2D::Point kFramePosition = {539, 1713};
@@ -18,7 +17,7 @@ constexpr QZ2D::Point kFramePosition = {539, 1713};
 }  // namespace
 
 CMusicSelectLanePreview::CMusicSelectLanePreview(Callbacks callbacks)
-    : m_layer(GraphicUtility::CreateLayerById(kPackage, "lane_preview", kLayerPriority)),
+    : m_layer(GraphicUtility::CreateLayerById(kLanePreviewFramePackage, "lane_preview", kLayerPriority)),
       m_world(std::make_shared<Game::GamePreview>(kWorldPriority)),
       m_callbacks(std::move(callbacks)) {
     if (m_layer) {

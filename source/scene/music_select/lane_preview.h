@@ -12,6 +12,9 @@ class GamePreview;
 
 namespace MusicSelectComponent {
 
+/// The package of the preview's frame, one of music select's own.
+inline constexpr int kLanePreviewFramePackage = 36;
+
 /// A small live picture of the lanes under the player's options, framed by the player's cabinet frame. Its owner
 /// says when it may open and whether it is wanted; it starts and stops by itself from that.
 class CMusicSelectLanePreview final : public ui::ILanePreview {

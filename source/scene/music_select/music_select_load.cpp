@@ -170,11 +170,14 @@ void CMusicSelectScene::LoadMain() {
         GraphicUtility::LoadIfs(MusicSelect::kZudaRozudIntroTextPackage);
     }
     assets::PreloadMusicGlyphs();
+    // The lane preview's packages first, so that the main thread makes the preview while the rest load.
+    GraphicUtility::LoadIfs(kLanePreviewPackage);
     for (const int package : kScenePackages) {
         GraphicUtility::LoadIfs(package);
         ShutterLog::Printf("pid:%d", package);
+        if (package == MusicSelectComponent::kLanePreviewFramePackage)
+            m_lanePreviewLoaded = true;
     }
-    GraphicUtility::LoadIfs(kLanePreviewPackage);
     COptionSelect::CreateTextureCache();
     m_preparedStatistics = MusicSelect::ComputeShownFolderStatistics();
     ShutterLog::Printf("<CMusicSelectScene LoadMain Fin>");

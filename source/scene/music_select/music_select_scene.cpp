@@ -66,8 +66,15 @@ bool CMusicSelectScene::OnSceneAttach(const framework::SceneValue&) {
     menuMusic.SetMode(mode);
     menuMusic.LoadCustomMusic(GetSelectedCustomBgm(), changed);
     CIndividualJacketLoader::GetInstance().ReleaseAll();
+    m_lanePreviewLoaded = false;
     CrashReportPrintf("CMusicSelectScene::OnAttach %d", g_attachCount++);
     return true;
+}
+
+void CMusicSelectScene::OnLoading() {
+    // Building the play's field for the preview takes a frame of its own.
+    if (!m_lanePreview && m_lanePreviewLoaded)
+        m_held.Hold([this] { MakeLanePreview(); });
 }
 
 void CMusicSelectScene::OnLoadEnded() {
@@ -75,11 +82,16 @@ void CMusicSelectScene::OnLoadEnded() {
     // has less to build.
     m_held.Hold([this] {
         CreateLayers();
-        m_lanePreview = std::make_shared<MusicSelectComponent::CMusicSelectLanePreview>(MakeLanePreviewCallbacks());
+        if (!m_lanePreview)
+            MakeLanePreview();
         // The list's info takes its place on the main row.
         m_list = std::make_unique<MusicSelectComponent::CMusicList>([this] { return MakeMusicListParts(); });
         m_list->PrepareDisplay();
     });
+}
+
+void CMusicSelectScene::MakeLanePreview() {
+    m_lanePreview = std::make_shared<MusicSelectComponent::CMusicSelectLanePreview>(MakeLanePreviewCallbacks());
 }
 
 void CMusicSelectScene::OnLoaded() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -74,7 +75,9 @@ private:
     void OnDraw() override;
     bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
-    /// The rows, the lane preview and the list's display, held until the scene has loaded.
+    /// The lane preview, held, in a frame of its own once its packages are in, while the list's records load.
+    void OnLoading() override;
+    /// The rows, the list's display and the lane preview if it is not made yet, held until the scene has loaded.
     void OnLoadEnded() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
@@ -82,6 +85,7 @@ private:
 
     // Loading.
     void CreateLayers();
+    void MakeLanePreview();
     void CreateComponents();
     void SetupTexts();
     void SetupGauges();
@@ -251,6 +255,8 @@ private:
     std::shared_ptr<MusicSelectComponent::CLevelSelect> m_levelSelect;
     std::shared_ptr<COptionSelect> m_optionSelect;
     std::shared_ptr<MusicSelectComponent::CMusicSelectLanePreview> m_lanePreview;
+    /// Set by the load thread once every package that the lane preview draws from is in.
+    std::atomic<bool> m_lanePreviewLoaded = false;
     std::unique_ptr<PawletAdventure::PawAdvMissionForMusicSelect> m_missions;
     std::shared_ptr<MusicSelectBattleDeckConductor> m_deckConductor;
     std::unique_ptr<CULComposition> m_arenaInfo;
