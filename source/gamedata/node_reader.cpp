@@ -2,12 +2,21 @@
 
 #include <utility>
 
+#include "platform/region.h"
 #include "platform/text/characters.h"
 
 namespace gamedata {
 
 std::string ReadStoredText(platform::PropertyNode node, std::string_view path, std::size_t maxBytes) {
     return std::string(platform::CutToBytes(node.GetText(path), maxBytes));
+}
+
+std::string ReadRegionText(platform::PropertyNode node, std::string_view path) {
+    if (platform::IsJapanRegion()) {
+        if (std::string japanese = ReadStoredText(node, "ja@"); !japanese.empty())
+            return japanese;
+    }
+    return ReadStoredText(node, path);
 }
 
 std::string ReadServiceText(platform::PropertyNode node, std::string_view path, std::size_t maxBytes) {

@@ -30,7 +30,7 @@ bool CAkaNameGameData::UpdateFromXmlFile() {
         if (!node.Read("id@", id))
             continue;
         m_defaults[id] = node.Get<std::uint8_t>("default") != 0;
-        const std::string& word = m_words[id] = gamedata::ReadStoredText(node, "word");
+        const std::string& word = m_words[id] = gamedata::ReadRegionText(node, "word");
         zel_log_misc(kLogCategory, "load %d=%s", id, word.c_str());
     }
     zel_log_misc(kLogCategory, "loaded.");

@@ -7,7 +7,6 @@
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/node_reader.h"
 #include "gamedata/player/player_params.h"
-#include "platform/region.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -29,21 +28,11 @@ constexpr bool IsEntryNumber(int entry) {
     return entry >= 0 && entry < gamedata::kZudaRozudEntryCount;
 }
 
-/// A text of the table in the region's language: in Japan its `ja` attribute, where it has one; elsewhere, and
-/// failing that, its English at `path`.
-std::string ReadRegionText(platform::PropertyNode node, std::string_view path) {
-    if (platform::IsJapanRegion()) {
-        if (std::string japanese = gamedata::ReadStoredText(node, "ja@"); !japanese.empty())
-            return japanese;
-    }
-    return gamedata::ReadStoredText(node, path);
-}
-
 std::vector<ZudaRozudDialogueLine> ReadPage(platform::PropertyNode page, const std::string& character) {
     std::vector<ZudaRozudDialogueLine> lines;
     for (platform::PropertyNode line : page.All("line")) {
         lines.push_back({FormatString("fukidashi_%d_usr", line.Get("bubble@", 1)), line.GetText("speaker@", character),
-                         ReadRegionText(line, "")});
+                         gamedata::ReadRegionText(line, "")});
     }
     return lines;
 }
@@ -62,8 +51,8 @@ ZudaRozudEntry ReadEntry(platform::PropertyNode node, platform::PropertyNode cou
         entry.dialoguePages.push_back(ReadPage(page, node.GetText("character@")));
     entry.guideIcon = "chara_icon_" + course.GetText("guide/icon@");
     entry.guideName = gamedata::ReadStoredText(course, "guide/name@");
-    entry.lockedText = ReadRegionText(course.Find("guide"), "");
-    entry.openText = ReadRegionText(node.Find("open"), "");
+    entry.lockedText = gamedata::ReadRegionText(course.Find("guide"), "");
+    entry.openText = gamedata::ReadRegionText(node.Find("open"), "");
     if (const platform::PropertyNode effect = node.Find("effect")) {
         entry.matchingEffect = {effect.Get("package@"), effect.GetText("movie@"), effect.GetText("sound@"),
                                 effect.Get("priority@")};
@@ -78,7 +67,7 @@ Tables LoadTables() {
         const int courseNumber = course.Get("number@");
         if (!IsCourseNumber(courseNumber))
             continue;
-        tables.courses[courseNumber] = {ReadRegionText(course, "title@"), course.GetArray("after@")};
+        tables.courses[courseNumber] = {gamedata::ReadRegionText(course, "title@"), course.GetArray("after@")};
         for (platform::PropertyNode entry : course.All("entry")) {
             if (const int number = entry.Get("number@"); number != 0 && IsEntryNumber(number))
                 tables.entries[number] = ReadEntry(entry, course);

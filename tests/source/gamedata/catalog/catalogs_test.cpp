@@ -114,6 +114,20 @@ TEST_F(Catalogs, TitlePartsKeepTheLaterWordOfAnId) {
     EXPECT_EQ(parts.GetWord(6), "");
 }
 
+TEST_F(Catalogs, TitlePartsAreInTheRegionsLanguageAndFallBackToEnglish) {
+    Boot();
+    sandbox.Put("/data/others/akaname_parts.xml", R"(<akaname_parts><part id="1" ja="赤銅の"><word>Copper </word></part>
+        <part id="2"><word>Quill</word></part><part id="3" ja=""><word>Heron</word></part></akaname_parts>)");
+    CAkaNameGameData& parts = gamedata::GameData<CAkaNameGameData>();
+    for (const auto& [region, first] : {std::pair{'A', "Copper "}, std::pair{'J', "赤銅の"}}) {
+        SetRegion(region);
+        parts.Reset();
+        EXPECT_THAT(parts.GetWords(),
+                    ElementsAre(testing::Pair(1, first), testing::Pair(2, "Quill"), testing::Pair(3, "Heron")))
+            << region;
+    }
+}
+
 TEST_F(Catalogs, AStampIsWithheldUnlessTheServiceExemptsIt) {
     sandbox.Put("/data/others/chat_stamp.xml",
                 Xml("chat_stamp_data", {{"info", Xml({{"id", 3}, {"filename", "a"}})},
