@@ -35,6 +35,8 @@ public:
     void StartOwn() { m_runner.ChangeState(&MegamixDeckSelect::StateFuncOwnIn); }
     void StartRival() { m_runner.ChangeState(&MegamixDeckSelect::StateFuncRivalIn); }
     bool IsIdle() const { return m_runner.Is(&MegamixDeckSelect::StateFuncIdle); }
+    /// The card under the cursor, in the deck on show.
+    std::uint32_t GetCursor() const { return m_cursor; }
 
     MusicPick GetIntroPick() const { return m_introPick; }
     MusicPick GetOutroPick() const { return m_outroPick; }

@@ -11,7 +11,7 @@
 #include "io/card.h"
 #include "io/knob_tracker.h"
 #include "qzio/hub/device_hub.h"
-#include "tests/source/io/io_rig.h"
+#include "tests/support/io_rig.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "io/knob_tracker.h"
 #include "qzio/api/quillmarrow_input.h"
 #include "qzio/hub/device_hub.h"
-#include "tests/source/io/io_rig.h"
+#include "tests/support/io_rig.h"
 #include "tests/support/sandbox.h"
 
 // What the game makes of a person at the keyboard or a joystick.

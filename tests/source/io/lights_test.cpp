@@ -8,7 +8,7 @@
 #include "io/led/tape_effects.h"
 #include "io/led/zones.h"
 #include "qzio/hub/device_hub.h"
-#include "tests/source/io/io_rig.h"
+#include "tests/support/io_rig.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "host/cabinet/cabinet.h"
-#include "tests/source/io/io_rig.h"
+#include "tests/support/io_rig.h"
 
 namespace {
 

@@ -1,6 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/data_table.h"
+#include "gamedata/registry.h"
+#include "host/cabinet/cabinet.h"
+#include "io/input.h"
+#include "network/peer/matching_service.h"
+#include "network/peer/network_system.h"
+#include "scene/music_select/battle_deck_conductor.h"
 #include "scene/music_select/megamix_deck_select.h"
+#include "tests/support/io_rig.h"
+#include "tests/support/sandbox.h"
 
 namespace MusicSelectComponent {
 namespace {
@@ -15,6 +27,53 @@ TEST(MegamixDeckSelect, TheRivalsPickIsOfTheOwnDeckOrTheMachines) {
     EXPECT_EQ(MegamixDeckSelect::ChooseRivalPick({}, 0, false), MegamixDeckSelect::kFallbackPick);
     const MusicPick drawn = MegamixDeckSelect::ChooseRivalPick(deck, std::nullopt, false);
     EXPECT_NE(std::ranges::find(deck, drawn), deck.end());
+}
+
+/// A cabinet whose frames read the knobs, over empty storage.
+class MegamixDeckInput : public testing::Test {
+protected:
+    MegamixDeckInput() {
+        gamedata::ForgetDataTables();
+        CreateGameDataRegistry();
+    }
+    ~MegamixDeckInput() override { gamedata::DestroyGameDataRegistry(); }
+
+    const test::Sandbox sandbox;
+    IoRig rig;
+};
+
+// The knob's own acceleration is the only one: a fast turn of the right knob moves the cursor as far as the
+// accelerated ticks say, and no further.
+TEST_F(MegamixDeckInput, AFastTurnMovesTheCursorByTheKnobsAcceleratedTicksOnce) {
+    // A fine tick is 85 of the knob's 1024 steps.
+    constexpr int kUnitsPerFineTick = 85 * cabinet::kUnitsPerTurn / 1024;
+    const auto progress = std::make_shared<CBattleProgressData>();
+    progress->requestedKind = ArenaMatchingMode::MegamixLocal;
+    progress->Start(0, 0, {0, 1}, 5);
+    CNetworkSystem network{nullptr};
+    const auto conductor = std::make_shared<MusicSelectBattleDeckConductor>(false, network, progress, false, 41);
+    for (const int music : {87, 90, 272, 431, 1025})
+        ASSERT_TRUE(conductor->GetOwnDeck().Add({music, 0}));
+    const int last = static_cast<int>(conductor->GetOwnDeck().GetPicks().size()) - 1;
+
+    MegamixDeckSelect deck(conductor, {}, 0, true, false);
+    deck.StartOwn();
+    deck.Update();
+    // Two ticks, which the knob counts in one frame, then two back, which it counts one a frame.
+    cabinet::TurnKnob(cabinet::Knob::Right, 2 * kUnitsPerFineTick, 2 * rig.FramePeriod());
+    cabinet::TurnKnob(cabinet::Knob::Right, -2 * kUnitsPerFineTick, 2 * rig.FramePeriod(),
+                      cabinet::Now() + 30 * rig.FramePeriod());
+    int cursor = 0, fastTurns = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        rig.RunFrames();
+        const int ticks = IOUtility::GetKnobDelta(IOUtility::Knob::Right, IOUtility::KnobResolution::Fine);
+        fastTurns += std::abs(ticks) > 1 ? 1 : 0;
+        cursor = std::clamp(cursor + IOUtility::AccelerateKnobTicks(ticks), 0, last);
+        deck.HandleInput(false, true);
+        ASSERT_EQ(deck.GetCursor(), static_cast<std::uint32_t>(cursor)) << "frame " << frame << ", ticks " << ticks;
+    }
+    EXPECT_EQ(fastTurns, 1) << "the turn is not the fast one that the test needs";
+    EXPECT_EQ(cursor, 1);
 }
 
 }  // namespace
