@@ -1,7 +1,11 @@
 #include "gamedata/music/music_record_game_data.h"
+#include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/play_options.h"
+#include "gamedata/rules/titles.h"
+#include "platform/text/strings.h"
 #include "tools/drive/session.h"
 
 // What the cabinet knows of the player whose card is on it: the profile, the options and the records.
@@ -46,7 +50,26 @@ void ExpectBest(Session&, const Arguments& arguments) {
     Expect(record->score1, arguments[2]);
 }
 
+/// The player wears the title of those parts from now on, whatever the service sends, as one who chose it would.
+void WearTitle(Session& session, const Arguments& arguments) {
+    const std::vector<std::string> ids = SplitString(arguments[0], ",");
+    if (ids.size() > gamedata::TitleParts{}.size())
+        throw StepFailure("a title has at most " + std::to_string(gamedata::TitleParts{}.size()) + " parts");
+    gamedata::TitleParts parts{};
+    for (std::size_t n = 0; n < ids.size(); ++n)
+        parts[n] = ToInt(ids[n]);
+    if (BuildTitle(parts).empty())
+        throw StepFailure("those parts make no title");
+    const auto wear = [parts] {
+        for (int n = 0; n < gamedata::Param::TitlePart.count; ++n)
+            gamedata::SetPlayerParam(gamedata::Param::TitlePart[n], parts[static_cast<std::size_t>(n)]);
+    };
+    wear();
+    session.SetBeforeEachFrame("title", wear);
+}
+
 constexpr Step kSteps[] = {
+    {"title PARTS", WearTitle},
     {"expect player name NAME", ExpectPlayerName},
     {"expect player flag NAME", ExpectPlayerFlag},
     {"expect player FIELD NUMBER", ExpectPlayerField},
