@@ -130,6 +130,8 @@ bool CDirectX::Start(gfx::Device& device) {
     m_startSize = m_renderSize = {State().viewport.width, State().viewport.height};
     m_blendNumber = kBlendNormal;
     m_scratch.resize(kVertexCapacity);
+    // More than a rectangle for each triangle of the largest batch, so that no frame of a draw makes room for them.
+    m_sampledTexels.reserve(kVertexCapacity);
     m_vertexShader = device.CreateVertexShader("QZ2D", kEngineVertexShader);
     m_pixelShaders = std::make_unique<PixelShaderSet>(device);
     m_pixelShaders->CreatePixelShaders();
