@@ -14,9 +14,6 @@ namespace {
 
 using qzio::api::SampleHistory;
 
-/// What a longer frame leaves over is read in the next.
-constexpr std::uint64_t kMaxSamplesPerFrame = 64;
-
 // A lane has the number of its button.
 static_assert(qzio::Button{kLaneBtA} == qzio::Button::BtA && qzio::Button{kLaneFxR} == qzio::Button::FxR);
 
@@ -37,8 +34,9 @@ void GameInput::Update() {
 
     const SampleHistory& history = m_panel();
     const std::uint64_t start = std::max(m_nextTick, history.end - std::min(history.end, SampleHistory::kLength));
-    const std::uint64_t end = std::min(history.end, start + kMaxSamplesPerFrame);
-    for (std::uint64_t tick = start; tick < end; ++tick) {
+    // All that came since the last frame, however long it was: a press left over for a later frame would reach the
+    // referee only after its note's window had closed, on a machine whose frames keep running long.
+    for (std::uint64_t tick = start; tick < history.end; ++tick) {
         const std::uint32_t buttons = history.At(tick).buttons;
         for (std::uint32_t number = kLaneBtA; number <= kLaneFxR; ++number) {
             const std::uint32_t bit = qzio::ButtonBit(qzio::Button{number});

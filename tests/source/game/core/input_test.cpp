@@ -75,13 +75,13 @@ TEST_F(InputTest, DatesEachPressToItsMillisecond) {
     EXPECT_FALSE(input.IsButtonActive(7));
 }
 
-TEST_F(InputTest, ReadsALongStallOverTwoFrames) {
-    Pass(70, false);
-    Pass(30, true);
-    input.Update();
-    EXPECT_THAT(input.GetPressTimes(kLaneBtA), IsEmpty());
-    input.Update();
-    EXPECT_THAT(input.GetPressTimes(kLaneBtA), Near({-0.030f}));
+TEST_F(InputTest, ReportsEachPressInTheFrameAfterItHoweverLongTheFramesRun) {
+    for (int frame = 0; frame < 5; ++frame) {
+        Pass(70, false);
+        Pass(30, true);
+        input.Update();
+        EXPECT_THAT(input.GetPressTimes(kLaneBtA), Near({-0.030f})) << frame;
+    }
 }
 
 TEST_F(InputTest, FiltersNoiseJumpsAndRecoilFromAKnob) {
