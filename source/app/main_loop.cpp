@@ -176,7 +176,11 @@ void CApp::Render() {
     Step("C:R pr Draw out");
 
     Section("QZ2D RenderMain", kGreen);
+    // One call draws the layers and, between them, the engine's own priorities: the group that the engine
+    // tracks is reset as it begins, and the engine's priorities close it.
+    Step("C:R re.1");
     Step("C:R re.2");
+    Step("C:R re.3");
     vem_render(vem::RenderScope::Group, QZ2D::kMainScreenGroup);
     Step("C:R re.4");
 

@@ -21,6 +21,8 @@ constexpr std::uint64_t kChunkSize = 4 << 20;
 /// How many jobs may wait beside those that the workers are busy with.
 constexpr std::size_t kMaxWaitingJobs = 16;
 constexpr int kPollMs = 10;
+/// How often a stop looks for the end of the run before it reports the thread as stuck.
+constexpr int kStopPolls = 1000;
 
 bool IsBelowRoot(std::string_view path) {
     return path.starts_with('/') && platform::IsSafeRelativePath(path.substr(1));
@@ -67,6 +69,11 @@ void CRomChecker::Start(RomCheckMode mode, int threadCount) {
 
 void CRomChecker::Stop() {
     m_cancel = true;
+    for (int poll = 0; poll < kStopPolls && m_state == RomCheckState::Running; ++poll)
+        zel_thread_sleep(kPollMs);
+    if (m_state == RomCheckState::Running)
+        zel_log_warning(kLogCategory, "Error: FAILED To Clean up thread [%08x]: %s ", 0u, "still running");
+    // The run reads this checker to its end, so even a stuck one is waited for.
     m_thread.Join();
 }
 

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr char kLoaderCategory[] = "QZ2DXFontLoader";
+constexpr char kChipCategory[] = "FontSet::LoadFontChipTexture";
 constexpr int kDefaultSlot = qz2d::kFontSlotCount;
 constexpr int kDefaultSize = 16;
 constexpr int kSizeCount = 128;
@@ -114,6 +115,11 @@ bool GlyphCache::LoadFontChipTexture(std::span<const Character> records) {
             continue;
         const GlyphId id = Identify(record.font, record.size, record.code);
         const Glyph glyph = GetGlyph(id);
+        // Without a font the glyph has no measure and nothing to draw; it is tried again at the next layout.
+        if (!glyph.isPicture && !GetFontObject(id)) {
+            zel_log_warning(kChipCategory, "LoadMetrics failed. 文字情報のロード失敗。変な文字がある？");
+            continue;
+        }
         const int weight = WeightOf(record);
         m_chips.Insert(id.Key(weight),
                        glyph.isPicture ? *m_chips.Find(id.Key()) : Rasterize(id, weight, glyph.metrics));
@@ -132,7 +138,7 @@ GlyphCache::Chip GlyphCache::Rasterize(const GlyphId& id, int weight, const CHAR
     const auto texels = m_texture.Add(std::min(coverage.width, kLargestChip), std::min(coverage.height, kLargestChip),
                                       coverage.width, coverage.levels);
     if (!texels)
-        zel_log_warning("FontSet::LoadFontChipTexture", "テクスチャ容量不足");
+        zel_log_warning(kChipCategory, "テクスチャ容量不足");
     return {texels.value_or(gfx::Rect{}), metrics.originX - weight, metrics.ascent - metrics.originY - weight};
 }
 
