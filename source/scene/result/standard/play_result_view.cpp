@@ -15,6 +15,7 @@
 #include "gamedata/rules/level_display.h"
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_record.h"
+#include "platform/text/markup.h"
 #include "qz2d/layers/digit_clips.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/font_ex.h"
@@ -378,7 +379,7 @@ void PlayResultView::SetupRecordUpdate() const {
             Bind(box.firstSlot + 1, Join(update, "score_new_usr"), 0, -4).SetTextF("[f:11][sz:26]%08u", stage.score);
         } else {
             GraphicUtility::SetClipSymbol(&layer, update, kResultPackage, "score_update_rival");
-            const std::string name = box.top->score == 0 ? "QMRW" : box.top->name;
+            const std::string name = box.top->score == 0 ? "QMRW" : platform::EscapeMarkup(box.top->name);
             Bind(box.firstSlot, Join(update, "name_usr"), 0, -4).SetText("[f:11][sz:26]" + name);
             Bind(box.firstSlot + 1, Join(update, "score_usr"), 0, -4).SetTextF("[f:11][sz:26]%08u", box.top->score);
         }

@@ -14,6 +14,7 @@
 #include "gamedata/rules/titles.h"
 #include "gamedata/stage/stage_record.h"
 #include "platform/text/format.h"
+#include "platform/text/markup.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/text_types.h"
 #include "scene/result/standard/member_widgets.h"
@@ -87,7 +88,7 @@ int GetMatchingRank(const StageRecord& stage, std::uint32_t value) {
 }
 
 std::string FormatMemberLocation(std::string_view location, int hiscoreRank) {
-    return std::string(location) + GetCabinetHiscoreRankMark(hiscoreRank);
+    return platform::EscapeMarkup(location) + GetCabinetHiscoreRankMark(hiscoreRank);
 }
 
 void PlayerPanelsView::SetupPlayerData() const {
@@ -101,7 +102,7 @@ void PlayerPanelsView::SetupPlayerData() const {
         texts[slot].SetOffset(0, offsetY);
         return texts[slot];
     };
-    bind(kPlayerName, "player_name_usr", -4).SetText("[f:11][sz:34]" + (player.name.empty() ? "GUEST" : player.name));
+    bind(kPlayerName, "player_name_usr", -4).SetText("[f:11][sz:34]" + (player.name.empty() ? "GUEST" : platform::EscapeMarkup(player.name)));
     bind(kPlayerLocation, "location_name_usr", 2)
         .SetText("[sz:16]" + FormatMemberLocation(stage.display.location, stage.display.hiscoreRank));
     gamedata::TitleParts parts = GetPlayerTitleParts();
@@ -139,7 +140,7 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
         font.SetOffset(0, offsetY);
         return font;
     };
-    bind(kMemberName, "rival_name_usr", TextAlign::kLeft, -6).SetText("[f:11][sz:28]" + partner.display.name);
+    bind(kMemberName, "rival_name_usr", TextAlign::kLeft, -6).SetText("[f:11][sz:28]" + platform::EscapeMarkup(partner.display.name));
     if (partner.memberId != gamedata::kNoMemberId)
         bind(kMemberLocation, "location_name_usr", TextAlign::kLeft, 0)
             .SetText(FormatMemberLocation(partner.display.location, partner.display.hiscoreRank));

@@ -59,6 +59,8 @@ TEST(MemberPanel, ALocationCarriesTheMarkOfItsHighScoreRank) {
     EXPECT_EQ(scene::FormatMemberLocation("Old Mill", 9), "Old Mill[c:7F00FF]***[/c]");
     EXPECT_EQ(scene::FormatMemberLocation("Old Mill", 0), "Old Mill");
     EXPECT_EQ(scene::FormatMemberLocation("Old Mill", 10), "Old Mill") << "no mark beyond the ninth rank";
+    EXPECT_EQ(scene::FormatMemberLocation("[sz:90]Mill", 2), std::string("[[sz:90]Mill") + "[c:FF7F27]★★[/c]"_sjis)
+        << "a shop's name from the service is shown as it reads, never as markup";
 }
 
 }  // namespace
