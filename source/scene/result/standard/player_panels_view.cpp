@@ -102,7 +102,8 @@ void PlayerPanelsView::SetupPlayerData() const {
         texts[slot].SetOffset(0, offsetY);
         return texts[slot];
     };
-    bind(kPlayerName, "player_name_usr", -4).SetText("[f:11][sz:34]" + (player.name.empty() ? "GUEST" : platform::EscapeMarkup(player.name)));
+    bind(kPlayerName, "player_name_usr", -4)
+        .SetText("[f:11][sz:34]" + (player.name.empty() ? "GUEST" : platform::EscapeMarkup(player.name)));
     bind(kPlayerLocation, "location_name_usr", 2)
         .SetText("[sz:16]" + FormatMemberLocation(stage.display.location, stage.display.hiscoreRank));
     gamedata::TitleParts parts = GetPlayerTitleParts();
@@ -140,7 +141,8 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
         font.SetOffset(0, offsetY);
         return font;
     };
-    bind(kMemberName, "rival_name_usr", TextAlign::kLeft, -6).SetText("[f:11][sz:28]" + platform::EscapeMarkup(partner.display.name));
+    bind(kMemberName, "rival_name_usr", TextAlign::kLeft, -6)
+        .SetText("[f:11][sz:28]" + platform::EscapeMarkup(partner.display.name));
     if (partner.memberId != gamedata::kNoMemberId)
         bind(kMemberLocation, "location_name_usr", TextAlign::kLeft, 0)
             .SetText(FormatMemberLocation(partner.display.location, partner.display.hiscoreRank));
