@@ -55,18 +55,21 @@ const QZ2D::ColorF kEarlyColor{255 / 255.0f, 16 / 255.0f, 94 / 255.0f, 1.0f};
 const QZ2D::ColorF kLateColor{16 / 255.0f, 225 / 255.0f, 255 / 255.0f, 1.0f};
 const QZ2D::ColorF kCriticalColor{1.0f, 195 / 255.0f, 82 / 255.0f, 1.0f};
 
+/// A score's leading zeros stay faintly in view, so that every score reads at its full width.
+constexpr int kLeadingZeroAlphaPercent = 15;
+
 std::string Join(std::string_view base, std::string_view child) {
     return std::string(base) + "/" + std::string(child);
 }
 
 void SetScoreDigits(const QZ2D::CLayerBase& layer, std::string_view path, int value, const Digits& digits) {
     if (QZ2D::CMovieClip* parent = layer.GetMovieClip(path))
-        GraphicUtility::SetDigitClips(value, parent, kScoreClips, digits, true);
+        GraphicUtility::SetFadedDigitClips(value, parent, kScoreClips, digits, kLeadingZeroAlphaPercent);
 }
 
 void SetExDigits(const QZ2D::CLayerBase& layer, std::string_view path, int value, const Digits& digits) {
     if (QZ2D::CMovieClip* parent = layer.GetMovieClip(path))
-        GraphicUtility::SetDigitClips(value, parent, kExScoreClips, digits, true);
+        GraphicUtility::SetFadedDigitClips(value, parent, kExScoreClips, digits, kLeadingZeroAlphaPercent);
 }
 
 void SetCount(const QZ2D::CLayerBase& layer, std::string_view path, int value) {
