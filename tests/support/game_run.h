@@ -10,6 +10,7 @@
 #include "host/gfx/capture.h"
 #include "host/launcher/boot.h"
 #include "host/zel/time.h"
+#include "io/io_utility.h"
 #include "platform/config.h"
 #include "tests/support/sandbox.h"
 
@@ -19,11 +20,11 @@ namespace test {
 class GameRun : private app::IAppDriver {
 public:
     GameRun() {
+        ForgetTheCabinet();
         options.state = m_folder.Path();
         options.data = BuiltDataFolder();
     }
-    /// The simulated cabinet outlives the run: a button held or a card left on the reader would greet the next one.
-    ~GameRun() override { cabinet::Reset(); }
+    ~GameRun() override { ForgetTheCabinet(); }
 
     /// `drive` runs the frames, if the game gets that far.
     launcher::RunResult Run(std::function<void(CApp&)> drive = {}) {
@@ -49,6 +50,13 @@ public:
     std::function<void()> afterBoot;
 
 private:
+    /// The simulated cabinet and the game's facade over it outlive a run: a button held, a card left on the reader or
+    /// held by a login, or a knob's last position and time would greet the next one, whose clock starts again at 0.
+    static void ForgetTheCabinet() {
+        cabinet::Reset();
+        IOUtility::Reset();
+    }
+
     void Drive(CApp& app) override {
         if (m_drive)
             m_drive(app);

@@ -11,6 +11,7 @@
 #include "host/cabinet/cabinet.h"
 #include "host/gfx/image.h"
 #include "host/zel/fs.h"
+#include "io/card.h"
 #include "platform/frame_pacer.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/packages/file_data.h"
@@ -57,6 +58,16 @@ protected:
 };
 
 }  // namespace
+
+TEST(GameRun, NoRunSeesTheCardHoldOfAnother) {
+    IOUtility::SetCardHold(true);
+    {
+        const test::GameRun run;
+        EXPECT_FALSE(IOUtility::IsCardHeld()) << "a hold left before the run";
+        IOUtility::SetCardHold(true);
+    }
+    EXPECT_FALSE(IOUtility::IsCardHeld()) << "a hold left by the run";
+}
 
 TEST_F(App, EachCabinetGetsItsScreensAndItsRate) {
     const struct {
