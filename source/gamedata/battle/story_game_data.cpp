@@ -5,12 +5,13 @@
 
 #include "gamedata/battle/battle_member_game_data.h"
 #include "gamedata/registry.h"
+#include "host/zel/log.h"
 #include "platform/property.h"
 
 namespace {
 
 constexpr std::string_view kNoStepText = "- / -";
-constexpr int kRouteFlagCount = 32;
+constexpr const char* kLogCategory = "CStoryGameData::ReadLoadReply";
 constexpr int kCharacterLevelToOpen = 10;
 
 /// The opponents of this story grow with each clear.
@@ -53,6 +54,23 @@ std::string FindStepText(int stepIndex) {
     return std::string(kNoStepText);
 }
 
+const BattleMemberParam* FindOpponent(const StoryStep& step) {
+    return gamedata::GameData<CBattleMemberGameData>().FindParam(gamedata::BattleMemberType::Opponent,
+                                                                 step.GetOpponentId());
+}
+
+/// A battle step without its opponent is a fault of the tables.
+void ReportMissingOpponents() {
+    for (int index = 1; index < gamedata::kStoryStepCount; ++index) {
+        if (const StoryStep& step = gamedata::GetStoryStep(index);
+            step.type == StoryStep::kBattleType && !FindOpponent(step))
+            zel_log_warning(
+                kLogCategory,
+                "step %d of story %d fights opponent %d, whom the character parameters lack; its target is 1", index,
+                step.story, step.GetOpponentId());
+    }
+}
+
 }  // namespace
 
 void CStoryGameData::Reset() {
@@ -80,6 +98,7 @@ bool CStoryGameData::ReadLoadReply(platform::PropertyNode reply) {
     if (m_entries[kLastItemStory].clearCount == 0)
         ConvertItemProgress(itemStep, static_cast<int>(items.GetOwnedParam(gamedata::ItemType::Story, kParamItemId)));
 
+    ReportMissingOpponents();
     UpdateOpenFlags();
     UpdateStepTexts();
     m_entriesAtLoad = m_entries;
@@ -112,7 +131,7 @@ void CStoryGameData::ConvertItemProgress(int itemStep, int itemParam) {
             return;
         }
         entry.changed = true;
-        if (const int position = step - gamedata::GetFirstStoryStep(story); position < kRouteFlagCount)
+        if (const int position = step - gamedata::GetFirstStoryStep(story); position < gamedata::kStoryRouteStepCount)
             entry.routeFlags |= 1u << position;
         if (story <= kLastItemStory && step == kLastStepOfItemStory[story])
             entry.clearCount = entry.clearCountAtLoad = 1;
@@ -151,8 +170,7 @@ const StoryEntry& CStoryGameData::GetEntryAtLoad(int storyId) const {
 
 int CStoryGameData::GetBattleTarget(int stepIndex) const {
     const StoryStep& step = gamedata::GetStoryStep(stepIndex);
-    const BattleMemberParam* opponent = gamedata::GameData<CBattleMemberGameData>().FindParam(
-        gamedata::BattleMemberType::Opponent, step.GetOpponentId());
+    const BattleMemberParam* opponent = FindOpponent(step);
     if (step.type != StoryStep::kBattleType || !opponent)
         return 1;
     const int clears = step.story == kEndlessStoryId ? m_entries[kEndlessStoryId].clearCountAtLoad : 0;

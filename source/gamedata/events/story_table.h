@@ -13,6 +13,8 @@ inline constexpr int kStoryCount = 34;
 inline constexpr int kStoryStepCount = 293;
 /// As a step: the story is over.
 inline constexpr int kStoryFinished = 0x7FFFFFFF;
+/// The route flags have a bit for each of a story's first steps, which is as long as a story may be.
+inline constexpr int kStoryRouteStepCount = 32;
 
 /// What opens a story, and what follows it.
 struct StoryRow {
@@ -47,7 +49,8 @@ struct StoryStep {
 
 namespace gamedata {
 
-// Both are read at first use. A number out of range gives row 0.
+// Both are read at first use. A number out of range gives row 0. A story whose steps are outside the table or
+// overlap another's is logged and left without steps; a way on that leaves its story is logged and left out.
 const StoryRow& GetStoryRow(int storyId);
 const StoryStep& GetStoryStep(int stepIndex);
 /// 0 for a story without steps.
