@@ -40,4 +40,9 @@ inline void ForgetDataTables() {
     ++detail::g_dataTableGeneration;
 }
 
+/// Moves each time the tables are forgotten: what is worked out from the data is worked out again when it has moved.
+inline int DataTablesGeneration() {
+    return detail::g_dataTableGeneration;
+}
+
 }  // namespace gamedata

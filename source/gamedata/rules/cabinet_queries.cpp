@@ -1,5 +1,6 @@
 #include "gamedata/rules/cabinet_queries.h"
 
+#include "gamedata/data_table.h"
 #include "gamedata/registry.h"
 #include "gamedata/service_link.h"
 #include "gamedata/settings/cabinet_devices.h"
@@ -84,13 +85,13 @@ bool IsLocalStrapBoot() {
 }
 
 const std::string& GetRomVersionText() {
-    static const std::string version = ReadRomVersion();
-    return version;
+    static gamedata::DataTable<std::string> version(ReadRomVersion);
+    return *version;
 }
 
 int GetAcMarkerNumber() {
-    static const int number = FindAcMarker();
-    return number;
+    static gamedata::DataTable<int> number(FindAcMarker);
+    return *number;
 }
 
 bool IsCardPrinterAvailable() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gamedata/data_table.h"
 #include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/player/player_info.h"
@@ -271,7 +272,13 @@ FolderCourseProgress ComputeCourseProgress(int course) {
 }  // namespace
 
 const std::vector<FolderDescriptor>& GetFolderTree() {
-    static std::vector<FolderDescriptor> tree = BuildTree();
+    // Its names are taken from the data of the boot, in the language of the time, and kept while that data is.
+    static std::vector<FolderDescriptor> tree;
+    static int builtFrom = 0;
+    if (const int generation = gamedata::DataTablesGeneration(); builtFrom != generation) {
+        tree = BuildTree();
+        builtFrom = generation;
+    }
     for (FolderDescriptor& folder : tree)
         ResolveFolderTree(folder, nullptr);
     return tree;

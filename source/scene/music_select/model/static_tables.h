@@ -9,7 +9,7 @@
 
 namespace MusicSelect {
 
-/// The name of a sort in the language that was set when it was first asked for; empty above 7.
+/// The name of a sort, read from the data of the boot in the language set when it was first asked for; empty above 7.
 const std::string& GetSortName(std::uint32_t sort);
 
 /// The musics in the mix slots of a megamix battle, which the music panels mark.

@@ -160,6 +160,14 @@ TEST(CourseMask, HidesAtMost32Courses) {
     EXPECT_FALSE(gamedata::IsCourseMasked(10, 3));
 }
 
+TEST_F(CabinetRules, ReadTheRomVersionOfEachBoot) {
+    for (const std::string version : {"QMR-1.02", "QMR-2.10"}) {
+        sandbox.Put("/001ROM.txt", version + " build\n");
+        Start();
+        EXPECT_EQ(GetRomVersionText(), version);
+    }
+}
+
 TEST_F(CabinetRules, OrdersNoticesByTheirNumbers) {
     Start();
     std::string entries;

@@ -6,6 +6,7 @@
 
 #include "gamedata/player/rival_game_data.h"
 #include "gamedata/text/localized_text.h"
+#include "scene/music_select/model/static_tables.h"
 #include "tests/source/scene/music_select/music_select_fixture.h"
 
 namespace MusicSelect {
@@ -55,6 +56,19 @@ TEST_F(FolderTree, HidesTheRecordFoldersFromAGuestWithoutRivals) {
         ASSERT_NE(folder, nullptr);
         EXPECT_EQ(folder->folderId, 0u);
         EXPECT_TRUE(IsFolderShown(0));
+    }
+}
+
+TEST_F(FolderTree, IsNamedAgainFromTheDataOfEachBoot) {
+    for (const char region : {'J', 'A', 'J'}) {
+        SetRegion(region);
+        Start(Music(87, "ｱ"_sjis, {1}));
+        const auto& tree = GetFolderTree();
+        EXPECT_NE(FindByName(tree, GetLocalizedText(gamedata::TextId::ContestFolder)), nullptr) << region;
+        const FolderDescriptor* grade = FindByName(tree, GetLocalizedText(gamedata::TextId::ScoreGradeFolder));
+        ASSERT_NE(grade, nullptr) << region;
+        EXPECT_EQ(grade->folderId, 110u) << "a guest's record folders are still told by their names";
+        EXPECT_EQ(GetSortName(0), GetLocalizedText(gamedata::TextId::SortDefault)) << region;
     }
 }
 
