@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "sound/banks/overstride_sound.h"
@@ -10,6 +11,7 @@
 namespace CtrlSdNameSpace2::CtrlSound {
 namespace {
 
+using QZSoundLib2017::LevelFade;
 using QZSoundLib2017::Voice;
 using QZSoundLib2017::VoicePtr;
 using QZSoundLib2017::WavePtr;
@@ -59,13 +61,18 @@ Sound::SoundBank CreateLayerVoices(std::span<const WavePtr> waves) {
     return voices;
 }
 
-/// The old voice is stopped in the same block, so it falls silent over the frames in which the successor rises.
+/// The old voice is stopped in the same block, so it falls silent over the frames in which the successor rises. A
+/// fade goes on in the successor: a track regenerated while it fades out at the end still ends.
 void TakeOver(Voice& successor, const Voice& old) {
     if (old.IsPlaying())
         successor.PlayRisingIfStopped();
     successor.SetVolume(old.GetVolume());
     successor.SetPan(old.GetPan());
     successor.SetLevel(old.GetLevel());
+    if (const std::optional<LevelFade> fade = old.GetFade(); fade && fade->thenStop)
+        successor.FadeOutAndStop();
+    else if (fade)
+        successor.FadeTo(fade->target);
     successor.SeekMs(old.GetPositionMs());
     for (std::size_t i = 0; i < std::min(successor.GetConnectionCount(), old.GetConnectionCount()); ++i)
         successor.GetConnection(i).SetGain(old.GetConnection(i).GetGain());

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "sound/base/interface_class.h"
 
@@ -22,6 +23,12 @@ struct ConnectionDescriptor {
     std::uint32_t channelPair = 0;  ///< 0, or up to 2 in a wave of six channels.
     std::uint32_t groupMask = 0;
     float gain = 1.0f;
+};
+
+/// Where a fade takes a voice's level, and whether the voice stops once it is there.
+struct LevelFade {
+    float target = 0.0f;
+    bool thenStop = false;
 };
 
 /// One playable instance of a wave. It is heard at level x volume x its groups' gains x its connection's gain.
@@ -52,6 +59,8 @@ public:
     /// Moves the level by 0.33 a second.
     virtual void FadeTo(float target) = 0;
     virtual void FadeOutAndStop() = 0;
+    /// The fade under way; none while the level holds.
+    virtual std::optional<LevelFade> GetFade() const = 0;
     virtual bool IsPlaying() const = 0;
 
     /// 0 to 4.

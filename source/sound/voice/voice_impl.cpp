@@ -85,15 +85,20 @@ public:
 
     void FadeTo(float target) override {
         const auto lock = m_gate.Change();
-        m_fade = Fade{target};
+        m_fade = LevelFade{target};
     }
 
     void FadeOutAndStop() override {
         const auto lock = m_gate.Change();
         if (m_playing)
-            m_fade = Fade{.target = 0.0f, .thenStop = true};
+            m_fade = LevelFade{.target = 0.0f, .thenStop = true};
         else
             StopAndRewind();
+    }
+
+    std::optional<LevelFade> GetFade() const override {
+        const auto lock = m_gate.Look();
+        return m_fade;
     }
 
     void SetLevel(float level) override {
@@ -106,7 +111,8 @@ public:
     // block.
     double GetPositionMs() const override {
         const PcmFeeder2chFloat* const first = m_firstFeeder.load(std::memory_order_acquire);
-        std::int64_t frame = m_seek.load(std::memory_order_relaxed);
+        // Seen cleared, the seek has reached the feeder: the rendering thread clears it after the feeder has moved.
+        std::int64_t frame = m_seek.load(std::memory_order_acquire);
         if (frame == kNoSeek)
             frame = first ? first->GetPosition() : 0;
         return static_cast<double>(first ? frame : 0) * 1000.0 / SampleRate();
@@ -196,11 +202,6 @@ public:
     }
 
 private:
-    struct Fade {
-        float target = 0.0f;
-        bool thenStop = false;
-    };
-
     template <typename Value>
     void Set(std::atomic<Value>& member, Value value) {
         const auto lock = m_gate.Change();
@@ -299,7 +300,7 @@ private:
     std::atomic<float> m_volume = 1.0f;
     std::atomic<float> m_pan = 0.0f;
     std::atomic<float> m_level = 1.0f;
-    std::optional<Fade> m_fade;
+    std::optional<LevelFade> m_fade;
     std::atomic<std::int64_t> m_seek = kNoSeek;  ///< The frame that the next block starts at.
     std::atomic<bool> m_playing = false;
     std::atomic<bool> m_halfSpeed = false;

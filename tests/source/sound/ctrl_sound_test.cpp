@@ -186,6 +186,30 @@ TEST_F(CtrlSoundTest, NewWavesCrossFadeWithTheOldOnes) {
         ASSERT_GE(heard[i], heard[i - 1] - 1e-6f) << i;
 }
 
+TEST_F(CtrlSoundTest, NewWavesGoOnWithTheFadeOfTheOldOnes) {
+    const struct {
+        const char* name;
+        void (*fade)(QZSoundLib2017::Voice&);
+        QZSoundLib2017::LevelFade expected;
+    } cases[] = {
+        {"fading out to stop", [](auto& voice) { voice.FadeOutAndStop(); }, {0.0f, true}},
+        {"fading to a level", [](auto& voice) { voice.FadeTo(0.5f); }, {0.5f, false}},
+    };
+    for (const auto& c : cases) {
+        LoadLayers({MakeWave(ConstantSamples(0.2f, 5000))});
+        CtrlSound::Play(Bank::Music, 0);
+        c.fade(*CtrlSound::GetSound(Bank::Music, 0));
+        CtrlSound::ReplaceMusicWaves(std::vector{MakeWave(ConstantSamples(0.4f, 5000))});
+        const QZSoundLib2017::VoicePtr successor = CtrlSound::GetSound(Bank::Music, 0);
+        EXPECT_TRUE(successor->IsPlaying()) << c.name;
+        const auto fade = successor->GetFade();
+        ASSERT_TRUE(fade) << c.name;
+        EXPECT_EQ(fade->target, c.expected.target) << c.name;
+        EXPECT_EQ(fade->thenStop, c.expected.thenStop) << c.name;
+        CtrlSound::StopBank(Bank::Music);
+    }
+}
+
 TEST(BgmFilter, FollowsItsTable) {
     const struct {
         float value;

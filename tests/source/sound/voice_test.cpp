@@ -217,19 +217,25 @@ TEST_F(VoiceTest, VoicesChangedTogetherStayInStepWhileAnotherThreadLooksAtThem) 
             rising->GetLevel();
         }
     });
+    constexpr std::size_t kBlockFrames = 256;
     for (int change = 0; change < 300; ++change) {
+        const double startMs = change % 3 == 0 ? 0.0 : change * 1.5;
         m_master->Lock();
         for (const VoicePtr& voice : {rising, falling}) {
             if (change % 3 == 0)
                 voice->Play(true);
             else
-                voice->SeekMs(change * 1.5);
+                voice->SeekMs(startMs);
             voice->SetVolume(change % 2 == 0 ? 1.0f : 2.0f);
         }
         m_master->Unlock();
-        const std::vector<long> heard = RenderLeft(256), after = RenderLeft(256);
+        const std::vector<long> heard = RenderLeft(kBlockFrames), after = RenderLeft(kBlockFrames);
         ASSERT_THAT(heard, Each(0)) << change;
         ASSERT_THAT(after, Each(0)) << change;
+        // Silence proves nothing unless both were heard: each has played on from where it was put.
+        const double playedMs = 2.0 * kBlockFrames * 1000 / kGraphSampleRate;
+        ASSERT_NEAR(rising->GetPositionMs(), startMs + playedMs, 0.05) << change;
+        ASSERT_NEAR(falling->GetPositionMs(), startMs + playedMs, 0.05) << change;
     }
     looking = false;
     looker.join();
