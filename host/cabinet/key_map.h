@@ -20,15 +20,18 @@ inline constexpr int kKnobStepUnits = 85 * 64;
 /// What a tap of a knob's key turns: a little more than a step, so that what the game's filter loses at either end
 /// still leaves one.
 inline constexpr int kKnobTapUnits = 90 * 64;
-/// A held key turns its knob on at this many fine steps a second, whatever the frame rate: a frame of up to 280 ms
-/// turns it less than the game's filter takes for a jump (170 of 1024). At 120 Hz a frame turns it more than twice as
-/// far as play needs to see a laser followed.
+/// Held this long, a key turns its knob on at the speed of a step; the knob stops on the next whole step. Keys are seen
+/// once a frame, so a tap of 300 ms may read as one of 300 ms and a slow frame: it is still a tap.
+inline constexpr Duration kKnobKeyRepeatDelay = std::chrono::milliseconds(500);
+/// A held key turns its knob on at this many fine steps a second, whatever the frame rate: a frame of up to 270 ms,
+/// its edges included, turns it less than the game's menu filter takes for a jump (170 of 1024, IOUtility's kJump).
+/// At 120 Hz a frame turns it more than twice as far as play needs to see a laser followed.
 inline constexpr double kKnobKeyStepsPerSecond = 7;
 inline constexpr double kKnobKeySpeed = kKnobKeyStepsPerSecond * kKnobStepUnits;
 
-/// The game's filter takes a frame's turn of 2 units or less for slow turning, which it weighs by the frame's length:
-/// on a slow frame the tail of a turn would count for many units. So the keys begin and end each turn with a jump of
-/// 3, and a frame that sees any of the turn sees at least that.
+/// The game's menu filter takes a frame's turn of 2 units or less (IOUtility's kSlowLimit) for slow turning, which it
+/// weighs by the frame's length: on a slow frame the tail of a turn would count for many units. So the keys begin and
+/// end each turn with a jump of one unit more, and a frame that sees any of the turn sees at least that.
 inline constexpr int kKnobKeyEdgeUnits = 3 * 64;
 
 /// How long the keys take to turn a knob this far.

@@ -23,9 +23,6 @@ constexpr int kCardKey = 'I';
 /// Per knob, the keys that turn it left and right.
 constexpr std::array<std::array<int, 2>, kKnobCount> kKnobKeys = {{{'Q', 'W'}, {'O', 'P'}}};
 
-/// Held this long, a key turns its knob on at the speed of a step; the knob stops on the next whole step. Keys are seen
-/// once a frame, so a tap of 300 ms may read as one of 300 ms and a slow frame: it is still a tap.
-constexpr Duration kRepeatDelay = 500ms;
 /// TEST, SERVICE and the ten-key are looked at only once a frame.
 constexpr Duration kShortestSlowPress = 40ms;
 
@@ -92,7 +89,7 @@ private:
         m_started = at;
         const int sign = right ? 1 : -1;
         TurnKnobByKeys(knob, sign * kKnobTapUnits, at);
-        SpinKnob(knob, sign * kKnobKeySpeed, at + kRepeatDelay, sign * kKnobKeyEdgeUnits);
+        SpinKnob(knob, sign * kKnobKeySpeed, at + kKnobKeyRepeatDelay, sign * kKnobKeyEdgeUnits);
     }
 
     /// Ends the turn on a whole step. A tap's step goes on by itself.
@@ -100,7 +97,7 @@ private:
         if (!std::exchange(m_turning, false))
             return;
         SpinKnob(knob, 0, at);
-        const Time spinning = m_started + kRepeatDelay;
+        const Time spinning = m_started + kKnobKeyRepeatDelay;
         if (at <= spinning)
             return;
         const double seconds = std::chrono::duration<double>(at - spinning).count();

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/input/knob_filter.h"
 #include "host/cabinet/cabinet.h"
+#include "host/cabinet/key_map.h"
 #include "host/cabinet/player_controls.h"
 #include "host/display/input.h"
 #include "host/display/keys.h"
@@ -104,9 +106,10 @@ TEST_P(KeyboardPlay, SeesAPressThatEndsBetweenTwoSlowFrames) {
 }
 
 TEST_P(KeyboardPlay, HeldTurnsAKnobOnFastEnoughForLasersAndTheLaterKeyWins) {
-    // Of a turn's 65536 units, play takes less than 128 a frame for a still knob and 3277 for a jump.
-    constexpr int kLaserFollowed = 128;
-    constexpr int kJump = 3277;
+    // Play takes a frame's turn within its dead zone for a still knob, and one that changes by its jump change for a
+    // jump.
+    const int kLaserFollowed = GetParam() == test::Board::Qxr ? Game::kKnobDeadZoneQxr : Game::kKnobDeadZoneWlk;
+    const int kJump = static_cast<int>(Game::kKnobJumpChange * cabinet::kUnitsPerTurn);
     const auto expectTurning = [&](int direction) {
         RunFrames(static_cast<int>(550ms / FramePeriod()));
         for (int frame = 0; frame < 200; ++frame) {
@@ -163,6 +166,13 @@ TEST_P(KeyboardPlay, StepsFineAndCoarseListsOncePerTapAndAtOnePaceWhileHeldOnEve
                     stepFrames.push_back(frame);
                 fine += ticks;
                 coarse += GetKnobDelta(Knob::Left, KnobResolution::Coarse);
+                // While the key turns the knob on, the steps keep up with the time it has been held, on frames of
+                // any length: the tap's step, then the spin's.
+                const zel::Duration held = (frame + 1) * FramePeriod();
+                if (held > cabinet::kKnobKeyRepeatDelay && held <= press.length) {
+                    const double spun = std::chrono::duration<double>(held - cabinet::kKnobKeyRepeatDelay).count();
+                    EXPECT_NEAR(fine, 1 + cabinet::kKnobKeyStepsPerSecond * spun, 1.0) << label << ", frame " << frame;
+                }
             }
             EXPECT_EQ(fine, press.fineSteps) << label;
             EXPECT_EQ(coarse, press.coarseSteps) << label;

@@ -14,15 +14,11 @@
 namespace Game {
 namespace {
 
-// In the knob's units, of which a turn has 65536, per frame.
-constexpr int kDeadZoneWlk = 96;
-constexpr int kDeadZoneQxr = 128;
 constexpr float kTurnsPerUnit = 1.5259022e-5f;
 
 constexpr double kWindowMs = 1000.0 / 12.0;
-/// A reading that reaches either of these is a jump, not a turn.
+/// A reading that reaches this, or changes by kKnobJumpChange, is a jump, not a turn.
 constexpr float kJumpMovement = 0.2f;
-constexpr float kJumpChange = 0.05f;
 
 /// A movement above this is meant; for a while after it, a smaller one the other way is its recoil.
 constexpr float kDeliberateMovement = 0.01f;
@@ -31,7 +27,7 @@ constexpr std::int64_t kRecoilMs = 100;
 }  // namespace
 
 ConsiderationBoundaryTumami::ConsiderationBoundaryTumami(std::int32_t side, PanelSource panel)
-    : m_panel(std::move(panel)), m_deadZone(IsAppModeWLK() ? kDeadZoneWlk : kDeadZoneQxr) {
+    : m_panel(std::move(panel)), m_deadZone(IsAppModeWLK() ? kKnobDeadZoneWlk : kKnobDeadZoneQxr) {
     if (side == kSideRight)
         m_knobIndex = 1;
     else if (side != kSideLeft)
@@ -51,7 +47,7 @@ void ConsiderationBoundaryTumami::Sample() {
 
 void ConsiderationBoundaryTumami::UpdateFilteredDelta(std::int64_t nowMs) {
     const auto steady = std::find_if(m_window.rbegin(), m_window.rend(), [](const Reading& reading) {
-        return std::abs(reading.change) < kJumpChange && std::abs(reading.movement) < kJumpMovement;
+        return std::abs(reading.change) < kKnobJumpChange && std::abs(reading.movement) < kJumpMovement;
     });
     const float movement = steady != m_window.rend() ? steady->movement : 0.0f;
     const float size = std::abs(movement);

@@ -9,6 +9,12 @@
 
 namespace Game {
 
+/// In the knob's units, of which a turn has 65536, per frame: a smaller reading is taken for a still knob.
+inline constexpr int kKnobDeadZoneWlk = 96;
+inline constexpr int kKnobDeadZoneQxr = 128;
+/// In turns: a reading that changes this much from the one before is a jump, not a turn.
+inline constexpr float kKnobJumpChange = 0.05f;
+
 /// One knob's movement per frame, without its noise, its implausible jumps and the recoil at the end of a turn.
 class ConsiderationBoundaryTumami {
 public:
