@@ -79,6 +79,28 @@ TEST_F(BuiltUnlockTables, HaveTheirRowsOverEveryMusicOnce) {
     EXPECT_EQ(energyMusics.size(), 244u);
 }
 
+TEST_F(BuiltUnlockTables, TheCatalogueHasItsCountsAndKeepsTheFourthTierApart) {
+    std::map<int, int> entries;
+    int items = 0;
+    std::map<gamedata::CatalogState, int> states;
+    for (const int type : {2, 3, 4, 5, 6}) {
+        for (const CatalogEntry& entry : gamedata::GameData<CCatalogInfoGameData>().GetEntries(type)) {
+            ++entries[type];
+            items += static_cast<int>(entry.items.size());
+            ++states[entry.state];
+            const bool fourthTier = type == 5;
+            for (const CatalogItem& item : entry.items) {
+                EXPECT_EQ(item.musicId, entry.id);
+                EXPECT_TRUE(fourthTier ? item.chart == 3 : item.chart != 3) << type << " " << entry.id;
+            }
+        }
+    }
+    EXPECT_EQ(entries, (std::map<int, int>{{2, 122}, {3, 122}, {4, 122}, {5, 190}, {6, 127}}));
+    EXPECT_EQ(items, 1415);
+    EXPECT_EQ(states[gamedata::CatalogState::Hidden], 1);
+    EXPECT_EQ(states[gamedata::CatalogState::Inactive], 0);
+}
+
 TEST_F(BuiltUnlockTables, ThePanelFoldersFollowThePanelsGroupsInOrder) {
     std::map<int, std::vector<int>> panelGroups;
     for (int index = 0; index < gamedata::kMusicPanelCount; ++index) {
