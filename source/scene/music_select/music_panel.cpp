@@ -12,6 +12,7 @@
 #include "host/zel/time.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/types.h"
 #include "scene/music_select/info_texts.h"
 #include "scene/music_select/model/static_tables.h"
 #include "scene/music_select/scene_layout.h"
@@ -21,7 +22,6 @@ namespace {
 
 using namespace MusicSelectLayout;
 
-constexpr std::uint32_t kPanelEffectFilter = 0x80000001;
 constexpr std::uint32_t kOutFrames = 6;
 
 constexpr std::string_view kElementClips[] = {
@@ -62,7 +62,7 @@ bool CMusicPanel::Initialize(QZ2D::Priority priority) {
         return false;
     m_layers.Stop();
     QZ2D::CLayerBase* layer = GetLayer();
-    layer->SetEffectFilter(kPanelEffectFilter);
+    layer->SetEffectFilter(QZ2D::kSmoothFilter);
     layer->SetClipRect(kListViewport);
     layer->SetClipVisible("ap_select_usr", false);
     layer->SetClipVisible("pawadv_usr", false);

@@ -16,6 +16,7 @@
 #include "qz2d/effects/post_effect.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/types.h"
 
 namespace Game {
 namespace {
@@ -25,7 +26,6 @@ using QZ2D::CLayer;
 
 constexpr QZ2D::PointF kCentre{540, 660};
 constexpr Graphics::Vector3 kAnchorPoint{0, 0.1f, 1};
-constexpr std::uint32_t kScaledFilter = 0x80000001;
 constexpr std::uint32_t kCrewScene = 43;
 constexpr int kNoSlot = -1;
 
@@ -117,7 +117,7 @@ private:
         layer.SetVisible(desc.visible);
         Place(layer, desc);
         if (desc.scale > 1 || desc.filter)
-            layer.SetEffectFilter(kScaledFilter);
+            layer.SetEffectFilter(QZ2D::kSmoothFilter);
         layer.SetScale(desc.scale);
         // Only the tweens move these.
         for (const BackgroundFrameTween& tween : desc.frameTweens)

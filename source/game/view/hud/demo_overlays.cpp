@@ -10,6 +10,7 @@
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/types.h"
 
 namespace Game {
 namespace {
@@ -19,7 +20,6 @@ using Hud::SharedLayer;
 constexpr int kRecommendPackage = 26;
 constexpr int kTutorialPackage = 12;
 constexpr int kTutorialTextPackage = 13;
-constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr int kDefaultTextWidth = 420;
 constexpr std::string_view kTextStyle = "[f:12][c:FFFFFFFF][dsc:33666666:88666666][ds:2][sz:22]";
 
@@ -30,7 +30,7 @@ QZ2D::CFileData* FindOrLoad(int package) {
 
 SharedLayer MakeOverlayLayer(int package, std::string_view symbol, std::int32_t priority) {
     SharedLayer layer = Field::MakeLayer(package, symbol, static_cast<QZ2D::Priority>(priority));
-    layer->SetEffectFilter(kSmoothFilter);
+    layer->SetEffectFilter(QZ2D::kSmoothFilter);
     return layer;
 }
 

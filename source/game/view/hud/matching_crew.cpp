@@ -6,12 +6,12 @@
 #include "gamedata/crew/crew_queries.h"
 #include "live2d/crew/async_crew_component.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/types.h"
 
 namespace Game::Hud {
 namespace {
 
 constexpr float kScale = 1.8f;
-constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr QZ2D::Point kCentre{540, 1000};
 constexpr int kMatchingTop = 100;
 constexpr std::uint32_t kSecondSoundFrame = 212;
@@ -46,7 +46,7 @@ HudMatchingCrewVem::HudMatchingCrewVem(QZ2D::Priority priority, QZ2D::CFileData&
     const QZ2D::Size size = m_layer->GetSize();
     const int x = -(static_cast<int>(static_cast<float>(size.width) * kScale) / 2);
     const int y = characterMode ? -(static_cast<int>(static_cast<float>(size.height) * kScale) / 2) : 0;
-    m_layer->SetEffectFilter(kSmoothFilter);
+    m_layer->SetEffectFilter(QZ2D::kSmoothFilter);
     m_layer->SetPlayRate(0);
     m_layer->SetVisible(false);
     m_layer->SetPosition(kCentre.x + x, (characterMode ? kCentre.y : kMatchingTop) + y);

@@ -1,6 +1,7 @@
 #include "game/view/hud/megamix_jacket_preview.h"
 
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/types.h"
 
 namespace Game::Hud {
 namespace {
@@ -8,7 +9,6 @@ namespace {
 using State = HudMegamixJacketPreview::MusicPreviewPanel::State;
 
 constexpr std::size_t kPanelCount = 5;
-constexpr std::uint32_t kEffectFilter = 0x80000001;
 constexpr QZ2D::PointF kGlowPosition{540, 960};
 
 struct StatePlay {
@@ -44,7 +44,7 @@ HudMegamixJacketPreview::MusicPreviewPanel::MusicPreviewPanel(std::uint32_t fron
     GraphicUtility::SetClipSymbol(m_layer.get(), "level_usr", assets::kLevelPlatePackage, "level_small");
     BindText(m_level, *m_layer, "level_usr/num_usr", front, {0, -3});
     m_level.SetTextF("[f:11][sz:24]%02d", 0);
-    m_layer->SetEffectFilter(kEffectFilter);
+    m_layer->SetEffectFilter(QZ2D::kSmoothFilter);
     SetState(State::Out);
 }
 

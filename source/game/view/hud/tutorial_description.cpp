@@ -6,6 +6,7 @@
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/types.h"
 #include "sound/ctrl_sound.h"
 
 namespace Game {
@@ -67,7 +68,6 @@ namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
 
 constexpr int kPagePackage = 82;
 constexpr int kTextPackage = 83;
-constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr int kSystemBank = 3;
 constexpr int kPageSound = 22;
 constexpr int kNavigatorInSound = 59;
@@ -83,7 +83,7 @@ QZ2D::CFileData* FindOrLoad(int package) {
 
 SharedLayer MakeTutorialLayer(std::string_view symbol, QZ2D::Priority priority) {
     SharedLayer layer = Field::MakeLayer(kPagePackage, symbol, priority);
-    layer->SetEffectFilter(kSmoothFilter);
+    layer->SetEffectFilter(QZ2D::kSmoothFilter);
     return layer;
 }
 

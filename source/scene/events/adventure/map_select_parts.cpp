@@ -11,6 +11,7 @@
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/layers/movie_clip.h"
 #include "qz2d/text/text_types.h"
+#include "qz2d/types.h"
 
 namespace PawletAdventure {
 
@@ -23,7 +24,6 @@ constexpr float kLockedIconScale = 0.5f;
 constexpr int kMostDigits = 5;
 constexpr int kLargestShown = 99999;
 constexpr float kDimDigit = 0.25f;
-constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr char kMissionRowStyle[] = "[f:12][sz:16]%s%s";
 constexpr char kClearedColour[] = "[c:16a887]";
 constexpr char kOpenColour[] = "[c:1b1464]";
@@ -259,7 +259,7 @@ CMapGroupStrip::CMapGroupStrip(QZ2D::CLayerBase* parentLayer, std::string placeh
             layer->SetClipVisible("progress_usr", false);
             layer->SetClipVisible("selected_usr", false);
             layer->SetLayerScale(kCardScale);
-            layer->SetEffectFilter(kSmoothFilter);
+            layer->SetEffectFilter(QZ2D::kSmoothFilter);
             layer->SetVisible(false);
         }
     }

@@ -18,6 +18,7 @@
 #include "qz2d/binders/ul_composition.h"
 #include "qz2d/layers/movie_clip.h"
 #include "qz2d/text/font_ex.h"
+#include "qz2d/types.h"
 #include "scene/events/course/skill_level_courses.h"
 #include "ui/level_select/level_title_overrides.h"
 
@@ -29,7 +30,6 @@ constexpr int kGaugePackage = 318;
 /// The gauge runs from 0_per to 100_per, a frame a per cent.
 constexpr int kGaugeFrames = 100;
 constexpr int kLevelPackage = 179;
-constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr QZ2D::Priority kLevelTextPriority = 61;
 constexpr int kFullStyle = 100;
 constexpr int kFaintStyle = 15;
@@ -163,7 +163,7 @@ void CSkillLevelPanel::Create(QZ2D::Priority priority, bool large) {
     for (const std::string_view clip :
          {kTextClips[CourseName], kTextClips[Title1], kTextClips[Title2], kTextClips[Title3]})
         m_rootLayer->SetVisibleOfClipsNamed(clip, false);
-    m_rootLayer->SetEffectFilter(kSmoothFilter);
+    m_rootLayer->SetEffectFilter(QZ2D::kSmoothFilter);
     for (const std::string_view clip : kLevelClips)
         GraphicUtility::SetClipSymbol(m_rootLayer, clip, kLevelPackage, "level_small");
 

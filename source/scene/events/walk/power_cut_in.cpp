@@ -11,6 +11,7 @@
 #include "qz2d/layers/movie_clip.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/text/text_types.h"
+#include "qz2d/types.h"
 #include "scene/events/walk/walk_board.h"
 #include "scene/events/walk/walk_squares.h"
 
@@ -18,7 +19,6 @@ namespace PawletAdventure::TotalResult {
 
 namespace {
 
-constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr double kCardDelay = 0.020;
 constexpr double kSlideSeconds = 0.5;
 constexpr int kScreenWidth = 1080;
@@ -41,7 +41,7 @@ PawAdvBonusFuda::PawAdvBonusFuda(QZ2D::Priority priority, int value, const std::
     if (m_layer) {
         m_layer->SetPlayRate(0);
         m_layer->SetVisible(true);
-        m_layer->SetEffectFilter(kSmoothFilter);
+        m_layer->SetEffectFilter(QZ2D::kSmoothFilter);
     }
     for (CULKazariFontMcOff* label : {&m_name, &m_value}) {
         label->SetupOnClip(m_layer.get(), label == &m_name ? "text_usr" : "num_usr", priority, {}, vem::kWhite, true);

@@ -183,8 +183,9 @@ std::optional<bool> IsMember(const FolderChartContext& context, int folderId, co
     }
     const std::uint32_t best = facts.BestScore();
     switch (folderId) {
-        case 101: return gamedata::PlayerParamListContains(gamedata::ParamRecord::RecentMusics, musicId);
-        case 102: return IsNewArrivalMusic(musicId);
+        case FolderId::kRecentlyPlayed:
+            return gamedata::PlayerParamListContains(gamedata::ParamRecord::RecentMusics, musicId);
+        case FolderId::kNewArrivals: return IsNewArrivalMusic(musicId);
         case FolderId::kFavourite: return IsFavoriteMusic(musicId);
         case FolderId::kEvent: return IsEventMusic(musicId);
         case FolderId::kFirstGeneratedTrack: return gamedata::IsSpecialTrackMusic(musicId);
@@ -195,11 +196,11 @@ std::optional<bool> IsMember(const FolderChartContext& context, int folderId, co
             return std::ranges::find(context.mixSlotMusics, static_cast<std::uint32_t>(musicId)) !=
                    context.mixSlotMusics.end();
         case FolderId::kBeginner: return EventParamContains(EventSwitchId::BEGINNER_MUSIC_FOLDER, musicId);
-        case 194: return IsAlmostHighGrade(best) || IsAlmostPerfect(musicId, chart);
-        case 195: return IsAlmostPerfect(musicId, chart);
-        case 197: return IsAlmostGrade(gamedata::ScoreGrade::S, best);
-        case 198: return IsAlmostGrade(gamedata::ScoreGrade::AAAPlus, best);
-        case 199: return IsAlmostGrade(gamedata::ScoreGrade::AAA, best);
+        case FolderId::kAlmost: return IsAlmostHighGrade(best) || IsAlmostPerfect(musicId, chart);
+        case FolderId::kAlmostPerfect: return IsAlmostPerfect(musicId, chart);
+        case FolderId::kAlmostS: return IsAlmostGrade(gamedata::ScoreGrade::S, best);
+        case FolderId::kAlmostAAAPlus: return IsAlmostGrade(gamedata::ScoreGrade::AAAPlus, best);
+        case FolderId::kAlmostAAA: return IsAlmostGrade(gamedata::ScoreGrade::AAA, best);
         case FolderId::kWeekly: return IsWeeklyMusic(musicId);
         default: return std::nullopt;
     }
@@ -207,7 +208,7 @@ std::optional<bool> IsMember(const FolderChartContext& context, int folderId, co
 
 /// A folder whose members need a chart record of their own: a music without one is left out.
 bool NeedsChartRecord(int folderId) {
-    return folderId == 194 || (folderId >= 197 && folderId <= 199);
+    return folderId == FolderId::kAlmost || (folderId >= FolderId::kAlmostS && folderId <= FolderId::kAlmostAAA);
 }
 
 bool IsChartMember(int folderId, const MusicInfoEntry& music, int musicId, int chart) {

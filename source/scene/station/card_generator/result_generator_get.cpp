@@ -11,6 +11,7 @@
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/layers/movie_clip.h"
 #include "qz2d/text/font_ex.h"
+#include "qz2d/types.h"
 #include "scene/station/card_generator/generator_panel.h"
 #include "sound/ctrl_sound.h"
 #include "ui/component/widget_assets.h"
@@ -26,7 +27,6 @@ constexpr int kCardBaseX = 190;
 /// The cards lie over the pop-up's layers.
 constexpr QZ2D::Priority kCardPriorityOffset = 7;
 constexpr QZ2D::Priority kTextPriorityOffset = 6;
-constexpr std::uint32_t kCardFilter = 0x80000001;
 constexpr int kPercent = 100;
 /// START ends the cards only after this long; they leave by themselves at kLongestCardFrames.
 constexpr std::uint32_t kEarliestEndFrames = 600;
@@ -103,7 +103,7 @@ void CResultGeneratorGet::SetupCard(int index) {
                                                 m_priority + kCardPriorityOffset, GraphicUtility::kCreateStopped));
     if (!layer)
         return;
-    layer->SetEffectFilter(kCardFilter);
+    layer->SetEffectFilter(QZ2D::kSmoothFilter);
     if (const ZedizozCardEntry* entry = gamedata::FindZedizozCard(card.cardId);
         entry && GraphicUtility::LoadZedizozCardThumbnail(entry)) {
         ui::SetLayerClipTexture(layer.get(), "card_usr", GetZedizozCardSmallTexture(*entry));

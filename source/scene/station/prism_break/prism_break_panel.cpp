@@ -12,6 +12,7 @@
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/text/font_ex.h"
+#include "qz2d/types.h"
 #include "scene/station/station_assets.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr QZ2D::Priority kGaugeAddPriority = 49;
 constexpr QZ2D::Priority kTextPriority = 50;
 constexpr int kGaugeFrames = 100;
 constexpr int kParked = 2160;
-constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr int kPulsePeriod = 60;
 constexpr int kPulseHalf = 30;
 constexpr float kPulseBase = 0.2f;
@@ -42,7 +42,7 @@ QZ2D::CLayerBase* MakePanelLayer(std::string_view symbol, QZ2D::Priority priorit
     if (layer) {
         layer->AlignToAnchor(QZ2D::Anchor::Center, QZ2D::Anchor::Center);
         layer->SetPosition(kParked, kParked);
-        layer->SetEffectFilter(kSmoothFilter);
+        layer->SetEffectFilter(QZ2D::kSmoothFilter);
     }
     return layer;
 }

@@ -13,6 +13,7 @@
 #include "io/lamps.h"
 #include "io/led/zones.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/types.h"
 #include "scene/station/station_assets.h"
 #include "sound/ctrl_sound.h"
 #include "ui/component/menu_input.h"
@@ -66,7 +67,6 @@ constexpr Nesting kNestings[] = {
 constexpr const char* kCharacters[] = {"pb_chara_00", "pb_chara_01", "pb_chara_02", "pb_chara_03",
                                        "pb_chara_04", "pb_chara_05", "pb_chara_06", "pb_chara_07",
                                        "pb_chara_08", "pb_chara_09", "pb_chara_10"};
-constexpr std::uint32_t kSmoothFilter = 0x80000001;
 constexpr QZ2D::Priority kShutterPriority = 23;
 constexpr int kGaugeBarStart = 10;
 constexpr int kGaugeBarMargin = 30;
@@ -257,7 +257,7 @@ void CStationPrismBreak::Update() {
         part.Update();
     for (const int layer : {OrlenaFront, Orlena, OrlenaHair, Last}) {
         if (QZ2D::CLayerBase* each = Layer(m_layers, layer))
-            each->SetEffectFilter(kSmoothFilter);
+            each->SetEffectFilter(QZ2D::kSmoothFilter);
     }
     m_preview.Update();
 }
