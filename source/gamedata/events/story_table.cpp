@@ -17,9 +17,13 @@ constexpr int kClearCountType = 4;
 constexpr int kNoWay = 0;
 constexpr const char* kLogCategory = "StoryTable";
 
+/// A row for each story id, and one for each step index.
+using StoryTable = std::array<gamedata::StoryRow, gamedata::kStoryCount>;
+using StoryStepTable = std::array<StoryStep, gamedata::kStoryStepCount>;
+
 struct Tables {
-    std::array<gamedata::StoryRow, gamedata::kStoryCount> stories;
-    std::array<StoryStep, gamedata::kStoryStepCount> steps;
+    StoryTable stories;
+    StoryStepTable steps;
 };
 
 gamedata::StoryRow ReadStory(platform::PropertyNode story) {
