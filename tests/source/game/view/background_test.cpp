@@ -291,8 +291,8 @@ TEST_F(BackgroundStage, FourMonitorsShowTheTracksThatTheChartBringsIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SongBackground,
-                         testing::Values(0, 1, 2, 3, 4, 9, 11, 20, 68, 69, 72, 77, 88, 92, 94, 95, 96, 102, 105, 108,
-                                         109));
+                         testing::Values(0, 1, 2, 3, 4, 9, 11, 20, 35, 38, 39, 41, 42, 45, 49, 61, 62, 64, 68, 69, 70,
+                                         72, 75, 76, 77, 85, 86, 88, 91, 92, 94, 95, 96, 101, 102, 105, 108, 109));
 
 }  // namespace
 }  // namespace Game
