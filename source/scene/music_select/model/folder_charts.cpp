@@ -40,8 +40,10 @@ constexpr RadarAxis kRadarAxes[] = {RadarAxis::Notes,  RadarAxis::Peak,     Rada
                                     RadarAxis::Tricky, RadarAxis::HandTrip, RadarAxis::OneHand};
 constexpr int kFirstEffectRadar = 186;
 constexpr int kFirstPlayerRadar = 162;
+/// Contest folders 63 to 99 hold the musics of tags 1 to 37.
 constexpr int kFirstTagFolder = 63;
 constexpr int kLastTagFolder = 99;
+constexpr std::uint32_t kFirstFolderTag = 1;
 constexpr struct {
     int folderId;
     std::uint32_t tag;
@@ -170,7 +172,7 @@ std::optional<bool> IsMember(const FolderChartContext& context, int folderId, co
     if (folderId >= FolderId::kFirstVersion && folderId < kFirstTagFolder)
         return music && music->version == folderId - FolderId::kFirstVersion;
     if (folderId >= kFirstTagFolder && folderId <= kLastTagFolder)
-        return HasTag(music, static_cast<std::uint32_t>(folderId - 62));
+        return HasTag(music, kFirstFolderTag + static_cast<std::uint32_t>(folderId - kFirstTagFolder));
     for (const auto& row : kLateTagFolders) {
         if (row.folderId == folderId)
             return HasTag(music, row.tag);
