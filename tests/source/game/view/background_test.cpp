@@ -292,7 +292,9 @@ TEST_F(BackgroundStage, FourMonitorsShowTheTracksThatTheChartBringsIn) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, SongBackground,
                          testing::Values(0, 1, 2, 3, 4, 9, 11, 20, 35, 38, 39, 41, 42, 45, 49, 53, 54, 61, 62, 64, 66,
-                         testing::Values(67, 68, 69, 70, 72, 73, 74, 75, 76, 77, 78, 80, 81, 83, 84, 85, 86, 87, 88, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 105, 106, 107, 108, 109));
+                                         67, 68, 69, 70, 72, 73, 74, 75, 76, 77, 78, 80, 81, 83, 84, 85, 86, 87, 88, 90,
+                                         91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 105, 106, 107, 108,
+                                         109));
 
 }  // namespace
 }  // namespace Game
