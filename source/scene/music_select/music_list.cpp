@@ -38,6 +38,9 @@ constexpr int kMixSlotFont = 62;
 
 constexpr std::int32_t kPanelX = 540;
 constexpr std::int32_t kPanelPitch = 174;
+/// A panel is drawn centred on its row: its plate starts this far above the centre and is this tall.
+constexpr std::int32_t kPanelDrawnTop = 75;
+constexpr float kPanelDrawnHeight = 150.0f;
 constexpr int kSlotsAfter = 7;  ///< Slots 0 to 6: the scroll position and the six below it.
 constexpr std::int32_t kBarFrames = 1000;
 constexpr int kScreenWidth = 1080;
@@ -136,8 +139,8 @@ std::array<ViewEntry, kVisiblePanelCount> BuildViewEntries(std::span<const Music
 }
 
 float SlotAlphaAt(std::int32_t y) {
-    const float top = static_cast<float>(y - kPanelPitch / 2);
-    return std::clamp((top - kInfoPanelBottom + kPanelPitch) / kPanelPitch, 0.0f, 1.0f);
+    const float top = static_cast<float>(y - kPanelDrawnTop);
+    return std::clamp((top - kInfoPanelBottom + kPanelDrawnHeight) / kPanelDrawnHeight, 0.0f, 1.0f);
 }
 
 std::optional<QZ2D::Rect> GetLabelBox(const qz2d::TextBounds& bounds, std::int32_t barFrame) {

@@ -51,12 +51,14 @@ TEST(ViewEntries, TheScrollBarClosesHalfOfTheWayEachFrame) {
 }
 
 TEST(ViewEntries, SlotsFadeUnderTheInformationPanel) {
-    EXPECT_EQ(SlotAlphaAt(870), 1.0f);
-    EXPECT_EQ(SlotAlphaAt(703), 1.0f);
-    EXPECT_EQ(SlotAlphaAt(522), 0.0f);
-    EXPECT_EQ(SlotAlphaAt(-174), 0.0f);
-    EXPECT_GT(SlotAlphaAt(696), 0.9f);
-    EXPECT_LT(SlotAlphaAt(696), 1.0f);
+    // A row is whole once its plate clears the panel, and gone once the plate is under it: the row above the resting
+    // top row (696) never shows through.
+    for (const std::int32_t whole : {870, 703, 696})
+        EXPECT_EQ(SlotAlphaAt(whole), 1.0f) << whole;
+    for (const std::int32_t gone : {541, 522, -174})
+        EXPECT_EQ(SlotAlphaAt(gone), 0.0f) << gone;
+    EXPECT_LT(SlotAlphaAt(690), 1.0f);
+    EXPECT_GT(SlotAlphaAt(545), 0.0f);
 }
 
 TEST(ViewEntries, TheGroupLabelSitsBesideTheKnobAndAWideOneMovesClear) {
