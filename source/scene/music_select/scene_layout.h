@@ -37,7 +37,7 @@ inline constexpr QZ2D::Priority kPanelPriority = 66;
 inline constexpr QZ2D::Rect kListViewport = {0, 0, 1080, 1652};
 inline constexpr QZ2D::Priority kYesNoPriority = 42;
 /// The adventure's missions beside the list.
-inline constexpr QZ2D::Priority kMissionPriority = 55;
+inline constexpr QZ2D::Priority kMissionPriority = 52;
 inline constexpr QZ2D::Priority kLevelSelectPriority = 43;
 inline constexpr QZ2D::Priority kShutterPriority = 39;
 inline constexpr QZ2D::Priority kPremiumEndShutterPriority = 23;
