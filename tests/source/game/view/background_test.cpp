@@ -19,10 +19,13 @@
 namespace Game {
 namespace {
 
+/// Songs name their background by one of these numbers.
+constexpr int kThemeCount = 110;
+
 TEST(BackgroundThemes, CoverEveryNumberAndFallBackOnTheFirst) {
-    for (int number = 1; number < 110; ++number)
+    for (int number = 1; number < kThemeCount; ++number)
         EXPECT_NE(BuildBackgroundLayers(number).main.package, 20) << number;
-    for (const int number : {-1, 0, 110}) {
+    for (const int number : {-1, 0, kThemeCount}) {
         const BackgroundDesc main = BuildBackgroundLayers(number).main;
         EXPECT_EQ(main.package, 20);
         EXPECT_EQ(main.scale, 1.5f);
@@ -290,11 +293,7 @@ TEST_F(BackgroundStage, FourMonitorsShowTheTracksThatTheChartBringsIn) {
     EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, SongBackground,
-                         testing::Values(0, 1, 2, 3, 4, 9, 11, 20, 32, 35, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48,
-                                         49, 50, 51, 52, 53, 54, 61, 62, 64, 65, 66, 67, 68, 69, 70, 72, 73, 74, 75, 76,
-                                         77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96,
-                                         97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109));
+INSTANTIATE_TEST_SUITE_P(Themes, SongBackground, testing::Range(0, kThemeCount));
 
 }  // namespace
 }  // namespace Game
