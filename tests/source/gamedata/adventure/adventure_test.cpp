@@ -138,4 +138,15 @@ TEST_F(Adventure, TheMapsNameOnlyWhatTheDataHas) {
     }
 }
 
+TEST_F(Adventure, TheTablesHaveTheirMapsGroupsAndWorlds) {
+    EXPECT_EQ(MapTable().size(), static_cast<std::size_t>(kMapCount));
+    EXPECT_EQ(WorldTable().size(), 5u);
+    Ints groupWorlds;
+    for (const auto& [id, group] : MapGroupTable())
+        groupWorlds.push_back(GetGroupWorldId(id));
+    EXPECT_EQ(groupWorlds, (Ints{2, 3, 4, 3, 2, 4}));
+    for (const auto& [id, map] : MapTable())
+        EXPECT_EQ(map.groupId < 0, map.isLoop) << id;
+}
+
 }  // namespace
