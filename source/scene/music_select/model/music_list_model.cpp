@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/progress/music_folders.h"
+#include "platform/worker_pool.h"
 #include "scene/music_select/model/chart_facts.h"
 #include "scene/music_select/model/folder_tree.h"
 #include "scene/music_select/model/save_ids.h"
@@ -28,6 +30,13 @@ bool OpensAtStart(std::uint32_t folderId, bool startOpen) {
 }
 
 }  // namespace
+
+MusicListModel::~MusicListModel() {
+    // With thousands of musics, the sets of every folder take more than a millisecond to free, in the frame that
+    // ends the scene.
+    if (!m_statistics.empty())
+        GetBackgroundWorkerPool().Post([statistics = std::move(m_statistics)]() mutable { statistics.clear(); });
+}
 
 void MusicListModel::CreateModel(std::uint32_t folderId, std::uint32_t sort, bool startOpen) {
     ReleaseModel();

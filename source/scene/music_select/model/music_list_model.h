@@ -39,7 +39,8 @@ public:
 class MusicListModel {
 public:
     explicit MusicListModel(IMusicListEvents& events) : m_events(events) {}
-    virtual ~MusicListModel() = default;
+    /// Leaves its folder statistics to the loaders' worker to free.
+    virtual ~MusicListModel();
 
     /// Settles the start chart and the start folder, and computes every folder's statistics. The list is idle
     /// afterwards until it is shown.

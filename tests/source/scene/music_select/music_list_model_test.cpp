@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 #include "gamedata/credit_state.h"
 #include "gamedata/progress/music_filters.h"
 #include "gamedata/progress/music_folders.h"
 #include "platform/text/sjis.h"
+#include "platform/worker_pool.h"
 
 #include "scene/music_select/model/folder_tree.h"
 #include "tests/source/scene/music_select/music_select_fixture.h"
@@ -255,6 +260,29 @@ TEST_F(MusicListModelTest, TheMixSlotFolderCountsThePicksAsTheyChange) {
     model.SetMixSlots({{90, 2}});
     EXPECT_EQ(model.GetFolderMusicCount(FolderId::kMixSlot), 1u);
     gamedata::SetTrackSourceCatalogue(nullptr);
+}
+
+TEST_F(MusicListModelTest, LeavesItsFolderStatisticsToTheWorkerToFree) {
+    Start(FourMusics());
+    std::atomic<std::thread::id> freedOn;
+    {
+        MusicListModel ending{events};
+        auto* all = new FolderStatistics;
+        for (auto& result : all->byDifficulty)
+            result = std::make_shared<FolderStatisticsResult>();
+        FolderStatisticsTable statistics;
+        statistics.emplace(0, std::shared_ptr<const FolderStatistics>(all, [&](const FolderStatistics* freed) {
+                               freedOn = std::this_thread::get_id();
+                               delete freed;
+                           }));
+        ending.AdoptFolderStatistics(std::move(statistics));
+        ending.CreateModel(0, 1, false);
+        EXPECT_EQ(ending.FindFolderStatistics(0).get(), all);
+    }
+    GetBackgroundWorkerPool().WaitUntilIdle();
+    EXPECT_NE(freedOn.load(), std::thread::id());
+    EXPECT_NE(freedOn.load(), std::this_thread::get_id());
+    platform::ReleaseBackgroundWorkerPool();
 }
 
 }  // namespace
