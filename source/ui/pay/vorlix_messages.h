@@ -42,6 +42,9 @@ struct VorlixText {
     std::string text;
 };
 
+/// The unit of an e-money amount as the cabinet's region reads it.
+const char* GetVorlixUnit();
+
 /// The text of a message with its two values; none for a number outside the table.
 std::optional<VorlixText> MakeVorlixText(int message, int a, int b);
 

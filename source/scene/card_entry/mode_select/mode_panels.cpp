@@ -13,6 +13,7 @@
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
 #include "ui/pay/pay_kinds.h"
+#include "ui/pay/vorlix_messages.h"
 
 namespace {
 
@@ -133,10 +134,10 @@ std::string GetModeTextPicture(const ModePanel& panel, PanelSize size) {
 std::string FormatPriceRange(std::int32_t low, std::int32_t high, bool vorlix, const char* style) {
     if (high < 0 || low > high)
         return {};
-    const char* unit = vorlix ? " 円"_sjis : " CREDIT(S)";
+    const std::string unit = vorlix ? FormatString(" %s", CoinConsumeComponents::GetVorlixUnit()) : " CREDIT(S)";
     if (low == high)
-        return FormatString("%s%d%s", style, low, unit);
-    return FormatString(gamedata::TranslateText("%s%d～%d%s"_sjis).data(), style, low, high, unit);
+        return FormatString("%s%d%s", style, low, unit.c_str());
+    return FormatString(gamedata::TranslateText("%s%d～%d%s"_sjis).data(), style, low, high, unit.c_str());
 }
 
 }  // namespace scene
