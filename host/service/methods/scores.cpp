@@ -143,6 +143,17 @@ void WriteAverages(Context& call, HiscorePage& page, std::int64_t first, std::in
     }
 }
 
+/// The share of the players who played a chart that have cleared it, in hundredths of a percent.
+void WriteClearRates(Context& call, HiscorePage& page, std::int64_t first, std::int64_t end) {
+    constexpr int kFirstClear = 2;
+    Rows row = call.db.Query(
+        "SELECT music, chart, 10000 * sum(clear >= ?) / count(*) FROM charts "
+        "WHERE music >= ? AND music < ? AND chart >= 0 AND plays > 0 GROUP BY music, chart",
+        {kFirstClear, first, end});
+    while (row.Next())
+        Put(page.Get(row.Number(0), row.Number(1)), {{"cr", row.Number(2)}});
+}
+
 }  // namespace
 
 void SaveTracks(Context& call, Player player) {
@@ -208,6 +219,7 @@ void AnswerHiscore(Context& call) {
     HiscorePage page(call.reply);
     WriteTops(call, page, first, end);
     WriteAverages(call, page, first, end);
+    WriteClearRates(call, page, first, end);
 }
 
 void SaveCourse(Context& call, Player player, const ZelNode* course) {

@@ -41,13 +41,14 @@ protected:
     bool IsSelectedArenaStage(int) const override { return false; }
     gamedata::MegamixSummary GetMegamixSummary() const override { return {}; }
 
-    static void Play(std::uint32_t score, const std::string& partnerCode = "") {
+    static void Play(std::uint32_t score, const std::string& partnerCode = "",
+                     gamedata::ClearType clear = gamedata::ClearType::Complete) {
         StageRecord stage;
         stage.trackNumber = gamedata::GetStageResults().GetStageCount();
         stage.musicId = 87;
         stage.difficulty = 0;
         stage.score = score;
-        stage.clearType = gamedata::ClearType::Complete;
+        stage.clearType = clear;
         stage.endsCredit = true;
         stage.partners[0].display.present = !partnerCode.empty();
         stage.partners[0].display.code = partnerCode;
@@ -202,7 +203,7 @@ TEST_F(Requests, MakeRivalsAndHighScoresOfSavedTracks) {
     Play(9900000);
     ASSERT_TRUE(SaveMusic());
     Enter();
-    Play(9100000, code);
+    Play(9100000, code, gamedata::ClearType::Crash);
     ASSERT_TRUE(SaveMusic());
     Enter();
     ASSERT_EQ(gamedata::GameData<CRivalGameData>().GetRivalCount(), 1);
@@ -216,6 +217,7 @@ TEST_F(Requests, MakeRivalsAndHighScoresOfSavedTracks) {
     EXPECT_EQ(chart.GetText("a_nm"), "OTHER");
     EXPECT_FALSE(chart.Has("l_nm"));
     EXPECT_EQ(chart.Get("avg_sc"), 9500000);
+    EXPECT_EQ(chart.Get("cr"), 5000);  // one of the two players cleared it
 }
 
 TEST_F(Requests, CountEveryPlayerInTheHitChart) {
