@@ -398,8 +398,9 @@ void CResultAllComponentCommon::Update() {
         m_optionSelect->Update();
     if (m_adventurePopup) {
         const QZ2D::CLayerBase* main = GetMainLayer();
-        // It would lie partly under the Zuda Rozud pop-up: it waits until that has closed.
-        const bool clear = !m_zudaRozudPopup || m_zudaRozudPopup->IsDone();
+        // It would lie partly under the Zuda Rozud pop-up, and over the veil of a new grade's shine: it waits until
+        // both have gone.
+        const bool clear = (!m_zudaRozudPopup || m_zudaRozudPopup->IsDone()) && !IsBeforePanel();
         if (!m_adventurePopupStarted && clear && (!main || main->IsPastLabel("loop"))) {
             m_adventurePopup->Start();
             m_adventurePopupStarted = true;

@@ -68,6 +68,8 @@ private:
     void SetTextsShown(bool shown);
     QZ2D::CLayerBase* GetMainLayer() const { return m_layers.GetLayer(0); }
     QZ2D::CLayerBase* GetShineLayer() const { return m_layers.GetLayer(1); }
+    /// While the shine of a new grade is yet to play or plays, veiling the whole panel.
+    bool IsBeforePanel() const;
     /// Only for a crew that has a result illustration.
     QZ2D::CLayerBase* GetIllustrationLayer() const { return m_layers.GetLayer(2); }
 

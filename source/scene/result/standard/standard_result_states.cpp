@@ -137,6 +137,10 @@ void CResultAllComponentCommon::PlayClearVoice() {
     Voices().Play(assets::VoiceCategory::vo001_09_comp, voice);
 }
 
+bool CResultAllComponentCommon::IsBeforePanel() const {
+    return m_runner.Is(&CResultAllComponentCommon::StateFuncMain) && m_runner.GetStep<MainStep>() != MainStep::Panel;
+}
+
 void CResultAllComponentCommon::StateFuncMain() {
     QZ2D::CLayerBase* main = GetMainLayer();
     switch (m_runner.GetStep<MainStep>()) {
