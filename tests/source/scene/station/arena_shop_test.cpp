@@ -2,7 +2,9 @@
 
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
+#include "platform/text/sjis.h"
 #include "scene/station/arena_shop/arena_shop_items.h"
+#include "scene/station/arena_shop/arena_station_component.h"
 #include "tests/support/game_data_fixture.h"
 
 namespace {
@@ -71,6 +73,18 @@ TEST_F(ArenaShop, NegativePricesAreLeftOutAndLargeOnesAddUpWithoutWrapping) {
     for (ArenaShopItem& row : rows)
         row.selected = true;
     EXPECT_EQ(station::GetArenaShopTotal(rows, 0, true), 2ull * 0x7FFFFFFF);
+}
+
+TEST_F(ArenaShop, ThePeriodReadsInTheRegionsLanguageAndEndsOnItsLastDay) {
+    constexpr std::uint32_t kJanuaryTenth = 1768003200, kFebruaryFirst = 1769904000, kJanuaryFirst2027 = 1798761600;
+    SetRegion('A');
+    EXPECT_EQ(station::FormatArenaShopPeriod(kJanuaryTenth, kFebruaryFirst),
+              "[f:12][sz:16][c:C67D29]AP exchange: 2026.01.10 - 01.31");
+    EXPECT_EQ(station::FormatArenaShopPeriod(kJanuaryTenth, kJanuaryFirst2027 + 86400),
+              "[f:12][sz:16][c:C67D29]AP exchange: 2026.01.10 - 2027.01.01");
+    SetRegion('J');
+    EXPECT_EQ(station::FormatArenaShopPeriod(kJanuaryTenth, kFebruaryFirst),
+              "[f:12][sz:16][c:C67D29]AP交換期間 : 2026.01.10 ～ 01.31"_sjis);
 }
 
 TEST(ArenaShopScroll, AHundredPixelsGlideInAndTheLastFewJump) {
