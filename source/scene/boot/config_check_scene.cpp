@@ -67,8 +67,12 @@ std::string BuildSettingsNotice(const CCabinetSettingGameData& settings, bool ve
             "Please check these settings before the operation.\n \n　 　TEST BUTTON = TEST MODE"_sjis);
     }
     if (taxUpdated) {
-        return "[f:7] \n \n消費税率の変更に合わせて、Vorlix (VIRTUAL COIN) の\n標準設定を更新しました。\n"
-               "営業の前に設定を確認してください。\n \n　 　テストボタン = テストモード"_sjis;
+        return Choose(
+            "[f:7] \n \n消費税率の変更に合わせて、Vorlix (VIRTUAL COIN) の\n標準設定を更新しました。\n"
+            "営業の前に設定を確認してください。\n \n　 　テストボタン = テストモード"_sjis,
+            "[f:7] \n \nThe standard Vorlix (VIRTUAL COIN) settings have been updated\n"
+            "with the consumption tax rate.\nPlease check these settings before the operation.\n \n"
+            "　 　TEST BUTTON = TEST MODE"_sjis);
     }
     if (settings.updateRequest.mask != 0)
         return BuildUpdateRequest(settings.updateRequest.mask);

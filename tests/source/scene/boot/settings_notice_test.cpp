@@ -56,6 +56,8 @@ TEST_F(SettingsNotice, TellsTheFirstConditionThatHolds) {
     Settings().updateRequest = {SettingsUpdateRequest::kCoinOptions, true};
     EXPECT_THAT(scene::BuildSettingsNotice(Settings(), false, false), HasSubstr(kCoinLine));
     EXPECT_THAT(scene::BuildSettingsNotice(Settings(), false, true), Not(HasSubstr(kCoinLine)));
+    EXPECT_THAT(scene::BuildSettingsNotice(Settings(), false, true),
+                HasSubstr("The standard Vorlix (VIRTUAL COIN) settings have been updated"));
     EXPECT_THAT(scene::BuildSettingsNotice(Settings(), true, true),
                 HasSubstr("COIN OPTIONS and VIRTUAL COIN has been initialized with major\nversion-upgrade."));
 }
