@@ -52,7 +52,13 @@ int FindAcMarker() {
 }  // namespace
 
 gamedata::TestLocationKind GetTestLocationKind() {
+    // The service's answer of this boot, asked again until it has one.
     static std::string locationId;
+    static int readFrom = 0;
+    if (const int generation = gamedata::DataTablesGeneration(); readFrom != generation) {
+        locationId.clear();
+        readFrom = generation;
+    }
     if (const gamedata::IServiceLink* link = gamedata::GetServiceLink(); link && locationId.empty())
         locationId = link->ReadStatusText("location/id");
     if (locationId.empty())

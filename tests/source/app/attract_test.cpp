@@ -416,7 +416,18 @@ TEST(ExceptionReportUpload, GivesUpAfterThreeAttemptsAndKeepsTheFile) {
 }
 
 TEST(NoticeTicker, TheServicesTextIsNoFormat) {
-    EXPECT_EQ(ui::ExpandTickerText("%s: 5%% %n %s %", "%d"), "%d: 5% %n %s %");
+    const struct {
+        std::string_view pattern, argument, shown;
+    } cases[] = {
+        {"[sz:32]%s are 100%% free all day today", "Tutorials", "[sz:32]Tutorials are 100% free all day today"},
+        {"%s: 5%% %n %s %", "%d", "%d: 5% %n %s %"},
+        {"%%s %s", "x", "%s x"},
+        {"no argument", "x", "no argument"},
+        {"", "x", ""},
+    };
+    for (const auto& [pattern, argument, shown] : cases)
+        EXPECT_EQ(ui::ExpandTickerText(pattern, argument), shown) << pattern;
+    EXPECT_EQ(ui::ExpandTickerText("%s", std::string(2000, 'a')).size(), 1024U);
 }
 
 TEST(EcoPeriod, MayRunOverMidnightOrCoverTheDay) {

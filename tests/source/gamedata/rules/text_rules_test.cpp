@@ -196,6 +196,22 @@ TEST_F(CabinetRules, MatchesNoLocationWithAnUnsetTestLocation) {
     GetApplicationConfig().SetString("TEST_LOCATION_2", "");
 }
 
+TEST_F(CabinetRules, ReadTheTestLocationOfEachBoot) {
+    test::FakeServiceLink link;
+    gamedata::SetServiceLink(&link);
+    GetApplicationConfig().SetString("TEST_LOCATION_1", "LOC00001");
+    GetApplicationConfig().SetString("TEST_LOCATION_2", "LOC00002");
+    for (const auto& [id, kind] : {std::pair("LOC00002", gamedata::TestLocationKind::Second),
+                                   {"LOC00001", gamedata::TestLocationKind::First},
+                                   {"LOC00003", gamedata::TestLocationKind::None}}) {
+        link.statusTexts["location/id"] = id;
+        Start();
+        EXPECT_EQ(GetTestLocationKind(), kind) << id;
+    }
+    GetApplicationConfig().SetString("TEST_LOCATION_1", "");
+    GetApplicationConfig().SetString("TEST_LOCATION_2", "");
+}
+
 TEST_F(CabinetRules, ExplainsPrinterCodesInTheRegionsLanguage) {
     EXPECT_STREQ(GetPrinterStatusMessage(104), "Now printing. Wait until finished.");
     EXPECT_STREQ(GetPrinterStatusMessage(0), "");
