@@ -159,10 +159,18 @@ void CmnSysOverlay::SetOperationVisible(bool visible) {
 }
 
 void CmnSysOverlay::SetTimerVisible(bool visible) {
-    if (QZ2D::CLayerBase* layer = GetMainLayer()) {
+    m_timerShown = visible;
+    if (QZ2D::CLayerBase* layer = GetMainLayer())
         layer->SetVisible(visible);
-        layer->SetClipVisible(kTimeClip, visible);
-    }
+    ShowTimeClip();
+}
+
+// A countdown held at 0 counts nothing: the overlay shows no time at all rather than a time that has run out, or a
+// heading over no digits.
+void CmnSysOverlay::ShowTimeClip() {
+    const bool stopped = m_held && m_timeLeft == 0 && m_timerMode == TimerMode::Seconds;
+    if (QZ2D::CLayerBase* layer = GetMainLayer())
+        layer->SetClipVisible(kTimeClip, m_timerShown && !stopped);
 }
 
 void CmnSysOverlay::ShowTimer() {
@@ -291,10 +299,9 @@ void CmnSysOverlay::Redraw() {
 
 void CmnSysOverlay::DrawTime2(std::uint32_t value) {
     value = std::min(value, kLargestTime);
-    // A countdown stopped at 0 counts nothing: it shows no time rather than a time that has run out.
-    const bool stopped = m_held && value == 0 && m_timerMode == TimerMode::Seconds;
-    DrawDigit("timer_10_usr", value / 10, !stopped);
-    DrawDigit("timer_01_usr", value % 10, !stopped);
+    DrawDigit("timer_10_usr", value / 10);
+    DrawDigit("timer_01_usr", value % 10);
+    ShowTimeClip();
 }
 
 void CmnSysOverlay::DrawTime4() {
@@ -306,12 +313,10 @@ void CmnSysOverlay::DrawTime4() {
     DrawTime2(static_cast<std::uint32_t>(seconds % 60));
 }
 
-void CmnSysOverlay::DrawDigit(std::string_view clipName, long digit, bool shown) {
+void CmnSysOverlay::DrawDigit(std::string_view clipName, long digit) {
     const QZ2D::CMovieClip* time = FindTimeClip();
-    if (QZ2D::CMovieClip* clip = time ? time->GetChild(clipName) : nullptr) {
+    if (QZ2D::CMovieClip* clip = time ? time->GetChild(clipName) : nullptr)
         clip->SetTextureByName(FixedFormatString("num_time_%ld", digit));
-        clip->SetVisible(shown);
-    }
 }
 
 void CmnSysOverlay::UpdateHeadphone() {

@@ -92,7 +92,8 @@ private:
     void Redraw();
     void DrawTime2(std::uint32_t value);
     void DrawTime4();
-    void DrawDigit(std::string_view clipName, long digit, bool shown = true);
+    void DrawDigit(std::string_view clipName, long digit);
+    void ShowTimeClip();
     void UpdateHeadphone();
 
     StateFuncRunner<CmnSysOverlay> m_runner;
@@ -101,6 +102,7 @@ private:
     TimerMode m_timerMode = TimerMode::Seconds;
     bool m_counting = true;
     bool m_held = true;
+    bool m_timerShown = false;
     bool m_beep = true;
     std::uint32_t m_setTime = 0;
     std::uint32_t m_timeLeft = 0;
