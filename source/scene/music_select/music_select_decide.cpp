@@ -17,7 +17,6 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_rules.h"
-#include "gamedata/stage/statistics_game_data.h"
 #include "gamedata/text/localized_text.h"
 #include "io/lamps.h"
 #include "io/led/zones.h"
@@ -29,6 +28,7 @@
 #include "scene/music_select/zuda_rozud_list.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
+#include "ui/overlays/selection_stats.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/preview/music_preview_player.h"
 #include "ui/transition/shutter.h"
@@ -86,16 +86,9 @@ void CMusicSelectScene::StopMenuSounds() {
         preview->StopNow();
     CtrlSound::StopAll();
     IOUtility::ClearButtonLamps();
-    CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    if (overlay)
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
         overlay->HoldTimer();
-    // Without a countdown the stage's figures are those of no limit, not those that an earlier stage left.
-    gamedata::GameData<CStatisticsGameData>().RecordCurrentStage(
-        !overlay || overlay->IsPremiumClock()
-            ? std::nullopt
-            : std::optional(gamedata::SelectTimerReading{static_cast<int>(GetSelectionSeconds(CurrentGameMode())),
-                                                         static_cast<int>(overlay->GetTimeLeft()),
-                                                         overlay->GetTimeGiven()}));
+    RecordSelectionStats(static_cast<int>(GetSelectionSeconds(CurrentGameMode())));
     if (CurrentGameMode() == gamedata::GameMode::PremiumTime && GetSharedCountdown().HasTimeLeft())
         GetSharedCountdown().Pause();
     ui::GetStageLoading().Reset();

@@ -14,7 +14,6 @@
 #include "gamedata/progress/skill_course.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
-#include "gamedata/stage/statistics_game_data.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "io/led/patterns.h"
@@ -33,6 +32,7 @@
 #include "sound/ctrl_sound.h"
 #include "ui/background/menu_background.h"
 #include "ui/options/option_select.h"
+#include "ui/overlays/selection_stats.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/preview/lane_preview_factory.h"
 #include "ui/preview/music_preview_player.h"
@@ -433,13 +433,8 @@ void CSkillLevelSelectScene::StateFuncDecide() {
     switch (m_runner.GetStep<DecideStep>()) {
         case DecideStep::Hold: {
             IOUtility::ClearButtonLamps();
-            CmnSysOverlay* overlay = CmnSysOverlay::Find();
-            gamedata::GameData<CStatisticsGameData>().RecordCurrentStage(
-                overlay ? std::optional(gamedata::SelectTimerReading{static_cast<int>(kCountdownSeconds),
-                                                                     static_cast<int>(overlay->GetTimeLeft()),
-                                                                     overlay->GetTimeGiven()})
-                        : std::nullopt);
-            if (overlay)
+            RecordSelectionStats(static_cast<int>(kCountdownSeconds));
+            if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                 overlay->HoldTimer();
             if (framework::ISubMonitorSettingPage* page = GetSettingPage())
                 page->SetLanePreviewEnabled(false);
