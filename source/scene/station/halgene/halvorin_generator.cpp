@@ -119,6 +119,12 @@ HalGeneItemLoader GetHalGeneItemLoader(const HalGeneItem& item) {
     return image == std::end(kItemImages) ? nullptr : image->load;
 }
 
+qz2d::VemTexturePtr LoadHalGeneBanner(int bannerId) {
+    const std::string banner = bannerId >= 1 ? FormatString("bn_gene_%02d.png", bannerId) : std::string(kDummyBanner);
+    qz2d::VemTexturePtr texture = LoadLooseTexture(kBannerFolder + banner);
+    return texture ? texture : LoadLooseTexture(std::string(kBannerFolder) + kDummyBanner);
+}
+
 bool UsesMaskedItemDisplay(const HalGeneItem& item) {
     const int id = static_cast<int>(item.id);
     switch (static_cast<gamedata::ItemType>(item.type)) {
@@ -257,12 +263,9 @@ void CHalvorinGeneratorComponent::UpdateDisplay() {
     card->SetClipTexture("fuda_gene_usr/payment_usr", m_payWithVorlix ? "box_gene_vorlix" : "box_gene_credit");
     RefreshNoCreditMark();
     const int bannerId = EventParamContains(EventSwitchId::HALGENE_MASK_BANNER, id) ? 0 : id;
-    const std::string banner = bannerId >= 1 ? FormatString("bn_gene_%02d.png", bannerId) : std::string(kDummyBanner);
-    qz2d::VemTexturePtr& cached = m_banners[banner];
+    qz2d::VemTexturePtr& cached = m_banners[bannerId];
     if (!cached)
-        cached = LoadLooseTexture(kBannerFolder + banner);
-    if (!cached)
-        cached = LoadLooseTexture(std::string(kBannerFolder) + kDummyBanner);
+        cached = station::LoadHalGeneBanner(bannerId);
     if (cached)
         m_banner.SetBitmapInfo(cached->GetBitmapInfo());
 }

@@ -91,7 +91,7 @@ private:
     CULTexture m_itemPicture;
     CULTexture m_maskedPicture;
     CULTexture m_banner;
-    std::map<std::string, qz2d::VemTexturePtr> m_banners;
+    std::map<int, qz2d::VemTexturePtr> m_banners;
     int m_ticketCount = 0;
     bool m_unavailable = false;
     station::HalGeneSaveQueue m_saveQueue;
@@ -103,6 +103,8 @@ namespace station {
 using HalGeneItemLoader = qz2d::VemTexturePtr (*)(int id);
 /// The loader of an item's picture by its type; null for a type that only has the common picture.
 HalGeneItemLoader GetHalGeneItemLoader(const HalGeneItem& item);
+/// A generator's banner, 0 for the dummy; a generator without a picture of its own shows the dummy too.
+qz2d::VemTexturePtr LoadHalGeneBanner(int bannerId);
 /// Whether the item shows a music's art that this region masks: then its picture stays behind the dummy.
 bool UsesMaskedItemDisplay(const HalGeneItem& item);
 

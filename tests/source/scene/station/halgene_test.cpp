@@ -115,4 +115,11 @@ TEST_F(BuiltHalGeneItems, TheMenuMusicOfASongWithheldInKoreaIsShownMaskedThereOn
     }
 }
 
+TEST_F(BuiltHalGeneItems, AGeneratorWithoutABannerOfItsOwnShowsTheDummy) {
+    const qz2d::VemTexturePtr dummy = station::LoadHalGeneBanner(0);
+    const qz2d::VemTexturePtr own = station::LoadHalGeneBanner(1);
+    const qz2d::VemTexturePtr missing = station::LoadHalGeneBanner(98);
+    EXPECT_TRUE(dummy && own && missing);
+}
+
 }  // namespace
