@@ -14,6 +14,9 @@ enum class LoadResult : std::uint8_t { Existing = 0, New = 1 };
 
 constexpr std::size_t kMaxNameBytes = 8;
 constexpr int kBlasterStart = 2;
+/// The game hands a player these blocks before their first play and sends only what the credit earned beside them,
+/// so the first play's save keeps them.
+constexpr std::int64_t kFirstPlayBlocks = 10000;
 
 /// A node of the save request, and the node of the load reply that it goes into.
 struct Field {
@@ -141,6 +144,8 @@ void SaveNodes(Context& call, Player player, const std::string& list, std::strin
 }
 
 void CountPlay(Context& call, Possessions& owned) {
+    if (owned.Get("play_count") == 0)
+        owned.Add("gamecoin_block", kFirstPlayBlocks);
     for (const Field& field : kEarnings) {
         if (const std::int64_t amount = call.Number(field.sent))
             owned.Add(field.kept, amount, field.limit);

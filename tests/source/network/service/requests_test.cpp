@@ -76,11 +76,13 @@ protected:
 TEST_F(Requests, KeepACardsNameScoresAndOptionsOverARestart) {
     Enter();
     const std::uint32_t startingPackets = gamedata::GetPlayerInfo().gamecoinPacket;
+    const std::uint32_t startingBlocks = gamedata::GetPlayerInfo().gamecoinBlock;
     EXPECT_EQ(Freeze(network::kFreezeSeconds), 0);
     EXPECT_EQ(gamedata::GetPlayerSettings().sortType, PlayerSettings().sortType);
     gamedata::GetPlayerSettings().hiSpeed = 35;
     gamedata::GetPlayerSettings().drawAdjust = -4;
     gamedata::GetPlayerInfo().earnedGamecoinPacket = 120;
+    gamedata::GetPlayerInfo().earnedGamecoinBlock = 30;
     Play(9500000);
     ASSERT_TRUE(SaveMusic());
     Play(9000000);
@@ -102,6 +104,8 @@ TEST_F(Requests, KeepACardsNameScoresAndOptionsOverARestart) {
     EXPECT_EQ(gamedata::GetPlayerSettings().hiSpeed, 35);
     EXPECT_EQ(gamedata::GetPlayerSettings().drawAdjust, -4);
     EXPECT_EQ(gamedata::GetPlayerInfo().gamecoinPacket, startingPackets + 120u);
+    // The blocks that the game gave before the first play are kept, once, beside what the credit earned.
+    EXPECT_EQ(gamedata::GetPlayerInfo().gamecoinBlock, startingBlocks + 10000u + 30u);
     EXPECT_EQ(gamedata::GetPlayerInfo().playCount, 1u);
     EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::ExtraStages), 2);
 }
