@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "framework/process_dispatcher.h"
+#include "framework/sub_monitor.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/customize/backgrounds.h"
@@ -23,6 +24,7 @@
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/render_context.h"
+#include "scene/music_select/scene_layout.h"
 #include "scene/result/total/achievement_window.h"
 #include "scene/result/total/skill_name_dialog.h"
 #include "sound/ctrl_sound.h"
@@ -30,6 +32,7 @@
 #include "ui/background/menu_background.h"
 #include "ui/component/clip_frame_counter.h"
 #include "ui/component/widget_assets.h"
+#include "ui/level_select/level_select.h"
 #include "ui/news/news_frame.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/profile/kelvance_component.h"
@@ -524,6 +527,25 @@ TEST_F(MenuWidgets, TheSkillNameDialogTakesTheOfferUnlessAKnobTurns) {
         dialog.Decide();
         Until([&] { return dialog.IsIdle(); });
         EXPECT_EQ(dialog.GetChoice(), Choice::No) << "turned right, the player keeps the name held";
+    });
+}
+
+TEST_F(MenuWidgets, TheLevelSelectTakesTheLanePreviewAwayAsItCloses) {
+    Run([&] {
+        GraphicUtility::LoadIfs(MusicSelectLayout::kMusicSelectPackage);
+        const std::shared_ptr<MusicSelectComponent::CLevelSelect> levels =
+            MusicSelectComponent::CreateLevelSelect(kFront, nullptr);
+        Own(*levels);
+        levels->Open({87, 2}, false);
+        Until([&] { return levels->IsSelecting(); });
+        framework::ISubMonitor* subMonitor = GetSubMonitorProcess();
+        ASSERT_NE(subMonitor, nullptr);
+        subMonitor->GetSettingPage().SetLanePreviewEnabled(true);
+        subMonitor->GetSettingPage().SetLanePreviewOn(true);
+        PressStart();
+        Until([&] { return levels->IsClosed(); });
+        EXPECT_EQ(levels->GetResult().first, MusicSelectComponent::CLevelSelect::Result::Decided);
+        EXPECT_FALSE(subMonitor->GetSettingPage().IsLanePreviewOn());
     });
 }
 
