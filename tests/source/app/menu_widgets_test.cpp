@@ -6,6 +6,7 @@
 
 #include "framework/process_dispatcher.h"
 #include "framework/sub_monitor.h"
+#include "gamedata/battle/battle_matching.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/customize/backgrounds.h"
@@ -29,6 +30,7 @@
 #include "scene/result/total/skill_name_dialog.h"
 #include "sound/ctrl_sound.h"
 #include "tests/support/game_run.h"
+#include "tests/support/layer_stage.h"
 #include "ui/background/menu_background.h"
 #include "ui/component/clip_frame_counter.h"
 #include "ui/component/widget_assets.h"
@@ -105,21 +107,27 @@ protected:
         cabinet::SetButton(cabinet::Button::Start, false, cabinet::Now() + 50ms);
     }
 
-    void Shot(const std::string& name) {
-        const char* folder = std::getenv("WIDGET_SHOTS");
+    /// The main screen as the next frame draws it, texts and all; empty without drawing.
+    gfx::Image Picture(bool draw = true) {
         // A frame begins by dropping the texts that were queued before it.
         const QZ2D::DrawHook texts = QZ2D::AddDrawCallback(QZ2D::DrawList::Group, QZ2D::kMainScreenGroup, [&](int) {
             if (m_draw)
                 m_draw();
         });
-        gfx::SetScreenDrawing(folder != nullptr);
+        gfx::SetScreenDrawing(draw);
         Frames(1);
+        gfx::Image picture = draw ? gfx::CaptureScreen(display::Screen::Main) : gfx::Image{};
+        gfx::SetScreenDrawing(false);
+        return picture;
+    }
+
+    void Shot(const std::string& name) {
+        const char* folder = std::getenv("WIDGET_SHOTS");
+        const gfx::Image picture = Picture(folder != nullptr);
         if (folder) {
             std::ofstream file(folder + ("/" + name) + ".png", std::ios::binary);
-            std::ranges::copy(gfx::EncodePng(gfx::CaptureScreen(display::Screen::Main)),
-                              std::ostreambuf_iterator(file));
+            std::ranges::copy(gfx::EncodePng(picture), std::ostreambuf_iterator(file));
         }
-        gfx::SetScreenDrawing(false);
     }
 
     test::LogCapture m_log;
@@ -291,8 +299,36 @@ TEST_F(MenuWidgets, AnImpatientPlayerShortensTheWindows) {
     });
 }
 
+namespace {
+
+/// The first and the last column inside the box that hold a light yellow pixel, as the texts on the plates are.
+std::pair<int, int> LitColumns(const gfx::Image& picture, const QZ2D::Bounds& box) {
+    constexpr std::uint32_t kLit = 0xC0;
+    const auto channel = [](std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; };
+    std::pair<int, int> columns{-1, -1};
+    for (int x = static_cast<int>(box.left); x < static_cast<int>(box.right); ++x) {
+        for (int y = static_cast<int>(box.top); y < static_cast<int>(box.bottom); ++y) {
+            const std::uint32_t pixel = picture.At(x, y);
+            if (channel(pixel, 16) >= kLit && channel(pixel, 8) >= kLit && channel(pixel, 0) < kLit) {
+                columns = {columns.first < 0 ? x : columns.first, x};
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+}  // namespace
+
 TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
+    struct OneRival final : gamedata::IBattleMatchingSource {
+        gamedata::BattleMatching GetMatching(bool) const override { return matching; }
+        gamedata::BattleMatching matching;
+    } rival;
+    // Whoever chose the battle's stage, it is the rival.
+    rival.matching.members.fill({.record = {.name = "RIVAL", .appealCardId = 65000, .winStreak = 3}, .joined = true});
     Run([&] {
+        gamedata::SetBattleMatchingSource(&rival);
         CMenuBG2::GetInstance().Close();
         CStageLoading& screen = ui::GetStageLoading();
         screen.SetPriority(kFront);
@@ -311,6 +347,10 @@ TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
         ASSERT_TRUE(screen.SetStage({90, 2}));
         Until([&] { return screen.IsReady(); });
         Shot("loading_battle");
+        const QZ2D::Bounds plate = test::FindShownClip("loading", "serected_usr/win_status_usr").GetScreenBounds();
+        const auto [left, right] = LitColumns(Picture(), plate);
+        EXPECT_NEAR((left + right) / 2.0, (plate.left + plate.right) / 2.0, 3.0)
+            << "the streak is centred on its plate";
 
         gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
         ASSERT_TRUE(screen.SetStage(CStageLoading::Stage::Megamix()));
@@ -325,6 +365,7 @@ TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
         EXPECT_NEAR(Until([&] { return screen.IsReady(); }), 90 + 7 * 60, 3);
         Shot("loading_special");
         screen.Release();
+        gamedata::SetBattleMatchingSource(nullptr);
     });
 }
 
