@@ -22,13 +22,4 @@ inline bool IsJapanRegion() {
     return GetRegionCode() == RegionCode::J;
 }
 
-/// A text of the game's own in the two languages of its cabinets: Japan's read the first, every other region the
-/// second. Where a pair is a format, both halves have the same "%" directives in the same order.
-struct RegionText {
-    const char* japanese;
-    const char* english;
-
-    const char* Get() const { return IsJapanRegion() ? japanese : english; }
-};
-
 }  // namespace platform

@@ -6,8 +6,8 @@
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_record.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/text/translations.h"
 #include "host/ulm/orbcoin.h"
-#include "platform/region.h"
 #include "platform/screen.h"
 #include "platform/text/sjis.h"
 #include "qz2d/text/font_ex.h"
@@ -23,19 +23,17 @@ constexpr struct {
 } kFrameBoxes[] = {
     {165, 810, 750, 300, 0xFFEF5D7A}, {169, 814, 742, 292, 0xFFFFFFFF}, {170, 815, 740, 290, 0xFF161D3F}};
 
-std::string Choose(const char* japanese, const char* english) {
-    return platform::IsJapanRegion() ? japanese : english;
+std::string Translated(const char* japanese) {
+    return std::string(gamedata::TranslateText(japanese));
 }
 
 std::string BuildUpdateRequest(std::uint32_t mask) {
-    return Choose(
+    return Translated(
                "[p:1][f:7]テストモードで UPDATE SETTINGS を実行してください。[br:12]"
-               "実行すると、次の設定が工場出荷時の状態に戻ります。[br:8]現在の設定を控えておいてください。[br:12]"_sjis,
-               "[p:1][f:7]Please execute UPDATE SETTINGS in TEST MODE. [br:12]If you do it, the following settings "
-               "are initialized to [br:4]FACTORY SETTINGS.[br:8]Please write down the current settings.[br:12]") +
+               "実行すると、次の設定が工場出荷時の状態に戻ります。[br:8]現在の設定を控えておいてください。[br:12]"_sjis) +
            (mask & SettingsUpdateRequest::kCoinOptions ? "  - COIN OPTIONS[br:4]" : "") +
            (mask & SettingsUpdateRequest::kVirtualCoin ? "  - VIRTUAL COIN[br:4]" : "") +
-           Choose("[br:-4]       テストボタン = テストモード "_sjis, "[br:-4]       TEST BUTTON = TEST MODE ");
+           Translated("[br:-4]       テストボタン = テストモード "_sjis);
 }
 
 /// True when the settings changed.
@@ -60,28 +58,21 @@ bool& IsTaxUpdatePending() {
 
 std::string BuildSettingsNotice(const CCabinetSettingGameData& settings, bool versionUp, bool taxUpdated) {
     if (versionUp) {
-        return Choose(
+        return Translated(
             "[f:7] \n \nバージョンアップにより COIN OPTIONS と VIRTUAL COIN を\n初期化しました。\n"
-            "営業の前に設定を確認してください。\n \n　 　テストボタン = テストモード"_sjis,
-            "[f:7] \n \nCOIN OPTIONS and VIRTUAL COIN has been initialized with major\nversion-upgrade.\n"
-            "Please check these settings before the operation.\n \n　 　TEST BUTTON = TEST MODE"_sjis);
+            "営業の前に設定を確認してください。\n \n　 　テストボタン = テストモード"_sjis);
     }
     if (taxUpdated) {
-        return Choose(
+        return Translated(
             "[f:7] \n \n消費税率の変更に合わせて、Vorlix (VIRTUAL COIN) の\n標準設定を更新しました。\n"
-            "営業の前に設定を確認してください。\n \n　 　テストボタン = テストモード"_sjis,
-            "[f:7] \n \nThe standard Vorlix (VIRTUAL COIN) settings have been updated\n"
-            "with the consumption tax rate.\nPlease check these settings before the operation.\n \n"
-            "　 　TEST BUTTON = TEST MODE"_sjis);
+            "営業の前に設定を確認してください。\n \n　 　テストボタン = テストモード"_sjis);
     }
     if (settings.updateRequest.mask != 0)
         return BuildUpdateRequest(settings.updateRequest.mask);
     if (settings.io.maximum[0] == 0) {
-        return Choose(
+        return Translated(
             "[sz:20][f:7]テストモードで CALIBRATION SETTINGS を実行してください。[br:12]"
-            "       テストボタン = テストモード "_sjis,
-            "[sz:20][f:7]Please execute CALIBRATION SETTINGS in TEST MODE.[br:12]"
-            "       TEST BUTTON = TEST MODE ");
+            "       テストボタン = テストモード "_sjis);
     }
     return {};
 }

@@ -19,10 +19,10 @@
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/text/localized_text.h"
+#include "gamedata/text/translations.h"
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "io/lamps.h"
-#include "platform/region.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
 #include "platform/text/strings.h"
@@ -82,36 +82,23 @@ struct Category {
     ArenaShopItemKind kind;
     const char* header;
     const char* title;
-    platform::RegionText description;
+    const char* description;
     const char* footer;
 };
-constexpr platform::RegionText kMixDiscDescription = {
-    "[f:0][sz:20][c:FFFFFF]ZUDORIZIDI RUZURAZOの対象楽曲として使用することができます"_sjis,
-    "[f:0][sz:20][c:FFFFFF]A song that ZUDORIZIDI RUZURAZO can mix"};
+constexpr const char* kMixDiscDescription =
+    "[f:0][sz:20][c:FFFFFF]ZUDORIZIDI RUZURAZOの対象楽曲として使用することができます"_sjis;
 constexpr Category kCategories[] = {
-    {ArenaShopItemKind::Crew,
-     "frame_01_bl",
-     "[f:8][sz:52][c:FFFFFF]CREW",
-     {"[f:0][sz:20][c:FFFFFF]コルヴァンクルーとして使用できます"_sjis, "[f:0][sz:20][c:FFFFFF]Joins your crews"},
-     "frame_03_bl"},
-    {ArenaShopItemKind::AppealCard,
-     "frame_01_purple",
-     "[f:8][sz:48][c:FFFFFF]APPEAL CARD",
-     {"[f:0][sz:20][c:FFFFFF]アピールカードとして使用できます"_sjis, "[f:0][sz:20][c:FFFFFF]Joins your appeal cards"},
-     "frame_03_purple"},
+    {ArenaShopItemKind::Crew, "frame_01_bl", "[f:8][sz:52][c:FFFFFF]CREW",
+     "[f:0][sz:20][c:FFFFFF]コルヴァンクルーとして使用できます"_sjis, "frame_03_bl"},
+    {ArenaShopItemKind::AppealCard, "frame_01_purple", "[f:8][sz:48][c:FFFFFF]APPEAL CARD",
+     "[f:0][sz:20][c:FFFFFF]アピールカードとして使用できます"_sjis, "frame_03_purple"},
     {ArenaShopItemKind::MixDisc, "frame_01_pk", "[f:8][sz:52][c:FFFFFF]MIX DISC", kMixDiscDescription, "frame_03_pk"},
     {ArenaShopItemKind::MixDiscEx, "frame_01_gold", "[f:8][sz:48][c:FFFFFF]MIX DISC(EX)", kMixDiscDescription,
      "frame_03_gold"},
-    {ArenaShopItemKind::System,
-     "frame_01_gr",
-     "[f:8][sz:52][c:FFFFFF]SYSTEM",
-     {"[f:0][sz:20][c:FFFFFF]機能の拡張ができます"_sjis, "[f:0][sz:20][c:FFFFFF]Extends what you can do"},
-     "frame_03_gr"},
-    {ArenaShopItemKind::Music,
-     "frame_01_pk",
-     "[f:8][sz:52][c:FFFFFF]MUSIC",
-     {"[f:0][sz:20][c:FFFFFF]楽曲の解禁ができます"_sjis, "[f:0][sz:20][c:FFFFFF]Unlocks a song"},
-     "frame_03_pk"},
+    {ArenaShopItemKind::System, "frame_01_gr", "[f:8][sz:52][c:FFFFFF]SYSTEM",
+     "[f:0][sz:20][c:FFFFFF]機能の拡張ができます"_sjis, "frame_03_gr"},
+    {ArenaShopItemKind::Music, "frame_01_pk", "[f:8][sz:52][c:FFFFFF]MUSIC",
+     "[f:0][sz:20][c:FFFFFF]楽曲の解禁ができます"_sjis, "frame_03_pk"},
 };
 
 const Category* FindCategory(ArenaShopItemKind kind) {
@@ -162,20 +149,18 @@ const std::map<int, std::string>& GetArenaShopCrewNames() {
     return names;
 }
 
-constexpr platform::RegionText kPeriodInYear = {"[f:12][sz:16][c:C67D29]AP交換期間 : %04d.%02d.%02d ～ %02d.%02d"_sjis,
-                                                "[f:12][sz:16][c:C67D29]AP exchange: %04d.%02d.%02d - %02d.%02d"};
-constexpr platform::RegionText kPeriodAcrossYears = {
-    "[f:12][sz:16][c:C67D29]AP交換期間 : %04d.%02d.%02d ～ %04d.%02d.%02d"_sjis,
-    "[f:12][sz:16][c:C67D29]AP exchange: %04d.%02d.%02d - %04d.%02d.%02d"};
+constexpr const char* kPeriodInYear = "[f:12][sz:16][c:C67D29]AP交換期間 : %04d.%02d.%02d ～ %02d.%02d"_sjis;
+constexpr const char* kPeriodAcrossYears = "[f:12][sz:16][c:C67D29]AP交換期間 : %04d.%02d.%02d ～ %04d.%02d.%02d"_sjis;
 
 std::string FormatArenaShopPeriod(std::uint32_t shopStart, std::uint32_t shopEnd) {
     const ZelDate start = zel_time_to_date_utc(shopStart);
     const ZelDate end = zel_time_to_date_utc(static_cast<std::int64_t>(shopEnd) - kSecondsPerDay);
     if (start.year == end.year) {
-        return FormatString(kPeriodInYear.Get(), start.year + 1900, start.month + 1, start.day, end.month + 1, end.day);
+        return FormatString(gamedata::TranslateText(kPeriodInYear).data(), start.year + 1900, start.month + 1,
+                            start.day, end.month + 1, end.day);
     }
-    return FormatString(kPeriodAcrossYears.Get(), start.year + 1900, start.month + 1, start.day, end.year + 1900,
-                        end.month + 1, end.day);
+    return FormatString(gamedata::TranslateText(kPeriodAcrossYears).data(), start.year + 1900, start.month + 1,
+                        start.day, end.year + 1900, end.month + 1, end.day);
 }
 
 }  // namespace station
@@ -333,7 +318,7 @@ void CArenaStationComponent::AddHeader(const ArenaShopItem& item, QZ2D::Point& a
               TextAlign::kLeft | TextAlign::kBottom, -10);
     SetupText(row.subText, row.layer.get(), "txt_usr", kRowTextPriority, TextAlign::kLeft | TextAlign::kMiddle);
     row.mainText.SetText(category->title);
-    row.subText.SetText(category->description.Get());
+    row.subText.SetText(gamedata::TranslateText(category->description));
     row.mainText.SetClipRect(m_viewport);
     row.subText.SetClipRect(m_viewport);
 }
@@ -424,9 +409,7 @@ void CArenaStationComponent::SetItemRowTexts(ArenaShopItem& row) {
         case ArenaShopItemKind::Music: SetMusicRowTexts(row, colour); break;
         case ArenaShopItemKind::System:
             SetupText(row.mainText, layer, "tex_usr", kRowTextPriority, kLeft);
-            row.mainText.SetText(platform::RegionText{"[f:12][sz:20][c:FFFFFF]MIX SLOT 拡張 (+1)"_sjis,
-                                                      "[f:12][sz:20][c:FFFFFF]MIX SLOT (+1)"}
-                                     .Get());
+            row.mainText.SetText(gamedata::TranslateText("[f:12][sz:20][c:FFFFFF]MIX SLOT 拡張 (+1)"_sjis));
             break;
         default: break;
     }
@@ -502,10 +485,8 @@ void CArenaStationComponent::RefreshRowMarks() {
         layer->SetVisibleOfClipsNamed("lock_usr", !row.unlocked);
         if (!row.unlocked) {
             SetupText(row.lockText, layer, "lock_usr/text_usr", kRowTextPriority, TextAlign::kCentered);
-            row.lockText.SetText(platform::RegionText{
-                "[f:12][sz:24][ol:4][olc:000000][c:fff000]解禁条件未達成　[c:ffffff]STARTボタンで詳細表示"_sjis,
-                "[f:12][sz:24][ol:4][olc:000000][c:fff000]Not unlocked yet  [c:ffffff]START shows how"}
-                                     .Get());
+            row.lockText.SetText(gamedata::TranslateText(
+                "[f:12][sz:24][ol:4][olc:000000][c:fff000]解禁条件未達成　[c:ffffff]STARTボタンで詳細表示"_sjis));
             row.lockText.SetClipRect(m_viewport);
         }
     }
@@ -711,9 +692,7 @@ void CArenaStationComponent::StateFuncShortOfAp() {
 void CArenaStationComponent::StateFuncLockInfo() {
     if (m_runner.IsFirstFrameOfState()) {
         ui::ShowLayerFrom(m_layers.GetLayer(LockInfo), "in");
-        std::string text = platform::RegionText{"[f:12][sz:28]以下の楽曲を解禁すると購入できます[br:26][sz:22]"_sjis,
-                                                "[f:12][sz:28]Unlock these songs to buy it[br:26][sz:22]"}
-                               .Get();
+        std::string text(gamedata::TranslateText("[f:12][sz:28]以下の楽曲を解禁すると購入できます[br:26][sz:22]"_sjis));
         const auto& prerequisites = station::GetMusicPurchasePrerequisites();
         if (const auto found = prerequisites.find(m_rows[m_cursorIndex].entry.item_id); found != prerequisites.end()) {
             for (const auto& [musicId, chart] : found->second) {

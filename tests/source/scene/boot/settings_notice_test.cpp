@@ -18,7 +18,7 @@ constexpr const char* kVirtualCoinLine = "  - VIRTUAL COIN[br:4]";
 
 class SettingsNotice : public test::GameDataTest {
 protected:
-    SettingsNotice() {
+    SettingsNotice() : GameDataTest(test::Sandbox::Data::Built) {
         SetRegion('A');
         Boot();
         Settings().io.maximum[0] = 1;

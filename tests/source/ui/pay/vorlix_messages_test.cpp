@@ -11,7 +11,10 @@ namespace {
 
 using namespace CoinConsumeComponents;
 
-class VorlixMessagesTest : public test::GameDataTest {};
+class VorlixMessagesTest : public test::GameDataTest {
+protected:
+    VorlixMessagesTest() : GameDataTest(test::Sandbox::Data::Built) {}
+};
 
 bool IsAscii(const std::string& text) {
     return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
