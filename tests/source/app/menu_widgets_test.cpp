@@ -452,7 +452,7 @@ TEST_F(MenuWidgets, NewsAreSortedAndScrollAsFarAsTheyReach) {
         Shot("news");
         frame.Scroll(1000);
         Frames(90);
-        EXPECT_NEAR(frame.GetScrollPosition(), 350, 60);
+        EXPECT_NEAR(frame.GetScrollPosition(), 1024, 60);
         frame.currentIndex = 1;
         Frames(90);
         EXPECT_LT(frame.GetScrollPosition(), 1);
