@@ -47,6 +47,10 @@ std::optional<AxisSpans> SpansOf(float low, float high, int size, gfx::Address a
     const int first = TexelAt(low, size, false) - kTapReach;
     const int end = TexelAt(high, size, true) + kTapReach;
     AxisSpans axis;
+    if (address == gfx::Address::Wrap && first < 0 && end > size) {
+        axis.spans[axis.count++] = {0, size};  // its taps reach past both edges: every texel of the axis
+        return axis;
+    }
     axis.spans[axis.count++] = {std::max(first, 0), std::min(end, size)};
     if (address == gfx::Address::Wrap && first < 0)
         axis.spans[axis.count++] = {size + first, size};

@@ -59,6 +59,7 @@ TEST(SampledTexels, AWrappingAxisReadsTheFarEdgeWhereATapReachesPastTheNearOne) 
     const std::vector<gfx::TexturedVertex> nearLeft = {At(0.0f, 0.25f), At(0.25f, 0.25f), At(0.0f, 0.5f)};
     const std::vector<gfx::TexturedVertex> toBottom = {At(0.25f, 0.5f), At(0.5f, 0.5f), At(0.25f, 1.0f)};
     const std::vector<gfx::TexturedVertex> corner = {At(0.75f, 0.0f), At(1.0f, 0.0f), At(1.0f, 0.25f)};
+    const std::vector<gfx::TexturedVertex> across = {At(0.0f, 0.25f), At(1.0f, 0.25f), At(0.0f, 0.5f)};
     struct Case {
         const char* name;
         const std::vector<gfx::TexturedVertex>& corners;
@@ -71,6 +72,7 @@ TEST(SampledTexels, AWrappingAxisReadsTheFarEdgeWhereATapReachesPastTheNearOne) 
         {"mirrored at the left", nearLeft, Address::Mirror, Address::Clamp, {{0, 7, 17, 17}}},
         {"wrapped at the left", nearLeft, Address::Wrap, Address::Clamp, {{0, 7, 17, 17}, {63, 7, 64, 17}}},
         {"wrapped down to the bottom", toBottom, Address::Clamp, Address::Wrap, {{15, 15, 33, 32}, {15, 0, 33, 1}}},
+        {"wrapped past both edges", across, Address::Wrap, Address::Clamp, {{0, 7, 64, 17}}},
         {"wrapped at a corner",
          corner,
          Address::Wrap,
