@@ -31,15 +31,11 @@ std::string JoinAvailableTitles(const std::vector<platform::PropertyNode>& songs
     return titles;
 }
 
-}  // namespace
-
-namespace scene {
-
-std::vector<NoticePages::Entry> BuildNoticeEntries() {
-    std::vector<NoticePages::Entry> entries;
+std::vector<scene::NoticePages::Entry> BuildNoticeEntries() {
+    std::vector<scene::NoticePages::Entry> entries;
     const CZelProperty table = CZelProperty::Load("/data/others/notices.xml");
     for (const platform::PropertyNode node : table.All("notices/notice")) {
-        NoticePages::Entry entry = {.logo = node.GetText("logo@")};
+        scene::NoticePages::Entry entry = {.logo = node.GetText("logo@")};
         for (const platform::PropertyNode line : node.All(platform::IsJapanRegion() && node.Has("ja") ? "ja" : "en"))
             entry.lines.push_back(line.GetSjis(""));
         if (const std::vector<platform::PropertyNode> songs = node.All("music"); !songs.empty()) {
@@ -53,6 +49,10 @@ std::vector<NoticePages::Entry> BuildNoticeEntries() {
     }
     return entries;
 }
+
+}  // namespace
+
+namespace scene {
 
 NoticePages::NoticePages(int package) : m_entries(BuildNoticeEntries()) {
     if (!m_entries.empty())
