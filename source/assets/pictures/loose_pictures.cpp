@@ -35,8 +35,11 @@ qz2d::VemTexturePtr LoadOrFallBack(std::string_view folder, std::string_view nam
     return LoadRequired(PathOf(folder, fallback));
 }
 
+// A frame name that is empty, or that would reach outside the frame folder, shows the standard frame.
 qz2d::VemTexturePtr LoadFrame(std::string_view name) {
-    return LoadRequired(PathOf("game_qorvan", name.empty() ? "qorvan_0000" : name));
+    constexpr char kStandardFrame[] = "qorvan_0000";
+    const bool usable = !name.empty() && platform::IsSafeRelativePath(name);
+    return LoadRequired(PathOf("game_qorvan", usable ? name : kStandardFrame));
 }
 
 constexpr char kItemFolder[] = "halgene_item";

@@ -7,6 +7,7 @@
 #include "assets/pictures/music_clips.h"
 #include "assets/pictures/printed_card_packages.h"
 #include "assets/pictures/texture_managers.h"
+#include "gamedata/catalog/custom_items.h"
 #include "gamedata/catalog/zedizoz_card_entry.h"
 #include "host/zel/fs.h"
 #include "host/zel/missing.h"
@@ -249,6 +250,12 @@ TEST_F(Pictures, LoosePicturesHaveTheirFallBacks) {
     EXPECT_EQ(ColorOf(LoadHalGeneQorvanItemTexture(std::nullopt)->GetTexture()), kGreen);
     EXPECT_EQ(ColorOf(LoadQorvanFrameTexture(1)->GetTexture()), kBlue);
     EXPECT_EQ(ColorOf(LoadQorvanFrameTextureByItem(99)->GetTexture()), kBlue);
+    // A frame item whose picture name climbs out of the frame folder shows the standard frame.
+    PutPicture("/data/graphics/outside.png", kRed);
+    m_sandbox.Put("/data/others/custom_qorvan.xml",
+                  Xml("custom_qorvan_data", {{"info", Xml({{"id", 3}, {"texture_name", "../outside"}})}}));
+    gamedata::GameData<CustomQorvanInfoGameData>().LoadFile("/data/others/custom_qorvan.xml");
+    EXPECT_EQ(ColorOf(LoadQorvanFrameTextureByItem(3)->GetTexture()), kBlue);
     EXPECT_EQ(ColorOf(LoadCrewIconTextureByName("nobody")->GetTexture()), kRed);
     EXPECT_TRUE(zel::MissingReports().empty());
     EXPECT_TRUE(LoadQorvanFrameTexture(0)->IsPlaceholder());
