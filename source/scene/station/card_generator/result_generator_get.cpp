@@ -54,6 +54,15 @@ int GetPrizeCardOffsetX(int index, int count) {
     return kCardStepX * (index % kCardsPerRow) - kCardHalfStepX * (inRow - 1) + kCardBaseX;
 }
 
+GeneratorGaugePowers StartGeneratorGauge(int& pendingGain, int playerPower, int maximum, int gain) {
+    GeneratorGaugePowers powers{.before = pendingGain + playerPower % maximum};
+    pendingGain += gain;
+    if (powers.before >= maximum)
+        return {.before = maximum, .after = maximum, .full = true};
+    powers.after = powers.before + gain;
+    return powers;
+}
+
 }  // namespace station
 
 bool CResultGeneratorGet::Initialize(QZ2D::Priority priority) {
@@ -132,16 +141,16 @@ void CResultGeneratorGet::SetupGauge(int gain) {
     m_gainText = {};
     if (m_generator && m_generator->guaranteeThreshold > 0 && gauge) {
         const int maximum = m_generator->guaranteeThreshold;
-        m_powerBefore = catalogue->pendingGain + station::GetGeneratorPower(*m_generator) % maximum;
-        if (m_powerBefore >= maximum) {
-            // Already full: the gauge rests at its end and gains nothing.
-            m_powerBefore = m_powerAfter = maximum;
+        const station::GeneratorGaugePowers powers = station::StartGeneratorGauge(
+            catalogue->pendingGain, station::GetGeneratorPower(*m_generator), maximum, gain);
+        m_powerBefore = powers.before;
+        m_powerAfter = powers.after;
+        if (powers.full) {
+            // Already full: the gauge rests at its end and shows no gain.
             GraphicUtility::SetClipFrameLabel(layer, "popup_usr/gene_power_usr", "max", false, false);
             SetupPercentText(layer);
             return;
         }
-        m_powerAfter = m_powerBefore + gain;
-        catalogue->pendingGain += gain;
         gauge->SetFrame(static_cast<std::uint32_t>(m_powerBefore * kPercent / maximum), true, false);
         m_gainText.SetupOnClip(layer, "popup_usr/text_usr", m_priority + kTextPriorityOffset);
         m_gainText.SetFont(FontEx::GetStaticFontSet());

@@ -28,6 +28,17 @@ struct GeneratorPrizeCard {
 /// Where a card of the pop-up lies from its placeholder: each row of four is centred on the others.
 int GetPrizeCardOffsetX(int index, int count);
 
+/// Where the gene-power gauge starts and ends for one draw, in the generator's units.
+struct GeneratorGaugePowers {
+    int before = 0;
+    int after = 0;
+    bool full = false;  ///< The gauge was already full before the draw and rests at its end.
+};
+
+/// The gauge of a draw that gains `gain` on a player holding `playerPower`, after the earlier pop-ups of the
+/// same draw added `pendingGain`; the draw's gain is added to `pendingGain` whether or not the gauge is full.
+GeneratorGaugePowers StartGeneratorGauge(int& pendingGain, int playerPower, int maximum, int gain);
+
 }  // namespace station
 
 /// What a printed-card generator gave: an intro, up to four cards side by side with their marks, and the generator's

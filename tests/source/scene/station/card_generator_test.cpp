@@ -25,4 +25,26 @@ TEST(CardGeneratorPrizes, ARowOfCardsIsCentredOnThePlaceholder) {
     }
 }
 
+TEST(CardGeneratorPrizes, TheGaugeStartsFromThePowerLeftOverAndTheDrawStillCountsWhenFull) {
+    constexpr int kMaximum = 100;
+    const struct {
+        int pending, playerPower, gain;
+        station::GeneratorGaugePowers powers;
+    } cases[] = {
+        {0, 150, 30, {50, 80, false}},
+        {20, 40, 50, {60, 110, false}},
+        {60, 50, 25, {kMaximum, kMaximum, true}},
+        {0, 99, 0, {99, 99, false}},
+    };
+    for (const auto& c : cases) {
+        int pending = c.pending;
+        const station::GeneratorGaugePowers powers =
+            station::StartGeneratorGauge(pending, c.playerPower, kMaximum, c.gain);
+        EXPECT_EQ(powers.before, c.powers.before) << c.pending << "+" << c.playerPower;
+        EXPECT_EQ(powers.after, c.powers.after) << c.pending << "+" << c.playerPower;
+        EXPECT_EQ(powers.full, c.powers.full) << c.pending << "+" << c.playerPower;
+        EXPECT_EQ(pending, c.pending + c.gain) << c.pending << "+" << c.playerPower;
+    }
+}
+
 }  // namespace
