@@ -63,22 +63,24 @@ void NoteScorer::AddJudgement(const JudgePoint& point, JudgeType type, float tim
     record.allSCritical &= IsSCritical(type);
 
     const std::int32_t units = kScoreUnits[IndexOf(type)];
+    const std::int32_t exPoints = kExPoints[IndexOf(type)];
     record.units = std::clamp(record.units + units, 0, m_totalUnits);
-    record.lostUnits = std::clamp(record.lostUnits + GetBestValue(kScoreUnits, point) - units, 0, m_totalUnits);
+    record.exScore = std::clamp(record.exScore + exPoints, 0, m_maxExScore);
+    // A scorer that keeps only its latest record loses nothing: its best reachable score and grade stay whole.
+    if (!m_latestOnly) {
+        record.lostUnits = std::clamp(record.lostUnits + GetBestValue(kScoreUnits, point) - units, 0, m_totalUnits);
+        record.lostExScore =
+            std::clamp(record.lostExScore + GetBestValue(kExPoints, point) - exPoints, 0, m_maxExScore);
+    }
     record.score = ToScore(record.units, m_totalUnits);
     record.maxPossibleScore = ToScore(m_totalUnits - record.lostUnits, m_totalUnits);
-    record.grade = ScoreGradeOf(record.maxPossibleScore);
-
-    const std::int32_t exPoints = kExPoints[IndexOf(type)];
-    record.exScore = std::clamp(record.exScore + exPoints, 0, m_maxExScore);
     record.exRate = ToScore(record.exScore, m_maxExScore);
+    record.grade = ScoreGradeOf(record.maxPossibleScore);
 
     if (m_latestOnly) {
         m_history.back() = record;
         ++m_overwrites;
     } else {
-        record.lostExScore =
-            std::clamp(record.lostExScore + GetBestValue(kExPoints, point) - exPoints, 0, m_maxExScore);
         m_history.push_back(record);
     }
 }
@@ -99,7 +101,7 @@ std::int32_t NoteScorer::GetUpdateCount() const {
 }
 
 std::int32_t NoteScorer::GetMaxPossibleScore() const {
-    return GetUpdateCount() > 1 ? GetLatest().maxPossibleScore : gamedata::kPerfectScore;
+    return m_history.size() > 1 ? GetLatest().maxPossibleScore : gamedata::kPerfectScore;
 }
 
 const ScoreRecord& NoteScorer::At(std::int32_t index) const {

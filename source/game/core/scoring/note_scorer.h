@@ -42,7 +42,8 @@ struct ScoreRecord {
 /// Keeps score, EX score and chain of one play.
 class NoteScorer {
 public:
-    /// With `latestOnly` the history never holds more than the current record, and lost EX points are not counted.
+    /// With `latestOnly` the history never holds more than the current record, and lost units and EX points are not
+    /// counted, so the best reachable score stays whole.
     explicit NoteScorer(const NoteList& notes, bool latestOnly = false);
 
     void AddJudgement(const JudgePoint& point, JudgeType type, float time);

@@ -49,6 +49,20 @@ TEST(NoteScorer, ScoresAThousandChips) {
     }
 }
 
+TEST(NoteScorer, KeepsTheWholeReachableScoreWhenItKeepsOnlyItsLatestRecord) {
+    NoteScorer scorer(Chips(4), true);
+    scorer.AddJudgement(kChip, Miss, 1.0f);
+    scorer.AddJudgement(kChip, NearLate, 2.0f);
+    const ScoreRecord& latest = scorer.GetLatest();
+    EXPECT_EQ(latest.score, 1'250'000);
+    EXPECT_EQ(latest.lostUnits + latest.lostExScore, 0);
+    EXPECT_EQ(latest.maxPossibleScore, gamedata::kPerfectScore);
+    EXPECT_EQ(latest.grade, gamedata::ScoreGrade::S);
+    EXPECT_EQ(scorer.GetMaxPossibleScore(), gamedata::kPerfectScore);
+    EXPECT_EQ(scorer.GetUpdateCount(), 3);
+    EXPECT_EQ(scorer.GetScoreAt(0), 1'250'000) << "every index reads the one kept record";
+}
+
 TEST(NoteScorer, ReadsAndRewindsItsHistory) {
     NoteScorer scorer(Chips(4));
     scorer.AddJudgement(kChip, SCriticalLate, 1.0f);
@@ -143,7 +157,7 @@ TEST(GaugeType, NamesEachKindAndLevel) {
         EXPECT_EQ(KindLevelToGaugeType(GaugeTypeToKindLevel(gamedata::GaugeType{type})), gamedata::GaugeType{type});
 }
 
-TEST(BotPlayer, EndsOnItsTargetAndItsGrade) {
+TEST(BotPlayer, EndsOnItsTargetWithItsReachableGradeWhole) {
     test::MadeChart chart;
     chart.AddChips(400);
     for (std::uint32_t seed = 0; seed < 20; ++seed) {
@@ -155,7 +169,7 @@ TEST(BotPlayer, EndsOnItsTargetAndItsGrade) {
         bot.Update(6.0f);
         EXPECT_TRUE(bot.IsFinished());
         EXPECT_EQ(bot.GetScore(), 9'000'000);
-        EXPECT_EQ(bot.GetGrade(), gamedata::ScoreGrade::APlus);
+        EXPECT_EQ(bot.GetGrade(), gamedata::ScoreGrade::S) << "its misses never lower what it could reach";
     }
 }
 
