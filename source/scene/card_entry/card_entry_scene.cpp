@@ -7,8 +7,6 @@
 #include "framework/frame_time.h"
 #include "framework/sub_monitor.h"
 #include "framework/test_mode.h"
-#include "gamedata/player/param_names.h"
-#include "gamedata/player/player_params.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/countdown.h"
 #include "host/ulm/orbcoin.h"
@@ -100,17 +98,11 @@ void CCardEntryScene::OnLoaded() {
     m_work.payFlow->Init(kPayFlowPriority);
     ResetPlayerRequests();
 
-    CreditState& credit = gamedata::GetCreditState();
-    credit.gameMode = gamedata::GameMode::None;
-    credit.startType = gamedata::StartType::None;
-    credit.playId = 0;
-    credit.generatorBonus = false;
-    credit.premiumPrintUsed = false;
-    // A stop of e-money lasts for the play in which it happened; a new play may pay with e-money again.
-    credit.vorlixStoppedForPlay = false;
+    scene::ClearCreditForCardEntry();
 
     IOUtility::ClearButtonLamps();
     IOUtility::ResetLedColors();
+    CreditState& credit = gamedata::GetCreditState();
     if (!credit.continuePlay) {
         credit.playerEntered = false;
         IOUtility::SetHeadphoneVolume(kFirstHeadphoneStep);
@@ -184,12 +176,8 @@ void CCardEntryScene::FinishChain() {
     gamedata::GameMode mode = m_modeOut;
     if (mode == gamedata::GameMode::Friend && !network::GetNetworkSystem().IsSessionActive())
         m_modeOut = mode = gamedata::GameMode::Normal;
-    gamedata::SetPlayerParam(gamedata::Param::LastGameMode, static_cast<std::int32_t>(mode));
-    CreditState& credit = gamedata::GetCreditState();
-    const bool unknown = mode > gamedata::GameMode::SingleBattle && mode != gamedata::GameMode::None;
-    credit.gameMode = unknown ? gamedata::GameMode::Normal : mode;
-    credit.startType = m_subModeOut;
-    if (credit.gameMode == gamedata::GameMode::PremiumTime) {
+    scene::StorePlayChoice(mode, m_subModeOut);
+    if (gamedata::GetCreditState().gameMode == gamedata::GameMode::PremiumTime) {
         Countdown& countdown = GetSharedCountdown();
         countdown.Arm(kPremiumTime);
         countdown.Resume();

@@ -70,6 +70,27 @@ void RecordRevisionAndDay() {
 
 namespace scene {
 
+void ClearCreditForCardEntry() {
+    CreditState& credit = gamedata::GetCreditState();
+    credit.gameMode = gamedata::GameMode::None;
+    credit.startType = gamedata::StartType::None;
+    credit.playId = 0;
+    credit.failedTrackCount = 0;
+    credit.generatorBonus = false;
+    credit.premiumPrintUsed = false;
+    // A stop of e-money lasts for the play in which it happened; a new play may pay with e-money again.
+    credit.vorlixStoppedForPlay = false;
+}
+
+void StorePlayChoice(gamedata::GameMode mode, gamedata::StartType start) {
+    gamedata::SetPlayerParam(gamedata::Param::LastGameMode, static_cast<std::int32_t>(mode));
+    CreditState& credit = gamedata::GetCreditState();
+    const bool unknown = mode > gamedata::GameMode::SingleBattle && mode != gamedata::GameMode::None;
+    credit.gameMode = unknown ? gamedata::GameMode::Normal : mode;
+    credit.startType = start;
+    credit.failedTrackCount = 0;
+}
+
 std::optional<std::int32_t> ParseSoftwareRevision(std::string_view softId) {
     // "QXR:" + one of J, K, A + ":A:A:" + two digits, then the eight of the revision.
     constexpr std::string_view kCabinet = "QXR:";
