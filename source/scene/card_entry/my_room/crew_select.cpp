@@ -131,6 +131,28 @@ bool ToggleCrewStar(int crew) {
     return true;
 }
 
+std::vector<int> ListDialCrews() {
+    std::vector<std::pair<int, int>> sorted;
+    sorted.reserve(kLastCrew + 1);
+    for (int crew = 1; crew <= kLastCrew; ++crew) {
+        const CrewData* row = gamedata::FindCrewRow(crew, 0);
+        if (row && row->kind == gamedata::CrewKind::Navigator &&
+            (crew == gamedata::kDefaultCrew || IsCrewSelectable(crew)))
+            sorted.emplace_back(row->sortGroup, crew);
+    }
+    if (IsShuffleEventOn()) {
+        const CrewData* row = gamedata::FindCrewRow(kShuffleCrew, 0);
+        sorted.emplace_back(row ? row->sortGroup : 0, kShuffleCrew);
+    }
+    std::ranges::sort(sorted);
+    std::vector<int> crews;
+    for (const auto& [key, crew] : sorted)
+        crews.push_back(crew);
+    if (crews.empty())
+        crews.push_back(gamedata::kDefaultCrew);
+    return crews;
+}
+
 bool IsCrewShuffleActive() {
     const int choice = gamedata::GetPlayerParam(gamedata::Param::CrewShuffle);
     return IsShuffleEventOn() && choice != 0 && choice != kFixedCrewOption;
@@ -173,20 +195,7 @@ int CCharacterSelect::GetCrewAtSlot(int slot) const {
 }
 
 void CCharacterSelect::Create() {
-    m_crews.clear();
-    std::vector<std::pair<int, int>> sorted;
-    sorted.reserve(kLastCrew + 1);
-    for (int crew = 1; crew <= kLastCrew; ++crew) {
-        if ((crew == gamedata::kDefaultCrew || IsCrewSelectable(crew)) && gamedata::FindCrewRow(crew, 0))
-            sorted.emplace_back(gamedata::FindCrewRow(crew, 0)->sortGroup, crew);
-    }
-    if (IsShuffleEventOn())
-        sorted.emplace_back(-1, kShuffleCrew);
-    std::ranges::sort(sorted);
-    for (const auto& [key, crew] : sorted)
-        m_crews.push_back(crew);
-    if (m_crews.empty())
-        m_crews.push_back(gamedata::kDefaultCrew);
+    m_crews = ListDialCrews();
 
     int start = GetSelectedCrewId();
     if (IsCrewShuffleActive())

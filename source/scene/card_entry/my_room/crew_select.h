@@ -27,6 +27,9 @@ bool HasStarredCrew();
 /// Stars the crew in its chosen costume, or takes its star away. False when it cannot have one, or the list is full.
 bool ToggleCrewStar(int crew);
 bool IsCrewShuffleActive();
+/// The dial's crews in their order: the listed crews that the player may choose, the default crew, and the shuffle
+/// entry while stars are offered. Never empty.
+std::vector<int> ListDialCrews();
 
 /// The crews in the order of the dial, and the costumes that the player has of each.
 class CCharacterSelect {
