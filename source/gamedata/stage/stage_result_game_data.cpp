@@ -14,6 +14,9 @@
 
 namespace {
 
+/// A partner count past the entries is taken as two partners.
+constexpr int kPartnersOfAnOverlongCount = 2;
+
 /// Players of one shop go on together: it is enough that one of them may.
 bool DoesLocalPartnerGoOn(const StageRecord& stage) {
     const auto cleared = [](const PartnerEntry& partner) { return partner.clearType >= gamedata::ClearType::Complete; };
@@ -53,7 +56,8 @@ bool CStageResultGameData::WriteSaveRequest(platform::PropertyNode request) cons
 
 void CStageResultGameData::AddStage(const StageRecord& stage) {
     StageRecord& added = m_stages.emplace_back(stage);
-    added.partnerCount = std::clamp(added.partnerCount, 0, gamedata::kMaxPartners);
+    added.partnerCount =
+        added.partnerCount > gamedata::kMaxPartners ? kPartnersOfAnOverlongCount : std::max(added.partnerCount, 0);
 }
 
 void CStageResultGameData::MarkAllSaved() {

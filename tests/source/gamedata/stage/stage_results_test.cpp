@@ -67,7 +67,7 @@ TEST_F(StageResults, ATrackIsReportedInTheServicesTerms) {
     stage.exScore = 900;
     stage.effectiveGauge = 0.73f;
     stage.display.mirror = true;
-    stage.partnerCount = 5;
+    stage.partnerCount = 3;
     stage.partners[0].excluded = true;
     stage.partners[1].local = true;
     stage.partners[2].display = {.present = true, .code = "1111-2222"};
@@ -91,6 +91,16 @@ TEST_F(StageResults, ATrackIsReportedInTheServicesTerms) {
     EXPECT_EQ(std::pair(gamedata::GetPlayerParam(gamedata::Param::OnlineMatchings),
                         gamedata::GetPlayerParam(gamedata::Param::LocalMatchings)),
               std::pair(1, 1));
+}
+
+TEST_F(StageResults, KeepsAPartnerCountWithinItsEntries) {
+    for (const auto& [given, kept] : {std::pair{-1, 0}, {0, 0}, {3, 3}, {4, 2}, {5, 2}}) {
+        StageRecord stage = Stage(gamedata::ClearType::Complete);
+        stage.partnerCount = given;
+        gamedata::GetStageResults().AddStage(stage);
+        const CStageResultGameData& results = gamedata::GetStageResults();
+        EXPECT_EQ(results.GetStage(results.GetStageCount() - 1)->partnerCount, kept) << given;
+    }
 }
 
 TEST_F(StageResults, ACrashEndsTheCreditUnlessABonusOrAPartnerSavesIt) {
