@@ -125,7 +125,7 @@ bool CResultAllComponentArena::Create() {
     ReadBattle();
     if (const StageRecord* stage = gamedata::GetStageResults().GetLastStage()) {
         // The record merge, the bonus and the unlocks are paid here, once; the standard panel behind only shows them.
-        m_rewards = scene::ApplyTrackRewards(*stage, scene::GetStageChartRecord(*stage));
+        m_rewards = scene::ApplyBattleTrackRewards(*stage, scene::GetStageChartRecord(*stage), true);
         m_kelvanceBefore = m_rewards.kelvanceBefore;
         m_kelvanceUp = m_kelvanceBefore < gamedata::GetPlayerInfo().kelvanceTotal;
     }

@@ -115,7 +115,8 @@ void CResultAllComponentMegamix::LoadPlayResult(const StageRecord& stage) {
     m_block = scene::ReadResultBlock(stage, before);
     // The battle's gauge reads in percent.
     m_block.gaugeRate = static_cast<std::int32_t>(stage.gauge * kScaleToPercent);
-    m_rewards = scene::ApplyTrackRewards(stage, before);
+    // A megamix turn raises the bests only: it rates no chart.
+    m_rewards = scene::ApplyBattleTrackRewards(stage, before, false);
     const auto battle = GetBattleProgressData();
     const auto megamix = battle->GetMegamixProgress();
     m_ownIndex = static_cast<std::uint32_t>(battle->GetOwnSlot());

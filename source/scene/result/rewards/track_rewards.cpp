@@ -12,6 +12,7 @@
 #include "gamedata/progress/kelvance.h"
 #include "gamedata/progress/music_filters.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/player_options.h"
 #include "gamedata/rules/unlock_conditions.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
@@ -74,9 +75,18 @@ TrackRewardRules ReadTrackRewardRules(const StageRecord& stage) {
     return rules;
 }
 
-void RecordPlayOnChart(ChartRecord& record, const StageRecord& stage, std::uint32_t nowSeconds) {
+ChartRecordRules StandardChartRecordRules(const StageRecord& stage) {
+    return {.clearAsCrash = true, .raiseExScore = stage.sCriticalMode, .rateChart = true};
+}
+
+ChartRecordRules BattleChartRecordRules(bool rateChart) {
+    return {.clearAsCrash = false, .raiseExScore = IsExScoreDisplayEnabled(), .rateChart = rateChart};
+}
+
+void RecordPlayOnChart(ChartRecord& record, const StageRecord& stage, const ChartRecordRules& rules,
+                       std::uint32_t nowSeconds) {
     gamedata::ClearType clear = stage.clearType;
-    if (RecordsClearAsCrash(stage) &&
+    if (rules.clearAsCrash && RecordsClearAsCrash(stage) &&
         (clear == gamedata::ClearType::Complete || clear == gamedata::ClearType::ExcessiveComplete))
         clear = gamedata::ClearType::Crash;
     if (record.score1 < stage.score) {
@@ -85,7 +95,7 @@ void RecordPlayOnChart(ChartRecord& record, const StageRecord& stage, std::uint3
         record.value1c = static_cast<std::uint32_t>(std::max(0.0f, stage.longRate));
         record.value1d = static_cast<std::uint32_t>(std::max(0.0f, stage.knobRate));
     }
-    if (stage.sCriticalMode)
+    if (rules.raiseExScore)
         Raise(record.exScore1, stage.exScore);
     Raise(record.clear1, clear);
     Raise(record.grade1, stage.grade);
@@ -96,12 +106,14 @@ void RecordPlayOnChart(ChartRecord& record, const StageRecord& stage, std::uint3
 
 }  // namespace scene
 
-void UpdateMusicRecord(const StageRecord& stage) {
+void UpdateMusicRecord(const StageRecord& stage, const scene::ChartRecordRules& rules) {
     ChartRecord* record = scene::FindStageChartRecord(stage);
     if (!record)
         return;
-    scene::RecordPlayOnChart(*record, stage,
+    scene::RecordPlayOnChart(*record, stage, rules,
                              static_cast<std::uint32_t>(zel_time_now_msec(ZelClock::Utc) / kMsPerSecond));
+    if (!rules.rateChart)
+        return;
     if (IsEventEnabled(EventSwitchId::KELVANCE_ENABLE)) {
         const std::uint32_t rating = CalcTrackKelvance(stage.musicId, stage.difficulty,
                                                        GetRecordBestScore(*record, gamedata::RecordKind::BestOfTwo),
@@ -199,21 +211,36 @@ std::vector<CMusicUnlockWindow::Entry> CollectNewlyUnlockedCharts() {
 
 namespace scene {
 
-TrackRewards ApplyTrackRewards(const StageRecord& stage, const ChartRecord& before) {
+namespace {
+
+/// The chart record, then the bonus lines from the bests before the play, then the unlocks; energy comes between.
+template <class PayEnergy>
+TrackRewards PayTrack(const StageRecord& stage, const ChartRecord& before, const ChartRecordRules& rules,
+                      PayEnergy payEnergy) {
     PlayerInfo& player = gamedata::GetPlayerInfo();
-    const TrackRewardRules rules = ReadTrackRewardRules(stage);
     TrackRewards rewards;
-    const gamedata::ClearType previousClear = before.clear1;
-    const gamedata::ScoreGrade previousGrade = before.grade1;
     rewards.kelvanceBefore = player.kelvanceTotal;
-    UpdateMusicRecord(stage);
-    rewards.blasterGain = ComputeBlasterGain(stage, rules, player);
-    rewards.exTrackGain = ApplyExTrackGain(stage, rules, player);
-    rewards.bonus = BuildResultBonusBreakdown(stage, previousClear, previousGrade);
+    UpdateMusicRecord(stage, rules);
+    payEnergy(rewards, player);
+    rewards.bonus = BuildResultBonusBreakdown(stage, before.clear1, before.grade1);
     CreditResultBonus(rewards.bonus, player);
     ApplyCatalogUnlockConditions(false, stage.musicId);
     rewards.unlocks = CollectNewlyUnlockedCharts();
     return rewards;
+}
+
+}  // namespace
+
+TrackRewards ApplyTrackRewards(const StageRecord& stage, const ChartRecord& before) {
+    const TrackRewardRules rules = ReadTrackRewardRules(stage);
+    return PayTrack(stage, before, StandardChartRecordRules(stage), [&](TrackRewards& rewards, PlayerInfo& player) {
+        rewards.blasterGain = ComputeBlasterGain(stage, rules, player);
+        rewards.exTrackGain = ApplyExTrackGain(stage, rules, player);
+    });
+}
+
+TrackRewards ApplyBattleTrackRewards(const StageRecord& stage, const ChartRecord& before, bool rateChart) {
+    return PayTrack(stage, before, BattleChartRecordRules(rateChart), [](TrackRewards&, PlayerInfo&) {});
 }
 
 }  // namespace scene

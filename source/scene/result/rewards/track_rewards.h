@@ -31,13 +31,24 @@ struct TrackRewardRules {
 };
 TrackRewardRules ReadTrackRewardRules(const StageRecord& stage);
 
+/// How a result writes a play into the chart's record.
+struct ChartRecordRules {
+    bool clearAsCrash = true;   ///< A clear on a course or rate gauge is recorded as a crash.
+    bool raiseExScore = false;  ///< Whether the EX best may rise with the play.
+    bool rateChart = true;      ///< Also the chart's Kelvance and radar, when their events are on.
+};
+/// The standard result's: the EX best rises on an S-CRITICAL play.
+ChartRecordRules StandardChartRecordRules(const StageRecord& stage);
+/// A battle's: the clear as played, the EX best while EX scores are shown.
+ChartRecordRules BattleChartRecordRules(bool rateChart);
+
 /// Writes the play into the chart's record: bests only rise, the play is counted.
-void RecordPlayOnChart(ChartRecord& record, const StageRecord& stage, std::uint32_t nowSeconds);
+void RecordPlayOnChart(ChartRecord& record, const StageRecord& stage, const ChartRecordRules& rules,
+                       std::uint32_t nowSeconds);
 
 }  // namespace scene
 
-/// Also the chart's rating and radar, when their events are on.
-void UpdateMusicRecord(const StageRecord& stage);
+void UpdateMusicRecord(const StageRecord& stage, const scene::ChartRecordRules& rules);
 
 /// Adds the gain to the player's blaster energy and gives what is still to be shown filling the gauge.
 int ComputeBlasterGain(const StageRecord& stage, const scene::TrackRewardRules& rules, PlayerInfo& player);
@@ -68,5 +79,7 @@ struct TrackRewards {
 };
 /// Once a track. `before` is the chart record as it was before the play.
 TrackRewards ApplyTrackRewards(const StageRecord& stage, const ChartRecord& before);
+/// What a battle's result pays instead: the record, the bonus lines and the unlocks, and no gauge energy.
+TrackRewards ApplyBattleTrackRewards(const StageRecord& stage, const ChartRecord& before, bool rateChart);
 
 }  // namespace scene

@@ -188,7 +188,7 @@ bool CResultAllComponentSingleBattle::Create() {
         const ChartRecord before = scene::GetStageChartRecord(*stage);
         m_block = scene::ReadResultBlock(*stage, before);
         // The record merge and the bonus are paid here, once; the standard panel behind only shows them.
-        m_rewards = scene::ApplyTrackRewards(*stage, before);
+        m_rewards = scene::ApplyBattleTrackRewards(*stage, before, true);
         SetupTrackRows();
         SetupPlayerPanels(*stage);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/adventure/mission.h"
+#include "gamedata/credit_state.h"
 #include "gamedata/music/chart_record.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/stage/stage_record.h"
@@ -102,7 +103,7 @@ TEST(TrackRewards, BestsOnlyRiseAndThePlayIsCounted) {
     record.playCount1 = 4;
     StageRecord stage = ClearedStage();
     stage.sCriticalMode = true;
-    scene::RecordPlayOnChart(record, stage, 1234);
+    scene::RecordPlayOnChart(record, stage, scene::StandardChartRecordRules(stage), 1234);
     EXPECT_EQ(record.score1, 9'500'000u);
     EXPECT_EQ(record.grade1, gamedata::ScoreGrade::AAPlus);
     EXPECT_EQ(record.clear1, gamedata::ClearType::Complete);
@@ -110,12 +111,49 @@ TEST(TrackRewards, BestsOnlyRiseAndThePlayIsCounted) {
     EXPECT_EQ(record.value1a, 500u);
     EXPECT_EQ(record.playCount1, 5u);
     EXPECT_EQ(record.lastPlayTime, 1234u);
+}
 
-    // A clear on a course gauge is recorded as a crash.
-    ChartRecord course;
+TEST(TrackRewards, TheStandardResultRecordsACourseClearAsACrashAndABattleAsPlayed) {
+    StageRecord stage = ClearedStage();
     stage.display.gaugeType = gamedata::GaugeType::SkillAnalyzer;
-    scene::RecordPlayOnChart(course, stage, 0);
-    EXPECT_EQ(course.clear1, gamedata::ClearType::Crash);
+    const struct {
+        const char* result;
+        scene::ChartRecordRules rules;
+        gamedata::ClearType clear;
+        std::uint32_t exScore;
+    } cases[] = {
+        {"standard", scene::StandardChartRecordRules(stage), gamedata::ClearType::Crash, 0},
+        {"battle", {.clearAsCrash = false, .raiseExScore = false}, gamedata::ClearType::Complete, 0},
+        {"battle with EX scores", {.clearAsCrash = false, .raiseExScore = true}, gamedata::ClearType::Complete, 1200},
+    };
+    for (const auto& c : cases) {
+        ChartRecord record;
+        scene::RecordPlayOnChart(record, stage, c.rules, 0);
+        EXPECT_EQ(record.clear1, c.clear) << c.result;
+        EXPECT_EQ(record.exScore1, c.exScore) << c.result;
+    }
+}
+
+TEST_F(ResultData, ABattlePaysTheRecordTheBonusAndNoGaugeEnergy) {
+    gamedata::GetCreditState().startType = gamedata::StartType::ArenaStandard;
+    PlayerInfo& player = gamedata::GetPlayerInfo();
+    player.hasCard = true;
+    StageRecord stage = ClearedStage();
+    stage.sCriticalMode = true;
+    const ChartRecord before = scene::GetStageChartRecord(stage);
+
+    scene::ApplyBattleTrackRewards(stage, before, true);
+    EXPECT_EQ(player.blasterEnergy, 0u);
+    EXPECT_EQ(player.extrackEnergy, 0);
+    const ChartRecord after = scene::GetStageChartRecord(stage);
+    EXPECT_EQ(after.score1, 9'300'000u);
+    EXPECT_EQ(after.playCount1, before.playCount1 + 1);
+    EXPECT_EQ(after.exScore1, 0u) << "EX scores are not shown";
+
+    // The standard result of the same play fills both gauges.
+    const scene::TrackRewards standard = scene::ApplyTrackRewards(stage, after);
+    EXPECT_EQ(standard.blasterGain, scene::kCardBlasterGain);
+    EXPECT_EQ(standard.exTrackGain, scene::kExTrackGain);
 }
 
 TEST_F(ResultData, ChartsOutsideTheTablesHaveAnEmptyRecord) {
