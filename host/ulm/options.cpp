@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/zel/fs.h"
+#include "host/zel/log.h"
 
 namespace {
 
@@ -49,7 +50,17 @@ int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record) {
     record = {};
     if (!zel_fs_stat(kVirtualCoinOptionPath))
         return 0;
-    return Load(kVirtualCoinOptionPath, record) ? 0 : kFailed;
+    const std::optional<std::string> bytes = zel::ReadFile(kVirtualCoinOptionPath);
+    if (!bytes)
+        return kFailed;
+    // A store of the wrong size has lost the options: it answers as one that was never given any.
+    if (bytes->size() != record.size()) {
+        zel_log_warning("ulm", "%s is damaged: it is not %zu bytes; the e-money options are lost",
+                        std::string(kVirtualCoinOptionPath).c_str(), record.size());
+        return 0;
+    }
+    std::ranges::copy(*bytes, record.begin());
+    return 0;
 }
 
 int ulm_orbcoin_set_option(const VirtualCoinOptionRecord& record) {

@@ -16,6 +16,7 @@ int ulm_credit_update_option_blocking(const CreditOptionRecord& record);
 /// How often the credit options have been written since the start, so that a reader may keep what it read until
 /// they change.
 std::uint32_t ulm_credit_option_writes();
-/// All zeros while it has never been given options; fails for a record of the wrong size.
+/// All zeros while it has never been given options, or when its store has lost them; fails when the store cannot be
+/// read.
 int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record);
 int ulm_orbcoin_set_option(const VirtualCoinOptionRecord& record);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "gamedata/service_link.h"
 #include "gamedata/settings/block_codec.h"
@@ -114,14 +115,13 @@ bool IsSoundRecord(const VirtualCoinOptionRecord& record) {
     return true;
 }
 
-/// The service charges by the record, so a damaged one is written again from nothing.
-VirtualCoinOptionRecord ReadOptionRecord() {
+/// The service charges by the record, so a damaged one is written again from nothing. Empty when the service
+/// refuses to give it.
+std::optional<VirtualCoinOptionRecord> ReadOptionRecord() {
     VirtualCoinOptionRecord record{};
     if (ulm_orbcoin_get_option(record) != 0) {
-        zel_log_warning("VirtualCoinSettings",
-                        "%s is damaged: it is not %zu bytes; the e-money options keep their defaults",
-                        kOptionRecordName, record.size());
-        return {};
+        zel_log_warning("VirtualCoinSettings", "the e-money service refused its options; no prices are sent");
+        return std::nullopt;
     }
     return IsSoundRecord(record) ? record : VirtualCoinOptionRecord{};
 }
@@ -147,7 +147,10 @@ bool SaveVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSetting
 
 bool ApplyVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettings& coin, std::uint32_t now) {
     const int pattern = GetVirtualCoinDayValue(block, now);
-    VirtualCoinOptionRecord record = ReadOptionRecord();
+    std::optional<VirtualCoinOptionRecord> read = ReadOptionRecord();
+    if (!read)
+        return false;
+    VirtualCoinOptionRecord& record = *read;
     g_premiumStartActive = IsPremiumStartTime(block, now);
 
     record[kEnabledByte] = 1;

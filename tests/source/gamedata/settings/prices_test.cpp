@@ -178,6 +178,17 @@ TEST_F(Prices, ADamagedEmoneyRecordIsLoggedAndWrittenAgain) {
     }
 }
 
+TEST_F(Prices, NoPricesGoToAnEmoneyServiceThatRefusesItsOptions) {
+    const std::filesystem::path store = sandbox.HostPath("/dev/nvram/ulm_orbcoin_option.bin");
+    std::filesystem::remove(store);
+    std::filesystem::create_directories(store);
+    VirtualCoinOptionRecord record{};
+    ASSERT_NE(ulm_orbcoin_get_option(record), 0);
+    EXPECT_FALSE(ApplyVirtualCoinSettings(block, coin, January(15, 8)));
+    EXPECT_TRUE(log.Contains("refused its options"));
+    EXPECT_TRUE(std::filesystem::is_directory(store)) << "nothing was sent";
+}
+
 TEST_F(Prices, ACoinFileThatCannotBeWrittenIsReported) {
     std::filesystem::remove_all(sandbox.HostPath("/dev/nvram"));
     EXPECT_FALSE(SaveCoinSettings(coin));
