@@ -156,6 +156,7 @@ void CMusicSelectScene::StateFuncSelect() {
             if (QZ2D::CLayerBase* layer = GetRow(row))
                 layer->SetVisible(true);
         }
+        TellSelectionActive(true);
         m_startEndHold = 0;
         if (m_missions)
             m_missions->SetEnabled(true, false);

@@ -9,6 +9,7 @@
 #include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "host/zel/log.h"
 #include "network/peer/network_system.h"
 #include "platform/config.h"
 #include "scene/music_select/model/static_tables.h"
@@ -77,6 +78,7 @@ MusicSelectComponent::CMusicSelectLanePreview::Callbacks CMusicSelectScene::Make
             if (MusicPreviewPlayer* preview = m_list->GetPreview())
                 preview->StopNow();
         m_lanePreviewActive = true;
+        zel_log_info("CMusicSelectScene", "the lane preview opens");
         if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
             subMonitor->GetSettingPage().SetLanePreviewOn(true);
     };
