@@ -12,7 +12,9 @@
 
 namespace {
 
-/// The highest stored level of each battle range. Every range begins at the lowest level.
+/// Every battle range begins at the lowest stored level, so that a chart without a level lies outside them all.
+constexpr int kLowestRangeLevel = 0;
+/// The highest stored level of each battle range.
 constexpr int kChartLevelRanges[] = {19, 13, 13, 14, 14, 15, 15, 15, 15, 16, 16, 16, 16,
                                      17, 17, 17, 17, 18, 18, 18, 18, 19, 19, 19, 19, 19};
 
@@ -64,7 +66,7 @@ void ChartLockRules::Apply(ChartRecord& record) const {
 std::uint32_t ChartLockRules::GetLevelFlags(const MusicInfoEntry& music, int chart) const {
     const int level = music.level[chart];
     if (m_rangeTop)
-        return level > *m_rangeTop ? LockFlag::kLocked : 0;
+        return level < kLowestRangeLevel || level > *m_rangeTop ? LockFlag::kLocked : 0;
     if (!m_caps || IsLevelCapExempt(music.id) || level <= m_caps->now)
         return 0;
     if (level <= m_caps->atStage1)

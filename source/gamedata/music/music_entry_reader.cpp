@@ -120,11 +120,10 @@ MusicInfoEntry ReadMusicDbEntry(platform::PropertyNode music) {
     entry.version = ReadOrdinal(info, "version");
     entry.orv_ver = ReadOrdinal(info, "orv_ver");
 
+    // A chart that the file leaves out reads as one whose every node is missing.
     platform::PropertyNode difficulty = music.Find("difficulty");
-    for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
-        if (platform::PropertyNode node = difficulty.Find(kChartNodes[chart].file))
-            ReadFileChart(entry, chart, node);
-    }
+    for (int chart = 0; chart < gamedata::kChartCount; ++chart)
+        ReadFileChart(entry, chart, difficulty.Find(kChartNodes[chart].file));
     for (platform::PropertyNode tag : music.All("tag")) {
         if (entry.tags.size() < kMaxTags)
             entry.tags.push_back(tag.Get<std::uint32_t>("id@"));

@@ -90,7 +90,7 @@ TEST_F(ChartRecords, TakeTheServicesResults) {
 TEST_F(ChartRecords, LevelCapsAndRangesLockTheHarderCharts) {
     const std::string charts =
         ChartXml("novice", 11, 4) + ChartXml("advanced", 13) + ChartXml("exhaust", 15) + ChartXml("maximum", 16);
-    BootWithMusics(MusicXml(1, "", charts) + MusicXml(840, "", charts));
+    BootWithMusics(MusicXml(1, "", charts) + MusicXml(840, "", charts) + MusicXml(3, "", ChartXml("novice", 0)));
     EXPECT_THAT(Flags(1), ElementsAre(kNeedsCard, 0, 0, kLocked, 0));
     EXPECT_FALSE(IsChartUnlocked(1, 0));
 
@@ -103,6 +103,7 @@ TEST_F(ChartRecords, LevelCapsAndRangesLockTheHarderCharts) {
     Records().SetLevelRange(1);
     EXPECT_THAT(Flags(1), ElementsAre(0, 0, kLocked, kLocked, kLocked));
     EXPECT_THAT(Flags(2), testing::Each(kLocked));
+    EXPECT_EQ(Flags(3)[0], kLocked) << "an open chart without a level lies outside every range";
 }
 
 TEST_F(ChartRecords, ALockedChartFollowsItsCatalogueEntry) {

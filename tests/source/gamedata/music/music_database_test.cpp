@@ -54,6 +54,10 @@ TEST_F(MusicDatabase, ReadsAnEntryAndBringsItIntoRange) {
     EXPECT_EQ(music.label, "あいう"_sjis);
     EXPECT_EQ(music.radar[0].at(RadarAxis::HandTrip), 1000u);
     EXPECT_EQ(music.radar_strongest[0], 0b010010u);
+    // The fourth-tier chart is left out: it reads as a chart without nodes.
+    EXPECT_THAT(music.jacket_print, ElementsAre(-2, -2, -2, -2, -2));
+    EXPECT_EQ(music.radar[3].size(), 6u);
+    EXPECT_EQ(music.radar_strongest[3], 0b111111u);
 
     const MusicInfoEntry& tutorial = *FindMusic(9001);
     EXPECT_EQ(std::tuple(tutorial.version, tutorial.demo_pri, tutorial.level[3]), std::tuple(4, -2, -1));
