@@ -36,9 +36,8 @@ HudSpeedReady::HudSpeedReady(std::shared_ptr<const HiSpeedParams> hiSpeed,
 void HudSpeedReady::Update() {
     const auto color = [this](HiSpeedAdjustMode mode) { return m_hiSpeed->adjustMode == mode ? "00FF00" : "FFFFFF"; };
     texts[Bpm].SetTextF("[f:11][c:FFFFFF][sz:32][ol:4][olc:202020]%d", static_cast<int>(m_settings.bpm));
-    // Before the chart plays there is no scroll speed of the moment yet: the speed that the multiplier gives stands.
     texts[Speed].SetTextF("[f:11][c:%s][sz:32][ol:4][olc:202020]%.2f", color(HiSpeedAdjustMode::Speed),
-                          m_hiSpeed->speed * 0.01);
+                          m_hiSpeed->scrollSpeed * 0.01);
     // An offset of 0 leaves its text as it was.
     if (m_offsets->judgeStep != 0)
         texts[JudgeOffset].SetText("[f:11][c:EDB717][sz:25][ol:2][olc:202020]JUDGE:" +

@@ -101,6 +101,18 @@ TEST(HudTexts, OffsetsReadInQuarterStepsOrMilliseconds) {
     EXPECT_EQ(Hud::FormatTimingOffset(12, true), "+12ms");
 }
 
+class SpeedReady : public test::TextStage {};
+
+TEST_F(SpeedReady, TheWaitShowsTheScrollSpeedBesideTheMultiplier) {
+    // The first tempo differs from the main one, so the two speeds differ.
+    auto hiSpeed = std::make_shared<HiSpeedParams>(
+        HiSpeedParams{.multiplier = 2.5f, .speed = 300, .scrollSpeed = 375, .adjustMode = HiSpeedAdjustMode::Speed});
+    Hud::HudSpeedReady ready(hiSpeed, nullptr, {.bpm = 150});
+    ready.Update();
+    EXPECT_EQ(ready.texts[Hud::HudSpeedReady::Speed].GetText(), "[f:11][c:00FF00][sz:32][ol:4][olc:202020]3.75");
+    EXPECT_EQ(ready.texts[Hud::HudSpeedReady::Multiplier].GetText(), "[f:11][sz:32][ol:4][olc:202020][c:FFFFFF]2.5");
+}
+
 TEST(HudTexts, AWidthLimitNeedsAClipWithAScale) {
     EXPECT_EQ(Hud::GetTextWidthLimit(nullptr), 420);
 }
