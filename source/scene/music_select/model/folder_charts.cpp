@@ -38,11 +38,9 @@ constexpr int kGenreBits[] = {6, 2, 0, 3, 1, 4, 7, 5};
 /// The radar axes of the six radar sub-folders, in folder order.
 constexpr RadarAxis kRadarAxes[] = {RadarAxis::Notes,  RadarAxis::Peak,     RadarAxis::Tsumami,
                                     RadarAxis::Tricky, RadarAxis::HandTrip, RadarAxis::OneHand};
-constexpr int kFirstEffectRadar = 186;
-constexpr int kFirstPlayerRadar = 162;
-/// Contest folders 63 to 99 hold the musics of tags 1 to 37.
-constexpr int kFirstTagFolder = 63;
-constexpr int kLastTagFolder = 99;
+/// The contest folders, up to the Kelvance target, hold the musics of tags 1 to 37.
+constexpr int kFirstTagFolder = FolderId::kFirstContest;
+constexpr int kLastTagFolder = FolderId::kKelvanceTarget - 1;
 constexpr std::uint32_t kFirstFolderTag = 1;
 constexpr struct {
     int folderId;
@@ -243,10 +241,10 @@ bool IsChartMember(int folderId, const MusicInfoEntry& music, int musicId, int c
 /// The radar folders append a chart once for each of their axes that it meets.
 int CountRadarHits(int folderId, const MusicInfoEntry& music, int musicId, int chart) {
     const bool effect = GetMusicFolderKind(folderId) == gamedata::MusicFolderKind::EffectRadar;
-    const int first = effect ? kFirstEffectRadar : kFirstPlayerRadar;
+    const int parent = effect ? FolderId::kEffectRadar : FolderId::kPlayerRadar;
     int hits = 0;
     for (int i = 0; i < static_cast<int>(std::size(kRadarAxes)); ++i) {
-        if (folderId != first - 1 && folderId != first + i)
+        if (folderId != parent && folderId != parent + 1 + i)
             continue;
         const RadarAxis axis = kRadarAxes[i];
         hits += effect ? ((music.radar_strongest[static_cast<std::size_t>(chart)] >> static_cast<int>(axis)) & 1) != 0
