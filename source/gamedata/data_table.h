@@ -35,6 +35,28 @@ private:
     std::mutex m_mutex;
 };
 
+/// A value worked out from the data on one thread, such as a tree of names: made again at its first use after the
+/// tables are forgotten; without a maker it starts over empty.
+template <class Value>
+class DataCache {
+public:
+    explicit DataCache(Value (*make)() = nullptr) : m_make(make) {}
+
+    Value& operator*() {
+        if (const int generation = detail::g_dataTableGeneration; m_generation != generation) {
+            m_value = m_make ? m_make() : Value{};
+            m_generation = generation;
+        }
+        return m_value;
+    }
+    Value* operator->() { return &**this; }
+
+private:
+    Value (*m_make)();
+    Value m_value{};
+    int m_generation = 0;
+};
+
 /// Has every table read again at its next use, for when another data tree is mounted. No row may be in use.
 inline void ForgetDataTables() {
     ++detail::g_dataTableGeneration;

@@ -53,12 +53,8 @@ int FindAcMarker() {
 
 gamedata::TestLocationKind GetTestLocationKind() {
     // The service's answer of this boot, asked again until it has one.
-    static std::string locationId;
-    static int readFrom = 0;
-    if (const int generation = gamedata::DataTablesGeneration(); readFrom != generation) {
-        locationId.clear();
-        readFrom = generation;
-    }
+    static gamedata::DataCache<std::string> cache;
+    std::string& locationId = *cache;
     if (const gamedata::IServiceLink* link = gamedata::GetServiceLink(); link && locationId.empty())
         locationId = link->ReadStatusText("location/id");
     if (locationId.empty())

@@ -273,12 +273,8 @@ FolderCourseProgress ComputeCourseProgress(int course) {
 
 const std::vector<FolderDescriptor>& GetFolderTree() {
     // Its names are taken from the data of the boot, in the language of the time, and kept while that data is.
-    static std::vector<FolderDescriptor> tree;
-    static int builtFrom = 0;
-    if (const int generation = gamedata::DataTablesGeneration(); builtFrom != generation) {
-        tree = BuildTree();
-        builtFrom = generation;
-    }
+    static gamedata::DataCache<std::vector<FolderDescriptor>> cache(BuildTree);
+    std::vector<FolderDescriptor>& tree = *cache;
     for (FolderDescriptor& folder : tree)
         ResolveFolderTree(folder, nullptr);
     return tree;
