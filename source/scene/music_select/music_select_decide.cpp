@@ -88,7 +88,7 @@ void CMusicSelectScene::StopMenuSounds() {
     IOUtility::ClearButtonLamps();
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
         overlay->HoldTimer();
-    RecordSelectionStats(static_cast<int>(GetSelectionSeconds(CurrentGameMode())));
+    RecordSelectionStats();
     if (CurrentGameMode() == gamedata::GameMode::PremiumTime && GetSharedCountdown().HasTimeLeft())
         GetSharedCountdown().Pause();
     ui::GetStageLoading().Reset();

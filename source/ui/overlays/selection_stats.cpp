@@ -6,11 +6,12 @@
 #include "gamedata/stage/statistics_game_data.h"
 #include "ui/overlays/system_overlay.h"
 
-void RecordSelectionStats(int setSeconds) {
+void RecordSelectionStats() {
     const CmnSysOverlay* overlay = CmnSysOverlay::Find();
     gamedata::GameData<CStatisticsGameData>().RecordCurrentStage(
         !overlay || overlay->IsPremiumClock()
             ? std::nullopt
-            : std::optional(gamedata::SelectTimerReading{setSeconds, static_cast<int>(overlay->GetTimeLeft()),
+            : std::optional(gamedata::SelectTimerReading{static_cast<int>(overlay->GetSetTime()),
+                                                         static_cast<int>(overlay->GetTimeLeft()),
                                                          overlay->GetTimeGiven()}));
 }

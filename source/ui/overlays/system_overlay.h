@@ -58,6 +58,8 @@ public:
     /// At most the time that was set.
     void SetTimeLeft(std::uint32_t seconds);
     std::uint32_t GetTimeLeft() const { return m_timeLeft; }
+    /// The seconds of the last SetupTimer, SetTime or LeavePremiumClock.
+    std::uint32_t GetSetTime() const { return m_setTime; }
     /// False while it shows a fixed 99.
     bool IsCountingDown() const { return m_counting; }
     /// What SetTimeLeft has added since SetupTimer.

@@ -433,7 +433,7 @@ void CSkillLevelSelectScene::StateFuncDecide() {
     switch (m_runner.GetStep<DecideStep>()) {
         case DecideStep::Hold: {
             IOUtility::ClearButtonLamps();
-            RecordSelectionStats(static_cast<int>(kCountdownSeconds));
+            RecordSelectionStats();
             if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                 overlay->HoldTimer();
             if (framework::ISubMonitorSettingPage* page = GetSettingPage())
