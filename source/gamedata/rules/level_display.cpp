@@ -26,15 +26,15 @@ constexpr StyleNames kStyles[] = {
      {"h_base_diff_nov", "h_base_diff_adv", "h_base_diff_exh", nullptr, nullptr, nullptr, "h_base_diff_mxm"}},
     {"level_panel",
      kLevelDigits,
-     {"level_panel_nov", "level_panel_adv", "level_panel_exh", "level_panel_orv", "level_panel_brd", "level_panel_sln",
+     {"level_panel_nov", "level_panel_adv", "level_panel_exh", "level_panel_rvl", "level_panel_brd", "level_panel_sln",
       "level_panel_mxm", "level_panel_trm", "level_panel_kst"}},
     {"level_sel",
      kLevelDigits,
-     {"level_sel_nov", "level_sel_adv", "level_sel_exh", "level_sel_orv", "level_sel_brd", "level_sel_sln",
+     {"level_sel_nov", "level_sel_adv", "level_sel_exh", "level_sel_rvl", "level_sel_brd", "level_sel_sln",
       "level_sel_mxm", "level_sel_trm", "level_sel_kst"}},
     {"level_small",
      {},
-     {"level_small_nov", "level_small_adv", "level_small_exh", "level_small_orv", "level_small_brd", "level_small_sln",
+     {"level_small_nov", "level_small_adv", "level_small_exh", "level_small_rvl", "level_small_brd", "level_small_sln",
       "level_small_mxm", "level_small_trm", "level_small_kst"}},
 };
 

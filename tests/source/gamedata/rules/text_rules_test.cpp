@@ -142,7 +142,7 @@ TEST(NewsText, ExpandsPlaceholdersWithinTheRoom) {
 }
 
 TEST(LevelDisplay, GivesTheEmptyTextForWhatAStyleLacks) {
-    EXPECT_STREQ(GetDifficultyFrameLabel(LevelDisplayStyle::Small, DifficultyKind::Orvelle), "level_small_orv");
+    EXPECT_STREQ(GetDifficultyFrameLabel(LevelDisplayStyle::Small, DifficultyKind::Orvelle), "level_small_rvl");
     EXPECT_STREQ(GetDifficultyFrameLabel(LevelDisplayStyle::ZudaRozud, DifficultyKind::Maximum), "h_base_diff_mxm");
     EXPECT_STREQ(GetDifficultyFrameLabel(LevelDisplayStyle::ZudaRozud, DifficultyKind::Orvelle), "");
     EXPECT_STREQ(GetDifficultyFrameLabel(LevelDisplayStyle{4}, DifficultyKind::Novice), "");
