@@ -49,6 +49,7 @@ void ReadBalancesAndCounters(platform::PropertyNode reply, PlayerInfo& info) {
     reply.Read("blaster_count", info.blasterCount);
     reply.Read("extrack_energy", info.extrackEnergy);
     reply.Read("play_count", info.playCount);
+    reply.Read("first_play_permit", info.firstPlayPermitted);
     reply.Read("day_count", info.dayCount);
     reply.Read("today_count", info.todayCount);
     reply.Read("play_chain", info.playChain);

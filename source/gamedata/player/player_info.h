@@ -63,6 +63,9 @@ struct PlayerInfo {
 
     PlayerInfo();
     void Clear() { *this = PlayerInfo(); }
+    /// A profile that has never finished a play: the login gives it its first defaults, and a final track that it
+    /// earns opens on its NOVICE chart.
+    bool IsFirstPlay() const { return playCount == 0; }
 
     gamedata::ProfileResult result = gamedata::ProfileResult::NotLoaded;
     std::string cardNumber;  ///< As printed; card entry sets it.
@@ -92,6 +95,8 @@ struct PlayerInfo {
     int usedBlockBooster = 0;
 
     std::uint32_t playCount = 0;
+    /// The service lets this player have a free first play where the region offers none by itself.
+    bool firstPlayPermitted = false;
     std::uint32_t dayCount = 0;
     std::uint32_t todayCount = 0;
     std::uint32_t playChain = 0;

@@ -7,7 +7,6 @@
 #include "framework/sub_monitor.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/events/arena_info_game_data.h"
-#include "gamedata/music/music_record_game_data.h"
 #include "gamedata/music/play_context.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/progress/my_display_data.h"
@@ -31,6 +30,7 @@
 #include "network/service/request_core.h"
 #include "platform/region.h"
 #include "platform/text/sjis.h"
+#include "scene/card_entry/mode_select/free_first_play.h"
 #include "scene/card_entry/mode_select/matching_component.h"
 #include "scene/card_entry/mode_select/matching_select.h"
 #include "scene/card_entry/mode_select/mode_select_component.h"
@@ -71,12 +71,6 @@ constexpr ui::SoundCue kErrorSound{Sound::Bank::Short, 3};
 constexpr ui::SoundCue kErrorOpenSound{Sound::Bank::TransitionIn, 2};
 constexpr ui::SoundCue kErrorCloseSound{Sound::Bank::TransitionOut, 1};
 constexpr int kDecisionVoice = 3;
-
-/// Whether the player has played any chart before, as the service's records tell.
-bool HasPlayedAnyChart() {
-    const auto records = gamedata::GameData<CMusicRecordGameData>().GetChartRecords();
-    return std::ranges::any_of(records, [](const ChartRecord& record) { return record.playCount1 != 0; });
-}
 
 /// A cabinet that plays by itself presses START soon, and gets coins to pay with.
 void KeepAgingPresses(bool withCoins) {
@@ -144,26 +138,13 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const framework::SceneValue& param
         overlay->SetOperation("operation_mode_credit");
     }
     PlaySpecialCrewSound(0);
-    DecideFreeFirstPlay();
+    gamedata::GetCreditState().freeFirstPlayActive = scene::IsFirstPlayFree();
     if (gamedata::IsNormalOperation()) {
         SetCountdown(kSelectSeconds);
         HoldCountdown(true);
     }
     StartLoadThread();
     return true;
-}
-
-void CCardEntryModeSelectScene::DecideFreeFirstPlay() {
-    CreditState& credit = gamedata::GetCreditState();
-    credit.freeFirstPlayActive = false;
-    const platform::RegionCode region = GetRegionCode();
-    const CoinSettings& coin = gamedata::GameData<CCabinetSettingGameData>().coin;
-    const PlayerInfo& info = gamedata::GetPlayerInfo();
-    // The profile holds no first-play permission, so only the region that needs none offers it.
-    const bool permitted = region == platform::RegionCode::J;
-    credit.freeFirstPlayActive = region != platform::RegionCode::K && coin.freeFirstPlay &&
-                                 gamedata::IsNormalOperation() && !coin.freePlay && info.playCount == 0 &&
-                                 info.hasCard && permitted && !HasPlayedAnyChart();
 }
 
 void CCardEntryModeSelectScene::OnLoaded() {

@@ -49,7 +49,6 @@ private:
     void StateFuncMegamixMatchingSelect();
     void StateFuncMatching();
 
-    void DecideFreeFirstPlay();
     void SetCountdown(std::uint32_t seconds);
     void HoldCountdown(bool hold);
     void CountPaidPlay(PayKind kind);
