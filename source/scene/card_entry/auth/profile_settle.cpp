@@ -152,7 +152,7 @@ void ApplyProfileDefaults(const CCardEntryWork& work) {
         gamedata::SetPlayerParam(gamedata::Param::PremiumChallenge, 0);
         gamedata::SetPlayerParam(gamedata::Param::TargetScore, 0);
     }
-    if (info.playCount == 0)
+    if (info.IsFirstPlay())
         ApplyFirstPlayDefaults();
     if (gamedata::GetPlayerParam(gamedata::Param::FavouriteTrackLimit) == 0)
         gamedata::SetPlayerParam(gamedata::Param::FavouriteTrackLimit, kDefaultFavouriteTrackLimit);

@@ -134,8 +134,7 @@ ChartSelection CheckFinalTrackUnlock() {
             continue;
         for (int chart = 0; chart <= condition.chart && chart < gamedata::kChartCount; ++chart)
             RaiseChartUnlockState(condition.musicId, chart, gamedata::UnlockState::Opened);
-        const bool firstProfile = gamedata::GetPlayerInfo().result == gamedata::ProfileResult::New;
-        if (firstProfile &&
+        if (gamedata::GetPlayerInfo().IsFirstPlay() &&
             (GetChartEntryLockFlags(target, gamedata::kChartNovice) & LockFlag::kLockedOrNeedsCard) == 0)
             result = ChartSelection(condition.musicId, gamedata::kChartNovice);
         else if ((GetChartEntryLockFlags(target, condition.chart) & LockFlag::kLockedOrNeedsCard) == 0)
