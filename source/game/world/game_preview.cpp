@@ -114,6 +114,7 @@ void GamePreview::Update() {
         m_parts.fumenEvents->PushEvent(Event::ExScoreDisplay{enabled});
 
     m_parts.fumenEvents->Update();
+    m_parts.soundEvents->Update();
     KeepLoopInStep();
 }
 
