@@ -7,6 +7,7 @@
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_panel_table.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/rival_game_data.h"
 #include "gamedata/progress/event_bonuses.h"
@@ -72,8 +73,6 @@ constexpr struct {
     {206, Kind::None},
 };
 
-/// Phases up to this one open together, with the event value one below it; each later one has the next value.
-constexpr int kLastFirstWavePhase = 7;
 constexpr int kLastPhase = 9;
 
 /// Among the generated-track folders: those that take mix ids, and the one of received tracks.
@@ -94,8 +93,8 @@ bool IsOpenToCardPlayers(int id, Kind kind) {
         case Kind::SkillAverage: return IsEventEnabled(SKILLLEVEL_AVERAGE_SCORE_DISP_ENABLE);
         case Kind::SkillAverageEx: return IsExScoreRuleActive() && IsEventEnabled(SKILLLEVEL_AVERAGE_SCORE_DISP_ENABLE);
         case Kind::EventPhase:
-            return IsEventPhaseOpen(id == FolderId::kEventPhases ? GetCurrentEventPhase()
-                                                                 : id - FolderId::kEventPhases);
+            return HasPanelEventStage(id == FolderId::kEventPhases ? GetPanelEventStage()
+                                                                   : id - FolderId::kEventPhases);
         case Kind::ZudaRozud:
             if (id == FolderId::kZudaRozudLast)
                 return IsZudaRozudCourseListed(gamedata::kZudaRozudCourseCount - 1);
@@ -165,19 +164,6 @@ std::string GetEventMusicFolderText() {
             return entry.param_str_5;
     }
     return GetLocalizedText(gamedata::TextId::EventFolder);
-}
-
-bool IsEventPhaseOpen(int phase) {
-    return phase >= 1 && phase <= kLastPhase &&
-           EventParamContains(EventSwitchId::SIGMA_ENABLE, std::max(phase, kLastFirstWavePhase) - 1);
-}
-
-int GetCurrentEventPhase() {
-    for (int phase = kLastPhase; phase >= kLastFirstWavePhase; --phase) {
-        if (IsEventPhaseOpen(phase))
-            return phase;
-    }
-    return 0;
 }
 
 bool IsPhaseFullyUnlocked(int phase) {

@@ -102,8 +102,6 @@ bool IsEventMusic(int musicId);
 bool IsEventMusicFolderOpen();
 std::string GetEventMusicFolderText();
 
-/// The phases, 1 to 9, of the unlock event; 0 is none.
-bool IsEventPhaseOpen(int phase);
-int GetCurrentEventPhase();
-/// False for a phase without songs, but true for phase 0.
+/// Whether every song of an unlock event phase (1 to 9, the music panel's group of the same number) is the player's:
+/// false for a phase without songs, but true for phase 0.
 bool IsPhaseFullyUnlocked(int phase);
