@@ -221,6 +221,8 @@ void CSubMonitorProcess::StateHome() {
     if (m_runner.IsFirstFrameOfState() && m_runner.GetStep<HomeStep>() == HomeStep::Home && m_page != Home) {
         m_runner.ChangeStep(m_page == HomeAtSettings ? HomeStep::Setting : HomeStep::Search);
         m_page = Home;
+        // The asked-for page starts in this frame, not the next.
+        m_runner.Update(/*advance=*/false);
         return;
     }
     struct StepPage {

@@ -315,6 +315,53 @@ TEST_F(SubMonitor, TheHomeGroupShowsItsTabsWithTheCurrentOneDimmed) {
     });
 }
 
+TEST_F(SubMonitor, AHomeGroupAskedForOneOfItsPagesShowsItFromTheGroupsFirstFrame) {
+    Run([&] {
+        m_process->RequestPage(Page::Home);
+        const int home = Until([&] { return !m_process->GetHomePage()->IsHidden(); });
+        const std::pair<Page, CSubMonitorProcess::CLayerComponent*> asked[] = {{Page::HomeAtSettings, &Settings()},
+                                                                               {Page::HomeAtSearch, &Search()}};
+        for (const auto& [page, component] : asked) {
+            m_process->ResetPages();
+            Until([&] { return m_process->GetHomePage()->IsHidden() && Frame().IsHidden(); });
+            m_process->RequestPage(page);
+            EXPECT_EQ(Until([&] { return !component->IsHidden(); }), home) << static_cast<int>(page);
+            EXPECT_TRUE(m_process->GetHomePage()->IsHidden()) << "the home page itself is passed over";
+        }
+    });
+}
+
+TEST_F(SubMonitor, TheGoldenFormIsChosenByATapAndReportedForOneFrame) {
+    Run([&] {
+        CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl& page = *m_process->GetCharacterPageImpl();
+        m_process->RequestPage(Page::CharacterSelect);
+        page.SetCharacter(kFirstCharacter);
+        Until([&] { return page.IsShown(); });
+        Shot("adventure_character_first");
+
+        const QZ2D::Point gold = Centre(page, "choice_usr/choice_gold_usr");
+        Touch(gold.x, gold.y, display::TouchPhase::Down);
+        Frames(1);
+        Touch(gold.x, gold.y, display::TouchPhase::Up);
+        Frames(1);
+        EXPECT_TRUE(page.IsCharacterChanged());
+        EXPECT_EQ(page.GetCharacter(), kGoldenCharacter);
+        EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::System, 14));
+        Frames(1);
+        EXPECT_FALSE(page.IsCharacterChanged()) << "one frame only";
+        Frames(30);
+        Shot("adventure_character_golden");
+
+        // A tap on the form already chosen changes nothing.
+        Touch(gold.x, gold.y, display::TouchPhase::Down);
+        Frames(1);
+        Touch(gold.x, gold.y, display::TouchPhase::Up);
+        Frames(1);
+        EXPECT_FALSE(page.IsCharacterChanged());
+        EXPECT_EQ(page.GetCharacter(), kGoldenCharacter);
+    });
+}
+
 TEST_F(SubMonitor, TheTimersMirrorTheCountdowns) {
     Run([&] {
         GetSharedCountdown().Arm(125s);
