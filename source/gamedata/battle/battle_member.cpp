@@ -142,11 +142,18 @@ float CalcBonusRate(float first, float second, std::uint32_t score) {
     constexpr std::uint32_t kMaxScore = 10'000'000;
     constexpr int kBaseScore = 9'000'000;
     constexpr float kSharePerScore = 0.000001f;
+    // A score above the base weighs up to this much; the rest comes with any full first share.
+    constexpr float kScoreWeight = 0.7f;
+    constexpr float kScoreFloor = 0.3f;
+    // The second share counts for half: none of it still gives half the span.
+    constexpr float kSecondFloor = 1.0f;
+    constexpr float kSecondWeight = 0.5f;
 
     if (first < 1.0f)
         return std::max(first, 0.0f) * kPartialSpan + kLowestRate;
     const int excess = static_cast<int>(std::min(score, kMaxScore)) - kBaseScore;
-    const float scoreShare = std::clamp(static_cast<float>(excess) * kSharePerScore, 0.0f, 1.0f) * 0.7f + 0.3f;
-    const float secondShare = (std::clamp(second, 0.0f, 1.0f) + 1.0f) * 0.5f;
+    const float scoreShare =
+        std::clamp(static_cast<float>(excess) * kSharePerScore, 0.0f, 1.0f) * kScoreWeight + kScoreFloor;
+    const float secondShare = (std::clamp(second, 0.0f, 1.0f) + kSecondFloor) * kSecondWeight;
     return std::clamp(scoreShare * secondShare * kFullSpan + kFullRate, kLowestRate, 1.0f);
 }
