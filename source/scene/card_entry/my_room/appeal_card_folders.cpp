@@ -10,6 +10,8 @@ namespace AppealCardFolders {
 
 namespace {
 
+/// The category folders show the cards of one genre bit each, in bit order.
+constexpr int kFirstGenreFolder = 1;
 constexpr int kEditionFolders = 6;
 constexpr int kFirstEditionFolder = 3;
 constexpr int kCardsPerEdition = 1000;
@@ -71,8 +73,8 @@ std::span<const int> GetGroupFolders(int group) {
 bool Contains(int folder, const AppealCardInfo& card) {
     switch (folder) {
         case kAll: return true;
-        case 1: return (card.genre & 0x1) != 0;
-        case 2: return (card.genre & 0x2) != 0;
+        case kFirstGenreFolder:
+        case kFirstGenreFolder + 1: return card.HasGenre(1u << (folder - kFirstGenreFolder));
         case kFavourites: return IsAppealCardFavourite(card.id);
         case kRecent: return IsAppealCardRecentlyUsed(card.id);
         default:
