@@ -162,6 +162,7 @@ bool IsZudaRozudCourseOpen(int course) {
 }
 
 bool IsZudaRozudMatchingEffectDue(int entry) {
-    const ZudaRozudEntry* row = GetZudaRozudEntry(entry);
-    return row && row->matchingEffect && gamedata::GetPlayerParam(gamedata::Param::ZudaRozudPlayCount[entry]) == 0;
+    // The row itself, whether or not its music is available today: the effect goes with the entry.
+    return IsEntryNumber(entry) && GetTables().entries[entry].matchingEffect &&
+           gamedata::GetPlayerParam(gamedata::Param::ZudaRozudPlayCount[entry]) == 0;
 }

@@ -219,9 +219,11 @@ void CStageLoading::ShowJacket() {
 
 void CStageLoading::StartSpecialEffect() {
     m_specialClock.Reset();
-    if (m_stage.eventEntry == 0 || !IsZudaRozudMatchingEffectDue(m_stage.eventEntry))
+    // An entry whose music has gone since it was chosen is no longer offered, and neither is its effect.
+    const ZudaRozudEntry* entry = m_stage.eventEntry != 0 ? GetZudaRozudEntry(m_stage.eventEntry) : nullptr;
+    if (!entry || !IsZudaRozudMatchingEffectDue(m_stage.eventEntry))
         return;
-    const ZudaRozudMatchingEffect& effect = *GetZudaRozudEntry(m_stage.eventEntry)->matchingEffect;
+    const ZudaRozudMatchingEffect& effect = *entry->matchingEffect;
     for (const int bank : {Sound::Bank::MenuMusic, Sound::Bank::System, Sound::Bank::ZudaRozud, Sound::Bank::Loop})
         CtrlSound::StopBank(bank);
     CtrlSound::GetInstance().GetBgmPlayer().Stop();

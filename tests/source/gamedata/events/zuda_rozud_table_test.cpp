@@ -81,7 +81,7 @@ TEST_F(ZudaRozudTable, ACourseWithoutEntriesIsNeverComplete) {
     EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::ZudaRozudCourseDone[0]), 0);
 }
 
-TEST_F(ZudaRozudTable, AnEntryWhoseMusicIsGoneNeverAsksForItsLoadingEffect) {
+TEST_F(ZudaRozudTable, AnEntryWhoseMusicIsGoneIsNotOfferedButKeepsItsLoadingEffect) {
     sandbox.Put("/data/others/zuda_rozud.xml", R"(<zuda_rozud>
         <course number="0" title="Gone">
             <entry number="1" music="999999" picture="a"><effect package="302" movie="m" sound="s" priority="1"/></entry>
@@ -89,7 +89,7 @@ TEST_F(ZudaRozudTable, AnEntryWhoseMusicIsGoneNeverAsksForItsLoadingEffect) {
     </zuda_rozud>)");
     Boot();
     EXPECT_EQ(GetZudaRozudEntry(1), nullptr);
-    EXPECT_FALSE(IsZudaRozudMatchingEffectDue(1));
+    EXPECT_TRUE(IsZudaRozudMatchingEffectDue(1)) << "the effect goes with the entry, not with its music";
 }
 
 TEST_F(ZudaRozudTable, TextsAreInTheRegionsLanguageAndFallBackToEnglish) {
