@@ -2,6 +2,7 @@
 
 #include "gamedata/course/skill_records.h"
 #include "gamedata/music/music_record_game_data.h"
+#include "gamedata/progress/appeal_card_draw.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/player_queries.h"
 #include "gamedata/service/common_game_data.h"
@@ -292,9 +293,11 @@ void CCardEntryJoinScene::StateFuncLoadServerData() {
             }
             break;
         case Step::Rebuild:
-            if (m_runner.IsFirstFrameOfStep())
+            if (m_runner.IsFirstFrameOfStep()) {
+                // The ownership counts read the service's data, which only the main thread may change or read.
+                gamedata::GetAppealCardDraw().RefreshAppealCardDrawCounts();
                 GetBackgroundWorkerPool().Post(RebuildPlayerRecords);
-            else if (IsWorkerPoolIdle())
+            } else if (IsWorkerPoolIdle())
                 m_runner.ChangeState(&CCardEntryJoinScene::StateFuncReturnOk);
             break;
     }
