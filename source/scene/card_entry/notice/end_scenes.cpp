@@ -39,6 +39,7 @@ void CCardEntryCheckinScene::StateFuncCheckin() {
         return;
     }
     if (payFlow.IsIdle() && payFlow.GetResult() != PayResult::Busy) {
+        payFlow.ClearResult();
         m_runner.ChangeState(&CCardEntryCheckinScene::StateFuncReturnOk);
     }
 }
