@@ -75,6 +75,12 @@ bool PlayerSettings::WriteSaveRequest(platform::PropertyNode request) {
     return true;
 }
 
+void PlayerSettings::KeepHeadphoneStep(std::uint8_t step) {
+    headphone = step;
+    if (AreHeadphonesPluggedIn())
+        savedHeadphone = step;
+}
+
 void PlayerSettings::SetHeadphoneVolume(std::uint8_t volume) {
     const bool pluggedIn = AreHeadphonesPluggedIn();
     if (pluggedIn)

@@ -24,6 +24,9 @@ struct PlayerSettings {
     bool WriteSaveRequest(platform::PropertyNode request);
     /// Also sets the output. The application passes 0 when the jack is pulled.
     void SetHeadphoneVolume(std::uint8_t volume);
+    /// Keeps the step for the save without touching the output; while the jack is plugged, as the volume from before
+    /// too.
+    void KeepHeadphoneStep(std::uint8_t step);
 
     int hiSpeed = 0;
     std::uint32_t laneSpeed = 0;

@@ -25,6 +25,8 @@ public:
     void Select(bool forceNo);
 
     bool IsIdle() const { return m_runner.Is(&CYesNoWindow::StateIdle); }
+    /// The answer is taken: the window closes, or has closed.
+    bool IsAnswered() const { return m_runner.Is(&CYesNoWindow::StateClose) || IsIdle(); }
     Choice GetChoice() const { return m_choice; }
 
 private:

@@ -100,7 +100,7 @@ bool CCardOutScene::OnAttach(const framework::SceneValue& /*param*/) {
         framework::RecordDataError(framework::DataErrorKind::Graphic);
         return false;
     }
-    gamedata::GetPlayerSettings().headphone = static_cast<std::uint8_t>(GetHeadphoneVolumeStep());
+    gamedata::GetPlayerSettings().KeepHeadphoneStep(static_cast<std::uint8_t>(GetHeadphoneVolumeStep()));
     m_overlay = &CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
     m_overlay->SetTitleVisible(false);
     m_overlay->SetOperationVisible(false);
@@ -184,19 +184,22 @@ void CCardOutScene::StateFuncContinueQuestion() {
         case Step::Asking:
             if (m_overlay->IsTimeUp())
                 m_continueQuestion.Select(true);
-            if (m_continueQuestion.IsIdle())
+            if (m_continueQuestion.IsAnswered())
                 m_runner.ChangeStep(Step::Answered);
             return;
         case Step::Answered:
-            m_continueWanted = m_continueQuestion.GetChoice() == CYesNoWindow::Choice::Yes;
-            EntrySound::kDecide.Play();
-            for (const ui::SoundCue& sound : EntrySound::kPlayStart)
-                sound.Play();
-            m_overlay->SetTime(0, false);
-            m_overlay->HoldTimer();
-            if (m_continueWanted)
-                PlayTotalResultVoice(kSeeYou, true);
-            m_runner.ChangeState(&CCardOutScene::StateFuncSave);
+            if (m_runner.IsFirstFrameOfStep()) {
+                m_continueWanted = m_continueQuestion.GetChoice() == CYesNoWindow::Choice::Yes;
+                EntrySound::kDecide.Play();
+                for (const ui::SoundCue& sound : EntrySound::kPlayStart)
+                    sound.Play();
+                m_overlay->SetTime(0, false);
+                m_overlay->HoldTimer();
+                if (m_continueWanted)
+                    PlayTotalResultVoice(kSeeYou, true);
+            } else if (m_continueQuestion.IsIdle()) {
+                m_runner.ChangeState(&CCardOutScene::StateFuncSave);
+            }
             return;
     }
 }

@@ -174,6 +174,20 @@ TEST_F(PlayerRecords, HeadphoneVolumeOutlastsAPulledJack) {
     gamedata::SetCabinetDevices(nullptr);
 }
 
+// The card-out keeps the step that it finds; with headphones in, a jack pulled before the save does not bring back
+// an older one.
+TEST_F(PlayerRecords, TheCardOutStepIsTheOneSavedAfterTheJackIsPulled) {
+    test::FakeDevices devices;
+    gamedata::SetCabinetDevices(&devices);
+    devices.headphonesPluggedIn = true;
+    gamedata::GetPlayerSettings().SetHeadphoneVolume(10);
+    gamedata::GetPlayerSettings().KeepHeadphoneStep(0);
+    EXPECT_EQ(devices.headphoneStep, 10) << "the output is not the card-out's to set";
+    devices.headphonesPluggedIn = false;
+    EXPECT_EQ(Save<CPlayerSettingGameData>().Get("headphone"), 0);
+    gamedata::SetCabinetDevices(nullptr);
+}
+
 TEST_F(PlayerRecords, ThePlayerRanksAboveARivalOfEqualScore) {
     gamedata::GameData<CMusicRecordGameData>().GetChartRecord(87, 0)->score2 = 950;
     auto& rivals = gamedata::GameData<CRivalGameData>();
