@@ -4,8 +4,6 @@
 #include <functional>
 #include <tuple>
 
-#include <algorithm>
-
 #include "gamedata/node_reader.h"
 #include "gamedata/registry.h"
 
