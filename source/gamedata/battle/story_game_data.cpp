@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <ranges>
+#include <utility>
 
 #include "gamedata/battle/battle_member_game_data.h"
+#include "gamedata/data_table.h"
 #include "gamedata/registry.h"
 #include "host/zel/log.h"
 #include "platform/property.h"
@@ -61,6 +63,10 @@ const BattleMemberParam* FindOpponent(const StoryStep& step) {
 
 /// A battle step without its opponent is a fault of the tables.
 void ReportMissingOpponents() {
+    // The tables stay while their data does, so their faults are told once.
+    static gamedata::DataCache<bool> reported;
+    if (std::exchange(*reported, true))
+        return;
     for (int index = 1; index < gamedata::kStoryStepCount; ++index) {
         if (const StoryStep& step = gamedata::GetStoryStep(index);
             step.type == StoryStep::kBattleType && !FindOpponent(step))

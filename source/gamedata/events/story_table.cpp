@@ -61,9 +61,9 @@ bool CanClaimSteps(int storyId, int first, int count, const Tables& tables) {
     return true;
 }
 
-/// A way on from a step, or the fallback when it leads out of the story.
+/// A way on from a step, or the fallback when it leads out of the story. Any step may finish it.
 int KeepWayInStory(int storyId, int step, int way, int fallback, std::pair<int, int> steps) {
-    if (way == fallback || (way >= steps.first && way <= steps.second))
+    if (way == fallback || way == gamedata::kStoryFinished || (way >= steps.first && way <= steps.second))
         return way;
     zel_log_warning(kLogCategory, "%s: step %d of story %d leads to step %d, outside the story; that way is left out",
                     kStoryPath, step, storyId, way);

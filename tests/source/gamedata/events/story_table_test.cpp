@@ -95,12 +95,14 @@ TEST_F(StoryTable, ABadTableIsLoggedAndKeepsTheStoriesThatCameFirst) {
         <story id="1" first_step="1">
           <step type="1" or="2 40"/> <step type="3" values="0 2" next="9"/> <step type="18" values="0 77"/>
         </story>
+        <story id="4" first_step="30"><step type="1" next="2147483647"/><step type="1"/></story>
         <story id="2" first_step="3"><step type="1"/><step type="4" values="0 1"/></story>
         <story id="3" first_step="291"><step type="1"/><step type="1"/><step type="1"/></story>
         <story id="1" first_step="10"><step type="1"/></story>
         <story id="34" first_step="20"><step type="1"/></story>
     </stories>)");
     Boot();
+    gamedata::GameData<CStoryGameData>().ReadLoadReply(Reply(""));
     gamedata::GameData<CStoryGameData>().ReadLoadReply(Reply(""));
 
     EXPECT_EQ(gamedata::GetStoryStep(3).story, 1);
@@ -112,11 +114,16 @@ TEST_F(StoryTable, ABadTableIsLoggedAndKeepsTheStoriesThatCameFirst) {
         EXPECT_EQ(gamedata::GetFirstStoryStep(story), 0) << story;
     EXPECT_EQ(gamedata::GetStoryStep(10).story, 0);
     EXPECT_EQ(gamedata::GetStoryStep(20).story, 0);
+    // A middle step may finish its story.
+    EXPECT_EQ(gamedata::GetStoryStep(30).next, gamedata::kStoryFinished);
+    EXPECT_EQ(gamedata::GetStoryStep(31).next, gamedata::kStoryFinished);
+    // A second card load tells none of them again.
     for (const char* text : {"story 0 is the one without steps", "step 3 is story 1's and story 2's",
                              "story 3 has steps 291 to 293, outside 1 to 292", "step 2 of story 1 leads to step 9",
                              "step 1 of story 1 leads to step 40", "story 1 comes twice", "story 34 is outside 0 to 33",
                              "step 3 of story 1 fights opponent 77"})
-        EXPECT_TRUE(log.Contains(text)) << text;
+        EXPECT_EQ(log.Count(text), 1) << text;
+    EXPECT_FALSE(log.Contains("step 30 of story 4"));
 }
 
 }  // namespace
