@@ -8,7 +8,6 @@
 #include "gamedata/stage/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "platform/property.h"
-#include "platform/text/strings.h"
 
 namespace {
 
@@ -169,21 +168,17 @@ ChampionshipCourseList& GetChampionshipCourseList() {
 
 }  // namespace gamedata
 
-bool ApplyChampionshipSetting(std::string_view text) {
-    std::vector<int> numbers;
-    for (const std::string& piece : SplitString(platform::Trim(text), ",")) {
-        const std::optional<int> number = platform::ParseInt(piece);
-        if (!number)
-            break;
-        numbers.push_back(*number);
-    }
-    if (numbers.size() < 2)
+bool ApplyChampionshipCourses(int season, std::span<const int> courseIds) {
+    if (courseIds.empty())
         return false;
     ChampionshipCourseList& list = gamedata::GetChampionshipCourseList();
-    list.season = numbers.front();
-    for (const int courseId : std::span(numbers).subspan(1)) {
-        if (const auto place = std::ranges::find(list.courseIds, 0); place != list.courseIds.end())
-            *place = courseId;
+    auto place = list.courseIds.begin();
+    for (const int courseId : courseIds) {
+        place = std::find(place, list.courseIds.end(), 0);
+        if (place == list.courseIds.end())
+            break;
+        *place++ = courseId;
     }
+    list.season = season;
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
+#include <span>
 
 #include "gamedata/course/skill_courses.h"
 
@@ -76,5 +76,6 @@ ChampionshipCourseList& GetChampionshipCourseList();
 
 }  // namespace gamedata
 
-/// Takes "season,course,course...". False when it names no course.
-bool ApplyChampionshipSetting(std::string_view text);
+/// Puts the courses, one pass over the places, into those that are empty; a course left without one is dropped.
+/// The season is taken when there is a course at all; false when there is none.
+bool ApplyChampionshipCourses(int season, std::span<const int> courseIds);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "gamedata/course/course_result.h"
 #include "gamedata/music/music_info_game_data.h"
@@ -49,6 +50,21 @@ std::optional<std::array<int, Count>> ReadNumbers(std::string_view text) {
         SkipSeparator(text);
     }
     return numbers;
+}
+
+/// "season,course[,course...]": each course is read after its comma, up to the first that is not a number.
+void SetChampionshipCourses(std::string_view text) {
+    const std::optional<int> season = TakeNumber(text);
+    std::vector<int> courseIds;
+    while (season && text.starts_with(',')) {
+        text.remove_prefix(1);
+        const std::optional<int> courseId = TakeNumber(text);
+        if (!courseId)
+            break;
+        courseIds.push_back(*courseId);
+    }
+    if (season)
+        ApplyChampionshipCourses(*season, courseIds);
 }
 
 void SetMatchingVersion(std::string_view text) {
@@ -98,7 +114,7 @@ struct Command {
 };
 
 constexpr Command kSetA[] = {
-    {"ztc:", [](std::string_view text) { ApplyChampionshipSetting(text); }},
+    {"ztc:", SetChampionshipCourses},
     {"coursemask:", [](std::string_view text) { ParseCourseMaskLine(text); }},
     {"matchingver:", SetMatchingVersion},
     {"rot2effect:", SetRotationEffects},

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "gamedata/course/course_result.h"
 #include "gamedata/course/skill_records.h"
 #include "gamedata/player/player_info.h"
@@ -54,7 +56,7 @@ TEST_F(SkillAnalyzerTest, SavesTheCourseThatWasPlayed) {
     player.ztcId = "ENTRY";
     player.selectedCourseSeason = 7;
     player.selectedCourseId = 5;
-    ASSERT_TRUE(ApplyChampionshipSetting("7,4,5"));
+    ASSERT_TRUE(ApplyChampionshipCourses(7, std::array{4, 5}));
     Play(gamedata::ClearType::Complete, 9400000);
     Play(gamedata::ClearType::Crash, 0, 0.5f);
     EXPECT_EQ(GetCourseRate(), 5000);
