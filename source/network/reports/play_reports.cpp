@@ -75,8 +75,10 @@ std::string DescribeAdventure() {
     int food = 0;
     for (const PawletAdventure::FoodBonusEntry& entry : PawletAdventure::GetFoodBonus().GetTotalEntries())
         food += entry.value;
-    return food > 0 ? FormatString(",paw:%d@%d", food, gamedata::GetPlayerParam(gamedata::Param::AdventureCurrentMap))
-                    : "";
+    constexpr std::int32_t kNoAdventureRecord = -1;
+    const std::int32_t map =
+        gamedata::FindPlayerParam(gamedata::Param::AdventureCurrentMap).value_or(kNoAdventureRecord);
+    return food > 0 ? FormatString(",paw:%d@%d", food, map) : "";
 }
 
 std::string DescribeMemory() {

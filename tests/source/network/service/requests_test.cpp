@@ -1,9 +1,11 @@
+#include "gamedata/events/food_bonus.h"
 #include "gamedata/events/prism_break_game_data.h"
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/hit_chart_game_data.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_items.h"
+#include "gamedata/player/player_param_game_data.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/player/rival_game_data.h"
@@ -15,6 +17,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "gamedata/switches/event_params.h"
 #include "host/service/database.h"
 #include "host/service/line.h"
 #include "network/peer/discovery.h"
@@ -462,6 +465,24 @@ TEST_F(Requests, ReportWhatAPlayWasAndCost) {
 
     CountPlayStart(gamedata::StartType::SingleLight, gamedata::GameMode::SingleBattle);
     EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::Counter(106)), 2);
+}
+
+TEST_F(Requests, ReportTheAdventuresFoodWithItsMapOrWithoutOne) {
+    AddEventParam(EventSwitchId::PAWADV_ENABLE, "");
+    gamedata::GetPlayerInfo().hasCard = true;
+    PawletAdventure::FoodBonus& food = PawletAdventure::GetFoodBonus();
+    ASSERT_TRUE(food.AddTrack(0, 1.0f));
+    food.Finalize(gamedata::StartType::Standard, false, 0, 0);
+    int total = 0;
+    for (const PawletAdventure::FoodBonusEntry& entry : food.GetTotalEntries())
+        total += entry.value;
+    ASSERT_GT(total, 0);
+    const std::string paw = ",paw:" + std::to_string(total) + "@";
+    gamedata::GameData<CPlayerParamGameData>().Clear();
+    EXPECT_NE(network::BuildPlayEndRecord().etc.find(paw + "-1"), std::string::npos);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureCurrentMap, 0);
+    EXPECT_NE(network::BuildPlayEndRecord().etc.find(paw + "0"), std::string::npos);
+    food.Clear();
 }
 
 TEST_F(Requests, ReportTheCabinetWhenItIsDue) {
