@@ -21,11 +21,12 @@ constexpr std::size_t kLeastForBulk = 10;
 namespace scene {
 
 std::vector<int> FindCreditAchievements(const gamedata::AvailableCharts& charts) {
-    // Neither writes a record, so both count over the charts as they are looked up once.
+    // The tallies are counted over the charts as they are looked up once; the conditions then read the tallies,
+    // and the charts only for what has none.
     UpdatePlayerStatistics(charts);
     std::vector<int> ids;
     for (const AchievementInfo* achievement :
-         gamedata::FindNewAchievements(gamedata::ConditionSource::ChartRecords, 0, &charts))
+         gamedata::FindNewAchievements(gamedata::ConditionSource::Tallies, 0, &charts))
         ids.push_back(achievement->id);
     return ids;
 }
