@@ -27,7 +27,7 @@ struct HiscoreEntry {
     HiscoreTop local;
     HiscoreTop areaEx;
     HiscoreTop localEx;
-    std::uint32_t clearRate = 0;  ///< Of all plays, in hundredths of a percent.
+    std::uint32_t clearRate = 0;  ///< Of the players who played the chart, in hundredths of a percent.
     std::uint32_t averageScore = 0;
     std::uint32_t averageExScore = 0;
     std::array<std::uint32_t, kLevelGroupCount> averageScoreByLevel{};

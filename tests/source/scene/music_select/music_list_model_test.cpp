@@ -267,17 +267,19 @@ TEST_F(MusicListModelTest, LeavesItsFolderStatisticsToTheWorkerToFree) {
     std::atomic<std::thread::id> freedOn;
     {
         MusicListModel ending{events};
-        auto* all = new FolderStatistics;
+        auto all = std::make_unique<FolderStatistics>();
         for (auto& result : all->byDifficulty)
             result = std::make_shared<FolderStatisticsResult>();
+        const FolderStatistics* adopted = all.get();
         FolderStatisticsTable statistics;
-        statistics.emplace(0, std::shared_ptr<const FolderStatistics>(all, [&](const FolderStatistics* freed) {
+        statistics.emplace(0,
+                           std::shared_ptr<const FolderStatistics>(all.release(), [&](const FolderStatistics* freed) {
                                freedOn = std::this_thread::get_id();
                                delete freed;
                            }));
         ending.AdoptFolderStatistics(std::move(statistics));
         ending.CreateModel(0, 1, false);
-        EXPECT_EQ(ending.FindFolderStatistics(0).get(), all);
+        EXPECT_EQ(ending.FindFolderStatistics(0).get(), adopted);
     }
     GetBackgroundWorkerPool().WaitUntilIdle();
     EXPECT_NE(freedOn.load(), std::thread::id());
