@@ -7,6 +7,7 @@
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/progress/skill_course.h"
+#include "gamedata/stage/countdown.h"
 #include "gamedata/stage/extra_stage.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/switches/event_params.h"
@@ -72,6 +73,8 @@ app::NextScene AfterCardEntry(const framework::SceneValue& wantsTutorial) {
 /// The stage that follows a result without a selection.
 std::optional<GameMusicData> TakeFixedNextStage() {
     const CStageResultGameData& stages = gamedata::GetStageResults();
+    if (const StageRecord* last = stages.GetLastStage(); std::exchange(IsPremiumTimeRetryPending(), false) && last)
+        return gamedata::MakeNextStageData({last->musicId, last->difficulty});
     if (const auto arena = GetBattleProgressData()->GetArenaProgress(); arena->GetCurrentStageMusic())
         return arena->GetCurrentStageMusicData();
     if (stages.IsCourseContinuing())

@@ -16,8 +16,16 @@ void Countdown::Resume() {
 }
 
 void Countdown::Pause() {
-    if (m_state != State::Running || !HasTimeLeft())
-        return;
+    if (m_state == State::Running && HasTimeLeft())
+        PauseNow();
+}
+
+void Countdown::PauseIfExpired() {
+    if (m_state == State::Running && IsExpired())
+        PauseNow();
+}
+
+void Countdown::PauseNow() {
     m_pausedAt = zel::Now();
     m_state = State::Paused;
 }
@@ -32,7 +40,16 @@ bool Countdown::HasTimeLeft() const {
     return m_state != State::Stopped && GetRemaining() >= Duration::zero();
 }
 
+bool Countdown::IsExpired() const {
+    return m_state != State::Stopped && GetRemaining() < Duration::zero();
+}
+
 Countdown& GetSharedCountdown() {
     static Countdown countdown;
     return countdown;
+}
+
+bool& IsPremiumTimeRetryPending() {
+    static bool pending = false;
+    return pending;
 }

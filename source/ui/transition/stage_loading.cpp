@@ -112,6 +112,11 @@ std::optional<int> GetEventLoadingPackage(int eventEntry) {
 CStageLoading::CStageLoading() = default;
 CStageLoading::~CStageLoading() = default;
 
+void CStageLoading::PreloadStage(int musicId, int chart, bool isEventStage) {
+    if (!m_stageJob && m_startJob)
+        m_stageJob = m_startJob({musicId, ClampChart(chart), isEventStage});
+}
+
 bool CStageLoading::SetStage(const Stage& stage) {
     Release();
     m_stage = stage;
@@ -122,8 +127,7 @@ bool CStageLoading::SetStage(const Stage& stage) {
         zel_log_warning("CStageLoading", "music %d is not in the database", stage.musicId);
         return false;
     }
-    if (!m_stageJob && m_startJob)
-        m_stageJob = m_startJob({stage.musicId, ClampChart(stage.chart), stage.eventEntry != 0});
+    PreloadStage(stage.musicId, stage.chart, stage.eventEntry != 0);
 
     m_state = State::Intro;
     QZ2D::CLayerBase* layer = GetLayer();

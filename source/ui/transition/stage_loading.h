@@ -75,6 +75,8 @@ public:
     bool IsReady() const { return m_state == State::Ready; }
 
     void SetJobStarter(JobStarter starter) { m_startJob = std::move(starter); }
+    /// Starts loading a stage's resources without showing it, when no stage job is under way.
+    void PreloadStage(int musicId, int chart, bool isEventStage);
     /// Null when none was started. The next stage starts one only after this.
     std::shared_ptr<ui::IStageJob> TakeStageJob() { return std::move(m_stageJob); }
     /// True without a job.

@@ -8,11 +8,14 @@
 #include "framework/data_error.h"
 #include "gamedata/crew/crew_table.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/game_music_data.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_record.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
+#include "gamedata/stage/countdown.h"
+#include "gamedata/stage/stage_result_game_data.h"
 #include "host/cabinet/cabinet.h"
 #include "host/cabinet/faults.h"
 #include "host/ulm/credit.h"
@@ -372,6 +375,22 @@ TEST_F(Attract, TheMainFlowsMapFollowsTheMode) {
             gamedata::GetCreditState().gameMode = c.mode;
             EXPECT_EQ(app::GetNextMainScene(c.finished, c.result).id, c.expected) << &c - cases;
         }
+
+        // START held past the end of the premium time plays the last track once more, and only once.
+        gamedata::GetCreditState().gameMode = gamedata::GameMode::PremiumTime;
+        StageRecord last;
+        last.musicId = 87;
+        last.difficulty = 2;
+        gamedata::GetStageResults().AddStage(last);
+        IsPremiumTimeRetryPending() = true;
+        const app::NextScene retry = app::GetNextMainScene(Result, 0);
+        EXPECT_EQ(retry.id, Game);
+        const auto stage = retry.param.As<GameMusicData>();
+        ASSERT_TRUE(stage);
+        EXPECT_EQ(stage->musicId, 87);
+        EXPECT_EQ(stage->chart, 2);
+        EXPECT_EQ(app::GetNextMainScene(Result, 0).id, TotalResult);
+        gamedata::GetStageResults().Reset();
     });
 }
 

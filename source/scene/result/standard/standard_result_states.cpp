@@ -16,6 +16,7 @@
 #include "io/led/zones.h"
 #include "network/peer/network_system.h"
 #include "platform/math/random.h"
+#include "scene/result/standard/premium_time_retry.h"
 #include "scene/result/standard/result_packages.h"
 #include "scene/result/standard/standard_result_panel.h"
 #include "sound/banks/bank_ids.h"
@@ -86,7 +87,7 @@ public:
     void Reset() { m_heldMs = 0; }
     bool Decide(std::uint32_t deltaMs) {
         const bool held = IOUtility::IsHeld(IO::Switch::Start);
-        if (!GetSharedCountdown().HasTimeLeft() && GetSharedCountdown().GetState() != Countdown::State::Stopped) {
+        if (GetSharedCountdown().IsExpired()) {
             if (held)
                 m_heldMs += deltaMs;
             return m_heldMs > kPremiumHoldMs || (!held && m_heldMs > 0);
@@ -328,7 +329,7 @@ void CResultAllComponentCommon::StateFuncOut() {
         case OutStep::Start:
             LampsOff();
             if (CurrentGameMode() == gamedata::GameMode::PremiumTime)
-                GetSharedCountdown().Pause();
+                scene::OfferPremiumTimeRetry(loading, IOUtility::IsHeld(IO::Switch::Start));
             m_runner.ChangeStep(OutStep::NextStage);
             break;
         case OutStep::NextStage: {

@@ -143,9 +143,19 @@ TEST_F(StageResults, PremiumTimeGoesOnWhileItsClockHasTimeLeft) {
     clock.Resume();
     zel::SleepFor(600s);
     EXPECT_TRUE(GoesOnAfter(Stage(gamedata::ClearType::Crash)));
+    EXPECT_FALSE(clock.IsExpired());
+    clock.PauseIfExpired();
+    EXPECT_EQ(clock.GetState(), Countdown::State::Running) << "time is left";
     zel::SleepFor(1ms);
     EXPECT_FALSE(GoesOnAfter(Stage(gamedata::ClearType::Perfect)));
+    EXPECT_TRUE(clock.IsExpired());
+    clock.Pause();
+    EXPECT_EQ(clock.GetState(), Countdown::State::Running) << "an ordinary pause keeps what is over running";
+    clock.PauseIfExpired();
+    EXPECT_EQ(clock.GetState(), Countdown::State::Paused);
+    EXPECT_TRUE(clock.IsExpired()) << "still, while paused";
     clock = {};
+    EXPECT_FALSE(clock.IsExpired()) << "a stopped clock never runs out";
 }
 
 }  // namespace
