@@ -7,6 +7,7 @@
 #include "scene/card_entry/my_room/my_room_functions.h"
 #include "scene/events/adventure/map_select.h"
 #include "scene/events/walk/adventure_walk.h"
+#include "scene/events/walk/walk_board.h"
 #include "scene/music_select/lane_preview.h"
 #include "scene/result/standard/adventure_result_popup.h"
 #include "scene/result/total/adventure_walk.h"
@@ -77,6 +78,7 @@ void InstallEventModes() {
     });
     scene::SetTotalResultAdventureFactory(
         [](PawletAdventureResultPopUp& popUp) { return std::make_unique<AdventureWalk>(popUp); });
+    scene::SetAdventureMapPackageList(PawletAdventure::TotalResult::GetMapPackageList);
     scene::SetMyRoomFunctionFactory(
         [](MyRoomPanelKind kind, CCardEntryWork& work) -> std::unique_ptr<scene::IMyRoomFunction> {
             if (kind == MyRoomPanelKind::Adventure)

@@ -6,6 +6,7 @@
 #include "gamedata/catalog/catalog_info_game_data.h"
 #include "gamedata/data_table.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/chart_counts.h"
@@ -159,6 +160,11 @@ void ApplyCatalogUnlockConditions(bool keepSeen, int musicJustPlayed) {
     RaiseEntries(g_tables->clears, keepSeen, [&](const auto& row) { return Holds(row, musicJustPlayed); });
     RaiseEntries(g_tables->playCounts, keepSeen,
                  [](const auto& row) { return GetPlayCount(row.musicId, row.chart) >= row.minCount; });
+}
+
+void RunPostPlayUnlockUpdate() {
+    ApplyCatalogUnlockConditions(true);
+    gamedata::GameData<CMusicRecordGameData>().UpdateAllLockFlags();
 }
 
 namespace gamedata {

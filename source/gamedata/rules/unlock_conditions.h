@@ -11,6 +11,10 @@
 /// not have cleared the music just played.
 void ApplyCatalogUnlockConditions(bool keepSeen, int musicJustPlayed = gamedata::kNoMusic);
 
+/// After a credit: the entries whose conditions the credit met are raised, as no news, and every chart's lock flags
+/// follow what is now unlocked and available.
+void RunPostPlayUnlockUpdate();
+
 /// A music that an unlock folder of music select lists.
 struct UnlockFolderEntry {
     int folderId = 0;

@@ -92,6 +92,6 @@ struct PawAdvBackgroundSet {
 /// By world; one that the table lacks takes the second world's.
 PawAdvBackgroundSet GetPawAdvBackgroundSet(int worldId);
 /// What the total result loads for the walk, for the current map and character.
-std::vector<int> GetTotalResultPackageIds();
+std::vector<int> GetMapPackageList();
 
 }  // namespace PawletAdventure::TotalResult

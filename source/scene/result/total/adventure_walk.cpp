@@ -9,6 +9,11 @@ scene::TotalResultAdventureFactory& GetFactory() {
     return factory;
 }
 
+scene::AdventurePackageList& GetPackageList() {
+    static scene::AdventurePackageList list;
+    return list;
+}
+
 }  // namespace
 
 namespace scene {
@@ -20,6 +25,15 @@ void SetTotalResultAdventureFactory(TotalResultAdventureFactory factory) {
 std::unique_ptr<ITotalResultAdventure> MakeTotalResultAdventure(PawletAdventureResultPopUp& popUp) {
     const TotalResultAdventureFactory& factory = GetFactory();
     return factory ? factory(popUp) : nullptr;
+}
+
+void SetAdventureMapPackageList(AdventurePackageList list) {
+    GetPackageList() = std::move(list);
+}
+
+std::vector<int> GetAdventureMapPackageList() {
+    const AdventurePackageList& list = GetPackageList();
+    return list ? list() : std::vector<int>{};
 }
 
 }  // namespace scene

@@ -37,4 +37,10 @@ void SetTotalResultAdventureFactory(TotalResultAdventureFactory factory);
 /// Null without a factory.
 std::unique_ptr<ITotalResultAdventure> MakeTotalResultAdventure(PawletAdventureResultPopUp& popUp);
 
+/// The graphics packages that the walk on the player's current map shows, which the scene loads with its own.
+using AdventurePackageList = std::function<std::vector<int>()>;
+void SetAdventureMapPackageList(AdventurePackageList list);
+/// Empty without a list.
+std::vector<int> GetAdventureMapPackageList();
+
 }  // namespace scene

@@ -11,6 +11,7 @@
 #include "gamedata/player/player_items.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/chart_counts.h"
+#include "gamedata/rules/unlock_conditions.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/switches/event_params.h"
@@ -101,6 +102,8 @@ bool CTotalResultScene::OnSceneAttach(const framework::SceneValue&) {
     if (CtrlSound::IsSoundLoaded(Sound::Bank::System, TotalResultSound::kMatchingLoop))
         CtrlSound::Stop(Sound::Bank::System, TotalResultSound::kMatchingLoop);
     UpdateSkillCourseRecords();
+    // Read here, as the player's map lives in records that only the main thread reads.
+    m_mapPackages = PawletAdventure::IsAvailable() ? scene::GetAdventureMapPackageList() : std::vector<int>{};
     CMenuBG2::GetInstance().Show(kBackgroundPriority);
     CMenuBG2::GetInstance().ShowOnly();
     CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
@@ -139,6 +142,8 @@ void CTotalResultScene::QueueEventSave(const ExtendEventRecord& campaign) {
 void CTotalResultScene::LoadMain() {
     if (!GraphicUtility::LoadIfsList(kPackages))
         framework::RecordDataError(framework::DataErrorKind::Graphic);
+    if (!m_mapPackages.empty() && !GraphicUtility::LoadIfsList(m_mapPackages))
+        framework::RecordDataError(framework::DataErrorKind::Graphic);
     assets::PreloadMusicGlyphs();
     // The credit's records are written before the scene attaches, and nothing writes them while it loads.
     m_charts = std::make_unique<const gamedata::AvailableCharts>();
@@ -159,6 +164,7 @@ void CTotalResultScene::OnLoading() {
 
 void CTotalResultScene::OnLoaded() {
     FindAchievements();
+    RunPostPlayUnlockUpdate();
     if (IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE)) {
         for (const int id : m_achievements)
             gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Achievement, static_cast<std::uint32_t>(id), 2);

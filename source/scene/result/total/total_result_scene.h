@@ -160,6 +160,7 @@ private:
     std::unique_ptr<const gamedata::AvailableCharts>
         m_charts;  ///< Read while loading, until the achievements are found.
     std::vector<int> m_achievements;
+    std::vector<int> m_mapPackages;  ///< Of the adventure map, loaded with the scene's own.
     bool m_eventSaveQueued = false;
     bool m_courseCredit = false;
     /// Taken once, before the player's name can change.

@@ -2,6 +2,7 @@
 
 #include "gamedata/catalog/catalog_info_game_data.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/rules/chart_choice.h"
 #include "gamedata/rules/chart_counts.h"
@@ -254,6 +255,22 @@ TEST_F(UnlockConditions, RaiseEntriesByClearsAndPlays) {
     EXPECT_TRUE(IsMusicInUnlockFolder(gamedata::kAnyUnlockFolder, 1099, 1) &&
                 IsMusicInUnlockFolder(115, 90, gamedata::kNoChart));
     EXPECT_FALSE(IsMusicInUnlockFolder(115, 90, 2) || IsMusicInUnlockFolder(115, 1099, 1));
+}
+
+TEST_F(UnlockConditions, AfterACreditMetEntriesRiseAsNoNewsAndEveryChartsLocksFollow) {
+    StartWithLockedMusics();
+    Record(1099, 2).clear1 = gamedata::ClearType::Complete;
+    Record(1099, 2).playCount1 = 12;
+    Record(1099, 0).playCount1 = 7;
+    auto& records = gamedata::GameData<CMusicRecordGameData>();
+    ChartRecord settled = Record(90, 1);
+    records.UpdateLockFlags(settled);
+    Record(90, 1).lockFlags = ~settled.lockFlags;
+
+    RunPostPlayUnlockUpdate();
+    EXPECT_TRUE(IsMet(3, 1099) && IsMet(4, 1099));
+    EXPECT_EQ(Entry(4, 1099).previousState, gamedata::CatalogState::ConditionMet) << "no news";
+    EXPECT_EQ(Record(90, 1).lockFlags, settled.lockFlags);
 }
 
 TEST_F(UnlockConditions, SpareAPassHolderTheClearOfTheMusicJustPlayed) {
