@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "framework/data_error.h"
 #include "gamedata/battle/arena_progress.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
@@ -52,11 +51,7 @@ CResultAllComponentArena::~CResultAllComponentArena() {
 
 bool CResultAllComponentArena::LoadData() {
     ShutterLog::Printf("<ResultAllComponentArena LoadData>");
-    for (const int id : kPackages) {
-        if (!GraphicUtility::LoadIfs(id))
-            framework::RecordDataError(framework::DataErrorKind::Graphic);
-        ShutterLog::Printf("pid:%d", id);
-    }
+    LoadPanelPackages(kPackages);
     ShutterLog::Printf("<ResultAllComponentArena LoadData Fin>");
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
-#include "framework/data_error.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/music/chart_record.h"
@@ -89,10 +88,7 @@ CResultAllComponentMegamix::~CResultAllComponentMegamix() {
 
 bool CResultAllComponentMegamix::LoadData() {
     ShutterLog::Printf("<ResultAllComponentMegamix LoadData>");
-    for (const int id : kPackages) {
-        if (!GraphicUtility::LoadIfs(id))
-            framework::RecordDataError(framework::DataErrorKind::Graphic);
-    }
+    LoadPanelPackages(kPackages);
     ShutterLog::Printf("<ResultAllComponentMegamix LoadData Fin>");
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 /// Which panels the result of a track needs.
 enum class ResultMode : std::uint32_t { Standard = 0, Megamix = 1, Arena = 2, SingleBattle = 3 };
@@ -94,6 +95,9 @@ protected:
     static bool CloseShutter(bool first);
     /// Keeps the scores as the player's own hiscore of the last stage's chart, when the player has a card.
     static void KeepOwnHiscore(std::int32_t score, std::int32_t exScore);
+    /// Loads each package at once, after its line in the shutter log; one that fails sets the data error and the
+    /// others are still loaded.
+    static void LoadPanelPackages(std::span<const int> packages);
 
     bool m_visible;
     bool m_finished = false;

@@ -1,13 +1,15 @@
 #include "scene/result/standard/standard_result_panel.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
 #include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
-#include "framework/data_error.h"
 #include "framework/test_mode.h"
+#include "gamedata/adventure/map_data.h"
+#include "gamedata/adventure/map_progress.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/crew/crew_table.h"
@@ -90,17 +92,13 @@ CResultAllComponentCommon::~CResultAllComponentCommon() {
 
 bool CResultAllComponentCommon::LoadData() {
     ShutterLog::Printf("<ResultAllComponentCommon LoadData>");
-    for (const int id : kPackages) {
-        ShutterLog::Printf("pid:%d", id);
-        if (!GraphicUtility::LoadIfs(id))
-            framework::RecordDataError(framework::DataErrorKind::Graphic);
-    }
+    LoadPanelPackages(kPackages);
+    // The adventure pop-up's character, which the panel may show between tracks.
+    const PawletAdventure::CharacterPackageIds adventure =
+        PawletAdventure::GetCharacterPackageIds(PawletAdventure::GetSelectedCharacter());
+    LoadPanelPackages(std::array{adventure.common, adventure.character});
     if (IsAppModeQXR()) {
-        for (const int id : kOptionPackages) {
-            ShutterLog::Printf("pid:%d", id);
-            if (!GraphicUtility::LoadIfs(id))
-                framework::RecordDataError(framework::DataErrorKind::Graphic);
-        }
+        LoadPanelPackages(kOptionPackages);
         COptionSelect::CreateTextureCache();
     }
     ShutterLog::Printf("VemFileLoad Fin");
