@@ -35,7 +35,7 @@ public:
         if (m_level != m_target)
             m_level = StepBrightness(
                 m_level, m_target,
-                std::chrono::duration_cast<std::chrono::nanoseconds>(framework::GetDisplayFramePeriod()).count());
+                std::chrono::duration_cast<std::chrono::nanoseconds>(framework::GetMeasuredFrameDelta()).count());
         ShowLevel();
     }
 

@@ -8,6 +8,7 @@
 #include "game/view/background/post_effect_view.h"
 #include "game/view/background/priority_range_effector.h"
 #include "game/view/field/rotation_effect.h"
+#include "host/zel/time.h"
 #include "qz2d/effects/color_effects.h"
 #include "qz2d/layers/sprite.h"
 #include "qz2d/textures/vem_texture.h"
@@ -199,11 +200,21 @@ TEST_F(PostEffectStage, TheBrightnessOptionDarkensWhatLiesBelowTheOverlay) {
     QZ2D::CSprite below;
     below.CreateFromBitmapInfo(white->GetBitmapInfo(), 60);
     const auto brightness = MakeBrightnessControl();
-    brightness->Update();
-    EXPECT_EQ(Render().At(4, 4), gfx::kWhite);
-    brightness->Process({Event::BackgroundMask{GAMETYPES::BGMASKTYPE::Half}});
-    for (int frame = 0; frame < 120; ++frame)
+    const zel::SteppedClock clock;
+    const auto frame = [&](zel::Duration length) {
+        zel::SleepFor(length);
+        framework::MeasureFrameDelta();
         brightness->Update();
+    };
+    frame(zel::Duration{});
+    EXPECT_EQ(Render().At(4, 4), gfx::kWhite);
+
+    // The fade goes by the time that the frame took, so that one long frame lands where many short ones would.
+    brightness->Process({Event::BackgroundMask{GAMETYPES::BGMASKTYPE::Half}});
+    frame(std::chrono::milliseconds(50));
+    const gfx::Color partWay = Render().At(4, 4);
+    EXPECT_FALSE(test::IsNearColor(partWay, gfx::kWhite, 2) || test::IsNearColor(partWay, 0xFF7F7F7F, 2));
+    frame(std::chrono::seconds(1));
     EXPECT_TRUE(test::IsNearColor(Render().At(4, 4), 0xFF7F7F7F, 2));
     below.Destroy();
 }
