@@ -163,7 +163,8 @@ bool CMusicSelectScene::FillMegamixDeckAtTimeUp() {
 }
 
 bool CMusicSelectScene::HandleArenaDeckDecide(bool timeUp) {
-    if (!m_deckConductor || !IsArenaGameMode())
+    // START on a picked chart takes it back out of an arena or megamix deck.
+    if (!m_deckConductor || (!IsArenaGameMode() && CurrentGameMode() != gamedata::GameMode::MegamixBattle))
         return false;
     MusicSelectBattleDeckConductor::Deck& deck = m_deckConductor->GetOwnDeck();
     const int musicId = m_list->GetRememberedChartHere().musicId;

@@ -230,6 +230,11 @@ TEST_F(Driver, TwoCabinetsPlayAMegamixBattleFromTheTitle) {
     DriveTwoCabinets(ScenarioFolder() / "credit/megamix_local_match.pair");
 }
 
+// In the megamix local match START on a song of the deck takes it back out, without a level select.
+TEST_F(Driver, TwoCabinetsTakeAMegamixPickBackOutOfTheirDecks) {
+    DriveTwoCabinets(ScenarioFolder() / "credit/megamix_take_back.pair");
+}
+
 // Three guests of one shop choose the megamix local match from the title: two meet and play each other, and the third,
 // who comes later, finds nobody and plays the computer; all three reach their results and the title again.
 TEST_F(Driver, ThreeCabinetsFromTheTitleMeetTwoByTwoInTheMegamixLocalMatch) {
