@@ -340,7 +340,10 @@ void CMusicSelectScene::StateFuncArenaReady() {
                 if (overlay) {
                     overlay->SetTimeLeft(std::max(overlay->GetTimeLeft(), kShortestReadySeconds));
                     overlay->ResumeTimer();
+                    overlay->SetOperationVisible(false);
+                    overlay->SetPriority(kOverlayArenaReadyPriority);
                 }
+                ui::GetStageLoading().SetPriority(kStageLoadingArenaReadyPriority);
                 m_runner.ChangeStep(ArenaReadyStep::Waiting);
             }
             break;
@@ -356,8 +359,11 @@ void CMusicSelectScene::StateFuncArenaReady() {
             }
             break;
         case ArenaReadyStep::Leaving:
-            if (overlay)
+            if (overlay) {
                 overlay->HideTimer();
+                overlay->SetPriority(kOverlaySelectPriority);
+            }
+            ui::GetStageLoading().SetPriority(kStageLoadingPriority);
             m_runner.ChangeState(&CMusicSelectScene::StateFuncHandOver);
             break;
     }

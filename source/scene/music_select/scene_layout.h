@@ -30,6 +30,9 @@ inline constexpr QZ2D::Priority kBackgroundPriority = 71;
 inline constexpr QZ2D::Priority kOverlayPriority = 53;
 inline constexpr QZ2D::Priority kOverlaySelectPriority = 50;
 inline constexpr QZ2D::Priority kOverlayPreviewPriority = 30;
+/// While an arena battle's next track shows before the hand-over, the loading screen covers the overlay.
+inline constexpr QZ2D::Priority kOverlayArenaReadyPriority = 30;
+inline constexpr QZ2D::Priority kStageLoadingArenaReadyPriority = 44;
 inline constexpr QZ2D::Priority kMainLayerPriority = 67;
 /// The music and folder panels of the list, in front of the main layer.
 inline constexpr QZ2D::Priority kPanelPriority = 66;
