@@ -11,6 +11,7 @@
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_rules.h"
 #include "gamedata/switches/event_params.h"
+#include "io/developer_config.h"
 #include "io/input.h"
 #include "network/peer/network_system.h"
 #include "platform/text/format.h"
@@ -53,6 +54,8 @@ constexpr std::uint32_t kStoryMessageFrames = 1201;
 constexpr int kPoemCourse = 10;
 /// The stage voices of stage types 0 to 5.
 constexpr int kFirstStageVoice = 9;
+/// An unattended run presses its next button within this many frames of reaching the list.
+constexpr int kAgingButtonFrames = 360;
 
 std::string_view GetFrameLabel(gamedata::StageType stage) {
     switch (stage) {
@@ -258,6 +261,7 @@ void CMusicSelectScene::EnterSelect() {
         m_network->GetInbox().Clear(network::P2PMessage::SubMonitorSelectShort);
         m_network->GetInbox().Clear(network::P2PMessage::SubMonitorSelectLong);
     }
+    AgingInput::SetButtonDelay(kAgingButtonFrames, /*randomize=*/true);
 }
 
 void CMusicSelectScene::SetInfoPanelOpen(bool open, bool immediate) {
