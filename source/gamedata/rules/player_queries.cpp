@@ -48,14 +48,14 @@ std::uint32_t GetCreatorItemMask() {
 }
 
 void SetLastMusicType(int chart) {
-    gamedata::GetPlayerSettings().lastMusicType = std::clamp(chart, 0, gamedata::kChartCount - 1);
+    gamedata::GetPlayerSettings().lastMusicType = gamedata::IsChartSlot(chart) ? chart : gamedata::kChartNovice;
 }
 
 namespace gamedata {
 
 void SetLastMusic(int musicId, int chart) {
     GetPlayerSettings().lastMusicId = musicId;
-    SetLastMusicType(IsChartSlot(chart) ? chart : kChartNovice);
+    SetLastMusicType(chart);
 }
 
 }  // namespace gamedata

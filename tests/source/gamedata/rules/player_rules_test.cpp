@@ -40,6 +40,13 @@ TEST_F(PlayerRules, StoresAnOptionAsOneMoreSoThatZeroMeansNeverSet) {
     EXPECT_EQ(GetPlayerOptionParam({gamedata::ParamRecord::Options, 300}, 7), 7);
 }
 
+TEST_F(PlayerRules, RemembersTheLastChartTypeOrNoviceForOneThatIsNoChart) {
+    for (const auto& [given, kept] : std::initializer_list<std::pair<int, int>>{{4, 4}, {5, 0}, {2, 2}, {-1, 0}}) {
+        SetLastMusicType(given);
+        EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicType, kept) << given;
+    }
+}
+
 TEST_F(PlayerRules, SpreadsFlagsAndCountersOverRecords) {
     SetPlayerParamBit(100045);
     EXPECT_EQ(Values(7, 100)[1], 1 << 13);
