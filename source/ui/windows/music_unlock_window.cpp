@@ -172,6 +172,10 @@ void CMusicUnlockWindow::StateOut() {
     if (!ui::HasLayerReached(GetLayer(), "out_end"))
         return;
     m_layers.SetVisible(false);
-    const bool more = ++m_index < m_entries.size();
-    m_runner.ChangeState(more ? &CMusicUnlockWindow::StateShow : &CMusicUnlockWindow::StateIdle);
+    if (++m_index < m_entries.size()) {
+        m_runner.ChangeState(&CMusicUnlockWindow::StateShow);
+        return;
+    }
+    m_message.clear();
+    m_runner.ChangeState(&CMusicUnlockWindow::StateIdle);
 }
