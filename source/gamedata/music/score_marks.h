@@ -21,13 +21,13 @@ enum class ScoreGrade : std::int32_t { Invalid = -1, None = 0, D, C, B, A, APlus
 }  // namespace gamedata
 
 /// The clear type of a number that the service sent.
-constexpr gamedata::ClearType ConvertClearType(std::uint32_t code) {
+constexpr gamedata::ClearType ClearTypeFromServiceCode(std::uint32_t code) {
     return code <= static_cast<std::uint32_t>(gamedata::ClearType::Perfect) ? static_cast<gamedata::ClearType>(code)
                                                                             : gamedata::ClearType::Invalid;
 }
 
 /// The grade of a number that the service sent.
-constexpr gamedata::ScoreGrade ConvertScoreGrade(std::uint32_t code) {
+constexpr gamedata::ScoreGrade GradeFromServiceCode(std::uint32_t code) {
     return code <= static_cast<std::uint32_t>(gamedata::ScoreGrade::S) ? static_cast<gamedata::ScoreGrade>(code)
                                                                        : gamedata::ScoreGrade::Invalid;
 }

@@ -22,7 +22,7 @@ bool ReadResult(platform::PropertyNode music, RivalData& rival) {
     if (gamedata::IsTableMusicId(param[kMusicId]) && gamedata::IsChartSlot(param[kChart])) {
         rival.records[{param[kMusicId], param[kChart]}] = {
             static_cast<std::uint32_t>(param[kScore]), static_cast<std::uint32_t>(param[kExScore]),
-            ConvertClearType(param[kClear]), ConvertScoreGrade(param[kGrade])};
+            ClearTypeFromServiceCode(param[kClear]), GradeFromServiceCode(param[kGrade])};
     }
     return true;
 }

@@ -40,13 +40,6 @@ gamedata::ClearType DecideClearType(const gamedata::TrackOutcome& outcome);
 /// kNoChart for a number that is no chart slot.
 int NormalizeChartSlot(int chart);
 
-constexpr gamedata::ScoreGrade GradeFromServiceCode(std::uint32_t code) {
-    return ConvertScoreGrade(code);
-}
-constexpr gamedata::ClearType ClearTypeFromServiceCode(std::uint32_t code) {
-    return ConvertClearType(code);
-}
-
 // Each gives 0 for a value that the service has no code for.
 std::uint32_t GradeToServiceCode(gamedata::ScoreGrade grade);
 std::uint32_t ClearTypeToServiceCode(gamedata::ClearType clear);

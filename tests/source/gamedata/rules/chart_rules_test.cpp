@@ -56,6 +56,11 @@ TEST(Grades, MapsToTheServicesCodes) {
         EXPECT_EQ(GameModeToServiceCode(static_cast<gamedata::GameMode>(mode)), modeCodes[mode]) << mode;
     EXPECT_EQ(GradeToServiceCode(gamedata::ScoreGrade::Invalid), 0u);
     EXPECT_EQ(StartTypeToServiceCode(gamedata::StartType::None), 0u);
+    // What the service sends back keeps its number, up to the best.
+    EXPECT_EQ(GradeFromServiceCode(10), gamedata::ScoreGrade::S);
+    EXPECT_EQ(GradeFromServiceCode(11), gamedata::ScoreGrade::Invalid);
+    EXPECT_EQ(ClearTypeFromServiceCode(5), gamedata::ClearType::Perfect);
+    EXPECT_EQ(ClearTypeFromServiceCode(0xFFFFFFFF), gamedata::ClearType::Invalid);
 }
 
 TEST_F(ChartRules, NamesTheStagesOfACredit) {
