@@ -4,6 +4,7 @@
 #include "gamedata/rules/cabinet_queries.h"
 #include "gamedata/settings/coin_settings.h"
 #include "host/ulm/options.h"
+#include "host/ulm/system.h"
 #include "host/zel/thread.h"
 #include "io/card.h"
 #include "io/input.h"
@@ -54,6 +55,11 @@ UlmCardKind GetInsertedCardKind() {
         case qzio::CardKind::Felica: return UlmCardKind::Proximity;
         default: return UlmCardKind::Unknown;
     }
+}
+
+bool IsOnlineServiceUnavailable() {
+    const UlmServiceStatus status = ulm_orb3_get_status();
+    return status.result == UlmServiceResult::Offline || status.network != UlmNetworkState::Online;
 }
 
 bool IsPlayFreeOfCharge() {

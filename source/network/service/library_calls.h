@@ -35,6 +35,9 @@ UlmCardKind GetInsertedCardKind();
 /// The cabinet is in event mode or free play, or this play is a free first one.
 bool IsPlayFreeOfCharge();
 
+/// The online service cannot be used now: the library is offline or its network is not up.
+bool IsOnlineServiceUnavailable();
+
 /// The UlmPlayType that the credit library is asked about: the free start in place of the light start while the play
 /// is free of charge.
 int ToChargedPlayType(int playType);

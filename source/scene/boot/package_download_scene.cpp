@@ -5,6 +5,7 @@
 #include "framework/boot_marks.h"
 #include "framework/test_mode.h"
 #include "host/ulm/system.h"
+#include "network/service/library_calls.h"
 #include "network/service/server_data_updater.h"
 #include "platform/clock.h"
 #include "platform/frame_pacer.h"
@@ -29,9 +30,7 @@ void Print(QZ2D::Point at, const std::string& text) {
 }  // namespace
 
 bool CPackageDownLoadScene::OnAttach(const framework::SceneValue&) {
-    const UlmServiceStatus status = ulm_orb3_get_status();
-    const bool online = status.result != UlmServiceResult::Offline && status.network == UlmNetworkState::Online;
-    if (std::exchange(framework::GetBootMarks().updateChecked, true) || !online)
+    if (std::exchange(framework::GetBootMarks().updateChecked, true) || network::IsOnlineServiceUnavailable())
         m_state = State::Leaving;
     else
         CServerDataUpdater::GetInstance().QueueUpdateTasks();

@@ -15,6 +15,7 @@
 #include "io/lamps.h"
 #include "io/led/zones.h"
 #include "network/peer/network_system.h"
+#include "network/service/library_calls.h"
 #include "platform/math/random.h"
 #include "scene/result/standard/premium_time_retry.h"
 #include "scene/result/standard/result_packages.h"
@@ -370,9 +371,9 @@ void CResultAllComponentCommon::StateFuncEnd() {
     const gamedata::StartType start = CurrentStartType();
     const gamedata::GameMode mode = CurrentGameMode();
     const bool battleMode = mode == gamedata::GameMode::SkillAnalyzer || mode >= gamedata::GameMode::PremiumTime;
-    if (gamedata::IsNormalOperation() && start != gamedata::StartType::Light && !battleMode && stage &&
-        !gamedata::GetStageResults().HasNextStage() && !stage->endsCredit &&
-        gamedata::GetPlayerInfo().extrackEnergy >= PlayerInfo::kFullExtraTrackEnergy)
+    if (!network::IsOnlineServiceUnavailable() && gamedata::IsNormalOperation() &&
+        start != gamedata::StartType::Light && !battleMode && stage && !gamedata::GetStageResults().HasNextStage() &&
+        !stage->endsCredit && gamedata::GetPlayerInfo().extrackEnergy >= PlayerInfo::kFullExtraTrackEnergy)
         network::GetNetworkSystem().FinishOnlineMatching();
     m_finished = true;
 }

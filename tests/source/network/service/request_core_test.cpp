@@ -1,6 +1,7 @@
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/service/common_game_data.h"
 #include "network/service/cabinet_requests.h"
+#include "network/service/library_calls.h"
 #include "network/service/server_log_queue.h"
 #include "platform/config.h"
 #include "platform/text/sjis.h"
@@ -74,6 +75,18 @@ TEST_F(RequestCore, FailsByTheClassOfTheResult) {
         EXPECT_EQ(Sends("sample") - before, c.sends) << static_cast<int>(c.fault);
         EXPECT_EQ(frames == 2, c.sends == 0);
     }
+}
+
+TEST_F(RequestCore, TheServiceIsUnavailableWhileItsLineIsDownOrInMaintenance) {
+    EXPECT_FALSE(network::IsOnlineServiceUnavailable());
+    for (const Fault fault : {Fault::ServiceDown, Fault::ServiceMaintenance}) {
+        cabinet::SetFault(fault, true);
+        EXPECT_TRUE(network::IsOnlineServiceUnavailable()) << static_cast<int>(fault);
+        cabinet::ClearFaults();
+    }
+    cabinet::SetFault(Fault::ServiceError, true);
+    EXPECT_FALSE(network::IsOnlineServiceUnavailable()) << "a failed call alone is not the line";
+    cabinet::ClearFaults();
 }
 
 TEST_F(RequestCore, DropsAQueuedDuplicateOfACallThatFailed) {
