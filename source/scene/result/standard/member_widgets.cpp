@@ -83,6 +83,15 @@ void ResultMemberWidgets::ApplyCrewIcons(QZ2D::CLayerBase& layer) const {
         layer.SetTextureOfClips(path, icon->GetBitmapInfo());
 }
 
+void ResultMemberWidgets::ReplayRanks() {
+    if (m_playerRank)
+        m_playerRank->Replay();
+    for (Member& member : m_members) {
+        if (member.rank)
+            member.rank->Replay();
+    }
+}
+
 void ResultMemberWidgets::Update() {
     if (m_playerRank) {
         m_playerRank->visible = shown;

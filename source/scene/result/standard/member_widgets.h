@@ -33,6 +33,8 @@ public:
     /// Puts each crew icon on every clip of its path.
     void ApplyCrewIcons(QZ2D::CLayerBase& layer) const;
 
+    /// The player's and every member's arena rank play their effect again.
+    void ReplayRanks();
     void Update();
     void Draw();
     void Release();

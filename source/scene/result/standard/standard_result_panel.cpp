@@ -342,6 +342,7 @@ void CResultAllComponentCommon::RestartMainLayer() {
         main->SetPlayRate(1.0f);
         main->Play(true);
     }
+    m_memberWidgets.ReplayRanks();
     SetTextsShown(m_alpha > 0.5f);
 }
 
