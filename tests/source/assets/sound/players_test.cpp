@@ -5,6 +5,7 @@
 
 #include "assets/sound/chat_stamp_voice_player.h"
 #include "assets/sound/sound_control.h"
+#include "gamedata/customize/custom_bgm.h"
 #include "gamedata/player/player_params.h"
 #include "host/zel/fs.h"
 #include "host/zel/missing.h"
@@ -50,6 +51,7 @@ protected:
         Boot();
         rig.Boot();
         CtrlSound::LoadSystemSoundBanks(control);
+        bgm.FinishReading();
         zel::ClearMissingReports();
     }
 
@@ -65,6 +67,12 @@ protected:
         }
     }
 
+    /// Frames, and then whatever piece they started reading put in place.
+    void RunFramesAndRead(int count) {
+        RunFrames(count);
+        bgm.FinishReading();
+    }
+
     static int LineMs(int bank) { return CtrlSound::GetLengthMs(bank, 0); }
 
     test::SoundRig rig;
@@ -77,6 +85,7 @@ TEST_F(SoundPlayersTest, ThePreloadAsksForEveryBankButTrackAndPreview) {
     CtrlSound::SoundControl fresh;
     ASSERT_GE(zel_fs_clean_dir("/data/sound"), 0);
     CtrlSound::LoadSystemSoundBanks(fresh);
+    fresh.GetBgmPlayer().FinishReading();
     EXPECT_EQ(zel::MissingReports().size(), Bank::kCount - 2u);
 }
 
@@ -108,6 +117,7 @@ TEST_F(SoundPlayersTest, PieceAndModeChooseTheLoop) {
     for (const auto& c : cases) {
         bgm.SetMode(c.mode);
         bgm.LoadCustomMusic(c.number, true);
+        bgm.FinishReading();
         EXPECT_EQ(bgm.GetMusic(), c.music) << &c - cases;
         EXPECT_EQ(bgm.GetJingle(), c.jingle) << &c - cases;
     }
@@ -118,27 +128,100 @@ TEST_F(SoundPlayersTest, PieceAndModeChooseTheLoop) {
 TEST_F(SoundPlayersTest, MenuMusicFollowsThePlayersChoice) {
     bgm.Play();
     gamedata::SetPlayerParam(gamedata::Param::CustomBgm, 3);
-    RunFrames(1);
+    RunFramesAndRead(1);
     EXPECT_EQ(bgm.GetCustomMusicNumber(), 0) << "not in this mode";
 
     bgm.SetMode(BgmPlayer::Mode::MusicSelect);
-    RunFrames(1);
+    RunFramesAndRead(1);
     EXPECT_TRUE(CtrlSound::IsPlaying(Bank::CustomMusic, 0));
     EXPECT_FALSE(CtrlSound::IsPlaying(Bank::MenuMusic, 1));
     EXPECT_GT(rig.SettledLevel(), 0.0f);
 
     bgm.FadeOut();
     AddEventParam(EventSwitchId::CUSTOMBGM_DISABLE, "3");
-    RunFrames(1);
+    RunFramesAndRead(1);
     EXPECT_TRUE(CtrlSound::IsPlaying(Bank::MenuMusic, 1));
     EXPECT_EQ(rig.SettledLevel(), 0.0f);
 
     gamedata::SetPlayerParam(gamedata::Param::CustomBgm, 5);
-    RunFrames(10);
+    RunFramesAndRead(10);
     EXPECT_EQ(log.Count("custom_05_gone.s3p"), 1);
     gamedata::SetPlayerParam(gamedata::Param::CustomBgm, 0);
-    RunFrames(1);
+    RunFramesAndRead(1);
     EXPECT_EQ(CtrlSound::GetSoundBank(Bank::CustomMusic).size(), 2u);
+}
+
+TEST_F(SoundPlayersTest, APieceIsReadOnTheLoaderAndStartsOnceWhenItIsThere) {
+    // The loaders' one worker is held, so that each piece is read only when the test lets it.
+    zel::Event release;
+    const auto holdTheLoader = [&] {
+        release.Reset();
+        GetBackgroundWorkerPool().Post([&release] { release.Wait(); });
+    };
+    const auto letTheLoaderRead = [&] {
+        release.Set();
+        GetBackgroundWorkerPool().WaitUntilIdle();
+    };
+    const auto pieceSounds = [] { return CtrlSound::IsPlaying(Bank::CustomMusic, 0); };
+    gamedata::SetPlayerParam(gamedata::Param::CustomBgm, 3);
+    bgm.SetMode(BgmPlayer::Mode::MusicSelect);
+
+    holdTheLoader();
+    bgm.LoadCustomMusic(GetSelectedCustomBgm());
+    bgm.Play();
+    bgm.Resume();
+    RunFrames(3);
+    EXPECT_TRUE(bgm.IsPlaying()) << "asked for";
+    EXPECT_FALSE(pieceSounds());
+    EXPECT_FALSE(CtrlSound::IsPlaying(Bank::MenuMusic, 1)) << "the piece before it stays silent";
+    letTheLoaderRead();
+    RunFrames(1);
+    ASSERT_TRUE(pieceSounds());
+    EXPECT_EQ(bgm.GetFadeState(), BgmPlayer::FadeState::FadedIn);
+    RunFrames(20);
+    EXPECT_GE(CtrlSound::GetPositionMs(Bank::CustomMusic, 0), 20 * kFrameMs) << "started once";
+
+    // The player chooses another piece: the one that plays goes on until the new one has been read.
+    holdTheLoader();
+    gamedata::SetPlayerParam(gamedata::Param::CustomBgm, 4);
+    RunFrames(3);
+    EXPECT_EQ(bgm.GetCustomMusicNumber(), 3);
+    EXPECT_TRUE(pieceSounds());
+    EXPECT_GT(rig.SettledLevel(), 0.0f);
+    letTheLoaderRead();
+    RunFrames(1);
+    EXPECT_EQ(bgm.GetCustomMusicNumber(), 4);
+    EXPECT_EQ(CtrlSound::GetSoundBank(Bank::CustomMusic).size(), 3u);
+    EXPECT_TRUE(pieceSounds());
+    EXPECT_LT(CtrlSound::GetPositionMs(Bank::CustomMusic, 0), 5 * kFrameMs);
+
+    // What is asked while waiting is done as it was last asked: a stop leaves the piece silent, a jingle plays it.
+    const struct {
+        bool stop, jingle, fadeOut;
+        bool music, jingleSounds;
+    } cases[] = {
+        {true, false, false, false, false},
+        {false, true, false, false, true},
+        {false, false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        holdTheLoader();
+        bgm.LoadCustomMusic(GetSelectedCustomBgm(), true);
+        bgm.PlayLoop();
+        if (c.stop)
+            bgm.Stop();
+        if (c.jingle)
+            bgm.PlayJingle();
+        if (c.fadeOut)
+            bgm.FadeOut();
+        letTheLoaderRead();
+        RunFrames(1);
+        EXPECT_EQ(pieceSounds(), c.music) << &c - cases;
+        EXPECT_EQ(CtrlSound::IsPlaying(Bank::CustomMusic, 1), c.jingleSounds) << &c - cases;
+        if (c.fadeOut) {
+            EXPECT_EQ(rig.SettledLevel(), 0.0f) << "playing, silently";
+        }
+    }
 }
 
 TEST_F(SoundPlayersTest, CountsTheBeatsOfTheTrack) {
@@ -160,6 +243,7 @@ TEST_F(SoundPlayersTest, CountsTheBeatsOfTheTrack) {
 TEST_F(SoundPlayersTest, MenuMusicHasItsOwnTempoAndRestartsTheCount) {
     // No tempo is set for menu music: the count follows the piece's own.
     bgm.LoadCustomMusic(3);
+    bgm.FinishReading();
     bgm.Play();
     RunFrames(90);
     EXPECT_EQ(control.GetBeatCount(), 4u);
