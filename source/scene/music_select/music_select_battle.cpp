@@ -36,7 +36,6 @@ namespace {
 
 namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
 
-constexpr const char* kLogCategory = "CMusicSelectScene";
 constexpr QZ2D::Priority kArenaInfoPriority = 58;
 constexpr gamedata::TextId kConnectText = gamedata::TextId::WaitingForOpponents;
 constexpr QZ2D::Priority kConnectTextPriority = 56;

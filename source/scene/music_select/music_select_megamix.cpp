@@ -11,13 +11,14 @@
 #include "scene/music_select/megamix_deck_rules.h"
 #include "scene/music_select/music_list.h"
 #include "scene/music_select/music_select_scene.h"
+#include "scene/music_select/scene_layout.h"
 
 // The megamix battle's decks in music select: the own deck is filled from the list and put in order; once the decks
 // are exchanged and merged a card of the rival's deck is chosen, and the battle is decided.
 
 namespace {
 
-constexpr const char* kLogCategory = "CMusicSelectScene";
+using MusicSelectLayout::kLogCategory;
 
 enum class MegamixDeckStep { Deck, Card };
 

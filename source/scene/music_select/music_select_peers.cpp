@@ -1,5 +1,6 @@
 #include "gamedata/progress/my_display_data.h"
 #include "gamedata/text/localized_text.h"
+#include "host/zel/log.h"
 #include "network/peer/network_system.h"
 #include "network/peer/session_messages.h"
 #include "qz2d/layers/layer_utility.h"
@@ -54,6 +55,8 @@ void CMusicSelectScene::ApplyPeerChoice(const MusicSelect::ChartChoice& choice) 
     const std::optional<int> difficulty = MusicSelect::ApplyChartChoiceUnlocks(choice);
     if (!difficulty)
         return;
+    zel_log_info(kLogCategory, "the choice of slot %d moves the list to music %d, chart %d", choice.slot,
+                 choice.musicId, *difficulty);
     m_list->SetSelection(MusicSelect::ChartSelection(choice.musicId, *difficulty), true);
     const CBaseMatchingInfo* matching = m_network ? m_network->GetCurrentMatching() : nullptr;
     const bool own = matching && choice.slot == matching->memberId;

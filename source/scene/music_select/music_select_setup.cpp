@@ -78,7 +78,7 @@ MusicSelectComponent::CMusicSelectLanePreview::Callbacks CMusicSelectScene::Make
             if (MusicPreviewPlayer* preview = m_list->GetPreview())
                 preview->StopNow();
         m_lanePreviewActive = true;
-        zel_log_info("CMusicSelectScene", "the lane preview opens");
+        zel_log_info(kLogCategory, "the lane preview opens");
         if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
             subMonitor->GetSettingPage().SetLanePreviewOn(true);
     };

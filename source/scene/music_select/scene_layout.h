@@ -14,6 +14,9 @@
 
 namespace MusicSelectLayout {
 
+/// The log's name for the scene's own lines.
+inline constexpr const char* kLogCategory = "CMusicSelectScene";
+
 inline constexpr int kMusicSelectPackage = 36;
 inline constexpr int kSystemPackage = 8;
 inline constexpr int kWindowPackage = 322;

@@ -230,6 +230,12 @@ TEST_F(Driver, TwoCabinetsPlayAMegamixBattleFromTheTitle) {
     DriveTwoCabinets(ScenarioFolder() / "credit/megamix_local_match.pair");
 }
 
+// In a free match a song chosen on one cabinet closes the options open on the other, which takes the choice at once.
+TEST_F(Driver, AChoiceOfTheOtherCabinetClosesTheOptions) {
+    const fs::path folder = ScenarioFolder() / "credit/choice_over_options";
+    DriveCabinets({folder / "deciding.group", folder / "options_open.group"});
+}
+
 // In the megamix local match START on a song of the deck takes it back out, without a level select.
 TEST_F(Driver, TwoCabinetsTakeAMegamixPickBackOutOfTheirDecks) {
     DriveTwoCabinets(ScenarioFolder() / "credit/megamix_take_back.pair");
