@@ -114,10 +114,10 @@ bool IsRebootRetryAllowed(const CApplicationConfig& config) {
 }
 
 int BootCameraStep() {
-    IO::CDeviceHub& hub = IO::GetDeviceHub();
-    hub.SetCamera(std::make_shared<IO::CRgbCameraDevice>(hub.GetCameraUsbId()));
     if (GetApplicationConfig().IsSet("debug_env/DISABLE_CAMERA"))
         return 0;
+    IO::CDeviceHub& hub = IO::GetDeviceHub();
+    hub.SetCamera(std::make_shared<IO::CRgbCameraDevice>(hub.GetCameraUsbId()));
     return hub.GetCamera()->Boot() ? 0 : 1;
 }
 

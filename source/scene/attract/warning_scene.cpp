@@ -7,6 +7,7 @@
 #include "framework/display_settings.h"
 #include "framework/sub_monitor.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/cabinet_queries.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/switches/event_params.h"
@@ -192,7 +193,8 @@ void CWarningScene::WatchForPlayer() {
         shutter.PlayIn();
         m_leaving = true;
     } else if (ui::CanStartGame()) {
-        const bool paid = m_coinSeen || IOUtility::IsHeld(IO::Switch::Service);
+        // Outside standard operation nothing is paid for: only START asks for the game.
+        const bool paid = !IsNonStandardOperation() && (m_coinSeen || IOUtility::IsHeld(IO::Switch::Service));
         // Asked again, the end would start its wait for the service's data over.
         const bool ending = m_runner.Is(&CWarningScene::StateFuncEnd);
         if (!ending && shutter.IsOpen() && (paid || IO::IsSwitchTriggered(IO::Switch::Start)))

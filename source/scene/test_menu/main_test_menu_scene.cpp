@@ -13,6 +13,7 @@
 #include "host/ulm/orbcoin.h"
 #include "host/ulm/system.h"
 #include "io/input.h"
+#include "network/reports/cabinet_status.h"
 #include "platform/config.h"
 #include "platform/diagnostics/crash_report.h"
 #include "platform/diagnostics/debug_dump.h"
@@ -183,6 +184,7 @@ void CMainTestMenuScene::OnDetach() {
 
 void CMainTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
+    ReportCabinetStatus();
     if (IO::IsSwitchTriggered(IO::Switch::SecondCoin) || IO::IsSwitchTriggered(kFirstUnconnectedSwitch))
         m_forceDemoLoop = !m_forceDemoLoop;
     if (childReturned) {

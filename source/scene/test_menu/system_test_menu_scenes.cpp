@@ -9,6 +9,7 @@
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "host/zel/time.h"
+#include "network/reports/cabinet_status.h"
 #include "platform/region.h"
 #include "platform/text/sjis.h"
 #include "qz2d/font/font_manager.h"
@@ -117,6 +118,7 @@ bool CSystemInfoTestMenuScene::OnAttach(const framework::SceneValue& param) {
 
 void CSystemInfoTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
+    ReportCabinetStatus();
     if (IsExecuteTriggered())
         Return();
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/flows/main_flow_map.h"
+#include "framework/boot_marks.h"
 #include "framework/data_error.h"
 #include "gamedata/crew/crew_table.h"
 #include "gamedata/registry.h"
@@ -129,6 +130,59 @@ TEST_F(Attract, AFailedShopReportIsRetriedAfterFiveMinutes) {
             ++seconds;
         }
         EXPECT_NEAR(seconds, 300, 1);
+    });
+}
+
+// The main menu and the system information page report the cabinet's state as the warning scene does, so that a
+// cabinet left in its test menu goes on reporting.
+TEST_F(Attract, TheTestMenuReportsTheCabinetsState) {
+    m_game.Run([](CApp& app) {
+        const auto& request = network::GetServiceRequest<COrbServGameShop>();
+        const auto reportSoon = [&] {
+            network::RestartCabinetStatusReports();
+            constexpr int kFrames = 30;
+            for (int frame = 0; frame < kFrames; ++frame, app.RunFrame()) {
+                if (request.IsPending())
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::TitleDemoFlow));
+        Tap(app, Button::Test);
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::MainTestMenu));
+        RunUntil(app, [&] { return !request.IsPending(); });
+        EXPECT_TRUE(reportSoon());
+        // Up from the first row: GAME MODE, the licence page, then the system information.
+        for (int row = 0; row < 3; ++row)
+            Tap(app, Button::BtA);
+        Tap(app, Button::Start);
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::SystemInfoTestMenu));
+        RunUntil(app, [&] { return !request.IsPending(); });
+        EXPECT_TRUE(reportSoon());
+    });
+}
+
+// On free play neither SERVICE held nor a coin starts the game from the warning scene; START does.
+TEST_F(Attract, OnFreePlayOnlyStartEndsTheWarningScene) {
+    m_game.Run([](CApp& app) {
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Warning));
+        gamedata::GameData<CCabinetSettingGameData>().coin.freePlay = true;
+        ASSERT_GE(RunUntil(app, [] { return framework::GetBootMarks().makerLogoShown; }), 0);
+        const auto warningLeft = [&](int frames) {
+            for (int frame = 0; frame < frames; ++frame, app.RunFrame()) {
+                if (!framework::FindProcess(framework::SceneId::Warning))
+                    return true;
+            }
+            return false;
+        };
+        constexpr int kHeldFrames = 90;
+        cabinet::SetButton(Button::Service, true);
+        EXPECT_FALSE(warningLeft(kHeldFrames));
+        cabinet::SetButton(Button::Service, false);
+        cabinet::InsertCoin();
+        EXPECT_FALSE(warningLeft(kHeldFrames));
+        Tap(app, Button::Start);
+        EXPECT_TRUE(warningLeft(kHeldFrames));
     });
 }
 

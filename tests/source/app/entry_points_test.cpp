@@ -5,6 +5,7 @@
 #include "host/zel/fs.h"
 #include "host/zel/machine.h"
 #include "host/zel/thread.h"
+#include "qzio/hub/device_hub.h"
 #include "tests/support/game_run.h"
 #include "tests/support/shell.h"
 
@@ -70,6 +71,15 @@ TEST_F(EntryPoints, ADeadDeviceEndsTheStartOnlyWhileRebootsAreLeft) {
     }
     EXPECT_EQ(m_log.Count("Failed to boot Audio."), 2);
     EXPECT_FALSE(m_log.Contains("Failed to boot Camera."));
+}
+
+TEST_F(EntryPoints, ADisabledCameraLeavesTheDeviceHubAlone) {
+    for (const auto& [disabled, hasCamera] : {std::pair("1", false), {"0", true}}) {
+        m_game.options.settings = {{"debug_env/DISABLE_CAMERA", disabled}};
+        bool found = !hasCamera;
+        m_game.Run([&](CApp&) { found = IO::GetDeviceHub().GetCamera() != nullptr; });
+        EXPECT_EQ(found, hasCamera) << disabled;
+    }
 }
 
 TEST(SoftwareWatchdogDeathTest, EndsABootThatTakesFiveMinutes) {
