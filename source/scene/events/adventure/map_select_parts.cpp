@@ -8,6 +8,7 @@
 #include "platform/math/random.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
+#include "qz2d/layers/digit_clips.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/layers/movie_clip.h"
 #include "qz2d/text/text_types.h"
@@ -22,8 +23,6 @@ constexpr std::string_view kExitPicture = "pawadv_map_exit";
 constexpr std::string_view kBackPicture = "pawadv_map_back";
 constexpr float kLockedIconScale = 0.5f;
 constexpr int kMostDigits = 5;
-constexpr int kLargestShown = 99999;
-constexpr float kDimDigit = 0.25f;
 constexpr char kMissionRowStyle[] = "[f:12][sz:16]%s%s";
 constexpr char kClearedColour[] = "[c:16a887]";
 constexpr char kOpenColour[] = "[c:1b1464]";
@@ -124,20 +123,9 @@ int CountDigits(int value) {
 }
 
 void SetPawAdvDigits(QZ2D::CLayerBase* layer, const std::string& numberClip, int value) {
-    if (!layer)
-        return;
-    int rest = std::clamp(value, 0, kLargestShown);
-    const int digits = CountDigits(rest);
-    int place = 1;
-    for (int digit = 1; digit <= kMostDigits; ++digit, place *= 10) {
-        const std::string child = FormatString("%s/%d_usr", numberClip.c_str(), place);
-        layer->SetClipTexture(child, FormatString("num_pawadv_%d", rest % 10));
-        rest /= 10;
-        if (QZ2D::CMovieClip* clip = layer->GetMovieClip(child)) {
-            clip->SetVisible(true);
-            clip->SetColor(digit <= digits ? 1.0f : kDimDigit, 1.0f, 1.0f, 1.0f);
-        }
-    }
+    static constexpr const char* kDigitClips[kMostDigits] = {"10000_usr", "1000_usr", "100_usr", "10_usr", "1_usr"};
+    if (layer)
+        GraphicUtility::SetAdventureDigitClips(value, layer->GetMovieClip(numberClip), kDigitClips);
 }
 
 MapListSlot::MapListSlot(QZ2D::CLayerBase* parentLayer, std::string placeholder, QZ2D::Priority priority)

@@ -25,6 +25,7 @@ constexpr int kScreenWidth = 1080;
 constexpr int kScreenHeight = 1920;
 constexpr int kPageSound = 5;
 constexpr int kMostTotal = 99;
+constexpr int kTotalDigits = 2;
 constexpr int kLeastCount = 1;
 constexpr std::string_view kLabels[] = {"in", "in_end", "out", "out_end"};
 
@@ -206,10 +207,7 @@ void PawAdvGetPowerCutIn::Draw() {
 void PawAdvGetPowerCutIn::SetNumber(int value) {
     if (!m_layer)
         return;
-    value = std::clamp(value, 0, kMostTotal);
-    for (int place = 0; place < 2; ++place, value /= 10)
-        m_layer->SetClipTexture(FormatString("detail_usr/num_usr/%s", PawAdvNumUnits::DigitClipName(place, 2).c_str()),
-                                FormatString("num_pawadv_%d", value % 10));
+    PawAdvNumUnits::SetDigits(m_layer.get(), "detail_usr/num_usr", std::clamp(value, 0, kMostTotal), kTotalDigits);
 }
 
 }  // namespace PawletAdventure::TotalResult

@@ -238,30 +238,28 @@ std::string PawAdvNumUnits::DigitClipName(int place, int count) {
     return name + "_usr";
 }
 
-void PawAdvNumUnits::SetDigits(const std::string& clipPath, int value, int count) {
-    if (!m_layer)
+void PawAdvNumUnits::SetDigits(QZ2D::CLayerBase* layer, const std::string& clipPath, int value, int count) {
+    if (!layer)
         return;
-    const bool zero = value == 0;
-    for (int place = 0; place < count; ++place) {
-        if (QZ2D::CMovieClip* clip = m_layer->GetMovieClip(clipPath + "/" + DigitClipName(place, count))) {
-            const bool dim = zero && place > 0;
-            clip->SetTextureByName(FormatString("num_pawadv_%d", dim ? 0 : value % 10));
-            clip->SetColor(dim ? kDimDigit : 1.0f, 1.0f, 1.0f, 1.0f);
+    for (int place = 0; place < count; ++place, value /= 10) {
+        if (QZ2D::CMovieClip* clip = layer->GetMovieClip(clipPath + "/" + DigitClipName(place, count))) {
+            const bool leadingZero = value == 0 && place > 0;
+            clip->SetTextureByName(FormatString("num_pawadv_%d", value % 10));
+            clip->SetColor(leadingZero ? kDimDigit : 1.0f, 1.0f, 1.0f, 1.0f);
         }
-        value /= 10;
     }
 }
 
 void PawAdvNumUnits::SetNumerator(int value) {
-    SetDigits(m_path + "/progress_usr/bunshi_usr", value, m_infinity ? kInfinityDigits : kNormalDigits);
+    SetDigits(m_layer, m_path + "/progress_usr/bunshi_usr", value, m_infinity ? kInfinityDigits : kNormalDigits);
 }
 
 void PawAdvNumUnits::SetDenominator(int value) {
-    SetDigits(m_path + "/progress_usr/bunbo_usr", value, m_infinity ? kInfinityDigits : kNormalDigits);
+    SetDigits(m_layer, m_path + "/progress_usr/bunbo_usr", value, m_infinity ? kInfinityDigits : kNormalDigits);
 }
 
 void PawAdvNumUnits::SetMoves(int value) {
-    SetDigits(m_path + "/num_move_usr/num_usr", std::clamp(value, 0, kMostMoves), kMoveDigits);
+    SetDigits(m_layer, m_path + "/num_move_usr/num_usr", std::clamp(value, 0, kMostMoves), kMoveDigits);
     if (QZ2D::CMovieClip* panel = m_layer ? m_layer->GetMovieClip(m_path + "/num_move_usr") : nullptr)
         panel->SetFrameLabel("move", false, true);
 }
@@ -272,7 +270,7 @@ void PawAdvNumUnits::SetNextReward(int distance, bool show) {
     m_layer->SetClipVisible(m_path + "/next_reward_usr", show);
     m_layer->SetClipVisible(m_path + "/next_reward_usr/arrow_usr", show && distance > kArrowDistance);
     if (show)
-        SetDigits(m_path + "/next_reward_usr/num_usr", std::clamp(distance, 0, kMostDistance), kNormalDigits);
+        SetDigits(m_layer, m_path + "/next_reward_usr/num_usr", std::clamp(distance, 0, kMostDistance), kNormalDigits);
 }
 
 void PawAdvNumUnits::PlayNextReward(Label label) {

@@ -97,7 +97,8 @@ public:
 
     /// Digit clips are named by a one among zeros: "001_usr" holds the ones of three.
     static std::string DigitClipName(int place, int count);
-    void SetDigits(const std::string& clipPath, int value, int count);
+    /// The lowest `count` digits of a value, its zeros above the first digit at half alpha.
+    static void SetDigits(QZ2D::CLayerBase* layer, const std::string& clipPath, int value, int count);
 
 private:
     QZ2D::CLayerBase* m_layer;

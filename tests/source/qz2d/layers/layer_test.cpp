@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "host/vem/vem.h"
+#include "platform/text/format.h"
 #include "qz2d/layers/digit_clips.h"
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/layers/movie_clip_pool.h"
@@ -164,6 +165,32 @@ TEST_F(Layers, WritesNumbersIntoDigitClips) {
     GraphicUtility::SetDigitClipsOfLayer(50, layer, kClips, kTextures, 40);
     EXPECT_FLOAT_EQ(layer->GetMovieClip("c100")->GetScreenAlpha(), 0.4f);
     EXPECT_EQ(GraphicUtility::GetMovieClipAlphaPercent(layer->GetMovieClip("c1")), 100);
+}
+
+// The adventure's numbers: clamped to their places, the zeros above the first digit dimmed to a quarter.
+TEST_F(Layers, WritesAdventureNumbersWithDimLeadingZeros) {
+    static constexpr const char* kClips[] = {"c100", "c10", "c1"};
+    test::TestPackage digits;
+    for (gfx::Color digit = 0; digit < 10; ++digit)
+        digits.AddImage(FormatString("num_pawadv_%u", digit), {1, 1, gfx::kBlack | digit});
+    CLayerBase* layer = Show({Named("c100"), Named("c10", {}, 1), Named("c1", {}, 2)}, digits);
+    const struct {
+        int value;
+        const char* shown;
+        int alphas[3];
+    } cases[] = {{0, "..0", {25, 25, 100}}, {42, ".42", {25, 100, 100}}, {1234, "999", {100, 100, 100}}};
+    for (const auto& c : cases) {
+        GraphicUtility::SetAdventureDigitClips(c.value, &layer->RootClip(), kClips);
+        // A dimmed digit blends with the ground, so only the full ones are read.
+        const gfx::Image picture = Render(gfx::kWhite);
+        std::string text;
+        for (std::size_t i = 0; i < std::size(kClips); ++i) {
+            const int alpha = GraphicUtility::GetMovieClipAlphaPercent(layer->GetMovieClip(kClips[i]));
+            EXPECT_EQ(alpha, c.alphas[i]) << c.value << " " << kClips[i];
+            text += alpha < 100 ? '.' : static_cast<char>('0' + (picture.pixels[i] & 0xF));
+        }
+        EXPECT_EQ(text, c.shown) << c.value;
+    }
 }
 
 TEST_F(Layers, PlacesALayerOverAClip) {

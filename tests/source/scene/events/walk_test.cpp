@@ -9,8 +9,11 @@
 #include "gamedata/service/extend_game_data.h"
 #include "host/zel/time.h"
 #include "platform/property.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/layers/movie_clip.h"
 #include "scene/events/walk/adventure_walk.h"
 #include "scene/events/walk/progress_facilitator.h"
+#include "scene/events/walk/walk_squares.h"
 #include "tests/support/package_stage.h"
 
 // The walk of the total result with its real layouts, stepped a frame at a time without input.
@@ -84,6 +87,25 @@ TEST_F(Walk, FiftyMovesTowardsARewardFiftyAwayWalkFast) {
     EXPECT_LT(RunWalk(9, 60), kMostFrames);
     EXPECT_TRUE(sawFastMode) << "the first reward of map 9 lies on square 100";
     EXPECT_EQ(GetMapPosition(9), 60);
+}
+
+// The walk's numbers show their lowest digits; the zeros above the first digit are at half alpha.
+TEST_F(Walk, NumbersDimOnlyTheirLeadingZeros) {
+    const QZ2D::LayerPtr layer(GraphicUtility::CreateLayerById(391, "get_power_window", 0));
+    ASSERT_TRUE(layer);
+    const struct {
+        int value;
+        int tensAlpha;
+    } cases[] = {{7, 50}, {42, 100}, {0, 50}, {130, 100}};
+    const auto alpha = [&](const char* digit) {
+        const QZ2D::CMovieClip* clip = layer->GetMovieClip(std::string("detail_usr/num_usr/") + digit);
+        return clip ? GraphicUtility::GetAlphaPercent(clip->GetColor()) : -1;
+    };
+    for (const auto& c : cases) {
+        PawAdvNumUnits::SetDigits(layer.get(), "detail_usr/num_usr", c.value, 2);
+        EXPECT_EQ(alpha("10_usr"), c.tensAlpha) << c.value;
+        EXPECT_EQ(alpha("01_usr"), 100) << c.value;
+    }
 }
 
 TEST_F(Walk, AMapWithNothingLeftShowsNothingAndCarriesTheMovesOver) {
