@@ -113,7 +113,7 @@ public:
 
     void SkipBlanks() {
         while (!m_rest.empty()) {
-            if (IsAt(kBlanks))
+            if (IsBlank())
                 NextChar();
             else if (!Accept('/'))
                 return;
@@ -142,19 +142,19 @@ public:
             case 'F': return ParseLiteral("alse", false);
             case 'n':
             case 'N': return ParseLiteral("ull", JsonValue());
-            default: return IsAt("+-") || IsAt(kDigits) ? ParseNumber() : JsonValue::GetUndefined();
+            default: return IsAt("+-.") || IsAt(kDigits) ? ParseNumber() : JsonValue::GetUndefined();
         }
     }
 
 private:
     static constexpr int kEnd = -1;
     static constexpr std::string_view kDigits = "0123456789";
-    static constexpr std::string_view kBlanks = " \t\n\r";
-    static constexpr std::string_view kNameCharacters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_$";
+    /// Every control byte counts as a blank, as does the space.
+    static constexpr int kLastBlank = ' ';
 
     int Current() const { return m_rest.empty() ? kEnd : static_cast<unsigned char>(m_rest.front()); }
     bool IsAt(std::string_view set) const { return !m_rest.empty() && set.find(m_rest.front()) != set.npos; }
+    bool IsBlank() const { return !m_rest.empty() && Current() <= kLastBlank; }
 
     std::string_view Take(std::size_t count) {
         const std::string_view taken = m_rest.substr(0, count);
@@ -220,10 +220,13 @@ private:
         return JsonValue::MakeObject(std::move(members));
     }
 
-    /// Nothing when no name character stands here.
+    /// Every byte up to a colon or a blank; it may be empty.
     std::optional<std::string> ParseUnquotedName() {
-        const std::string_view name = Take(m_rest.find_first_not_of(kNameCharacters));
-        return name.empty() ? std::nullopt : std::optional<std::string>(name);
+        std::size_t length = 0;
+        while (length < m_rest.size() && m_rest[length] != ':' &&
+               static_cast<unsigned char>(m_rest[length]) > kLastBlank)
+            ++length;
+        return std::string(Take(length));
     }
 
     std::optional<std::string> ParseString() {
@@ -271,12 +274,12 @@ private:
         text += static_cast<char>(0x80 | (code & 0x3F));
     }
 
+    /// Leading zeros count as one, and the digits before a point may be left out.
     JsonValue ParseNumber() {
         std::string text(Accept('+') || !Accept('-') ? "" : "-");
-        const std::string_view whole = TakeDigits();
-        // No leading zeros, and digits before a point.
-        if (whole.empty() || (whole.size() > 1 && whole.front() == '0'))
-            return JsonValue::GetUndefined();
+        std::string_view whole = TakeDigits();
+        if (whole.size() > 1 && whole.front() == '0')
+            whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()) - 1);
         text += whole;
         if (Accept('.')) {
             if (!IsAt(kDigits))

@@ -29,9 +29,16 @@ TEST(Json, ReadsLeniently) {
         {"[-0, 7, -0.5, 9223372036854775807]", "[0,7,-0.5,9223372036854775807]"},
         {R"("\u00e9\u0041\u3042\ud83d\ude00")", "\"éAあ\xED\xA0\xBD\xED\xB8\x80\""},
         {"/1", "1"},
+        {"[007, .5, -.5, 00, -01.5e1]", "[7,0.5,-0.5,0,-15.0]"},
+        {"\f{:1,\v1.5:2, -a:3, []:4}\x01", R"({"":1,"-a":3,"1.5":2,"[]":4})"},
+        // A name without quotes runs to the colon.
+        {R"({"a":"b",,"c":"d"})", R"({",\"c\"":"d","a":"b"})"},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(JsonValue::Parse(text).ToString(true, true), expected) << text;
+    // Every control byte is a blank, a zero byte too.
+    constexpr char kControlBlanks[] = "\0[1,\x1F 2]";
+    EXPECT_EQ(JsonValue::Parse(std::string(kControlBlanks, sizeof kControlBlanks - 1)).ToString(true, true), "[1,2]");
 }
 
 TEST(Json, ReadsWhatIsNoSmallIntegerAsADouble) {
@@ -42,37 +49,10 @@ TEST(Json, ReadsWhatIsNoSmallIntegerAsADouble) {
 }
 
 TEST(Json, AnyFaultMakesTheWholeDocumentUndefined) {
-    for (const char* text : {"",
-                             "// only",
-                             "FALSE",
-                             "nULL",
-                             "tru",
-                             "1.",
-                             "1e",
-                             "1e+",
-                             "-",
-                             "+",
-                             "+-1",
-                             "[,1]",
-                             "[1 2]",
-                             "[1,",
-                             "{a",
-                             "{a:}",
-                             "{a:1 b:2}",
-                             "'a'",
-                             "\"a",
-                             "\"\t\"",
-                             R"("\'")",
-                             R"("\u12G4")",
-                             R"("\u1)",
-                             "[[1],[x]]",
-                             "007",
-                             "-.5",
-                             ".5",
-                             "{:1}",
-                             "\f1",
-                             "/ 1",
-                             R"({"a":"b",,"c":"d"})"})
+    for (const char* text :
+         {"",    "// only", "FALSE", "nULL",   "tru",     "1.",          "1e",      "1e+",       "-",
+          "+",   "+-1",     "[,1]",  "[1 2]",  "[1,",     "{a",          "{a:}",    "{a:1 b:2}", "{a}",
+          "{,}", "'a'",     "\"a",   "\"\t\"", R"("\'")", R"("\u12G4")", R"("\u1)", "[[1],[x]]", "/ 1"})
         EXPECT_FALSE(JsonValue::Parse(text).IsDefined()) << text;
     EXPECT_FALSE(JsonValue::Parse(std::string(100'000, '[') + std::string(100'000, ']')).IsDefined());
     EXPECT_TRUE(JsonValue::Parse(std::string(100, '[') + std::string(100, ']')).IsDefined());
