@@ -16,6 +16,10 @@ namespace AppealCardSelectComponent {
 
 namespace {
 
+constexpr QZ2D::Priority kClosedFramePriority = 38;
+constexpr QZ2D::Priority kOpenFramePriority = 34;
+constexpr QZ2D::Priority kSubFramePriority = 37;
+
 constexpr int kAppealSelectPackage = 69;
 constexpr char kNameStyle[] = "[f:12][c:FFFFFF][sz:22]";
 constexpr char kCountStyle[] = "[f:11][c:FFFFFF][sz:23]";
@@ -52,13 +56,6 @@ const LabelPair& GetLabels(int kind) {
     }
 }
 
-/// Whether the row at this offset from the wheel's middle repeats an entry that another row shows: a wheel of nine
-/// rows over fewer entries shows each of them once, in the rows nearest its middle.
-bool IsRepeatedRow(int offset, int count) {
-    const int first = -(count - 1) / 2;
-    return offset < first || offset >= first + count;
-}
-
 }  // namespace
 
 void CAppealCardNarrowDownFolder::Create(Kind kind, QZ2D::Priority priority) {
@@ -86,7 +83,7 @@ void CAppealCardNarrowDownFolder::Update() {
 
 void CAppealCardNarrowDownFolder::Draw() {
     const QZ2D::CLayerBase* layer = m_layers.GetLayer(0);
-    if (layer && layer->IsShown() && !m_repeated) {
+    if (layer && layer->IsShown()) {
         m_name.Draw();
         m_count.Draw();
     }
@@ -106,12 +103,6 @@ QZ2D::Size CAppealCardNarrowDownFolder::GetSize() const {
 void CAppealCardNarrowDownFolder::SetAlpha(float alpha) {
     if (QZ2D::CLayerBase* layer = m_layers.GetLayer(0))
         layer->SetColorMulPercent(static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 100), 1, 1, 1);
-}
-
-void CAppealCardNarrowDownFolder::SetRepeated(bool repeated) {
-    m_repeated = repeated;
-    if (repeated)
-        SetAlpha(0);
 }
 
 void CAppealCardNarrowDownFolder::SetClip(const QZ2D::Rect& rect) {
@@ -180,14 +171,14 @@ bool CAppealCardNarrowDownSelect::Create(int initialFolder) {
             }
         }
     }
-    constexpr CLayerSet::Row kRowsOfLayers[] = {{kAppealSelectPackage, "folder", 38},
-                                                {kAppealSelectPackage, "folder_sub", 37}};
+    constexpr CLayerSet::Row kRowsOfLayers[] = {{kAppealSelectPackage, "folder", kClosedFramePriority},
+                                                {kAppealSelectPackage, "folder_sub", kSubFramePriority}};
     m_layers.Create(kRowsOfLayers, 0);
     m_layers.Stop();
     QZ2D::CLayerBase* folderLayer = m_layers.GetLayer(0);
-    m_title.SetupOnClip(folderLayer, "text_usr", 38);
-    m_page.SetupOnClip(folderLayer, "num_page_01_usr", 38);
-    m_pageCount.SetupOnClip(folderLayer, "num_page_02_usr", 38);
+    m_title.SetupOnClip(folderLayer, "text_usr", kClosedFramePriority);
+    m_page.SetupOnClip(folderLayer, "num_page_01_usr", kClosedFramePriority);
+    m_pageCount.SetupOnClip(folderLayer, "num_page_02_usr", kClosedFramePriority);
     for (auto* text : {&m_title, &m_page, &m_pageCount})
         text->SetColor(QZ2D::MakeColorF(84 / 255.0f, 87 / 255.0f, 84 / 255.0f, 1));
 
@@ -404,7 +395,6 @@ void CAppealCardNarrowDownSelect::RefreshColumn(int column, bool force) {
         const float y = centreY + position * kRowGap;
         row.SetPosition(at.x, static_cast<int>(y) - rowHeight / 2);
         row.SetAlpha(std::abs(centreY - y) / kRowGap);
-        row.SetRepeated(IsRepeatedRow(i - kCentreRow, count));
     }
 }
 
@@ -415,6 +405,16 @@ void CAppealCardNarrowDownSelect::Refresh(bool force) {
     m_folderScroll *= kScrollDecay;
 }
 
+// An open panel lies over the picker's grid.
+void CAppealCardNarrowDownSelect::SetOpenPriorities() {
+    if (QZ2D::CLayerBase* frame = m_layers.GetLayer(0))
+        frame->SetPriority(kOpenFramePriority);
+    if (QZ2D::CLayerBase* sub = m_layers.GetLayer(1))
+        sub->SetPriority(kSubFramePriority);
+    for (auto* text : {&m_title, &m_page, &m_pageCount})
+        text->SetPriority(kOpenFramePriority);
+}
+
 void CAppealCardNarrowDownSelect::StateFuncOpen() {
     const int kind = m_targetLevel == 1 ? kOpenGroups : kOpenFolders;
     if (m_runner.IsFirstFrameOfState()) {
@@ -422,6 +422,7 @@ void CAppealCardNarrowDownSelect::StateFuncOpen() {
         if (m_targetLevel == 1)
             CountCards();
         const int column = m_targetLevel == 1 ? kGroupColumn : kFolderColumn;
+        SetOpenPriorities();
         m_selected[column].SetShown(true);
         for (auto& row : m_rows[column]) {
             row.SetShown(true);

@@ -29,8 +29,6 @@ public:
 
     void SetContent(std::uint32_t count, const std::string& name, int group, int folder, int folderCount, bool force);
     void SetAlpha(float alpha);
-    /// A repeated row is not seen: its wheel shows its entry in another row.
-    void SetRepeated(bool repeated);
     void SetClip(const QZ2D::Rect& rect);
     void SetShown(bool shown);
     QZ2D::Size GetSize() const;
@@ -50,7 +48,6 @@ private:
     CULKazariFontMcOff m_count;
     int m_shownGroup = -1;
     int m_shownFolder = -1;
-    bool m_repeated = false;
 };
 
 /// Narrows the picker's cards by folder: a wheel of the five groups, and of the folders of the group that is
@@ -82,6 +79,7 @@ public:
     void SetPageTexts(int page, int pages);
 
     void StateFuncRest() {}
+    void SetOpenPriorities();
     void StateFuncOpen();
     void StateFuncMove();
     void StateFuncClose();
