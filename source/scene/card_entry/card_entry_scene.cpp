@@ -33,6 +33,7 @@
 namespace {
 
 constexpr const char* kLogCategory = "CardEntry";
+constexpr const char* kDetachBreadcrumb = "CCardEntryScene::OnDetach";
 constexpr QZ2D::Priority kPayFlowPriority = 40;
 constexpr int kPadRange = 127;
 constexpr int kPadStep = 2;
@@ -195,5 +196,6 @@ void CCardEntryScene::OnSceneDetach(bool /*releaseLayers*/) {
     CtrlSound::FadeOutBank(Sound::Bank::System);
     CtrlSound::FadeOutBank(Sound::Bank::MenuMusic);
     CtrlSound::GetInstance().GetBgmPlayer().Stop();
-    zel_log_info(kLogCategory, "CCardEntryScene::OnDetach");
+    CrashReportPrintf("%s", kDetachBreadcrumb);
+    zel_log_info(kLogCategory, "%s", kDetachBreadcrumb);
 }
