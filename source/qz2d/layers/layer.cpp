@@ -171,9 +171,9 @@ void CLayerBase::SetClipLabel(std::string_view path, std::string_view label, boo
                     [&](vem::ClipId id) { CMovieClip::SetFrameLabelById(id, label, false, play, path); });
 }
 
-void CLayerBase::HideClips(std::string_view path) {
-    ForEachNamesake(vem_clip_find(Handle(), path), [](vem::ClipId id) {
-        vem_clip_set_property(id, vem::FlagProperty::Visible, false);
+void CLayerBase::SetClipsVisible(std::string_view path, bool visible) {
+    ForEachNamesake(vem_clip_find(Handle(), path), [visible](vem::ClipId id) {
+        vem_clip_set_property(id, vem::FlagProperty::Visible, visible);
         vem_clip_set_property(id, vem::FlagProperty::Dirty, true);
     });
 }

@@ -98,7 +98,9 @@ public:
     void SetClipVisible(std::string_view path, bool visible);
     void SetClipFrame(std::string_view path, std::uint32_t frame, bool play);
     void SetClipLabel(std::string_view path, std::string_view label, bool play);
-    void HideClips(std::string_view path);
+    /// Of the clip at the path and of every later sibling of its name; each is marked to be drawn again.
+    void SetClipsVisible(std::string_view path, bool visible);
+    void HideClips(std::string_view path) { SetClipsVisible(path, false); }
     /// Stops them, and all that is in them, on frame 0.
     void RewindClips(std::string_view path);
     /// These act on every clip of the name, wherever it is in the layer.

@@ -94,13 +94,12 @@ void CCardEntryPinWindow<Window>::SwapMessage() {
 
 template <class Window>
 void CCardEntryPinWindow<Window>::ShowMarks() {
-    const QZ2D::CLayerBase* layer = this->GetLayer();
+    QZ2D::CLayerBase* layer = this->GetLayer();
     if (!layer)
         return;
     const auto marks = Window::kLook.marks;
     for (std::uint32_t i = 0; i < marks.size(); ++i)
-        if (QZ2D::CMovieClip* mark = layer->GetMovieClip("pin_usr/" + std::string(marks[i])))
-            mark->SetVisible(i < m_markCount);
+        layer->SetClipsVisible("pin_usr/" + std::string(marks[i]), i < m_markCount);
 }
 
 template class CCardEntryPinWindow<CCardEntryAuthPassword>;
