@@ -446,14 +446,21 @@ void CCharacterSelect::SaveCostumes() const {
 
 void CCharacterSelect::Decide() {
     m_phase = Phase::Deciding;
-    if (IsCrewShuffleActive())
+    int chosen = GetCursorCrew();
+    if (IsCrewShuffleActive()) {
         gamedata::GetPlayerItems().SetItem(gamedata::ItemType::CrewCostume, static_cast<std::uint32_t>(m_shuffle.first),
                                            static_cast<std::uint32_t>(m_shuffle.second));
-    else if (GetCursorCrew() == kShuffleCrew)
+        chosen = m_shuffle.first;
+    } else if (chosen == kShuffleCrew) {
         gamedata::GetPlayerItems().SetItem(gamedata::ItemType::CrewCostume, static_cast<std::uint32_t>(m_lastCrew),
                                            static_cast<std::uint32_t>(m_lastCostume));
-    else
+        chosen = m_lastCrew;
+    } else {
         SaveCostumes();
+    }
+    // The closing controller stores the same crew again once the picker has gone.
+    if (m_crews.size() > 1)
+        gamedata::SetPlayerParam(gamedata::Param::SelectedCrew, chosen);
     PlayDialLabel("out");
     const QZ2D::CLayerBase* base = GetBase();
     int frames = 0;
