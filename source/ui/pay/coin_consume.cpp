@@ -301,7 +301,8 @@ void CoinConsume::StateFuncPaymentSelect() {
                 CmnSysOverlay* overlay = CmnSysOverlay::Find();
                 if (IOUtility::IsTriggered(IO::Switch::Coin) || IOUtility::IsTriggered(IO::Switch::Service)) {
                     SetCountdown(kAddedSecondsOnCoin);
-                } else if (overlay && IOUtility::IsAnyBtTriggered() && overlay->GetTimeLeft() > 0) {
+                } else if (overlay && IOUtility::IsAnyBtTriggered() && overlay->IsTimerHeld() &&
+                           overlay->GetTimeLeft() > 0) {
                     overlay->SetTimeLeft(overlay->GetTimeLeft() - 1);
                     if (overlay->GetTimeLeft() < kWarningSeconds)
                         kWarningSound.Play();
