@@ -27,6 +27,9 @@ constexpr int kCountEndSound = 53;
 constexpr int kFailCountSound = 56;
 constexpr std::uint32_t kGaugePauseMs = 333;
 constexpr QZ2D::Priority kChangedPriority = 58;
+/// The percent's leading zeros are faint; the level's show in full.
+constexpr int kPercentLeadingAlpha = 15;
+constexpr int kLevelLeadingAlpha = 100;
 constexpr std::array<const char*, 10> kLevelDigits = {"skill_num_0", "skill_num_1", "skill_num_2", "skill_num_3",
                                                       "skill_num_4", "skill_num_5", "skill_num_6", "skill_num_7",
                                                       "skill_num_8", "skill_num_9"};
@@ -64,9 +67,14 @@ CtrlSound::ExclusiveVoicePlayer& Voices() {
 
 namespace scene {
 
-int StepCourseGauge(int shown, int target) {
+CourseGaugeFrame StepCourseGauge(int shown, int target) {
     const int steps = target > 99 ? 3 : 2;
-    return std::min(target, shown + steps);
+    for (int step = 0; step < steps; ++step) {
+        if (shown >= target)
+            return {shown, true};
+        ++shown;
+    }
+    return {shown, false};
 }
 
 }  // namespace scene
@@ -167,8 +175,8 @@ void CTotalResultSkillAnalyzerComponent::StateFuncGauge() {
                     CtrlSound::Play(Sound::Bank::System, kCountSound, true);
                 break;
             }
-            if (m_shownPercent < target) {
-                m_shownPercent = scene::StepCourseGauge(m_shownPercent, target);
+            if (const scene::CourseGaugeFrame frame = scene::StepCourseGauge(m_shownPercent, target); !frame.ended) {
+                m_shownPercent = frame.shown;
                 break;
             }
             CtrlSound::Stop(Sound::Bank::System, kFailCountSound);
@@ -199,13 +207,14 @@ void CTotalResultSkillAnalyzerComponent::Refresh() {
         if (frame <= gauge->GetFrameCount())
             gauge->SetFrame(frame, true, false);
     }
-    GraphicUtility::SetDigitClipsOfLayer(std::clamp(m_shownPercent, 0, 999), info, kPercentClips, kPercentDigits, 100);
+    GraphicUtility::SetDigitClipsOfLayer(std::clamp(m_shownPercent, 0, 999), info, kPercentClips, kPercentDigits,
+                                         kPercentLeadingAlpha);
     info->SetClipTexture("skill_medal_usr", GetMedal(m_outcome.clearGrade));
     const bool infinite = m_outcome.grant.level == kInfiniteLevel;
     info->SetClipVisible("skill_lv_orv_usr", infinite);
     if (!infinite)
         GraphicUtility::SetDigitClipsOfLayer(std::clamp(m_outcome.grant.level, 0, 99), info, kLevelClips, kLevelDigits,
-                                             100);
+                                             kLevelLeadingAlpha);
     m_coursePlate.SetParams(PlateOf(m_outcome.grant));
     CSkillPanelComponent::Params next = PlateOf(m_newSkill);
     next.medal = CourseValue(m_newSkill, gamedata::SkillRecordKind::Current);

@@ -51,7 +51,14 @@ private:
 
 namespace scene {
 
-/// One frame of the achievement gauge: two percent a frame, three when it counts to more than 99.
-int StepCourseGauge(int shown, int target);
+struct CourseGaugeFrame {
+    int shown = 0;
+    /// The count has met the target in this frame.
+    bool ended = false;
+};
+
+/// One frame of the achievement gauge: up to two steps of one percent, three when it counts to more than 99. A step
+/// that finds the target already shown ends the count.
+CourseGaugeFrame StepCourseGauge(int shown, int target);
 
 }  // namespace scene

@@ -387,17 +387,21 @@ TEST(TotalResult, ExtendEventTextTakesItsNumber) {
 
 namespace {
 
+/// The frames of the count up to the one in which it ends.
 int FramesToFill(int target) {
+    scene::CourseGaugeFrame frame;
     int frames = 0;
-    for (int shown = 0; shown < target; ++frames)
-        shown = scene::StepCourseGauge(shown, target);
+    for (; !frame.ended; ++frames)
+        frame = scene::StepCourseGauge(frame.shown, target);
+    EXPECT_EQ(frame.shown, target);
     return frames;
 }
 
-TEST(SkillAnalyzer, CourseGaugeCountsUp) {
+TEST(SkillAnalyzer, CourseGaugeCountsUpAndEndsInTheFrameThatFindsTheTarget) {
     EXPECT_EQ(FramesToFill(100), 34);
     EXPECT_EQ(FramesToFill(99), 50);
-    EXPECT_EQ(scene::StepCourseGauge(98, 99), 99) << "it stops at the target";
+    EXPECT_EQ(FramesToFill(0), 1) << "nothing to count";
+    EXPECT_EQ(FramesToFill(4), 3) << "the last step of a frame leaves the end to the next";
 }
 
 }  // namespace
