@@ -11,8 +11,6 @@
 namespace content {
 namespace {
 
-/// Of the loudest 3 s: as far under other music as its ceiling, for the knob's filter.
-constexpr double kTrackLevel = -19.5;
 constexpr double kPreviewSeconds = 14;
 constexpr double kPreviewFadeInSeconds = 0.05;
 constexpr double kPreviewFadeOutSeconds = 1.5;

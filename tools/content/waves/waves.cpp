@@ -20,8 +20,6 @@ constexpr const char* kWaveInfoFiles[] = {
 constexpr const char* kChartEndings[] = {"_1n.nyl", "_2a.nyl", "_3e.nyl", "_4i.nyl", "_5m.nyl"};
 constexpr const char* kSongSlots[] = {"novice", "advanced", "exhaust", "orvelle", "maximum"};
 constexpr int kAllDifficulties = 0x1F;
-/// Generated tracks play under the knob's filter as the others do.
-constexpr double kPartLevel = -19.5;
 constexpr double kEffectLowHz = 350;
 constexpr double kEffectHighHz = 2500;
 
@@ -137,7 +135,7 @@ namespace {
 void BuildCommonSound(Job& job, const CommonSource& common) {
     job.UsesCode(kPacksCode);
     const Score score = ReadScore(job, common.score);
-    const Audio track = Perform(score, kPartLevel, kTrackCeiling);
+    const Audio track = Perform(score, kTrackLevel, kTrackCeiling);
     WriteGeneratorParts(job, common.name, track, WriteS3v(EncodeCompressedAsf(ToPcm(track))));
     if (common.musicId != kBridges.musicId)
         return;

@@ -14,11 +14,13 @@
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_paths.h"
+#include "gamedata/player/player_settings.h"
 #include "host/audio/decoder.h"
 #include "platform/property.h"
 #include "platform/worker_pool.h"
 #include "sound/banks/sound_file.h"
 #include "sound/ctrl_sound.h"
+#include "sound/track_music.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/sound_rig.h"
 
@@ -174,8 +176,8 @@ TEST_F(BuiltSounds, EverySongOutlastsItsChartWithoutClippingAndHasAPreview) {
         for (const int sample : track->samples)
             peak = std::max(peak, std::abs(sample));
         // Far enough under the cabinet's clip level of 0.708 that the effect versions, 1.2 times as loud, the knob's
-        // filter, which can raise a loud passage 3.4 times, and the key sounds fit beside it.
-        EXPECT_NEAR(peak, 7900, 600);
+        // filter, which can raise a loud passage 4 times, and the key sounds fit beside it.
+        EXPECT_NEAR(peak, 5800, 450);
         EXPECT_TRUE(CtrlSound::PlayMusicPreview(music->id, gamedata::kChartNovice, true));
     }
 }
@@ -228,3 +230,30 @@ TEST_F(BuiltSounds, TheTutorialHasNotesOnlyWhereItsGuideAsksForPractice) {
 }
 
 }  // namespace
+
+TEST_F(BuiltSounds, TheKnobsFilterHeldOnTheDefaultSongKeepsItUnderTheClipLevel) {
+    // The band raises the lows and mids by 15 dB; where it is held still through the whole song, its loudest passage
+    // comes nearest to the cabinet's clip level.
+    constexpr float kClipLevel = 0.708f;
+    constexpr int kSongMs = 150'000, kStretchMs = 5'000;
+    rig.Boot();
+    rig.OpenLimiters();
+    const MusicInfoEntry& music = *gamedata::GameData<CMusicInfoGameData>().FindMusic(PlayerSettings::kDefaultMusicId);
+    const auto plainLayer = [](const QZSoundLib2017::WavePtr& plain, const QZSoundLib2017::WavePtr&) {
+        return std::vector{plain};
+    };
+    ASSERT_TRUE(CtrlSound::LoadEffectedMusic(GetMusicSoundPath(music, gamedata::kChartAdvanced), plainLayer));
+    for (const int step : {24, 30, 36, 42, 48, 54, 60}) {
+        CtrlSound::Stop(Bank::Music, 0);
+        CtrlSound::SetBgmFilter(Bank::Music, static_cast<float>(step));
+        rig.Listen(kStretchMs);
+        CtrlSound::Play(Bank::Music, 0);
+        float peak = 0;
+        for (int heard = 0; heard < kSongMs; heard += kStretchMs) {
+            rig.Listen(kStretchMs);
+            for (int channel = 0; channel < 2; ++channel)
+                peak = std::max(peak, std::fabs(std::ranges::max(rig.Heard(channel), {}, ::fabsf)));
+        }
+        EXPECT_LT(peak, kClipLevel) << step;
+    }
+}
