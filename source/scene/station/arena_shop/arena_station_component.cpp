@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "assets/pictures/appeal_card_textures.h"
 #include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
-#include "gamedata/catalog/appeal_card_info_game_data.h"
-#include "gamedata/crew/crew_queries.h"
-#include "gamedata/crew/crew_table.h"
 #include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/music/difficulty_names.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
-#include "gamedata/rules/level_display.h"
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/text/localized_text.h"
@@ -28,7 +23,7 @@
 #include "platform/text/strings.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/packages/package_loading.h"
-#include "qz2d/text/font_ex.h"
+#include "scene/station/arena_shop/arena_station_parts.h"
 #include "sound/ctrl_sound.h"
 #include "ui/component/menu_component.h"
 #include "ui/component/menu_input.h"
@@ -42,10 +37,6 @@ namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
 
 namespace {
 
-constexpr int kShopPackage = 268;
-constexpr int kLevelPackage = 179;
-constexpr QZ2D::Priority kRowPriority = 44;
-constexpr QZ2D::Priority kRowTextPriority = 43;
 constexpr QZ2D::Priority kApTextPriority = 41;
 constexpr QZ2D::Priority kWindowPriority = 40;
 constexpr float kGlide = 0.3f;
@@ -55,16 +46,7 @@ constexpr int kMixDiscType = 17;
 constexpr std::uint32_t kShortOfApMs = 2000;
 constexpr std::uint32_t kLockInfoMs = 8000;
 constexpr std::int64_t kSecondsPerDay = 86400;
-constexpr int kChartSlots = 5;
-constexpr int kHighestLevel = 19;
-constexpr int kLevelPlaces = 4;
 constexpr int kMostMusicId = 3071;
-constexpr int kUnknownCard = 5001;
-constexpr int kAppealCardIdBits = 0xFFFF;
-constexpr const char* kLevelClips[kLevelPlaces] = {"level_1000_usr", "level_0100_usr", "level_0010_usr",
-                                                   "level_0001_usr"};
-constexpr const char* kAvailable = "[c:FFFFFF]";
-constexpr const char* kDimmed = "[c:888888]";
 
 constexpr ui::SoundCue kOpenSound{Sound::Bank::System, 89};
 constexpr ui::SoundCue kCloseSound{Sound::Bank::System, 93};
@@ -78,62 +60,8 @@ constexpr int kConfirmVoice = 11;
 constexpr int kCloseVoiceWithItems = 12;
 constexpr int kCloseVoice = 13;
 
-struct Category {
-    ArenaShopItemKind kind;
-    const char* header;
-    const char* title;
-    const char* description;
-    const char* footer;
-};
-constexpr const char* kMixDiscDescription =
-    "[f:0][sz:20][c:FFFFFF]ZUDORIZIDI RUZURAZOの対象楽曲として使用することができます"_sjis;
-constexpr Category kCategories[] = {
-    {ArenaShopItemKind::Crew, "frame_01_bl", "[f:8][sz:52][c:FFFFFF]CREW",
-     "[f:0][sz:20][c:FFFFFF]コルヴァンクルーとして使用できます"_sjis, "frame_03_bl"},
-    {ArenaShopItemKind::AppealCard, "frame_01_purple", "[f:8][sz:48][c:FFFFFF]APPEAL CARD",
-     "[f:0][sz:20][c:FFFFFF]アピールカードとして使用できます"_sjis, "frame_03_purple"},
-    {ArenaShopItemKind::MixDisc, "frame_01_pk", "[f:8][sz:52][c:FFFFFF]MIX DISC", kMixDiscDescription, "frame_03_pk"},
-    {ArenaShopItemKind::MixDiscEx, "frame_01_gold", "[f:8][sz:48][c:FFFFFF]MIX DISC(EX)", kMixDiscDescription,
-     "frame_03_gold"},
-    {ArenaShopItemKind::System, "frame_01_gr", "[f:8][sz:52][c:FFFFFF]SYSTEM",
-     "[f:0][sz:20][c:FFFFFF]機能の拡張ができます"_sjis, "frame_03_gr"},
-    {ArenaShopItemKind::Music, "frame_01_pk", "[f:8][sz:52][c:FFFFFF]MUSIC",
-     "[f:0][sz:20][c:FFFFFF]楽曲の解禁ができます"_sjis, "frame_03_pk"},
-};
-
-const Category* FindCategory(ArenaShopItemKind kind) {
-    const auto* found = std::ranges::find(kCategories, kind, &Category::kind);
-    return found == std::end(kCategories) ? nullptr : found;
-}
-
-const char* GetRowSymbol(ArenaShopItemKind kind) {
-    switch (kind) {
-        case ArenaShopItemKind::Back: return "frame_02_back";
-        case ArenaShopItemKind::Crew: return "frame_02_crew";
-        case ArenaShopItemKind::AppealCard: return "frame_02_appeal";
-        case ArenaShopItemKind::MixDisc:
-        case ArenaShopItemKind::Music: return "frame_02_disc";
-        case ArenaShopItemKind::MixDiscEx: return "frame_02_disc_long";
-        case ArenaShopItemKind::System: return "frame_02_system";
-        default: return nullptr;
-    }
-}
-
 void PlayVoice(int index) {
     CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_04_customize, index);
-}
-
-void SetupText(CULKazariFontMcOff& text, const QZ2D::CLayerBase* layer, std::string_view clip, QZ2D::Priority priority,
-               std::uint32_t align, float offsetY = 0) {
-    text.SetupOnClip(layer, clip, priority);
-    text.SetFont(FontEx::GetStaticFontSet());
-    text.SetAlign(align);
-    text.SetOffset(0, offsetY);
-}
-
-/// The music entry of a row; null when the database lacks it.
-const MusicInfoEntry* FindShopMusic(int musicId) {
-    return gamedata::GameData<CMusicInfoGameData>().FindMusic(musicId);
 }
 
 }  // namespace
@@ -176,11 +104,11 @@ CArenaStationComponent::~CArenaStationComponent() {
 }
 
 bool CArenaStationComponent::Initialize() {
-    GraphicUtility::LoadIfs(kShopPackage);
+    GraphicUtility::LoadIfs(station::kArenaShopPackage);
     const CLayerSet::Row rows[] = {
-        {kShopPackage, "_pos", 42, GraphicUtility::kCreateDefault, false},
+        {station::kArenaShopPackage, "_pos", 42, GraphicUtility::kCreateDefault, false},
         {WidgetPackage::kWindow, "win_common", 40, GraphicUtility::kCreateDefault, false},
-        {kShopPackage, "pos_bg", 45, GraphicUtility::kCreateDefault, false},
+        {station::kArenaShopPackage, "pos_bg", 45, GraphicUtility::kCreateDefault, false},
         {WidgetPackage::kWindow, "win_vorlix_gray", 40, GraphicUtility::kCreateDefault, false},
     };
     m_layers.Create(rows, 0);
@@ -205,23 +133,26 @@ bool CArenaStationComponent::Initialize() {
         frame->SetVisibleOfClipsNamed("clip_usr", false);
     }
     const CArenaInfoGameData& arena = gamedata::GameData<CArenaInfoGameData>();
-    SetupText(m_periodText, frame, "date_usr", kApTextPriority, TextAlign::kRight | TextAlign::kBottom, -7);
+    station::SetupArenaShopText(m_periodText, frame, "date_usr", kApTextPriority,
+                                TextAlign::kRight | TextAlign::kBottom, -7);
     m_periodText.SetText(station::FormatArenaShopPeriod(arena.shopStart, arena.shopEnd));
-    SetupText(m_nowApText, frame, "le_total_usr/now_ap", kApTextPriority, TextAlign::kRight | TextAlign::kMiddle, -4);
-    SetupText(m_totalApText, frame, "le_total_usr/total_ap", kApTextPriority, TextAlign::kRight | TextAlign::kMiddle,
-              -4);
-    SetupText(m_afterApText, frame, "le_total_usr/after_ap", kApTextPriority, TextAlign::kRight | TextAlign::kMiddle,
-              -4);
+    station::SetupArenaShopText(m_nowApText, frame, "le_total_usr/now_ap", kApTextPriority,
+                                TextAlign::kRight | TextAlign::kMiddle, -4);
+    station::SetupArenaShopText(m_totalApText, frame, "le_total_usr/total_ap", kApTextPriority,
+                                TextAlign::kRight | TextAlign::kMiddle, -4);
+    station::SetupArenaShopText(m_afterApText, frame, "le_total_usr/after_ap", kApTextPriority,
+                                TextAlign::kRight | TextAlign::kMiddle, -4);
     m_yesNo = std::make_unique<CYesNoWindow>();
     m_yesNo->Initialize(kWindowPriority);
-    SetupText(m_messageText, m_layers.GetLayer(Message), "text_usr", kWindowPriority, TextAlign::kCentered);
+    station::SetupArenaShopText(m_messageText, m_layers.GetLayer(Message), "text_usr", kWindowPriority,
+                                TextAlign::kCentered);
     m_itemUnlock = std::make_unique<CItemUnlockWindow>();
     m_itemUnlock->Initialize(kWindowPriority);
     m_musicUnlock = std::make_unique<CMusicUnlockWindow>();
     m_musicUnlock->Initialize(kWindowPriority);
     CtrlSound::StopBank(Sound::Bank::Preview);
     CtrlSound::GetInstance().ResetBeatCount();
-    SetupText(m_lockInfoText, m_layers.GetLayer(LockInfo), "text_usr", 0, TextAlign::kCentered);
+    station::SetupArenaShopText(m_lockInfoText, m_layers.GetLayer(LockInfo), "text_usr", 0, TextAlign::kCentered);
     m_lockInfoText.SetFitWidth(true);
     m_runner.Start(this, &CArenaStationComponent::StateFuncIdle);
     return true;
@@ -278,217 +209,6 @@ void CArenaStationComponent::Draw() {
             text->Draw();
         for (CULKazariFontMcOff& level : row.levelTexts)
             level.Draw();
-    }
-}
-
-void CArenaStationComponent::ReleaseRows() {
-    for (ArenaShopItem& row : m_rows) {
-        if (row.layer) {
-            row.layer->SetPlayRate(0);
-            row.layer->SetVisible(false);
-        }
-    }
-    m_rows.clear();
-}
-
-void CArenaStationComponent::AddRow(const ArenaShopItem& item, std::string_view symbol, QZ2D::Point& at) {
-    ArenaShopItem& row = m_rows.emplace_back();
-    row.entry = item.entry;
-    row.kind = item.kind;
-    row.available = item.available;
-    row.unlocked = item.unlocked;
-    row.layer.reset(GraphicUtility::CreateLayerById(kShopPackage, symbol, kRowPriority));
-    if (!row.layer)
-        return;
-    row.layer->SetPosition(at.x, at.y);
-    at.y += row.layer->GetHeight();
-}
-
-void CArenaStationComponent::AddHeader(const ArenaShopItem& item, QZ2D::Point& at) {
-    const Category* category = FindCategory(item.kind);
-    if (!category)
-        return;
-    AddRow({}, "frame_01", at);
-    ArenaShopItem& row = m_rows.back();
-    row.kind = ArenaShopItemKind::None;
-    if (!row.layer)
-        return;
-    row.layer->SetClipTexture("frame_01_usr", category->header);
-    SetupText(row.mainText, row.layer.get(), "category_top_usr", kRowTextPriority,
-              TextAlign::kLeft | TextAlign::kBottom, -10);
-    SetupText(row.subText, row.layer.get(), "txt_usr", kRowTextPriority, TextAlign::kLeft | TextAlign::kMiddle);
-    row.mainText.SetText(category->title);
-    row.subText.SetText(gamedata::TranslateText(category->description));
-    row.mainText.SetClipRect(m_viewport);
-    row.subText.SetClipRect(m_viewport);
-}
-
-void CArenaStationComponent::AddFooter(ArenaShopItemKind kind, QZ2D::Point& at) {
-    const Category* category = FindCategory(kind);
-    if (!category)
-        return;
-    AddRow({}, "frame_03", at);
-    ArenaShopItem& row = m_rows.back();
-    row.kind = ArenaShopItemKind::None;
-    if (row.layer)
-        row.layer->SetClipTexture("frame_03_usr", category->footer);
-}
-
-void CArenaStationComponent::RebuildRows() {
-    for (ArenaShopItem& item : m_catalogue)
-        station::UpdateArenaShopItemFlags(item);
-    station::SortArenaShopItems(m_catalogue);
-    ReleaseRows();
-    QZ2D::Point at{};
-    if (QZ2D::CLayerBase* frame = m_layers.GetLayer(Frame)) {
-        if (const QZ2D::CMovieClip* origin = frame->GetMovieClip("frame_01_usr")) {
-            const QZ2D::Bounds box = origin->GetScreenBounds();
-            at = {static_cast<int>(box.left + 0.5f), static_cast<int>(box.top + 0.5f)};
-        }
-        frame->SetVisibleOfClipsNamed("frame_01_usr", false);
-    }
-    ArenaShopItem back;
-    back.kind = ArenaShopItemKind::Back;
-    AddRow(back, GetRowSymbol(ArenaShopItemKind::Back), at);
-    SetItemRowTexts(m_rows.back());
-    ArenaShopItemKind previous = ArenaShopItemKind::None;
-    for (const ArenaShopItem& item : m_catalogue) {
-        const char* symbol = GetRowSymbol(item.kind);
-        if (!symbol)
-            continue;
-        if (item.kind != previous) {
-            if (previous != ArenaShopItemKind::None)
-                AddFooter(previous, at);
-            AddHeader(item, at);
-        }
-        AddRow(item, symbol, at);
-        SetItemRowTexts(m_rows.back());
-        previous = item.kind;
-    }
-    if (previous != ArenaShopItemKind::None)
-        AddFooter(previous, at);
-    for (ArenaShopItem& row : m_rows) {
-        if (row.layer) {
-            row.layer->RootClip().SetClipRect(&m_viewport);
-            row.layer->SetPlayRate(1);
-            row.layer->Play(true);
-        }
-    }
-    RefreshRowMarks();
-}
-
-void CArenaStationComponent::SetItemRowTexts(ArenaShopItem& row) {
-    QZ2D::CLayerBase* layer = row.layer.get();
-    if (!layer)
-        return;
-    const std::string colour = row.available && row.unlocked ? kAvailable : kDimmed;
-    constexpr std::uint32_t kLeft = TextAlign::kLeft | TextAlign::kMiddle;
-    switch (row.kind) {
-        case ArenaShopItemKind::Crew: {
-            SetupText(row.mainText, layer, "tex_usr", kRowTextPriority, kLeft);
-            const auto& names = station::GetArenaShopCrewNames();
-            const auto name = names.find(row.entry.item_id);
-            row.mainText.SetText("[f:12]" + colour + "[sz:20]" + (name == names.end() ? "" : name->second));
-            if (const CrewData* crew = GetCrewData(row.entry.item_id, 0))
-                layer->SetClipTexture("icon_usr", crew->iconImage);
-            break;
-        }
-        case ArenaShopItemKind::AppealCard: {
-            SetupText(row.mainText, layer, "tex_usr", kRowTextPriority, kLeft);
-            const int cardId = row.entry.item_id & kAppealCardIdBits;
-            const AppealCardInfo* card = gamedata::GameData<CAppealCardInfoGameData>().FindCard(cardId);
-            if (card)
-                row.mainText.SetText("[f:12][sz:20]" + colour + card->title);
-            TextureAndBitmapInfo& texture = m_appealCardTextures[row.entry.item_id];
-            texture = GetAppealCardTexture(card ? cardId : kUnknownCard);
-            layer->SetTextureOfClips("appeal_card_usr", texture.bitmapInfo);
-            break;
-        }
-        case ArenaShopItemKind::MixDisc:
-        case ArenaShopItemKind::MixDiscEx:
-        case ArenaShopItemKind::Music: SetMusicRowTexts(row, colour); break;
-        case ArenaShopItemKind::System:
-            SetupText(row.mainText, layer, "tex_usr", kRowTextPriority, kLeft);
-            row.mainText.SetText(gamedata::TranslateText("[f:12][sz:20][c:FFFFFF]MIX SLOT 拡張 (+1)"_sjis));
-            break;
-        default: break;
-    }
-    // The back row has a price text that its symbol does not show.
-    if (row.kind != ArenaShopItemKind::Back)
-        SetupText(row.priceText, layer, "ap_usr", kRowTextPriority, TextAlign::kRight | TextAlign::kMiddle, -3);
-    row.priceText.SetText(FormatString("[f:9][sz:28]%s%d", colour.c_str(), row.entry.price));
-    row.priceText.SetVisible(row.available);
-    for (CULKazariFontMcOff* text : {&row.mainText, &row.subText, &row.bpmText, &row.lockText, &row.priceText})
-        text->SetClipRect(m_viewport);
-    for (CULKazariFontMcOff& level : row.levelTexts)
-        level.SetClipRect(m_viewport);
-}
-
-void CArenaStationComponent::SetMusicRowTexts(ArenaShopItem& row, const std::string& colour) {
-    QZ2D::CLayerBase* layer = row.layer.get();
-    const MusicInfoEntry* music = FindShopMusic(row.entry.item_id);
-    for (const char* clip : kLevelClips)
-        layer->SetClipVisible(clip, false);
-    if (!music)
-        return;
-    constexpr std::uint32_t kLeft = TextAlign::kLeft | TextAlign::kMiddle;
-    const bool isMusic = row.kind == ArenaShopItemKind::Music;
-    SetupText(row.mainText, layer, "music_usr", kRowTextPriority, kLeft, -2);
-    SetupText(row.subText, layer, "artist_usr", kRowTextPriority, kLeft);
-    row.subText.SetFitWidth(true);
-    SetupText(row.bpmText, layer, "bpm_usr", kRowTextPriority, TextAlign::kCentered, -2);
-    row.mainText.SetText(isMusic ? "[f:12][sz:22]" + colour + music->display_title
-                                 : "[f:12]" + colour + "[sz:22]" + music->display_title);
-    row.subText.SetText(isMusic ? "[f:12][sz:16]" + colour + music->artist_name
-                                : "[f:12]" + colour + "[sz:16]" + music->artist_name);
-    const int low = static_cast<int>(music->bpm_min / 100);
-    const int high = static_cast<int>(music->bpm_max / 100);
-    row.bpmText.SetText(low == high ? FormatString("[f:12]%s[sz:22]%d", colour.c_str(), high)
-                                    : FormatString("[f:12]%s[sz:22]%d - %d", colour.c_str(), low, high));
-    // Only four places: a music with five charts on show lists the first four.
-    int place = 0;
-    int lastChart = 0;
-    const QZ2D::CFileData* levels = GraphicUtility::LoadIfs(kLevelPackage);
-    for (int chart = 0; chart < kChartSlots && place < kLevelPlaces; ++chart) {
-        if (static_cast<unsigned>(music->level[chart]) > kHighestLevel ||
-            (isMusic && (row.entry.param >> chart & 1) == 0))
-            continue;
-        const std::string clip = kLevelClips[place];
-        if (QZ2D::CMovieClip* slot = layer->GetMovieClip(clip); slot && levels) {
-            slot->SetSymbolFromFileData(*levels, "level_small");
-            slot->SetVisible(true);
-        }
-        layer->SetClipTexture(clip + "/level_usr",
-                              GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetDifficultyType(*music, chart)));
-        if (isMusic) {
-            SetupText(row.levelTexts[place], layer, clip + "/num_usr", kRowTextPriority, TextAlign::kCentered, -2);
-            row.levelTexts[place].SetText(FormatString("[f:11]%s[sz:24]%02d", colour.c_str(), music->level[chart] + 1));
-        }
-        lastChart = chart;
-        ++place;
-    }
-    const int jacketChart = isMusic ? lastChart : kChartSlots - 1;
-    qz2d::VemTexturePtr& jacket = m_jackets[row.entry.item_id];
-    jacket =
-        CIndividualJacketLoader::GetInstance().GetJacket(row.entry.item_id, jacketChart, assets::JacketSize::Small);
-    if (jacket)
-        layer->SetTextureOfClips("jacket_usr", jacket->GetBitmapInfo());
-}
-
-void CArenaStationComponent::RefreshRowMarks() {
-    for (ArenaShopItem& row : m_rows) {
-        QZ2D::CLayerBase* layer = row.layer.get();
-        if (!layer || row.kind == ArenaShopItemKind::None || row.kind == ArenaShopItemKind::Back)
-            continue;
-        layer->SetVisibleOfClipsNamed("select_usr", row.selected);
-        layer->SetVisibleOfClipsNamed("sold_out_usr", !row.available);
-        layer->SetVisibleOfClipsNamed("lock_usr", !row.unlocked);
-        if (!row.unlocked) {
-            SetupText(row.lockText, layer, "lock_usr/text_usr", kRowTextPriority, TextAlign::kCentered);
-            row.lockText.SetText(gamedata::TranslateText(
-                "[f:12][sz:24][ol:4][olc:000000][c:fff000]解禁条件未達成　[c:ffffff]STARTボタンで詳細表示"_sjis));
-            row.lockText.SetClipRect(m_viewport);
-        }
     }
 }
 
@@ -696,7 +416,7 @@ void CArenaStationComponent::StateFuncLockInfo() {
         const auto& prerequisites = station::GetMusicPurchasePrerequisites();
         if (const auto found = prerequisites.find(m_rows[m_cursorIndex].entry.item_id); found != prerequisites.end()) {
             for (const auto& [musicId, chart] : found->second) {
-                const MusicInfoEntry* music = FindShopMusic(musicId);
+                const MusicInfoEntry* music = station::FindArenaShopMusic(musicId);
                 if (!music)
                     continue;
                 text += music->display_title + " / " + music->artist_name + " [[" +
@@ -759,7 +479,7 @@ bool CArenaStationComponent::ShowUnlockWindow(ArenaShopItemKind kind) {
     }
     CMusicUnlockWindow::Entry entry{.musicId = first->entry.item_id};
     bool any = false;
-    for (int chart = 0; chart < kChartSlots; ++chart) {
+    for (int chart = 0; chart < station::kArenaChartSlots; ++chart) {
         entry.charts[chart] = (first->entry.param >> chart & 1) != 0;
         any = any || entry.charts[chart];
     }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "qz2d/text/kazari_font.h"
+
+// What the arena station's list rows and its states share.
+
+struct MusicInfoEntry;
+
+namespace station {
+
+inline constexpr int kArenaShopPackage = 268;
+inline constexpr int kArenaChartSlots = 5;
+
+/// Binds a text of the shop to a clip, in the static font set.
+void SetupArenaShopText(CULKazariFontMcOff& text, const QZ2D::CLayerBase* layer, std::string_view clip,
+                        QZ2D::Priority priority, std::uint32_t align, float offsetY = 0);
+
+/// The music entry of a row; null when the database lacks it.
+const MusicInfoEntry* FindArenaShopMusic(int musicId);
+
+}  // namespace station
