@@ -143,8 +143,11 @@ void CMusicSelectScene::StateFuncIntro() {
         case IntroStep::WaitList:
             if (!m_list->IsInMainState() && !(m_zudaRozud->IsChoosing() || m_zudaRozud->IsChoosingRank()))
                 break;
-            if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+            if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
                 overlay->SetPriority(kOverlaySelectPriority);
+                // The headphone windows stay in front of the list's own windows.
+                overlay->RaiseHeadphoneWindows();
+            }
             if (IsMatchingOpen()) {
                 m_runner.ChangeState(&CMusicSelectScene::StateFuncConnect);
             } else {
