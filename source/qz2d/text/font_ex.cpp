@@ -143,6 +143,11 @@ void SetUpPlayerTitleFont(FontSet& set) {
     set.SetFont(kBodySlot, FontFace::kBody);
 }
 
+void SetUpAppealMessageFont(FontSet& set) {
+    set.SetFont(kStandardSlot, FontFace::kBody);
+    set.RegisterPictureGlyphs(kStandardSlot);
+}
+
 void SetUpLocationFont(FontSet& set) {
     set.SetFont(kStandardSlot, FontFace::kBody);
     set.SetFont(kBodySlot, FontFace::kBody);
@@ -157,6 +162,7 @@ struct StaticFonts {
     StaticFont music{16384, {4096, 4096}, SetUpMusicFont};
     StaticFont playerTitles{2048, {1024, 1024}, SetUpPlayerTitleFont};
     StaticFont location{1024, {1024, 1024}, SetUpLocationFont};
+    StaticFont appealMessages{8192, {2048, 2048}, SetUpAppealMessageFont};
 };
 
 StaticFonts& Fonts() {
@@ -219,15 +225,15 @@ void FontEx::PrintColor(int x, int y, const QZ2D::ColorF& color, const char* for
 }
 
 void FontEx::DiscardQueuedTexts() {
-    auto& [mainScreen, subScreen, music, playerTitles, location] = Fonts();
-    for (StaticFont* font : {&mainScreen, &subScreen, &music, &playerTitles, &location})
+    auto& [mainScreen, subScreen, music, playerTitles, location, appealMessages] = Fonts();
+    for (StaticFont* font : {&mainScreen, &subScreen, &music, &playerTitles, &location, &appealMessages})
         font->IfCreated([](FontSet& set) { set.EndFrame(); });
 }
 
 void FontEx::ReleaseStaticFontSets() {
     GetMusicPreload().Wait();
-    auto& [mainScreen, subScreen, music, playerTitles, location] = Fonts();
-    for (StaticFont* font : {&mainScreen, &subScreen, &music, &playerTitles, &location})
+    auto& [mainScreen, subScreen, music, playerTitles, location, appealMessages] = Fonts();
+    for (StaticFont* font : {&mainScreen, &subScreen, &music, &playerTitles, &location, &appealMessages})
         font->IfCreated([](FontSet& set) { set.Release(); });
     g_printColor = vem::kWhite;
 }
@@ -276,6 +282,14 @@ void AkaNameFontUtility::PreloadAllCharacters(std::span<const std::string> words
         LayOutInStyles(*set, {"[f:12][c:FFFFFFFF][sz:18]"}, words);
         set->LogUsage("AkaNameFontUtility::PreloadAllCharacters");
     }
+}
+
+FontSet* AppealCardFontUtility::BeginPreload() {
+    return Fonts().appealMessages.BeginPreload();
+}
+
+FontSet& AppealCardFontUtility::GetFont() {
+    return Fonts().appealMessages.Get();
 }
 
 FontSet& GetSharedF12TextFont() {

@@ -65,5 +65,14 @@ void PreloadAllCharacters(std::span<const std::string> words);
 
 }  // namespace AkaNameFontUtility
 
+namespace AppealCardFontUtility {
+
+/// The set for the messages of appeal cards: one face in slot 0, with the picture glyphs.
+FontSet& GetFont();
+/// The set for the first caller since it was made, who lays the messages out; null for the others.
+FontSet* BeginPreload();
+
+}  // namespace AppealCardFontUtility
+
 /// A small set for the names of places, which draws in the face of slot 12 without being told to.
 FontSet& GetSharedF12TextFont();

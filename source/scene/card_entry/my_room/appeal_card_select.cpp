@@ -20,6 +20,7 @@
 #include "ui/component/menu_input.h"
 #include "ui/component/widget_assets.h"
 #include "ui/overlays/system_overlay.h"
+#include "ui/profile/appeal_card_font.h"
 #include "ui/profile/appeal_card_view.h"
 
 namespace {
@@ -99,8 +100,10 @@ bool CAppealCardSelect::Create() {
     m_narrowing->SetVisible(false);
     m_statusTitle.SetupOnClip(GetLayer(kGrid), "appeal_status_usr/title_usr", kStatusPriority, kStatusStyle);
     m_statusIllustrator.SetupOnClip(GetLayer(kGrid), "appeal_status_usr/illust_usr", kStatusPriority, kStatusStyle);
-    for (CULKazariFontMcOff* text : {&m_statusTitle, &m_statusIllustrator})
+    for (CULKazariFontMcOff* text : {&m_statusTitle, &m_statusIllustrator}) {
         text->SetAlign(TextAlign::kLeft | TextAlign::kMiddle);
+        text->SetFont(GetAcmFont());
+    }
     return true;
 }
 
@@ -379,7 +382,7 @@ void CAppealCardSelect::StateFuncIn() {
         m_slots.clear();
         for (int slot = 0; slot < kPageSize; ++slot) {
             m_slots.push_back(std::make_unique<AppealCardListItem>(GetLayer(kGrid), GetCardClipName(slot),
-                                                                   kSlotTextPriority, FontEx::GetStaticFontSet()));
+                                                                   kSlotTextPriority, GetAcmFont()));
         }
         if (QZ2D::CLayerBase* frame = GetLayer(kCursorFrame))
             frame->AlignToAnchor(QZ2D::Anchor::Center, QZ2D::Anchor::Center);

@@ -17,6 +17,7 @@
 #include "sound/ctrl_sound.h"
 #include "ui/pay/coin_consume.h"
 #include "ui/pay/digit_entry.h"
+#include "ui/profile/appeal_card_font.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ bool CCardEntryWork::LoadData() {
     fontSet->Create(kGlyphCapacity, kChipTextureSize, kChipTextureSize);
     fontSet->SetFont(kStandardSlot, FontFace::kStandard);
     fontSet->SetFont(kRoundSlot, kRoundFace);
+    GetAcmFont();
     zel_log_info(kLogCategory, "<CardEntrySceneWork LoadData Fin>");
     return true;
 }
