@@ -5,6 +5,7 @@
 
 #include "assets/sound/sound_control.h"
 #include "gamedata/course/skill_records.h"
+#include "gamedata/player/skill_level_styles.h"
 #include "gamedata/progress/skill_course.h"
 #include "qz2d/layers/digit_clips.h"
 #include "qz2d/layers/layer_utility.h"
@@ -30,6 +31,7 @@ constexpr QZ2D::Priority kChangedPriority = 58;
 /// The percent's leading zeros are faint; the level's show in full.
 constexpr int kPercentLeadingAlpha = 15;
 constexpr int kLevelLeadingAlpha = 100;
+constexpr std::uint32_t kLargestLevelNumber = 99;
 constexpr std::array<const char*, 10> kLevelDigits = {"skill_num_0", "skill_num_1", "skill_num_2", "skill_num_3",
                                                       "skill_num_4", "skill_num_5", "skill_num_6", "skill_num_7",
                                                       "skill_num_8", "skill_num_9"};
@@ -75,6 +77,11 @@ CourseGaugeFrame StepCourseGauge(int shown, int target) {
         ++shown;
     }
     return {shown, false};
+}
+
+int GetCourseLevelNumber(int level) {
+    const SkillLevelText& row = FindSkillLevelText(GetSkillLevelPanelStyles(), static_cast<std::uint32_t>(level));
+    return static_cast<int>(std::min<std::uint32_t>(row.baseId, kLargestLevelNumber));
 }
 
 }  // namespace scene
@@ -213,8 +220,8 @@ void CTotalResultSkillAnalyzerComponent::Refresh() {
     const bool infinite = m_outcome.grant.level == kInfiniteLevel;
     info->SetClipVisible("skill_lv_orv_usr", infinite);
     if (!infinite)
-        GraphicUtility::SetDigitClipsOfLayer(std::clamp(m_outcome.grant.level, 0, 99), info, kLevelClips, kLevelDigits,
-                                             kLevelLeadingAlpha);
+        GraphicUtility::SetDigitClipsOfLayer(scene::GetCourseLevelNumber(m_outcome.grant.level), info, kLevelClips,
+                                             kLevelDigits, kLevelLeadingAlpha);
     m_coursePlate.SetParams(PlateOf(m_outcome.grant));
     CSkillPanelComponent::Params next = PlateOf(m_newSkill);
     next.medal = CourseValue(m_newSkill, gamedata::SkillRecordKind::Current);

@@ -61,4 +61,7 @@ struct CourseGaugeFrame {
 /// that finds the target already shown ends the count.
 CourseGaugeFrame StepCourseGauge(int shown, int target);
 
+/// The number that the skill-level table gives a course level (its first row's for a level it lacks), 0 to 99.
+int GetCourseLevelNumber(int level);
+
 }  // namespace scene

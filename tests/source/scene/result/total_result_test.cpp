@@ -397,6 +397,12 @@ int FramesToFill(int target) {
     return frames;
 }
 
+TEST(SkillAnalyzer, TheCourseLevelShowsTheNumberOfItsSkillLevelRow) {
+    const std::pair<int, int> levels[] = {{1, 1}, {11, 11}, {15, 0}, {40, 0}, {-1, 0}};
+    for (const auto& [level, shown] : levels)
+        EXPECT_EQ(scene::GetCourseLevelNumber(level), shown) << level;
+}
+
 TEST(SkillAnalyzer, CourseGaugeCountsUpAndEndsInTheFrameThatFindsTheTarget) {
     EXPECT_EQ(FramesToFill(100), 34);
     EXPECT_EQ(FramesToFill(99), 50);
