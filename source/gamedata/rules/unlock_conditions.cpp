@@ -162,6 +162,10 @@ void ApplyCatalogUnlockConditions(bool keepSeen, int musicJustPlayed) {
                  [](const auto& row) { return GetPlayCount(row.musicId, row.chart) >= row.minCount; });
 }
 
+void ReadUnlockConditionTables() {
+    (void)*g_tables;
+}
+
 void RunPostPlayUnlockUpdate() {
     ApplyCatalogUnlockConditions(true);
     gamedata::GameData<CMusicRecordGameData>().UpdateAllLockFlags();

@@ -11,6 +11,9 @@
 /// not have cleared the music just played.
 void ApplyCatalogUnlockConditions(bool keepSeen, int musicJustPlayed = gamedata::kNoMusic);
 
+/// Reads the table ahead of its first use, which would otherwise read it in a frame: on any thread.
+void ReadUnlockConditionTables();
+
 /// After a credit: the entries whose conditions the credit met are raised, as no news, and every chart's lock flags
 /// follow what is now unlocked and available.
 void RunPostPlayUnlockUpdate();

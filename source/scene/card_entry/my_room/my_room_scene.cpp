@@ -9,6 +9,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/cabinet_queries.h"
+#include "gamedata/rules/unlock_conditions.h"
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/switches/event_params.h"
@@ -92,6 +93,8 @@ bool CMyRoomScene::OnSceneAttach(const framework::SceneValue& param) {
 
 void CMyRoomScene::LoadMain() {
     m_work->LoadData();
+    // The adventure's start tests the unlock conditions as the room opens.
+    ReadUnlockConditionTables();
 }
 
 void CMyRoomScene::OnLoading() {
