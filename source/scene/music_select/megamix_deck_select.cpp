@@ -26,7 +26,6 @@ constexpr int kChartSound = 2;
 constexpr int kMoveSound = 195;
 constexpr std::uint32_t kLastSeconds = 10;
 constexpr std::uint32_t kRivalSeconds = 30;
-constexpr std::uint32_t kSettleMs = 1000;
 constexpr int kLastChart = 4;
 constexpr network::P2PMessage kPickMessage = network::P2PMessage::MusicList;
 
@@ -168,8 +167,7 @@ void MegamixDeckSelect::StateFuncOwnOrder() {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
     if (m_runner.IsFirstFrameOfState() && m_timeUp && overlay && overlay->GetTimeLeft() < kLastSeconds)
         SetCountdown(kLastSeconds);
-    if (!m_timeUp && overlay && !overlay->IsTimerHeld() && overlay->GetTimeLeft() == 0 &&
-        m_runner.GetMsInState() >= kSettleMs) {
+    if (!m_timeUp && overlay && overlay->IsTimeUp()) {
         m_timeUp = true;
         SetCountdown(kLastSeconds);
     }
