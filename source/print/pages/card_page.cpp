@@ -75,6 +75,10 @@ CLayerBase* CardPage::Keep(CLayerBase* sprite, Priority priority) {
     return sprite;
 }
 
+bool CardPage::LoadCardImage(const ZedizozCardEntry& card) {
+    return Hold(GraphicUtility::LoadZedizozCard(&card)) != nullptr;
+}
+
 bool CardPage::ShowCardImage(const ZedizozCardEntry& card) {
     const CFileData* package = Hold(GraphicUtility::LoadZedizozCard(&card));
     CLayerBase* sprite = package ? Keep(CreateSpriteFromFileData(package, card.texture), kCardImagePriority) : nullptr;

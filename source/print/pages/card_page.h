@@ -28,6 +28,8 @@ public:
 
     // Each gives false when something is missing; nothing else may be called before Open has succeeded.
     bool Open(int layoutPackage, std::string_view rootSymbol);
+    /// Loads the package of the card's picture.
+    bool LoadCardImage(const ZedizozCardEntry& card);
     /// Loads the card's picture, and lays it beneath the layout.
     bool ShowCardImage(const ZedizozCardEntry& card);
 

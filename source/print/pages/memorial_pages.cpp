@@ -27,12 +27,16 @@ bool IsInRange(const print::MemorialCardData& data) {
     return std::ranges::all_of(data.tracks, [](const print::MemorialTrack& track) { return IsInRange(track); });
 }
 
+/// Whether the page lays the picture of the heading's card beneath its layout; the certificate only needs it loaded.
+enum class CardImage { Shown, LoadedOnly };
+
 /// Opens the page with what all three have alike.
 bool OpenMemorial(print::CardPage& page, const char* rootSymbol, const ZedizozCardEntry& card,
-                  const print::MemorialHeading& heading, const QZ2D::ColorF& nameColor) {
+                  const print::MemorialHeading& heading, const QZ2D::ColorF& nameColor, CardImage image) {
     constexpr int kFirstYear = 1900;
     const ZedizozCardEntry* imageCard = print::FindPrintableCard(heading.imageCardId);
-    if (!imageCard || !page.Open(kMemorialPackage, rootSymbol) || !page.ShowCardImage(*imageCard))
+    if (!imageCard || !page.Open(kMemorialPackage, rootSymbol) ||
+        !(image == CardImage::Shown ? page.ShowCardImage(*imageCard) : page.LoadCardImage(*imageCard)))
         return false;
     DrawTitleName(page, heading.titleNameId);
     DrawPlayerNameGlyphs(page, heading.playerName, nameColor);
@@ -90,7 +94,7 @@ std::string GetCourseName(const print::MemorialCardData& data) {
 
 bool ComposeTrackMemorial(print::CardPage& page, const ZedizozCardEntry& card, const print::TrackMemorialData& data) {
     if (!gamedata::IsChartSlot(data.track.chart) ||
-        !OpenMemorial(page, "collection_result", card, data.heading, vem::kWhite))
+        !OpenMemorial(page, "collection_result", card, data.heading, vem::kWhite, CardImage::Shown))
         return false;
     DrawTrack(page, data.track, data.previousGrade, "");
     print::DrawSongArtist(page, data.track, "artist_usr");
@@ -103,7 +107,8 @@ bool ComposeTrackMemorial(print::CardPage& page, const ZedizozCardEntry& card, c
 }
 
 bool ComposeTotalMemorial(print::CardPage& page, const ZedizozCardEntry& card, const print::MemorialCardData& data) {
-    if (!IsInRange(data) || !OpenMemorial(page, "collection_total_result", card, data.heading, vem::kWhite))
+    if (!IsInRange(data) ||
+        !OpenMemorial(page, "collection_total_result", card, data.heading, vem::kWhite, CardImage::Shown))
         return false;
     DrawAppealCard(page, data.heading.appealCardId);
     for (int row = 0; const print::MemorialTrack& track : data.tracks)
@@ -113,7 +118,8 @@ bool ComposeTotalMemorial(print::CardPage& page, const ZedizozCardEntry& card, c
 }
 
 bool ComposeCertification(print::CardPage& page, const ZedizozCardEntry& card, const print::MemorialCardData& data) {
-    if (!IsInRange(data) || !OpenMemorial(page, "collection_skill", card, data.heading, kCertificateInk))
+    if (!IsInRange(data) ||
+        !OpenMemorial(page, "collection_skill", card, data.heading, kCertificateInk, CardImage::LoadedOnly))
         return false;
     page.DrawText("res_total2_usr/course_name_usr", "[sz:22]" + platform::EscapeMarkup(GetCourseName(data)));
     for (int row = 0; const print::MemorialTrack& track : data.tracks)

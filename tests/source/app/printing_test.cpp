@@ -115,4 +115,22 @@ TEST(Printing, ComposesTheWholeCatalogueAndNoCardFromBadData) {
     });
 }
 
+TEST(Printing, TheCertificateShowsNoPictureOfItsCard) {
+    RunBooted([](CApp&) {
+        const std::unique_ptr<print::ICardComposer> composer = print::MakeCardComposer();
+        const auto compose = [&](int cardId, int imageCardId) {
+            print::MemorialCardData data = MakeMemorialData(cardId, 6, 11);
+            data.heading.imageCardId = imageCardId;
+            return composer->Compose(*gamedata::FindZedizozCard(cardId), print::EncodeCardData(data));
+        };
+        for (const int cardId : {kTotalCard, kCertificate}) {
+            const gfx::Image own = compose(cardId, cardId);
+            const gfx::Image other = compose(cardId, kTrackCard);
+            ASSERT_FALSE(own.IsEmpty() || other.IsEmpty()) << cardId;
+            EXPECT_EQ(test::IsNearImage(own, other, kRoundingLevels), cardId == kCertificate) << cardId;
+        }
+        EXPECT_TRUE(compose(kCertificate, 9999).IsEmpty());
+    });
+}
+
 }  // namespace
