@@ -16,6 +16,8 @@
 #include "platform/text/format.h"
 #include "platform/text/markup.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/kazari_font.h"
 #include "qz2d/text/text_types.h"
 #include "scene/result/standard/member_widgets.h"
 #include "scene/result/standard/result_packages.h"
@@ -30,6 +32,9 @@ constexpr const char* kMemberPaths[] = {"matching_usr/matching_01_usr", "matchin
                                         "matching_usr/matching_03_usr"};
 constexpr const char* kTitleStyle = "[f:12][c:FFFFFFFF][sz:18]";
 constexpr int kDefaultTitlePart = 10001;
+/// Texts wider than their place scroll; a member's location scrolls at 50 pixels a second over 240.
+constexpr qz2d::Marquee kScrolling{};
+constexpr qz2d::Marquee kMemberLocationScrolling{.speed = 50.0f / 60.0f, .boxWidth = 240};
 
 /// The ranking goes by EX score in the battles that count it.
 bool RanksByExScore() {
@@ -104,11 +109,16 @@ void PlayerPanelsView::SetupPlayerData() const {
     };
     bind(kPlayerName, "player_name_usr", -4)
         .SetText("[f:11][sz:34]" + (player.name.empty() ? "GUEST" : platform::EscapeMarkup(player.name)));
-    bind(kPlayerLocation, "location_name_usr", 2)
-        .SetText("[sz:16]" + FormatMemberLocation(stage.display.location, stage.display.hiscoreRank));
+    CULKazariFontMcOff& location = bind(kPlayerLocation, "location_name_usr", 2);
+    location.SetFont(GetSharedF12TextFont());
+    location.SetMarquee(kScrolling);
+    location.SetText("[sz:16]" + FormatMemberLocation(stage.display.location, stage.display.hiscoreRank));
     gamedata::TitleParts parts = GetPlayerTitleParts();
     parts[0] = parts[0] < 1 ? kDefaultTitlePart : parts[0];
-    bind(kPlayerTitle, "appeal_syougou_usr", -4).SetText(kTitleStyle + BuildTitle(parts));
+    CULKazariFontMcOff& title = bind(kPlayerTitle, "appeal_syougou_usr", -4);
+    title.SetFont(AkaNameFontUtility::GetFont());
+    title.SetMarquee(kScrolling);
+    title.SetText(kTitleStyle + BuildTitle(parts));
 
     if (stage.partnerCount < 1)
         layer.SetClipVisible(base + "/ranking_usr", false);
@@ -143,11 +153,16 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
     };
     bind(kMemberName, "rival_name_usr", TextAlign::kLeft, -6)
         .SetText("[f:11][sz:28]" + platform::EscapeMarkup(partner.display.name));
-    if (partner.memberId != gamedata::kNoMemberId)
-        bind(kMemberLocation, "location_name_usr", TextAlign::kLeft, 0)
-            .SetText(FormatMemberLocation(partner.display.location, partner.display.hiscoreRank));
-    bind(kMemberTitle, "appeal_syougou_usr", TextAlign::kLeft, -4)
-        .SetText(kTitleStyle + BuildTitle({static_cast<int>(partner.display.titleParts[0]), 0, 0}));
+    if (partner.memberId != gamedata::kNoMemberId) {
+        CULKazariFontMcOff& location = bind(kMemberLocation, "location_name_usr", TextAlign::kLeft, 0);
+        location.SetFont(GetSharedF12TextFont());
+        location.SetMarquee(kMemberLocationScrolling);
+        location.SetText(FormatMemberLocation(partner.display.location, partner.display.hiscoreRank));
+    }
+    CULKazariFontMcOff& title = bind(kMemberTitle, "appeal_syougou_usr", TextAlign::kLeft, -4);
+    title.SetFont(AkaNameFontUtility::GetFont());
+    title.SetMarquee(kScrolling);
+    title.SetText(kTitleStyle + BuildTitle({static_cast<int>(partner.display.titleParts[0]), 0, 0}));
     SetRanking(layer, base + "/ranking_usr", GetMatchingRank(stage, RankValue(partner.score, partner.exScore)));
     CULKazariFontMcOff& score = bind(kMemberScore, "score_usr", TextAlign::kRight, -4);
     if (RanksByExScore())
