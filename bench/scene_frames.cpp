@@ -9,6 +9,7 @@
 #include "app/scene_start.h"
 #include "bench/auto_play.h"
 #include "bench/frame_times.h"
+#include "framework/display_settings.h"
 #include "gamedata/player/player_settings.h"
 #include "host/gfx/capture.h"
 #include "tests/support/game_run.h"
@@ -41,6 +42,13 @@ void StartMusicSelect(CApp& app) {
 
 void StartPlay(CApp& app) {
     bench::StartAutoPlay(app);
+}
+
+/// The operator's switch that makes the newer cabinet's sub screen wait for its display, which then shows every
+/// second frame.
+void StartPlayWithSubScreenVsync(CApp& app) {
+    framework::GetDisplaySettings().requestedSubScreenVsync = true;
+    StartPlay(app);
 }
 
 bool IsRunning(framework::SceneId scene) {
@@ -104,6 +112,7 @@ constexpr SceneCase kCases[] = {
     {"music_select_wlk", display::Cabinet::Wlk, framework::SceneId::MusicSelect, StartMusicSelect},
     {"play_qxr", display::Cabinet::Qxr, framework::SceneId::Game, StartPlay},
     {"play_wlk", display::Cabinet::Wlk, framework::SceneId::Game, StartPlay},
+    {"play_wlk_sub_vsync", display::Cabinet::Wlk, framework::SceneId::Game, StartPlayWithSubScreenVsync},
 };
 
 const bool kRegistered = [] {

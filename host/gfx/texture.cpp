@@ -107,8 +107,8 @@ Texture::~Texture() {
     --g_countInUse;
 }
 
-void Texture::MarkUnseen() {
-    m_storage->history.isUnseen = true;
+void Texture::MarkUnseen(bool unseen) {
+    m_storage->history.isUnseen = unseen;
 }
 
 std::uint64_t Texture::WriteCount() const {

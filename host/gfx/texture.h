@@ -93,8 +93,8 @@ public:
     std::uint64_t WriteCount() const;
 
     /// Marks a render target that nothing shows: what is drawn into it is left out, until it is
-    /// first read back.
-    void MarkUnseen();
+    /// first read back. A screen that rests for a frame is marked so for that frame.
+    void MarkUnseen(bool unseen = true);
     /// Whether a screen shows this render target. A screen drops the alpha of what it shows.
     bool IsShownOnScreen() const;
 

@@ -170,6 +170,7 @@ void CApp::WatchHeadphones() {
 void CApp::Render() {
     Step("CApp::Render in");
     Section("Draw", kPink);
+    m_screens.BeginFrame();
     m_screens.BeginScreen(display::Screen::Main, framework::GetDisplaySettings().clearColor);
     Step("C:R pr Draw in");
     m_dispatcher->DrawAll();

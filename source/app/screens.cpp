@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "framework/display_settings.h"
 #include "framework/frame_time.h"
@@ -82,6 +83,7 @@ CScreens::~CScreens() {
 bool CScreens::InitD3D(bool twoScreens, bool subVsync) {
     zel_log_info(kLogCategory, "Start");
     ReleaseRenderResources();
+    m_subRests = false;
     framework::GetDisplaySettings().subScreenVsync = subVsync;
     twoScreens = twoScreens && HasSecondAdapter();
 
@@ -157,6 +159,13 @@ void CScreens::Close() {
     m_sub.window.reset();
 }
 
+void CScreens::BeginFrame() {
+    if (!m_sub.swapChain)
+        return;
+    m_subRests = framework::GetDisplaySettings().subScreenVsync && m_subFrameCount % 2 != 0;
+    m_sub.target->MarkUnseen(m_subRests);
+}
+
 void CScreens::BeginScreen(Screen screen, gfx::Color clearColor) {
     const Output& output = screen == Screen::Main ? m_main : m_sub;
     m_device->SetRenderTarget(0, output.target);
@@ -170,7 +179,7 @@ void CScreens::BeginScreen(Screen screen, gfx::Color clearColor) {
 
 void CScreens::CopyToBackBuffers() {
     for (const Output* output : {&m_main, &m_sub}) {
-        if (output->swapChain)
+        if (output->swapChain && (output == &m_main || !m_subRests))
             m_device->StretchRect(output->target, {}, output->swapChain->BackBuffer(), {}, gfx::Filter::Linear);
     }
     m_device->SetRenderTarget(0, m_main.swapChain->BackBuffer());
@@ -179,7 +188,9 @@ void CScreens::CopyToBackBuffers() {
 
 void CScreens::Present() {
     m_main.swapChain->Present();
-    // With vertical sync the sub screen runs at half the main screen's rate.
-    if (m_sub.swapChain && (m_subFrameCount++ % 2 == 0 || !framework::GetDisplaySettings().subScreenVsync))
+    if (!m_sub.swapChain)
+        return;
+    ++m_subFrameCount;
+    if (!std::exchange(m_subRests, false))
         m_sub.swapChain->Present();
 }

@@ -24,6 +24,9 @@ public:
 
     gfx::Device& GetDevice() const { return *m_device; }
 
+    /// Decides whether the sub screen shows this frame. With vertical sync it shows every second one, and what
+    /// would be drawn into it in the frames between is left out, as nobody would see it.
+    void BeginFrame();
     /// Makes a screen's own target the current one, and clears it. The sub screen has one even without a window.
     void BeginScreen(display::Screen screen, gfx::Color clearColor);
     void CopyToBackBuffers();
@@ -47,4 +50,5 @@ private:
     Output m_main;
     Output m_sub;
     std::uint32_t m_subFrameCount = 0;
+    bool m_subRests = false;
 };

@@ -128,6 +128,41 @@ TEST_F(App, DrawsEachGroupOnItsScreenAlsoAfterTheDisplayIsSetUpAgain) {
     });
 }
 
+// With vertical sync the sub screen shows every second frame, and the frames between draw nothing into it: it keeps
+// showing the last frame shown, never a cleared one. Without it, every frame shows.
+TEST_F(App, DrawsTheSubScreenOnlyInTheFramesThatItShows) {
+    constexpr gfx::Color kBlue = 0xFF0000FF;
+    constexpr gfx::Color kRed = 0xFFFF0000;
+    constexpr int kFrames = 6;
+    m_game.options.cabinet = Cabinet::Wlk;
+    Run([](CApp& app) {
+        QZ2D::CLayerBase& red = ShowSquare("red.ifs", kRed);
+        QZ2D::CLayerBase& blue = ShowSquare("blue.ifs", kBlue);
+        for (QZ2D::CLayerBase* square : {&red, &blue})
+            square->SetGroup(QZ2D::kSubScreenGroup);
+        gfx::SetScreenDrawing(true);
+        for (const bool vsync : {false, true}) {
+            framework::GetDisplaySettings().requestedSubScreenVsync = vsync;
+            RunFrames(app, 2);
+            ASSERT_EQ(framework::GetDisplaySettings().subScreenVsync, vsync);
+            int current = 0;
+            int earlier = 0;
+            for (int frame = 0; frame < kFrames; ++frame) {
+                const bool isRed = frame % 2 == 0;
+                red.SetVisible(isRed);
+                blue.SetVisible(!isRed);
+                RunFrames(app, 1);
+                const gfx::Color shown = gfx::CaptureScreen(Screen::Sub).At(7, 7);
+                current += shown == (isRed ? kRed : kBlue);
+                earlier += shown == (isRed ? kBlue : kRed);
+            }
+            EXPECT_EQ(current, vsync ? kFrames / 2 : kFrames) << "vsync " << vsync;
+            EXPECT_EQ(earlier, vsync ? kFrames / 2 : 0) << "vsync " << vsync;
+        }
+        framework::GetDisplaySettings() = {};
+    });
+}
+
 TEST_F(App, CountsHeldKeysAndEndsWithItsMainWindow) {
     using enum display::MessageType;
     m_game.options.cabinet = Cabinet::Wlk;
