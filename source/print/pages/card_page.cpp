@@ -44,11 +44,18 @@ namespace print {
 CardPage::CardPage(FontSet& font) : m_font(font), m_loadedBefore(ListLoadedPackages()) {}
 
 CardPage::~CardPage() {
+    ReleaseLayers();
+}
+
+void CardPage::ReleaseLayers() {
     m_font.EndFrame();
     m_sprites.clear();
+    m_pictures.clear();
     m_layer.reset();
+    m_package = nullptr;
     for (const CFileData* package : m_ownPackages)
         GraphicUtility::ReleaseIfs(package->GetName());
+    m_ownPackages.clear();
 }
 
 CFileData* CardPage::Hold(CFileData* package) {

@@ -52,6 +52,8 @@ public:
 
     /// Empty when there is no render target to be had.
     gfx::Image Render();
+    /// Lets go of the layers, the pictures and the packages that were loaded for the card.
+    void ReleaseLayers();
 
 private:
     QZ2D::CFileData* Hold(QZ2D::CFileData* package);

@@ -75,7 +75,7 @@ bool ComposeCollectionCard(print::CardPage& page, const ZedizozCardEntry& card) 
 
     page.SetTexture("frame", kFrames[frame].texture);
     SetNumberPlate(page, card.year);
-    print::SetLogos(page, print::GetCollectionLogos(card));
+    print::SetCollectionLogos(page, card);
     if (style.framing == Framing::None) {
         for (const char* clip : {"frame", "title_name", "midashi"})
             page.Hide(clip);

@@ -41,7 +41,7 @@ bool OpenMemorial(print::CardPage& page, const char* rootSymbol, const ZedizozCa
     DrawTitleName(page, heading.titleNameId);
     DrawPlayerNameGlyphs(page, heading.playerName, nameColor);
     DrawDateText(page, heading.date);
-    print::SetLogos(page, print::GetOwnerLogos(card));
+    print::SetOwnerLogos(page, card);
     SetNumberPlate(page, kFirstYear + zel_time_to_date(gamedata::GetCabinetTime()).year);
     return true;
 }

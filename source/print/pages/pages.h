@@ -29,7 +29,9 @@ using LogoSlots = std::array<std::string_view, 2>;
 LogoSlots GetOwnerLogos(const ZedizozCardEntry& card);
 /// The maker's logo shows only when it is alone, and then in the second slot.
 LogoSlots GetCollectionLogos(const ZedizozCardEntry& card);
-void SetLogos(CardPage& page, const LogoSlots& logos);
+/// Put the logos on the two slots of the page, and hide a slot left empty.
+void SetOwnerLogos(CardPage& page, const ZedizozCardEntry& card);
+void SetCollectionLogos(CardPage& page, const ZedizozCardEntry& card);
 
 }  // namespace print
 

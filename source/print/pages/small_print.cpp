@@ -13,6 +13,11 @@ constexpr struct {
     std::string_view texture;
 } kLogos[] = {{2, "c_lantern"}, {4, "c_harbour"}, {8, "c_heron"}, {16, "c_atlas"}, {32, kMakerLogo}};
 
+void SetLogos(print::CardPage& page, const print::LogoSlots& logos) {
+    page.SetTexture("c_02", logos[0]);
+    page.SetTexture("c_03", logos[1]);
+}
+
 }  // namespace
 
 namespace print {
@@ -34,9 +39,12 @@ LogoSlots GetCollectionLogos(const ZedizozCardEntry& card) {
     return {first, second == kMakerLogo ? "" : second};
 }
 
-void SetLogos(CardPage& page, const LogoSlots& logos) {
-    page.SetTexture("c_02", logos[0]);
-    page.SetTexture("c_03", logos[1]);
+void SetOwnerLogos(CardPage& page, const ZedizozCardEntry& card) {
+    SetLogos(page, GetOwnerLogos(card));
+}
+
+void SetCollectionLogos(CardPage& page, const ZedizozCardEntry& card) {
+    SetLogos(page, GetCollectionLogos(card));
 }
 
 }  // namespace print
