@@ -201,8 +201,8 @@ void MusicSelectBattleDeckConductor::StateFuncExchange() {
     if ((IsHost() || !IsMatchingOpen()) && ArePresentDecksDecided() && !AreAllDecksDecided() && m_ownDecision)
         FillAbsentDecks();
     if (AreAllDecksDecided()) {
-        m_runner.ChangeState(IsHost() && IsMatchingOpen() ? &MusicSelectBattleDeckConductor::StateFuncHostConfirm
-                                                          : &MusicSelectBattleDeckConductor::StateFuncGuestConfirm);
+        m_runner.ChangeState(IsHost() ? &MusicSelectBattleDeckConductor::StateFuncHostConfirm
+                                      : &MusicSelectBattleDeckConductor::StateFuncGuestConfirm);
     }
 }
 

@@ -118,6 +118,28 @@ TEST_F(BattleDeckConductor, AloneFillsTheOtherDecksOnceTheOwnIsDecidedAndFinishe
         EXPECT_EQ(picks.size(), 1u) << slot;
 }
 
+TEST_F(BattleDeckConductor, WithoutAMatchingAHostStillPassesThroughItsThreeConfirmSteps) {
+    struct Case {
+        bool host;
+        int finishingUpdate;
+    };
+    // One update decides the decks; a guest ends in the next, a host takes one update per confirm step.
+    for (const Case& test : {Case{false, 2}, Case{true, 4}}) {
+        m_network.GetLocalInfo().isHost = test.host;
+        m_network.GetOnlineInfo().isHost = test.host;
+        MusicSelectBattleDeckConductor conductor = MakeConductor(false);
+        conductor.GetOwnDeck().Add({87, 1});
+        conductor.GetOwnDeck().DecideIfFull();
+        conductor.SetOwnDecision();
+        int update = 0;
+        while (update < 10 && !conductor.IsFinished()) {
+            conductor.Update();
+            ++update;
+        }
+        EXPECT_EQ(update, test.finishingUpdate) << "host " << test.host;
+    }
+}
+
 TEST(BattleDeckLevels, RankedTablesStayInTheirRange) {
     EXPECT_EQ(MusicSelect::GetRankedLevelRange(true, 0), (MusicSelect::LevelRange{0, 19}));
     EXPECT_EQ(MusicSelect::GetRankedLevelRange(false, 12), (MusicSelect::LevelRange{15, 16}));
