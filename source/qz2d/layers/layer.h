@@ -64,8 +64,8 @@ public:
     int GetPivotY() const { return GetPivot().y; }
     PointF GetScreenPositionF() const { return m_root.GetScreenPositionF(); }
     Point GetScreenPosition() const { return m_root.GetScreenPosition(); }
-    int GetScreenX() const { return GetScreenPosition().x; }
-    int GetScreenY() const { return GetScreenPosition().y; }
+    int GetScreenPositionX() const { return GetScreenPosition().x; }
+    int GetScreenPositionY() const { return GetScreenPosition().y; }
     bool IsShown() const;
     /// The low 16 bits of its draw order.
     std::uint16_t GetStateWord() const;

@@ -91,11 +91,11 @@ void CSubMonitorProcess::CLayerComponent::StopLayer() {
 }
 
 bool CSubMonitorProcess::CLayerComponent::IsHiddenAtHome() const {
-    return CLayerComponent::IsHidden() && (!m_layer || m_layer->GetScreenX() == 0);
+    return CLayerComponent::IsHidden() && (!m_layer || m_layer->GetScreenPositionX() == 0);
 }
 
 bool CSubMonitorProcess::CLayerComponent::IsHiddenDisplaced() const {
-    return CLayerComponent::IsHidden() && m_layer && m_layer->GetScreenX() != 0;
+    return CLayerComponent::IsHidden() && m_layer && m_layer->GetScreenPositionX() != 0;
 }
 
 bool CSubMonitorProcess::CLayerComponent::IsLayerShown() const {

@@ -112,7 +112,7 @@ TEST_F(Navigators, ALayerCrewIsCentredAndSlides) {
         crew.SlideTo(200, 0.25f);
         for (const int offset : {50, 87, 115, 136}) {
             crew.Update();
-            EXPECT_EQ(crew.GetLayer() ? crew.GetLayer()->GetScreenX() : -1, offset);
+            EXPECT_EQ(crew.GetLayer() ? crew.GetLayer()->GetScreenPositionX() : -1, offset);
         }
     }
     GraphicUtility::StopPackageLoader();

@@ -408,7 +408,7 @@ void CSkillLevelPanel::SetAlpha(float alpha) {
 }
 
 int CSkillLevelPanel::GetY() const {
-    return m_rootLayer ? m_rootLayer->GetScreenY() : m_position.y;
+    return m_rootLayer ? m_rootLayer->GetScreenPositionY() : m_position.y;
 }
 
 void CSkillLevelPanel::Step() {

@@ -216,7 +216,7 @@ void CArenaStationComponent::ScrollRows(float factor) {
     if (m_cursorIndex >= static_cast<int>(m_rows.size()) || !m_rows[m_cursorIndex].layer)
         return;
     const QZ2D::CLayerBase* cursor = m_rows[m_cursorIndex].layer.get();
-    const int centre = cursor->GetScreenY() + cursor->GetHeight() / 2;
+    const int centre = cursor->GetScreenPositionY() + cursor->GetHeight() / 2;
     int target = 0;
     if (const QZ2D::CLayerBase* frame = m_layers.GetLayer(Frame)) {
         if (const QZ2D::CMovieClip* clip = frame->GetMovieClip("cursor_shop_usr"))
@@ -227,7 +227,7 @@ void CArenaStationComponent::ScrollRows(float factor) {
         m_scrolling = false;
     for (ArenaShopItem& row : m_rows) {
         if (row.layer)
-            row.layer->SetPosition(row.layer->GetScreenX(), row.layer->GetScreenY() + step);
+            row.layer->SetPosition(row.layer->GetScreenPositionX(), row.layer->GetScreenPositionY() + step);
     }
 }
 

@@ -31,13 +31,13 @@ TEST_F(MyRoomNavigator, ACrewThatThePickerMadeOffTheScreenComesToTheRoomsPlace) 
         work.ChangeCrew(2);
         const auto* crew = dynamic_cast<const CCrewComponent*>(work.crew.get());
         ASSERT_TRUE(crew && crew->GetLayer());
-        EXPECT_EQ(crew->GetLayer()->GetScreenX(), 2000);
+        EXPECT_EQ(crew->GetLayer()->GetScreenPositionX(), 2000);
         EXPECT_FALSE(crew->GetLayer()->IsShown());
 
         for (const bool choosing : {true, false}) {
             scene::UpdateMyRoomNavigator(*work.crew, choosing);
-            EXPECT_EQ(crew->GetLayer()->GetScreenX(), 540 - 270);
-            EXPECT_EQ(crew->GetLayer()->GetScreenY(), 1000 - 270);
+            EXPECT_EQ(crew->GetLayer()->GetScreenPositionX(), 540 - 270);
+            EXPECT_EQ(crew->GetLayer()->GetScreenPositionY(), 1000 - 270);
             EXPECT_TRUE(crew->GetLayer()->IsShown());
         }
         work.crew.reset();
