@@ -342,7 +342,6 @@ private:
             overlay->SetTimeLeft(kTimeUpExtension);
             overlay->ResumeTimer();
             m_layer->SetClipVisible("text_back_usr", false);
-            return;
         }
         if (m_levels.IsMoving())
             return;
