@@ -50,12 +50,13 @@ CardPage::~CardPage() {
 void CardPage::ReleaseLayers() {
     m_font.EndFrame();
     m_sprites.clear();
-    m_pictures.clear();
     m_layer.reset();
     m_package = nullptr;
     for (const CFileData* package : m_ownPackages)
         GraphicUtility::ReleaseIfs(package->GetName());
     m_ownPackages.clear();
+    // Last, as the clips that showed them are gone by now.
+    m_pictures.clear();
 }
 
 CFileData* CardPage::Hold(CFileData* package) {
