@@ -456,7 +456,8 @@ void CAppealCardNarrowDownSelect::StateFuncClose() {
         Refresh(true);
         return;
     }
-    const bool done = IsLayerLabelsDone(kind);
+    // Going back to the groups alone ends once the folder column's opening labels are reached again.
+    const bool done = IsLayerLabelsDone(m_targetLevel == 1 ? kOpenFolders : kind);
     Refresh(done && kind == kBackToGroups);
     if (!done)
         return;
