@@ -42,6 +42,7 @@ void ForgetCredit() {
     ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem::GetInstance()->Reset();
     GetSharedCountdown() = {};
     gamedata::IsExtraStagePending() = false;
+    IsPremiumTimeRetryPending() = false;
     if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess()) {
         subMonitor->ResetPages();
         if (framework::ISubMonitorAdventureCharacterPage* characters = subMonitor->GetAdventureCharacterPage())

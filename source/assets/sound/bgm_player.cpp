@@ -46,10 +46,11 @@ void BgmPlayer::UseCustomPack() {
 void BgmPlayer::LoadCustomMusic(int number, bool force) {
     Stop();
     number = PieceOrDefault(number);
-    if (m_reading && m_reading->number == number) {
+    if (m_reading && m_reading->number == number && !force) {
         m_reading->oldPlaysOn = false;
         return;
     }
+    // A read already under way may have found the file as it was: a forced load reads it afresh.
     m_reading.reset();
     // A load that failed has emptied the bank, so even the current piece has to be read again.
     if (number == m_number && !force && !m_failedNumber)

@@ -33,7 +33,7 @@ inline constexpr QZ2D::Priority kBackgroundPriority = 71;
 inline constexpr QZ2D::Priority kOverlayPriority = 53;
 inline constexpr QZ2D::Priority kOverlaySelectPriority = 50;
 inline constexpr QZ2D::Priority kOverlayPreviewPriority = 30;
-/// While an arena battle's next track shows before the hand-over, the loading screen covers the overlay.
+/// While an arena battle's next track shows before the hand-over, the overlay stands in front of the loading screen.
 inline constexpr QZ2D::Priority kOverlayArenaReadyPriority = 30;
 inline constexpr QZ2D::Priority kStageLoadingArenaReadyPriority = 44;
 inline constexpr QZ2D::Priority kMainLayerPriority = 67;

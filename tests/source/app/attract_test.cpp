@@ -216,7 +216,7 @@ TEST_F(Attract, TheWarningSceneCleansUpOnlyWhenAsked) {
     }
 }
 
-TEST_F(Attract, TheLastPlayersCrewIsDroppedOnTheWayToTheTestMode) {
+TEST_F(Attract, TheLastPlayersCrewAndRetryAreDroppedOnTheWayToTheTestMode) {
     m_game.Run([](CApp& app) {
         const auto showSharedCrew = [&] {
             const auto crew = GetSharedCrewComponent();
@@ -232,9 +232,12 @@ TEST_F(Attract, TheLastPlayersCrewIsDroppedOnTheWayToTheTestMode) {
         constexpr std::uint32_t kCrewWithModel = 14;
         live2d::PreloadSharedCrew(kCrewWithModel, framework::ToNumber(framework::SceneId::CardEntry));
         EXPECT_EQ(showSharedCrew(), kCrewWithModel);
+        // A retry asked for as the last premium result closed goes with its credit.
+        IsPremiumTimeRetryPending() = true;
         Tap(app, Button::Test);
         RunFrames(app, 10);
         EXPECT_EQ(showSharedCrew(), static_cast<std::uint32_t>(gamedata::kDefaultCrew));
+        EXPECT_FALSE(IsPremiumTimeRetryPending());
     });
 }
 

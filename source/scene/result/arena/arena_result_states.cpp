@@ -95,7 +95,7 @@ void LampsOff() {
 void CResultAllComponentArena::StateFuncStart() {
     CtrlSound::StopAll();
     CtrlSound::SetVolume(Bank::MenuMusic, kResultMusic, CtrlSound::kFullVolume);
-    CtrlSound::SetLevel(Bank::MenuMusic, kResultMusic, CtrlSound::kFullVolume);
+    CtrlSound::SetLevel(Bank::MenuMusic, kResultMusic, kMusicLevel);
     if (!m_final)
         CtrlSound::Play(Bank::MenuMusic, kResultMusic, true);
     CtrlSound::Play(Bank::TransitionOut, kEntrySound);

@@ -263,7 +263,7 @@ void CResultAllComponentMegamix::Start() {
 void CResultAllComponentMegamix::StateFuncStart() {
     CtrlSound::StopAll();
     CtrlSound::SetVolume(Bank::MenuMusic, kResultMusic, CtrlSound::kFullVolume);
-    CtrlSound::SetLevel(Bank::MenuMusic, kResultMusic, CtrlSound::kFullVolume);
+    CtrlSound::SetLevel(Bank::MenuMusic, kResultMusic, kMusicLevel);
     CtrlSound::Play(Bank::MenuMusic, kResultMusic, true);
     CtrlSound::Play(Bank::TransitionOut, kEntrySound);
     gamedata::AddPlayerParam(gamedata::Param::MegamixBattlesFinished);

@@ -88,6 +88,9 @@ public:
 protected:
     /// Of the system bank: the panel leaves for what comes next.
     static constexpr int kLeaveSound = 95;
+    /// Set on a battle result's music before it plays, on the sound control's 0..127 scale; the play itself starts
+    /// the music at full level.
+    static constexpr float kMusicLevel = 1.0f;
 
     explicit ResultPanelBase(bool visible) : m_visible(visible) {}
 

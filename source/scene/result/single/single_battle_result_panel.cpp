@@ -393,7 +393,7 @@ void CResultAllComponentSingleBattle::Start() {
 void CResultAllComponentSingleBattle::StateFuncBgm() {
     CtrlSound::StopAll();
     CtrlSound::SetVolume(Bank::MenuMusic, kResultMusic, CtrlSound::kFullVolume);
-    CtrlSound::SetLevel(Bank::MenuMusic, kResultMusic, 1.0f / CtrlSound::kFullVolume);
+    CtrlSound::SetLevel(Bank::MenuMusic, kResultMusic, kMusicLevel);
     CtrlSound::Play(Bank::MenuMusic, kResultMusic, true);
     CtrlSound::Play(Bank::TransitionOut, kEntrySound);
     m_runner.ChangeState(&CResultAllComponentSingleBattle::StateFuncResult);

@@ -224,6 +224,16 @@ TEST_F(SoundPlayersTest, APieceIsReadOnTheLoaderAndStartsOnceWhenItIsThere) {
     }
 }
 
+TEST_F(SoundPlayersTest, AForcedLoadReadsThePieceAgainEvenWhileItIsBeingRead) {
+    bgm.LoadCustomMusic(4);
+    GetBackgroundWorkerPool().WaitUntilIdle();
+    sandbox.Put("/data/sound/custom/custom_04_b.s3p", Pack(5, 100));
+    bgm.LoadCustomMusic(4, true);
+    bgm.FinishReading();
+    EXPECT_EQ(bgm.GetCustomMusicNumber(), 4);
+    EXPECT_EQ(CtrlSound::GetSoundBank(Bank::CustomMusic).size(), 5u);
+}
+
 TEST_F(SoundPlayersTest, CountsTheBeatsOfTheTrack) {
     sandbox.Put("/data/track.s3p", Pack(1, 2000));
     CtrlSound::LoadBank(Bank::Music, "/data/track.s3p");
