@@ -48,6 +48,7 @@
 #include "ui/background/menu_background.h"
 #include "ui/overlays/notice_ticker.h"
 #include "ui/overlays/system_overlay.h"
+#include "ui/profile/appeal_card_font.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
     GetBattleProgressData()->Reset();
     assets::PreloadMusicGlyphs();
     PreloadTitleWordGlyphs();
+    GetAcmFont();
     // The touch screen's pages, made in the frames after this one, would otherwise make its font set in one of them.
     FontEx::GetStaticFontSet(FontEx::Screen::Sub);
     PrepareAppealCardSelection();

@@ -30,6 +30,7 @@
 #include "platform/diagnostics/crash_report.h"
 #include "platform/diagnostics/debug_dump_upload.h"
 #include "platform/files.h"
+#include "qz2d/text/font_ex.h"
 #include "scene/attract/exception_upload.h"
 #include "scene/attract/store_info_pager.h"
 #include "scene/boot/boot_loader.h"
@@ -291,6 +292,14 @@ TEST_F(Attract, TheUpdateCheckEndsAsSoonAsTheServiceHasAnswered) {
         const int frames = RunUntil(app, [] { return !framework::FindProcess(framework::SceneId::OnlineUpdate); });
         EXPECT_GE(frames, kCompleteMessageFrames);
         EXPECT_LT(frames, kCompleteMessageFrames + 10);
+    });
+}
+
+TEST_F(Attract, TheBootLaysOutTheAppealCardMessages) {
+    m_game.Run([&](CApp& app) {
+        ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Warning));
+        EXPECT_GT(AppealCardFontUtility::GetFont().GetCachedCount(), 0);
+        EXPECT_TRUE(m_log.Contains("AppealCardMessage Font TextureUsage = "));
     });
 }
 
