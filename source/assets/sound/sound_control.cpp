@@ -186,7 +186,9 @@ void LoadSystemSoundBanks(SoundControl& control) {
             FillBank(file.bank, file.path, file.flags, std::move(read[i].voices));
     }
     gamedata::LoadCustomBgmTable();
+    // The boot fills every bank before the first scene, the menu music's among them.
     control.GetBgmPlayer().LoadCustomMusic(gamedata::kDefaultCustomBgm);
+    control.GetBgmPlayer().FinishReading();
     control.GetVoicePlayer().Load(kDefaultCrewVoice.crewId, kDefaultCrewVoice.costume);
     LoadBank(Bank::Arena, "/data/sound/ver6/se_12_arenaadd.s3p");
     SetBgmFilter(Bank::Music, 0.0f);
