@@ -231,7 +231,7 @@ TEST_F(Driver, TwoCabinetsPlayAMegamixBattleFromTheTitle) {
 }
 
 // In a free match a song chosen on one cabinet closes the options open on the other, which takes the choice at once.
-TEST_F(Driver, AChoiceOfTheOtherCabinetClosesTheOptions) {
+TEST_F(Driver, TwoCabinetsCloseTheOptionsOnTheOthersChoice) {
     const fs::path folder = ScenarioFolder() / "credit/choice_over_options";
     DriveCabinets({folder / "deciding.group", folder / "options_open.group"});
 }
