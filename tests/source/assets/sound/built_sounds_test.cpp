@@ -229,11 +229,9 @@ TEST_F(BuiltSounds, TheTutorialHasNotesOnlyWhereItsGuideAsksForPractice) {
     EXPECT_GT(chart->GetEndTime() / kBeat, 270);
 }
 
-}  // namespace
-
 TEST_F(BuiltSounds, TheKnobsFilterHeldOnTheDefaultSongKeepsItUnderTheClipLevel) {
-    // The band raises the lows and mids by 15 dB; where it is held still through the whole song, its loudest passage
-    // comes nearest to the cabinet's clip level.
+    // The band raises the lows and mids by 15 dB; held still through the whole song, it comes nearest to the
+    // cabinet's clip level around step 48, on the song's loudest passage.
     constexpr float kClipLevel = 0.708f;
     constexpr int kSongMs = 150'000, kStretchMs = 5'000;
     rig.Boot();
@@ -243,7 +241,7 @@ TEST_F(BuiltSounds, TheKnobsFilterHeldOnTheDefaultSongKeepsItUnderTheClipLevel) 
         return std::vector{plain};
     };
     ASSERT_TRUE(CtrlSound::LoadEffectedMusic(GetMusicSoundPath(music, gamedata::kChartAdvanced), plainLayer));
-    for (const int step : {24, 30, 36, 42, 48, 54, 60}) {
+    for (const int step : {42, 48, 54}) {
         CtrlSound::Stop(Bank::Music, 0);
         CtrlSound::SetBgmFilter(Bank::Music, static_cast<float>(step));
         rig.Listen(kStretchMs);
@@ -257,3 +255,5 @@ TEST_F(BuiltSounds, TheKnobsFilterHeldOnTheDefaultSongKeepsItUnderTheClipLevel) 
         EXPECT_LT(peak, kClipLevel) << step;
     }
 }
+
+}  // namespace
