@@ -25,6 +25,8 @@
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/render_context.h"
+#include "scene/card_entry/common/card_entry_packages.h"
+#include "scene/card_entry/windows/pin_windows.h"
 #include "scene/music_select/scene_layout.h"
 #include "scene/result/total/achievement_window.h"
 #include "scene/result/total/skill_name_dialog.h"
@@ -366,6 +368,31 @@ TEST_F(MenuWidgets, TheLoadingScreenShowsTheStage) {
         Shot("loading_special");
         screen.Release();
         gamedata::SetBattleMatchingSource(nullptr);
+    });
+}
+
+// A new card's PIN: the digits typed first, then those typed again, each show one mark.
+TEST_F(MenuWidgets, ThePinWindowShowsAMarkForEachDigit) {
+    using CardEntryComponent::CCardEntryRegistPassword;
+    constexpr std::uint32_t kTyped = 4, kConfirmed = 1;
+    Run([&] {
+        GraphicUtility::LoadIfs(scene::CardEntryPackage::kCardEntry);
+        CCardEntryRegistPassword pin;
+        ASSERT_TRUE(pin.Initialize(kFront));
+        Own(pin);
+        pin.Open();
+        Until([&] { return pin.IsShown(); });
+        pin.SetDigitCounts(kTyped, kConfirmed);
+        Frames(1);
+        const auto marks = CCardEntryRegistPassword::kLook.marks;
+        for (std::uint32_t mark = 0; mark < marks.size(); ++mark) {
+            const std::string path = "pin_usr/" + std::string(marks[mark]);
+            const QZ2D::CMovieClip* first = pin.GetLayer()->GetMovieClip(path);
+            ASSERT_NE(first, nullptr) << path;
+            QZ2D::ForEachNamesake(first->Id(), [&](vem::ClipId id) {
+                EXPECT_EQ(QZ2D::CMovieClip::FromId(id)->IsVisible(), mark < kTyped + kConfirmed) << path;
+            });
+        }
     });
 }
 

@@ -148,7 +148,7 @@ TEST_F(Timeline, ClipsOfOneNameAreReachedInEveryBranch) {
     EXPECT_THAT(found, UnorderedElementsAre(Clip("yes/icon").Id(), Clip("no/icon").Id()));
 }
 
-TEST_F(Timeline, AClipsNamesakesTakeItsLabelAndAreHiddenWithIt) {
+TEST_F(Timeline, AClipsNamesakesTakeItsLabelAndAreHiddenAndShownWithIt) {
     vem::ClipId second = NextNamesake(Clip("lamp").Id());
     ASSERT_TRUE(vem::IsBound(second));
     m_layer->SetClipLabel("lamp", "out", false);
@@ -157,6 +157,8 @@ TEST_F(Timeline, AClipsNamesakesTakeItsLabelAndAreHiddenWithIt) {
     m_layer->HideClips("lamp");
     EXPECT_FALSE(Clip("lamp").IsVisible() || CMovieClip::FromId(second)->IsVisible());
     EXPECT_TRUE(Clip("yes").IsVisible());
+    m_layer->SetClipsVisible("lamp", true);
+    EXPECT_TRUE(Clip("lamp").IsVisible() && CMovieClip::FromId(second)->IsVisible());
 }
 
 TEST_F(Timeline, TestsLabels) {

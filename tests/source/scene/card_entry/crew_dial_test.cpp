@@ -7,6 +7,7 @@
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/crew/crew_table.h"
 #include "gamedata/player/player_items.h"
+#include "gamedata/player/player_params.h"
 #include "gamedata/switches/event_params.h"
 #include "scene/card_entry/my_room/crew_select.h"
 #include "tests/support/game_data_fixture.h"
@@ -58,6 +59,21 @@ TEST_F(CrewDial, TheShuffleEntryIsSortedByItsOwnKey) {
     ASSERT_NE(shuffle, crews.end());
     EXPECT_NE(shuffle, crews.begin());
     EXPECT_TRUE(std::ranges::is_sorted(crews, {}, [](int crew) { return std::pair{SortKey(crew), crew}; }));
+}
+
+// The decide stores the crew at the cursor at once, not only after the picker has closed.
+TEST_F(CrewDial, TheDecideStoresTheCrewAtTheCursor) {
+    OwnEveryCrew();
+    const std::vector<int> crews = ListDialCrews();
+    ASSERT_GT(crews.size(), 1u);
+    const int chosen = crews[1];
+    gamedata::SetPlayerParam(gamedata::Param::SelectedCrew, chosen);
+    CCharacterSelect picker(nullptr);
+    picker.Create();
+    ASSERT_EQ(picker.GetCursorCrew(), chosen);
+    gamedata::SetPlayerParam(gamedata::Param::SelectedCrew, crews[0]);
+    picker.Decide();
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::SelectedCrew), chosen);
 }
 
 }  // namespace
