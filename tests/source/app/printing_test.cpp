@@ -11,9 +11,13 @@
 #include "host/gfx/image.h"
 #include "host/zel/fs.h"
 #include "host/zel/missing.h"
+#include "print/card_data.h"
+#include "print/pages/card_page.h"
+#include "print/pages/pages.h"
 #include "print/real_generator_game_data.h"
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/text/font_set.h"
 #include "tests/support/drawing.h"
 #include "tests/support/game_run.h"
 
@@ -112,6 +116,39 @@ TEST(Printing, ComposesTheWholeCatalogueAndNoCardFromBadData) {
         EXPECT_FALSE(test::IsNearImage(compose([](auto&) {}), silent, kRoundingLevels));
         card.character_id = 999;
         EXPECT_TRUE(test::IsNearImage(compose([](auto&) {}), silent, kRoundingLevels));
+    });
+}
+
+// The maker's logo of a collection card takes the second slot, and only when it is alone; a slot left empty hides.
+TEST(Printing, ACollectionCardHidesTheLogoSlotThatItLeavesEmpty) {
+    constexpr int kGlyphs = 256, kGlyphTexture = 512;
+    constexpr std::uint8_t kRights = 2, kOtherRights = 4, kMaker = 32;
+    const struct {
+        std::uint8_t bits;
+        bool first, second;
+    } cases[] = {{kRights | kOtherRights, true, true}, {kRights | kMaker, true, false}, {kMaker, false, true}};
+    RunBooted([&](CApp&) {
+        const auto& table = ZedizozCardTable();
+        const auto collection = std::ranges::find_if(table, [](const ZedizozCardEntry& card) {
+            return print::GetCardLayout(card) == print::CardLayout::Normal;
+        });
+        ASSERT_NE(collection, table.end());
+        FontSet font(kGlyphs);
+        font.Create(kGlyphs, kGlyphTexture, kGlyphTexture);
+        for (const auto& c : cases) {
+            ZedizozCardEntry card = *collection;
+            card.copyright = c.bits;
+            print::CardPage page(font);
+            ASSERT_TRUE(ComposeCollectionCard(page, card));
+            const auto shown = [&](const char* slot) {
+                const QZ2D::CMovieClip* clip = page.GetLayer()->GetMovieClip(slot);
+                EXPECT_NE(clip, nullptr) << slot;
+                return clip && clip->IsVisible();
+            };
+            EXPECT_EQ(shown("c_02"), c.first) << int{c.bits};
+            EXPECT_EQ(shown("c_03"), c.second) << int{c.bits};
+        }
+        font.Release();
     });
 }
 
