@@ -31,11 +31,15 @@ std::string JoinAvailableTitles(const std::vector<platform::PropertyNode>& songs
     return titles;
 }
 
-std::vector<scene::NoticePages::Entry> BuildNoticeEntries() {
-    std::vector<scene::NoticePages::Entry> entries;
+}  // namespace
+
+namespace scene {
+
+std::vector<NoticePages::Entry> BuildNoticeEntries() {
+    std::vector<NoticePages::Entry> entries;
     const CZelProperty table = CZelProperty::Load("/data/others/notices.xml");
     for (const platform::PropertyNode node : table.All("notices/notice")) {
-        scene::NoticePages::Entry entry = {.logo = node.GetText("logo@")};
+        NoticePages::Entry entry = {.logo = node.GetText("logo@")};
         for (const platform::PropertyNode line : node.All(platform::IsJapanRegion() && node.Has("ja") ? "ja" : "en"))
             entry.lines.push_back(line.GetSjis(""));
         if (const std::vector<platform::PropertyNode> songs = node.All("music"); !songs.empty()) {
@@ -49,10 +53,6 @@ std::vector<scene::NoticePages::Entry> BuildNoticeEntries() {
     }
     return entries;
 }
-
-}  // namespace
-
-namespace scene {
 
 NoticePages::NoticePages(int package) : m_entries(BuildNoticeEntries()) {
     if (!m_entries.empty())

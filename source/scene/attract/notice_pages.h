@@ -37,4 +37,7 @@ private:
     std::vector<Line> m_lines;
 };
 
+/// The notices in the cabinet's language, less those of songs that it lacks.
+std::vector<NoticePages::Entry> BuildNoticeEntries();
+
 }  // namespace scene
