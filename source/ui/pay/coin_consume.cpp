@@ -49,6 +49,7 @@ constexpr int kWaitLoopSound = 97;
 
 // Pages of the guide at the foot of the screen.
 constexpr char kOwnGuide[] = "operation_01";
+constexpr char kNextGuide[] = "operation_02";
 constexpr char kAnswerGuide[] = "operation_03";
 constexpr char kKeypadGuide[] = "operation_05";
 
@@ -62,8 +63,16 @@ void SetCountdown(std::uint32_t seconds) {
 }
 
 void ShowGuidePage(const char* label) {
-    if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find()) {
+        overlay->SetOperationVisible(true);
         overlay->SetOperationLabel(label);
+    }
+}
+
+/// While the PIN is being checked no key is taken, so no key is offered.
+void HideGuide() {
+    if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+        overlay->SetOperationVisible(false);
 }
 
 void PlayWaitLoop(bool play) {
@@ -466,6 +475,7 @@ void CoinConsume::TypeReauthPin() {
 void CoinConsume::CheckReauthPin(bool first) {
     if (first) {
         PlayWaitLoop(true);
+        HideGuide();
         ShowVorlix(M::kPleaseWait);
         return;
     }
@@ -483,6 +493,8 @@ void CoinConsume::CheckReauthPin(bool first) {
 /// A result that stays until it was shown long enough or START cut it short; a cancel also ends the e-money
 /// session for the play.
 void CoinConsume::ShowReauthResult(bool first, ReauthStep next) {
+    if (first)
+        ShowGuidePage(kNextGuide);
     if (first || !IsMessageOver(m_runner.GetMsInStep(), kResultMs, kResultSkipMs))
         return;
     if (m_runner.GetStep<ReauthStep>() == ReauthStep::Cancelled) {
