@@ -74,6 +74,19 @@ private:
 
 constexpr const char* kPrismBreak = "pb";
 constexpr const char* kForumInflux = "foruminflux";
+constexpr const char* kProLeague = "xrg_campaign";
+
+/// While the settings have the pro-league campaign's node, each play earns its tickets once, and the event save's
+/// reply tells what this send earned and what the player now holds.
+void SaveProLeagueTickets(Context& call, Player player, bool firstSend) {
+    const auto settings = GetSettings();
+    if (!zel_property_search(settings.get(), kProLeague))
+        return;
+    const std::int64_t earned = firstSend ? GetSetting(std::string(kProLeague) + "/tickets_per_play") : 0;
+    const std::int64_t total =
+        Possessions(call.db, player).Add(std::string("private/") + kProLeague + "/tickets", earned);
+    Put(zel::Append(call.reply, kProLeague), {{"get_ticket", earned}, {"total_ticket", total}});
+}
 
 void WriteWeeklyScores(Context& call, Player player) {
     Rows row = call.db.Query(
@@ -132,10 +145,12 @@ void AnswerSaveEvent(Context& call) {
             {Number(week, "week_id"), Number(week, "music_id"), Number(week, "music_type"), player,
              Number(week, "exscore")});
     }
-    if (call.CountOnce(call.Number("playid"), player, "event")) {
+    const bool firstSend = call.CountOnce(call.Number("playid"), player, "event");
+    if (firstSend) {
         for (const char* event : {kPrismBreak, kForumInflux})
             EnergyEvent(call, player, event).Earn();
     }
+    SaveProLeagueTickets(call, player, firstSend);
     WriteRankings(call, player, "something");
     WriteWeeklyScores(call, player);
 }

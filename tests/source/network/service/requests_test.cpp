@@ -1,5 +1,6 @@
 #include "gamedata/events/food_bonus.h"
 #include "gamedata/events/prism_break_game_data.h"
+#include "gamedata/events/xrg_campaign_data.h"
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/hit_chart_game_data.h"
 #include "gamedata/music/music_ids.h"
@@ -342,6 +343,27 @@ TEST_F(Requests, SaveEventsCoursesAndMixes) {
 
     Enter();
     EXPECT_EQ(gamedata::GameData<CPrismBreakGameData>().FindTarget(2)->energy, 20);
+}
+
+TEST_F(Requests, GiveTheProLeagueTicketsOfEachPlayOnceWhileTheCampaignRuns) {
+    const auto saveEvent = [this] {
+        GetXrgCampaignData().Clear();
+        EXPECT_TRUE(Succeeds<COrbServGameSaveEvent>(OrbinetSetRequestGameSaveEvent({})));
+        return GetXrgCampaignData().GetValues();
+    };
+    Enter();
+    EXPECT_TRUE(saveEvent().empty());
+
+    sandbox.Put("/data/service/service.xml",
+                "<service><registration><location><id>HERE</id></location></registration><xrg_campaign>"
+                "<tickets_per_play>2</tickets_per_play></xrg_campaign></service>");
+    Restart();
+    Enter();
+    const XrgCampaignData::Values first = {{"get_ticket", "2"}, {"total_ticket", "2"}};
+    EXPECT_EQ(saveEvent(), first);
+    GetXrgCampaignData().Clear();
+    EXPECT_TRUE(SucceedsOnResend<COrbServGameSaveEvent>(OrbinetSetRequestGameSaveEvent({})));
+    EXPECT_EQ(GetXrgCampaignData().GetValues(), (XrgCampaignData::Values{{"get_ticket", "2"}, {"total_ticket", "4"}}));
 }
 
 TEST_F(Requests, KeepTheResultsOfAMixApartFromItsSongs) {
