@@ -274,33 +274,59 @@ private:
         text += static_cast<char>(0x80 | (code & 0x3F));
     }
 
-    /// Leading zeros count as one, and the digits before a point may be left out.
+    /// How long the number's text may grow while its integer digits, its fraction digits and its exponent
+    /// digits are kept; the digits past each cap are read and dropped.
+    static constexpr std::size_t kIntegerTextCap = 21;
+    static constexpr std::size_t kFractionTextCap = 24;
+    static constexpr std::size_t kExponentTextCap = 31;
+
+    /// Appends as many of `digits` as keep `text` within `cap` characters, and gives how many were dropped.
+    static std::size_t AppendCapped(std::string& text, std::string_view digits, std::size_t cap) {
+        const std::size_t kept = std::min(digits.size(), cap - std::min(cap, text.size()));
+        text += digits.substr(0, kept);
+        return digits.size() - kept;
+    }
+
+    /// Leading zeros count as one, and the digits before a point may be left out. A number whose integer digits
+    /// pass their cap is a double of the kept digits, scaled by the dropped ones.
     JsonValue ParseNumber() {
-        std::string text(Accept('+') || !Accept('-') ? "" : "-");
+        std::string text(Take(IsAt("+-") ? 1 : 0));
         std::string_view whole = TakeDigits();
         if (whole.size() > 1 && whole.front() == '0')
             whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()) - 1);
-        text += whole;
+        const std::size_t droppedDigits = AppendCapped(text, whole, kIntegerTextCap);
+        bool integer = droppedDigits == 0;
         if (Accept('.')) {
             if (!IsAt(kDigits))
                 return JsonValue::GetUndefined();
-            text.append(".").append(TakeDigits());
+            integer = false;
+            text.append(".").append(Take(1));
+            AppendCapped(text, TakeDigits(), kFractionTextCap);
         }
         if (Accept('e') || Accept('E')) {
-            text.append("e").append(Take(IsAt("+-") ? 1 : 0));
-            const std::string_view exponent = TakeDigits();
-            if (exponent.empty())
+            if (!IsAt("+-") && !IsAt(kDigits))
                 return JsonValue::GetUndefined();
-            text += exponent;
+            integer = false;
+            text.append("e").append(Take(1));
+            AppendCapped(text, TakeDigits(), kExponentTextCap);
         }
 
         const char* const end = text.c_str() + text.size();
-        std::int64_t integer = 0;
-        if (const auto [stop, error] = std::from_chars(text.c_str(), end, integer); error == std::errc() && stop == end)
-            return integer;
+        if (integer) {
+            const char* const digits = text.c_str() + (text.starts_with('+') ? 1 : 0);
+            std::int64_t value = 0;
+            if (const auto [stop, error] = std::from_chars(digits, end, value); error == std::errc() && stop == end)
+                return value;
+        }
         char* stop = nullptr;
         const double real = std::strtod(text.c_str(), &stop);
-        return !text.empty() && stop == end ? JsonValue(real) : JsonValue::GetUndefined();
+        if (stop != end)
+            return JsonValue::GetUndefined();
+        if (droppedDigits == 0)
+            return real;
+        // Scaled in the wider type, so that the double is the nearest to the kept digits' value.
+        const long double kept = std::strtold(text.c_str(), nullptr);
+        return static_cast<double>(kept * std::pow(10.0L, static_cast<long double>(droppedDigits)));
     }
 
     std::string_view m_rest;

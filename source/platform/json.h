@@ -34,13 +34,15 @@ public:
     /// The first value of the text; undefined when there is none. Beyond strict JSON, for the texts of the service
     /// and of hand-written data, it takes:
     /// - comments, `/* */` and `//`, wherever blanks may stand;
-    /// - member names in single quotes, and unquoted names of letters, digits, "_" and "$";
+    /// - member names in single quotes, and unquoted names of any bytes above the space, up to the colon;
     /// - a comma after the last element or member;
     /// - a leading "+" on a number, and a capital first letter on `True`, `False` and `Null`;
     /// - strings of bytes in any encoding, which are not checked as UTF-8; a `\u` escape of a surrogate is encoded
     ///   on its own;
+    /// - leading zeros, and a point with no digits before it;
     /// - anything after the first value, which it does not look at.
-    /// Blanks are space, tab, line feed and carriage return only.
+    /// Every control byte is a blank, as is the space. A number keeps 21 characters of sign and integer digits,
+    /// 24 with its fraction and 31 with its exponent, and drops the digits past each.
     static JsonValue Parse(std::string_view text);
 
     JsonType GetType() const { return m_type; }

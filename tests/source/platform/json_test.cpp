@@ -48,6 +48,25 @@ TEST(Json, ReadsWhatIsNoSmallIntegerAsADouble) {
     EXPECT_EQ(JsonValue::Parse("1e999"), JsonValue(std::numeric_limits<double>::infinity()));
 }
 
+TEST(Json, KeepsTheDigitsOfANumberOnlyUpToTheirCaps) {
+    // The integer digits, sign included, stop at 21 characters, the fraction at 24 and the exponent at 31; the
+    // digits past a cap are read and dropped, and a number whose integer digits were cut keeps its magnitude.
+    const std::pair<std::string, JsonValue> cases[] = {
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"+00000000000000000000000000007", std::int64_t{7}},
+        {"100000000000000000000", 1e20},
+        {"1234567890123456789012345", 1.2345678901234568e24},
+        {"-1" + std::string(40, '0') + ".5e-40", -1.0},
+        {"0." + std::string(21, '0') + "1", 1e-22},
+        {"0." + std::string(22, '0') + "1", 0.0},
+        {"1e" + std::string(28, '0') + "5", 1e5},
+        {"1e" + std::string(29, '0') + "5", 1.0},
+        {"[1" + std::string(30, '9') + "]", JsonValue::MakeArray({2e30})},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(JsonValue::Parse(text), expected) << text;
+}
+
 TEST(Json, AnyFaultMakesTheWholeDocumentUndefined) {
     for (const char* text :
          {"",    "// only", "FALSE", "nULL",   "tru",     "1.",          "1e",      "1e+",       "-",
