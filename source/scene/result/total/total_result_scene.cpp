@@ -87,9 +87,10 @@ void CTotalResultScene::LogState(const char* label) const {
 bool CTotalResultScene::OnSceneAttach(const framework::SceneValue&) {
     m_extendEvent = std::make_unique<CTotalResultExtendEventComponent>();
     m_extendEvent->Initialize(kWindowPriority);
-    QueueEventSave(m_extendEvent->GetRecord());
+    // Cleared before the save goes out, which marks both as asked for.
     GetXrgCampaignData().Clear();
     network::GetEventReplies().weeklyMusic = {};
+    QueueEventSave(m_extendEvent->GetRecord());
     QueueCompleteSheets();
     CStageLoading& loading = ui::GetStageLoading();
     if (loading.GetState() != CStageLoading::State::Empty)
