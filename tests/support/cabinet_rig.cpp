@@ -10,6 +10,9 @@ using qzio::native::oxio::QuillmarrowQXRBootLoader;
 using qzio::native::wex::QuillmarrowWLKBootLoader;
 
 CabinetRig::CabinetRig(Board board) : m_board(board) {
+    // A second clock would wait for the first one's owner, which never blocks.
+    if (!zel::IsClockStepped())
+        m_clock.emplace();
     IO::ReleaseDeviceHub();
     cabinet::Reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "host/zel/time.h"
@@ -17,7 +18,8 @@ inline void PrintTo(Board board, std::ostream* out) {
     *out << (board == Board::Qxr ? "Qxr" : "Wlk");
 }
 
-/// An untouched simulated cabinet and a new device hub, on the stepped clock. Frames run at the board's cabinet's rate.
+/// An untouched simulated cabinet and a new device hub, on the stepped clock: its own, or the one that a stage
+/// around it has started already. Frames run at the board's cabinet's rate.
 class CabinetRig {
 public:
     explicit CabinetRig(Board board);
@@ -39,7 +41,7 @@ protected:
     virtual void OnFrame();
 
 private:
-    zel::SteppedClock m_clock;
+    std::optional<zel::SteppedClock> m_clock;
     Board m_board;
     zel::Duration m_framePeriod{};
     std::shared_ptr<qzio::BoardBootLoader> m_loader;
