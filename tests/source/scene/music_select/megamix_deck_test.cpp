@@ -11,8 +11,11 @@
 #include "network/peer/network_system.h"
 #include "scene/music_select/battle_deck_conductor.h"
 #include "scene/music_select/megamix_deck_select.h"
+#include "tests/support/cabinet_stage.h"
 #include "tests/support/io_rig.h"
 #include "tests/support/sandbox.h"
+#include "ui/component/widget_assets.h"
+#include "ui/overlays/system_overlay.h"
 
 namespace MusicSelectComponent {
 namespace {
@@ -74,6 +77,74 @@ TEST_F(MegamixDeckInput, AFastTurnMovesTheCursorByTheKnobsAcceleratedTicksOnce) 
     }
     EXPECT_EQ(fastTurns, 1) << "the turn is not the fast one that the test needs";
     EXPECT_EQ(cursor, 1);
+}
+
+/// A megamix deck of five being ordered, over the overlay's countdown, with the packages of both.
+class MegamixDeckCountdown : public test::CabinetStage {
+protected:
+    static constexpr int kMusicSelectPackage = 36;
+    static constexpr int kLevelPlatePackage = 179;
+    static constexpr std::uint32_t kCountdownSeconds = 30;
+    static constexpr std::uint32_t kLastSeconds = 10;
+    static constexpr int kFramesOfTheIn = 120;
+    static constexpr int kHalfASecond = 30;
+    static constexpr int kOverASecond = 90;
+    static constexpr QZ2D::Priority kOverlayPriority = 50;
+
+    void SetUp() override {
+        CabinetStage::SetUp();
+        LoadCabinet({WidgetPackage::kSystem, WidgetPackage::kWindow, kMusicSelectPackage, kLevelPlatePackage});
+        progress->requestedKind = ArenaMatchingMode::MegamixLocal;
+        progress->Start(0, 0, {0, 1}, 5);
+        conductor = std::make_shared<MusicSelectBattleDeckConductor>(false, network, progress, false, 41);
+        for (const int music : {87, 90, 272, 431, 1025})
+            ASSERT_TRUE(conductor->GetOwnDeck().Add({music, 0}));
+        overlay = &CmnSysOverlay::Get(0, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
+        overlay->SetupTimer(kCountdownSeconds);
+        overlay->ShowTimer();
+        overlay->ResumeTimer();
+        deck = std::make_unique<MegamixDeckSelect>(conductor, std::weak_ptr<IMusicSelectLanePreview>{}, 0, true, false);
+        deck->StartOwn();
+        Run(kFramesOfTheIn);
+    }
+
+    void TearDown() override {
+        CmnSysOverlay::SetCountdownHold(false);
+        deck.reset();
+        CmnSysOverlay::Destroy();
+        CabinetStage::TearDown();
+    }
+
+    void Run(int frames) {
+        RunFrames(frames, [this] {
+            overlay->Update();
+            deck->Update();
+            deck->Draw();
+        });
+    }
+
+    const std::shared_ptr<CBattleProgressData> progress = std::make_shared<CBattleProgressData>();
+    CNetworkSystem network{nullptr};
+    std::shared_ptr<MusicSelectBattleDeckConductor> conductor;
+    CmnSysOverlay* overlay = nullptr;
+    std::unique_ptr<MegamixDeckSelect> deck;
+};
+
+// The order's time is up only as the countdown itself says: not while a payment holds every countdown, and not
+// before the last second has run.
+TEST_F(MegamixDeckCountdown, TheOrdersTimeIsUpOnlyWhenTheCountdownSaysSo) {
+    overlay->SetTimeLeft(0);
+    Run(kHalfASecond);
+    EXPECT_EQ(overlay->GetTimeLeft(), 0u) << "the last second is still running";
+
+    CmnSysOverlay::SetCountdownHold(true);
+    Run(kOverASecond);
+    EXPECT_EQ(overlay->GetTimeLeft(), 0u) << "held, the count at 0 is not up";
+
+    CmnSysOverlay::SetCountdownHold(false);
+    Run(1);
+    EXPECT_EQ(overlay->GetTimeLeft(), kLastSeconds) << "once up, the order has its last seconds";
+    EXPECT_FALSE(deck->IsIdle());
 }
 
 }  // namespace
