@@ -182,9 +182,12 @@ void CTotalResultSkillAnalyzerComponent::StateFuncGauge() {
                     CtrlSound::Play(Sound::Bank::System, kCountSound, true);
                 break;
             }
-            if (const scene::CourseGaugeFrame frame = scene::StepCourseGauge(m_shownPercent, target); !frame.ended) {
+            {
+                // The frame that ends the count keeps the steps it took before it found the target.
+                const scene::CourseGaugeFrame frame = scene::StepCourseGauge(m_shownPercent, target);
                 m_shownPercent = frame.shown;
-                break;
+                if (!frame.ended)
+                    break;
             }
             CtrlSound::Stop(Sound::Bank::System, kFailCountSound);
             CtrlSound::Stop(Sound::Bank::System, kCountSound);
