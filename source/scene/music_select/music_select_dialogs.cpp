@@ -204,7 +204,7 @@ void CMusicSelectScene::StateFuncOptionSelect() {
             framework::RequestSubMonitorPage(framework::SubMonitorPage::HomeAtSettings);
         } else if (m_optionSelect->IsIdle()) {
             m_runner.ChangeState(&CMusicSelectScene::StateFuncSelect);
-        } else if (CmnSysOverlay::IsCountdownOver() || HasPeerChoice()) {
+        } else if (CmnSysOverlay::IsCountdownOver() || IsPeerChoiceWaiting()) {
             // A choice from another cabinet is taken in the list once the window is closed.
             m_runner.ChangeStep(OptionStep::OptionsClosing);
         }
@@ -222,7 +222,7 @@ void CMusicSelectScene::StateFuncSortSelect() {
         m_sortSelect->Open(m_list->GetSortIndex());
         return;
     }
-    if ((CmnSysOverlay::IsCountdownOver() || HasPeerChoice()) && m_sortSelect->IsChoosing())
+    if ((CmnSysOverlay::IsCountdownOver() || IsPeerChoiceWaiting()) && m_sortSelect->IsChoosing())
         m_sortSelect->RequestClose();
     if (!m_sortSelect->IsIdle())
         return;

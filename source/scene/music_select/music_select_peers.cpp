@@ -73,8 +73,12 @@ void CMusicSelectScene::ApplyPeerChoice(const MusicSelect::ChartChoice& choice) 
     m_ownChoiceSent = true;
 }
 
+bool CMusicSelectScene::IsPeerChoiceWaiting() const {
+    return !m_ownChoiceSent && HasPeerChoice();
+}
+
 bool CMusicSelectScene::TakePeerChoice() {
-    if (m_ownChoiceSent || !HasPeerChoice())
+    if (!IsPeerChoiceWaiting())
         return false;
     MusicSelect::ChartChoice choice;
     if (!ReadPeerChoice(choice))

@@ -156,6 +156,7 @@ private:
     bool ReadPeerChoice(MusicSelect::ChartChoice& choice);
     void ApplyPeerChoice(const MusicSelect::ChartChoice& choice);
     /// The common rule of the dialogs: a peer's choice takes over while the own has not been sent.
+    bool IsPeerChoiceWaiting() const;
     bool TakePeerChoice();
     void SendOwnChoice();
     /// Tells the other cabinets who plays here.
