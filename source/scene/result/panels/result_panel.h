@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "sound/ctrl_sound.h"
+
 /// Which panels the result of a track needs.
 enum class ResultMode : std::uint32_t { Standard = 0, Megamix = 1, Arena = 2, SingleBattle = 3 };
 
@@ -88,9 +90,8 @@ public:
 protected:
     /// Of the system bank: the panel leaves for what comes next.
     static constexpr int kLeaveSound = 95;
-    /// Set on a battle result's music before it plays, on the sound control's 0..127 scale; the play itself starts
-    /// the music at full level.
-    static constexpr float kMusicLevel = 1.0f;
+    /// The fade level set on a battle result's music before it plays: full, on the sound control's 0..127 scale.
+    static constexpr float kMusicLevel = CtrlSound::kFullVolume;
 
     explicit ResultPanelBase(bool visible) : m_visible(visible) {}
 
