@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "host/cabinet/cabinet.h"
 #include "io/input.h"
@@ -40,7 +41,7 @@ protected:
     void SetUp() override {
         CabinetStage::SetUp();
         LoadCabinet({WidgetPackage::kSystem, WidgetPackage::kWindow, kMusicSelectPackage, kLevelPlatePackage});
-        for (int chart = 0; chart < 5; ++chart) {
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             if (ChartRecord* record = gamedata::GameData<CMusicRecordGameData>().GetChartRecord(kMusic, chart))
                 record->lockFlags = 0;
         }
