@@ -11,6 +11,7 @@
 #include "gamedata/stage/extra_stage.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/switches/event_params.h"
+#include "generator/system/zudorizidi_ruzurazo_system.h"
 #include "network/reports/cabinet_status.h"
 #include "network/reports/play_reports.h"
 #include "network/reports/statistics.h"
@@ -85,6 +86,8 @@ std::optional<GameMusicData> TakeFixedNextStage() {
 }
 
 app::NextScene AfterResult(const framework::SceneValue& result) {
+    // Each stage generates its own track; the stage record keeps what its reports need of the last one.
+    ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem::GetInstance()->Reset();
     if (const std::optional<GameMusicData> stage = TakeFixedNextStage())
         return {framework::SceneId::Game, framework::SceneValue::Of(*stage)};
     if (gamedata::GetStageResults().HasNextStage() || gamedata::GetStageResults().CanGrantExtraTrack())

@@ -104,6 +104,7 @@ void TakeGeneratedMusic(GameWorldDesc& desc) {
         return;
     desc.level = music->GetLevel();
     desc.sourceCharts = music->GetSourceMusics();
+    desc.seed = music->GetSeed();
     int hardest = 0;
     for (const auto& [musicId, chart] : desc.sourceCharts)
         hardest = std::max(hardest, chart);

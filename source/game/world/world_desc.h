@@ -58,6 +58,7 @@ struct GameWorldDesc {
     bool generatedTrack = false;
     int mixId = 0;                                  ///< of a generated track that the service stores
     std::vector<std::pair<int, int>> sourceCharts;  ///< of a generated track: music and difficulty of each
+    std::int64_t seed = 0;                          ///< that made a generated track
     int generatedDifficulty = 0;                    ///< what its record shows of them
 
     gamedata::PlayerDisplayData player;

@@ -127,8 +127,9 @@ struct StageRecord {
     double largestMusicDriftMs = 0.0;
     double largestMusicDistanceMs = 0.0;
 
-    // A generated track.
+    // A generated track, as it was when played: the generator forgets it after the result.
     std::vector<gamedata::SourceChart> sourceCharts;
+    std::int64_t seed = 0;
     std::uint32_t lowestTempo = 0;  ///< In hundredths.
     std::uint32_t highestTempo = 0;
     int mixId = 0;

@@ -50,11 +50,12 @@ const MusicSelectStatsEntry* GetMusicSelectStatsForStage(gamedata::GameMode mode
     }
 }
 
-/// The service expects no separator between a source's music and its difficulty.
-std::string DescribeMix(int mixId, const gamedata::IGeneratedMusicSource& music) {
+/// The service expects no separator between a source's music and its difficulty. The mix is the stage's own, as the
+/// generator held it during the play: a stage that is sent again later still names it.
+std::string DescribeMix(const StageRecord& stage) {
     constexpr std::size_t kMaxBytes = 63;
-    std::string text = FormatString("mixid:%d,seed:%ld", mixId, music.GetSeed());
-    for (const auto& [musicId, difficulty] : music.GetSourceMusics())
+    std::string text = FormatString("mixid:%d,seed:%ld", stage.mixId, stage.seed);
+    for (const auto& [musicId, difficulty] : stage.sourceCharts)
         text += FormatString(",%d%d", musicId, difficulty);
     return text.substr(0, kMaxBytes);
 }
@@ -70,7 +71,7 @@ std::string BuildTrackLog(const StageRecord& stage) {
     log += FormatString(", max_sound_delay:%.4lf", stage.largestMusicDriftMs);
     log += FormatString(", max_sound_distance:%.4lf", stage.largestMusicDistanceMs);
     if (stage.generatedTrack && sources.generatedMusic)
-        log += ", " + DescribeMix(stage.mixId, *sources.generatedMusic);
+        log += ", " + DescribeMix(stage);
     if (const MusicSelectStatsEntry* stats = GetMusicSelectStatsForStage(CurrentGameMode(), stage.trackNumber))
         log += FormatString(", mstat: t%us%ur%u", stats->timeLimit, stats->secondsSpent, stats->secondsLeft);
     return log;

@@ -157,6 +157,7 @@ StageRecord GameWorldQXR::MakeStageRecord() const {
     stage.endsCredit = m_desc.stageType == gamedata::StageType::Extra;
     stage.generatedTrack = m_desc.generatedTrack;
     stage.mixId = m_desc.mixId;
+    stage.seed = m_desc.seed;
     stage.sCriticalMode = m_desc.exScoreDisplay;
 
     const PremiumTimeValues& premium = *m_parts->context->GetPremiumTimeValues();

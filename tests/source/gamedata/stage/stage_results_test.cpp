@@ -3,6 +3,7 @@
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/report_sources.h"
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/stage/statistics_game_data.h"
@@ -91,6 +92,39 @@ TEST_F(StageResults, ATrackIsReportedInTheServicesTerms) {
     EXPECT_EQ(std::pair(gamedata::GetPlayerParam(gamedata::Param::OnlineMatchings),
                         gamedata::GetPlayerParam(gamedata::Param::LocalMatchings)),
               std::pair(1, 1));
+}
+
+/// The generator as it is after a later stage's result: it holds another track, or none.
+class LaterGeneratedMusic final : public gamedata::IGeneratedMusicSource {
+public:
+    std::int64_t GetSeed() const override { return 0; }
+    std::vector<std::pair<int, int>> GetSourceMusics() const override { return {{431, 2}}; }
+    int GetLevel() const override { return 0; }
+};
+
+TEST_F(StageResults, AGeneratedTrackIsLoggedWithItsOwnMixWhenItIsSentAgainLater) {
+    StageRecord stage = Stage(gamedata::ClearType::Complete);
+    stage.generatedTrack = true;
+    stage.mixId = 12;
+    stage.seed = 4242;
+    stage.sourceCharts = {{1234, 3}, {567, 4}};
+    gamedata::GetStageResults().AddStage(stage);
+    constexpr std::string_view kMix = ", mixid:12,seed:4242,12343,5674";
+
+    EXPECT_EQ(SaveTracks().at(0).GetText("etc").find("mixid:"), std::string::npos) << "without a generator";
+    LaterGeneratedMusic later;
+    gamedata::GetReportSources().generatedMusic = &later;
+    EXPECT_NE(SaveTracks().at(0).GetText("etc").find(kMix), std::string::npos) << SaveTracks().at(0).GetText("etc");
+
+    // The mix's text is cut at 63 characters.
+    gamedata::GetStageResults().GetLastStage()->sourceCharts.assign(10, {1234, 3});
+    const std::string etc = SaveTracks().at(0).GetText("etc");
+    const std::size_t from = etc.find("mixid:");
+    std::string cut = "mixid:12,seed:4242";
+    for (int source = 0; source < 7; ++source)
+        cut += ",12343";
+    EXPECT_EQ(etc.substr(from, etc.find(", mstat", from) - from), cut + ",12");
+    gamedata::GetReportSources().generatedMusic = nullptr;
 }
 
 TEST_F(StageResults, KeepsAPartnerCountWithinItsEntries) {

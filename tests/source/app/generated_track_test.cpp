@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "app/flows/main_flow_map.h"
+#include "game/world/world_desc.h"
+#include "gamedata/music/music_ids.h"
+#include "gamedata/rules/game_music_data.h"
+#include "generator/system/zudorizidi_ruzurazo_system.h"
+#include "tests/support/game_run.h"
+
+namespace {
+
+using ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem;
+
+/// Sources of the built data that the generator finds a route through.
+const std::vector<GenerateParam::Music> kSources = {{87, 2}, {272, 2}, {305, 2}, {431, 2}};
+constexpr std::uint32_t kSourceDatabaseVersion = 20;
+constexpr int kAttempts = 3;
+
+bool GenerateTrack() {
+    CZudorizidiRuzurazoSystem* system = CZudorizidiRuzurazoSystem::GetInstance();
+    GenerateParam param;
+    param.musics = kSources;
+    param.dbVer = kSourceDatabaseVersion;
+    system->SetGenerateParam(param);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (system->Generate(ZudorizidiRuzurazo::kTrackTargetSeconds))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A play takes its mix from the generator, and the generator forgets the track once its result is over, before the
+// next stage is chosen.
+TEST(GeneratedTrack, ThePlayKeepsItsMixAndTheGeneratorForgetsItAfterTheResult) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::OnlineUpdate));
+        ASSERT_TRUE(GenerateTrack());
+        CZudorizidiRuzurazoSystem* system = CZudorizidiRuzurazoSystem::GetInstance();
+        const auto* music = system->GetGeneratedMusic();
+        ASSERT_NE(music, nullptr);
+
+        GameMusicData stage(ZudorizidiRuzurazo::kGeneratedWavePath, ZudorizidiRuzurazo::kGeneratedChartPath,
+                            gamedata::kGeneratedMusicId, 0, gamedata::kChartAdvanced);
+        stage.generatedTrack = true;
+        const Game::GameWorldDesc desc = Game::MakeMainWorldDesc(&stage);
+        EXPECT_EQ(desc.seed, static_cast<std::int64_t>(music->GetSeed()));
+        EXPECT_EQ(desc.sourceCharts.size(), music->GetUsedSources().size());
+        EXPECT_FALSE(desc.sourceCharts.empty());
+
+        app::GetNextMainScene(framework::SceneId::Result, 0);
+        EXPECT_EQ(system->GetGeneratedMusic(), nullptr);
+    });
+}
