@@ -287,14 +287,18 @@ private:
         return digits.size() - kept;
     }
 
-    /// Leading zeros count as one, and the digits before a point may be left out. A number whose integer digits
-    /// pass their cap is a double of the kept digits, scaled by the dropped ones.
+    /// Leading zeros count as one.
+    static std::string_view SkipExtraZeros(std::string_view digits) {
+        if (digits.size() > 1 && digits.front() == '0')
+            digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()) - 1);
+        return digits;
+    }
+
+    /// The digits before a point may be left out. A number whose integer digits pass their cap is a double of the
+    /// kept digits, scaled by the dropped ones; the zeros that lead the integer or the exponent never fill a cap.
     JsonValue ParseNumber() {
         std::string text(Take(IsAt("+-") ? 1 : 0));
-        std::string_view whole = TakeDigits();
-        if (whole.size() > 1 && whole.front() == '0')
-            whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()) - 1);
-        const std::size_t droppedDigits = AppendCapped(text, whole, kIntegerTextCap);
+        const std::size_t droppedDigits = AppendCapped(text, SkipExtraZeros(TakeDigits()), kIntegerTextCap);
         bool integer = droppedDigits == 0;
         if (Accept('.')) {
             if (!IsAt(kDigits))
@@ -307,8 +311,8 @@ private:
             if (!IsAt("+-") && !IsAt(kDigits))
                 return JsonValue::GetUndefined();
             integer = false;
-            text.append("e").append(Take(1));
-            AppendCapped(text, TakeDigits(), kExponentTextCap);
+            text.append("e").append(Take(IsAt("+-") ? 1 : 0));
+            AppendCapped(text, SkipExtraZeros(TakeDigits()), kExponentTextCap);
         }
 
         const char* const end = text.c_str() + text.size();

@@ -50,7 +50,9 @@ TEST(Json, ReadsWhatIsNoSmallIntegerAsADouble) {
 
 TEST(Json, KeepsTheDigitsOfANumberOnlyUpToTheirCaps) {
     // The integer digits, sign included, stop at 21 characters, the fraction at 24 and the exponent at 31; the
-    // digits past a cap are read and dropped, and a number whose integer digits were cut keeps its magnitude.
+    // digits past a cap are read and dropped. A cut never changes the magnitude of the integer or the exponent: the
+    // integer is scaled by its dropped digits, and the zeros that lead either fill no cap. The fraction keeps only
+    // what fits, so a fraction whose first other digit lies past its cap reads as zero.
     const std::pair<std::string, JsonValue> cases[] = {
         {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
         {"+00000000000000000000000000007", std::int64_t{7}},
@@ -60,7 +62,10 @@ TEST(Json, KeepsTheDigitsOfANumberOnlyUpToTheirCaps) {
         {"0." + std::string(21, '0') + "1", 1e-22},
         {"0." + std::string(22, '0') + "1", 0.0},
         {"1e" + std::string(28, '0') + "5", 1e5},
-        {"1e" + std::string(29, '0') + "5", 1.0},
+        {"1e" + std::string(29, '0') + "5", 1e5},
+        {"1e-" + std::string(40, '0') + "5", 1e-5},
+        {"1e" + std::string(29, '1'), std::numeric_limits<double>::infinity()},
+        {"1E00", 1.0},
         {"[1" + std::string(30, '9') + "]", JsonValue::MakeArray({2e30})},
     };
     for (const auto& [text, expected] : cases)
