@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/property.h"
 #include "scene/attract/notice_pages.h"
 #include "tests/support/game_data_fixture.h"
 
@@ -23,10 +24,17 @@ TEST_F(BuiltNotices, HoldFortyNoticesOfAtMostFourLinesInBothLanguages) {
         const std::vector<NoticePages::Entry> entries = BuildNoticeEntries();
         EXPECT_EQ(entries.size(), kNotices) << region;
         for (const NoticePages::Entry& entry : entries) {
-            EXPECT_LE(entry.lines.size(), kLines) << region;
             for (const std::string& line : entry.lines)
                 EXPECT_FALSE(line.empty()) << region;
         }
+    }
+    // The page shows four lines of an entry and cuts the rest, so the table itself holds no longer notice.
+    const CZelProperty table = CZelProperty::Load("/data/others/notices.xml");
+    EXPECT_GE(table.All("notices/notice").size(), kNotices);
+    for (const platform::PropertyNode notice : table.All("notices/notice")) {
+        const std::size_t songLine = notice.Has("music") ? 1 : 0;
+        for (const char* language : {"ja", "en"})
+            EXPECT_LE(notice.All(language).size() + songLine, kLines) << language << ": " << notice.GetSjis("en");
     }
 }
 
