@@ -95,6 +95,9 @@ void CMyRoomScene::LoadMain() {
     m_work->LoadData();
     // The adventure's start tests the unlock conditions as the room opens.
     ReadUnlockConditionTables();
+    for (const MyRoomPanelEntry& entry : m_panels)
+        if (entry.kind == MyRoomPanelKind::Adventure && entry.enabled)
+            m_adventureStart = PrepareAdventureStart();
 }
 
 void CMyRoomScene::OnLoading() {
@@ -189,11 +192,10 @@ void CMyRoomScene::MakeFunctions() {
         }
         if (wanted)
             m_functions[slot] = MakeMyRoomFunction(entry.kind, *m_work);
-        if (entry.kind == MyRoomPanelKind::Adventure && entry.enabled) {
-            const AdventureStart start = PrepareAdventureStart();
+        if (entry.kind == MyRoomPanelKind::Adventure && m_adventureStart) {
             if (m_functions[slot])
-                m_functions[slot]->TakeAdventureStart(start);
-            m_adventureFirst = start.opensFirst && m_functions[slot];
+                m_functions[slot]->TakeAdventureStart(*m_adventureStart);
+            m_adventureFirst = m_adventureStart->opensFirst && m_functions[slot];
             if (m_functions[slot])
                 m_progressView = std::make_unique<PawletAdventure::CMyRoomProgressView>(std::string(kProgressClip),
                                                                                         GetRoom(), kProgressPriority);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "assets/pictures/loose_pictures.h"
 #include "assets/sound/sound_control.h"
@@ -91,8 +92,10 @@ void CMapSelectComponent::MoveCursor() {
 
 qz2d::VemTexturePtr CMapSelectComponent::GetCardImage(const std::string& name) {
     auto found = m_imageCache.find(name);
-    if (found == m_imageCache.end())
-        found = m_imageCache.emplace(name, LoadPawAdvMapTexture(name)).first;
+    if (found == m_imageCache.end()) {
+        qz2d::VemTexturePtr picture = m_cardPictures.Find(name);
+        found = m_imageCache.emplace(name, picture ? std::move(picture) : LoadPawAdvMapTexture(name)).first;
+    }
     return found->second;
 }
 

@@ -108,6 +108,7 @@ void CMapSelectComponent::Init(const std::vector<int>& newMapIds, const std::vec
     m_newMapIds = newMapIds;
     m_newCharacterIds = newCharacterIds;
     m_tutorialPending = gamedata::GetPlayerParam(gamedata::Param::AdventurePlayCount) < 1;
+    m_cardPictures.Start(ListMapCardPictureNames(CollectMapSelectLists()));
 
     CLayerSet::Row rows[std::size(kLayerRows)];
     std::ranges::copy(kLayerRows, rows);

@@ -12,6 +12,7 @@
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
 #include "qz2d/textures/vem_texture.h"
+#include "scene/events/adventure/map_card_pictures.h"
 #include "scene/events/adventure/map_select_parts.h"
 #include "scene/events/adventure/unlock_window.h"
 #include "ui/adventure/adventure_character.h"
@@ -99,6 +100,7 @@ private:
     int m_scrollMax = 0;
     std::unique_ptr<PawletAdventureUnlockWindow> m_unlockWindow;
     std::map<std::string, qz2d::VemTexturePtr> m_imageCache;
+    MapCardPictures m_cardPictures;
     MapSelectLists m_lists;
     std::unique_ptr<PawletAdventureCharacter> m_character;
 };

@@ -5,6 +5,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/service/extend_game_data.h"
+#include "scene/events/adventure/map_card_pictures.h"
 #include "scene/events/adventure/map_select_parts.h"
 #include "tests/support/game_data_fixture.h"
 
@@ -69,6 +70,25 @@ TEST_F(MapSelect, TheTopLevelHasOneWayOutBeforeTheMapsAndGroupsInTheOrderOfTheir
     const Entries top = BuildMapSelectEntries(lists, kNoGroup);
     EXPECT_EQ(FindEntryCursor(top, 2, 2), 4) << "a group before the map";
     EXPECT_EQ(FindEntryCursor(BuildMapSelectEntries(lists, 0), kNoGroup, 3), 2);
+}
+
+TEST_F(MapSelect, EveryCardAndStripPictureOfEveryLevelIsReadAhead) {
+    Distribute({{"0,1,2,3,9,10", kFirstWeek}, {"12,15", kSecondWeek}});
+    Clear(0);
+    const MapSelectLists lists = CollectMapSelectLists();
+    const std::vector<std::string> names = ListMapCardPictureNames(lists);
+    const auto listed = [&](const std::string& name) { return std::ranges::find(names, name) != names.end(); };
+    std::vector<int> levels{kNoGroup};
+    levels.insert(levels.end(), lists.groupIds.begin(), lists.groupIds.end());
+    for (const int level : levels) {
+        for (const MapSelectEntry& entry : BuildMapSelectEntries(lists, level)) {
+            EXPECT_TRUE(listed(GetEntryPictureName(entry))) << GetEntryPictureName(entry);
+            if (entry.kind != Kind::Group)
+                continue;
+            for (const int map : GetActiveMapsInGroup(entry.id))
+                EXPECT_TRUE(listed(GetEntryPictureName({map, Kind::Map}))) << "strip of group " << entry.id;
+        }
+    }
 }
 
 TEST_F(MapSelect, WithFxTheCursorSkipsWhatIsDoneInOnePassRoundTheList) {
