@@ -38,10 +38,14 @@ QueueMeter::QueueMeter(int sampleRate) : m_framesPerSecond(static_cast<std::size
 
 void QueueMeter::NoteRead(const QueueRead& read) {
     const auto spare = static_cast<std::int32_t>(read.spare);
-    if (std::exchange(m_empty, false))
+    const auto lag = static_cast<std::int32_t>(std::lround(read.lag));
+    if (std::exchange(m_empty, false)) {
         m_second.lowestSpare = m_second.highestSpare = spare;
+        m_second.highestLag = lag;
+    }
     m_second.lowestSpare = std::min(m_second.lowestSpare, spare);
     m_second.highestSpare = std::max(m_second.highestSpare, spare);
+    m_second.highestLag = std::max(m_second.highestLag, lag);
     m_second.underruns += read.underrun;
     m_second.correctedFrames += static_cast<std::uint32_t>(read.corrected);
     const auto longest = [](std::int32_t& kept, std::int64_t found) {

@@ -15,6 +15,8 @@ struct QueueSecond {
     /// The mean of the spare frames as if the writer's blocks came in frame by frame, which the phase of the two
     /// clocks does not move: how long a frame waits in the queue beyond the device's buffer, on average.
     std::int32_t meanLag = 0;
+    /// The most that a read left in the same way: what waited longest in the queue beyond the device's buffer.
+    std::int32_t highestLag = 0;
     std::int32_t reserve = 0;  ///< Kept beyond the device's reads at the end.
     std::uint32_t underruns = 0;
     std::uint32_t correctedFrames = 0;  ///< Dropped or added to follow the device's clock.

@@ -86,6 +86,7 @@ void RecordSoundQueue(Report& report) {
                                      {"highest_spare", second.highestSpare},
                                      {"mean_spare", second.meanSpare},
                                      {"mean_lag", second.meanLag},
+                                     {"highest_lag", second.highestLag},
                                      {"reserve", second.reserve},
                                      {"underruns", second.underruns},
                                      {"corrected", second.correctedFrames},

@@ -96,6 +96,10 @@ struct QueueRun {
     std::vector<std::pair<std::size_t, std::size_t>> writerStalls;
     /// How long the device waits, at most, for a writer that is behind, as the machine's device does.
     std::size_t readerWaitFrames = 0;
+    /// Every this many frames the device reads this many frames late, as a sound server that asks late does; the
+    /// reads after it keep to the device's clock.
+    std::size_t readerLatePeriod = 0;
+    std::size_t readerLateFrames = 0;
 
     int gaps = 0;               ///< Reads with silence in them, after the first second.
     std::size_t lastGapAt = 0;  ///< The frame of the last of them.
@@ -138,6 +142,10 @@ struct QueueRun {
             if (time >= 2 * kRate && time < 2 * kRate + stallFrames)
                 continue;
             std::size_t readAt = time;
+            if (readerLatePeriod != 0 && time % readerLatePeriod < readerBurst && time >= readerLatePeriod) {
+                readAt += readerLateFrames;
+                writeUntil(readAt);
+            }
             while (!queue.ReadyFor(readerBurst, at(static_cast<double>(readAt))) && readAt - time < readerWaitFrames) {
                 readAt += kReaderWaitStep;
                 writeUntil(readAt);
@@ -245,6 +253,22 @@ TEST(PlaybackQueue, KeepsTheReserveThatALateWriterNeeds) {
         EXPECT_EQ(written, 0u) << c.lateFrames << " " << c.readerBurst;
         EXPECT_GE(read, 1u) << c.lateFrames << " " << c.readerBurst;
         EXPECT_LE(read, static_cast<std::uint32_t>(run.gaps)) << c.lateFrames << " " << c.readerBurst;
+    }
+}
+
+TEST(PlaybackQueue, TellsWhatALateReadLeftFromTheLag) {
+    // A device that reads 10 ms late every 4 s finds that much more queued then, and the next read takes it up. The
+    // most that a read left shows it in those seconds alone; the lag over the second hardly moves, and the queue
+    // neither runs dry nor keeps the surplus.
+    const QueueRun run = QueueRun{.readerBurst = 1024, .readerLatePeriod = 4 * kRate, .readerLateFrames = 441}.Play(20);
+    EXPECT_EQ(run.gaps, 0);
+    for (std::size_t second = 2; second < run.seconds.size(); ++second) {
+        const audio::QueueSecond& figures = run.seconds[second];
+        const bool late = second % 4 == 0;
+        EXPECT_EQ(figures.highestLag >= 128 + 441 - 32, late) << second;
+        EXPECT_LE(figures.highestLag, late ? 128 + 441 + 32 : 128 + 32) << second;
+        EXPECT_LE(figures.meanLag, 128 + 32) << second;
+        EXPECT_EQ(figures.reserve, 128) << second;
     }
 }
 
