@@ -59,7 +59,12 @@ qz2d::VemTexturePtr CIndividualJacketLoader::GetJacket(int musicId, int chart, a
         // One read ahead is taken by the read of its path.
         if (m_aheadKey == key)
             m_aheadKey.reset();
-        jacket = ReadJacket(path);
+        qz2d::VemTexturePtr::weak_type& read = m_byPath[path];
+        jacket = read.lock();
+        if (!jacket) {
+            jacket = ReadJacket(path);
+            read = jacket;
+        }
         if (jacket->IsPlaceholder())
             zel::ReportMissing("picture", path);
     }
@@ -79,12 +84,14 @@ void CIndividualJacketLoader::ReadJacketAhead(int musicId, int chart, assets::Ja
 }
 
 void CIndividualJacketLoader::ReleaseJacket(int musicId, int chart, assets::JacketSize size) {
-    m_jackets.erase({musicId, chart, size});
+    if (m_jackets.erase({musicId, chart, size}) != 0)
+        m_byPath.erase(GetJacketPath(musicId, chart, size));
 }
 
 void CIndividualJacketLoader::ReleaseAll() {
     zel_log_misc(assets::kJacketLogCategory, "Releasing all jackets. count=%d", static_cast<int>(m_jackets.size()));
     m_jackets.clear();
+    m_byPath.clear();
 }
 
 std::string GetJacketPath(int musicId, int chart, assets::JacketSize size) {

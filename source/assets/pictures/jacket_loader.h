@@ -29,6 +29,8 @@ private:
     using Key = std::tuple<int, int, assets::JacketSize>;
 
     std::map<Key, qz2d::VemTexturePtr> m_jackets;
+    /// The jackets held, by their files: keys whose charts fall back to one file share it until it is released.
+    std::map<std::string, qz2d::VemTexturePtr::weak_type, std::less<>> m_byPath;
     platform::TextureReadAhead m_ahead;
     std::optional<Key> m_aheadKey;
 };

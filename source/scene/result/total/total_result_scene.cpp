@@ -146,26 +146,13 @@ void CTotalResultScene::LoadMain() {
     if (!m_mapPackages.empty() && !GraphicUtility::LoadIfsList(m_mapPackages))
         framework::RecordDataError(framework::DataErrorKind::Graphic);
     assets::PreloadMusicGlyphs();
-    // The credit's records are written before the scene attaches, and nothing writes them while it loads.
-    m_charts = std::make_unique<const gamedata::AvailableCharts>();
-}
-
-void CTotalResultScene::FindAchievements() {
-    // Counting the tallies writes the player's parameters, which only the main thread touches.
-    if (m_charts)
-        m_achievements = scene::FindCreditAchievements(*m_charts);
-    m_charts.reset();
-}
-
-void CTotalResultScene::OnLoading() {
-    // In the frame that sees the load end, so that the next one only builds the panels.
-    if (IsLoaded())
-        FindAchievements();
+    // The credit's records are written before the scene attaches, and nothing else reads the tallies, the
+    // catalogue's unlocks or the charts' lock flags while it loads.
+    m_achievements = scene::FindCreditAchievements(gamedata::AvailableCharts());
+    RunPostPlayUnlockUpdate();
 }
 
 void CTotalResultScene::OnLoaded() {
-    FindAchievements();
-    RunPostPlayUnlockUpdate();
     if (IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE)) {
         for (const int id : m_achievements)
             gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Achievement, static_cast<std::uint32_t>(id), 2);

@@ -14,12 +14,6 @@
 
 class CAchievementComponent;
 
-namespace gamedata {
-
-class AvailableCharts;
-
-}  // namespace gamedata
-
 namespace scene {
 
 class ITotalResultAdventure;
@@ -62,14 +56,11 @@ private:
     void OnDraw() override;
     bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
-    void OnLoading() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
     void OnSceneDetach(bool releaseLayers) override;
 
     void QueueEventSave(const ExtendEventRecord& campaign);
-    /// Once, over the charts that the load read.
-    void FindAchievements();
     void StartSounds();
     /// Writes the state's label into the debug dump on its first frame.
     void LogState(const char* label) const;
@@ -157,8 +148,6 @@ private:
     std::uint32_t m_groupGeneration = 0;
     /// The step of the sheets that a group's choice or a sheet on show returns to.
     StampStep m_returnStep{};
-    std::unique_ptr<const gamedata::AvailableCharts>
-        m_charts;  ///< Read while loading, until the achievements are found.
     std::vector<int> m_achievements;
     std::vector<int> m_mapPackages;  ///< Of the adventure map, loaded with the scene's own.
     bool m_eventSaveQueued = false;

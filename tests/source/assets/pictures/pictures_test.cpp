@@ -233,6 +233,17 @@ TEST_F(Pictures, AJacketReadAheadIsTheOneShownAndAnotherAskedForMeanwhileLeavesI
     EXPECT_EQ(ColorOf(loader.GetJacket(4, 3, assets::JacketSize::Big)->GetTexture()), kGreen);
 }
 
+TEST_F(Pictures, ChartsThatFallBackToOneJacketFileShareOneReadUntilReleased) {
+    PutPicture("/vudo/music/0003_xyz/jk_0003_1_b.png", kBlue);
+    auto& loader = CIndividualJacketLoader::GetInstance();
+    const qz2d::VemTexturePtr first = loader.GetJacket(3, 0, assets::JacketSize::Big);
+    EXPECT_EQ(loader.GetJacket(3, 2, assets::JacketSize::Big), first) << "the third chart has no file of its own";
+    loader.ReleaseJacket(3, 0, assets::JacketSize::Big);
+    PutPicture("/vudo/music/0003_xyz/jk_0003_1_b.png", kGreen);
+    EXPECT_EQ(ColorOf(loader.GetJacket(3, 1, assets::JacketSize::Big)->GetTexture()), kGreen) << "read anew";
+    loader.ReleaseAll();
+}
+
 TEST_F(Pictures, LoosePicturesHaveTheirFallBacks) {
     EXPECT_TRUE(LoadSubMonitorBackgroundTextures(12).empty());
     for (const char* number : {"01", "02", "04"})
