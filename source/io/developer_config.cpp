@@ -7,6 +7,7 @@
 #include "gamedata/rules/cabinet_queries.h"
 #include "host/ulm/credit.h"
 #include "host/zel/fs.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/diagnostics/debug_dump_upload.h"
@@ -62,7 +63,7 @@ DeveloperConfig& GetDeveloperConfig() {
 
 void LoadDeveloperConfig() {
     g_config = {.isDeveloper = GetTestLocationKind() != gamedata::TestLocationKind::None};
-    if (const auto text = g_config.isDeveloper ? zel::ReadFile("..\\config.txt") : std::nullopt)
+    if (const auto text = g_config.isDeveloper ? zel::ReadFile(io::kDeveloperConfigFile) : std::nullopt)
         io::ParseDeveloperConfig(*text);
     else
         g_config.debugFlags = io::DeveloperConfig::kNotRead;
@@ -128,8 +129,11 @@ void AgingInput::SetButtonDelay(int frames, bool randomize) {
     if (!aging.IsEnabled() || frames > aging.GetStartCountdown())
         return;
     const std::uint32_t mode = g_config.agingMode;
+    const int before = aging.GetStartCountdown();
     if (!randomize || ((mode & io::DeveloperConfig::kAutomaticPlay) && !(mode & io::DeveloperConfig::kRandomTiming)))
         aging.SetStartCountdown(frames);
     else if (frames >= 1)
         aging.SetStartCountdown(GetRandomEngine().Between(1, frames));
+    if (aging.GetStartCountdown() != before)
+        zel_log_misc("AgingInput", "the next START comes in %d frames, not %d", aging.GetStartCountdown(), before);
 }

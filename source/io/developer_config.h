@@ -30,6 +30,9 @@ struct DeveloperConfig {
 
 DeveloperConfig& GetDeveloperConfig();
 
+/// In the parent of the working folder; read only at the maker's own test locations.
+inline constexpr std::string_view kDeveloperConfigFile = "..\\config.txt";
+
 }  // namespace io
 
 /// Once at the start.

@@ -30,6 +30,9 @@ std::optional<int> Parse(const std::vector<std::string>& words, RunOptions& opti
     app.add_option("--pair-cabinets", options.pairCabinets, "How many cabinets name the --pair file; 2 by default")
         ->check(CLI::Range(2, 4))
         ->option_text("N");
+    app.add_option("--developer-config", options.developerConfig,
+                   "What the developer configuration file holds at the start, as at the maker's test locations")
+        ->option_text("TEXT");
     app.add_flag("--log", options.showLog, "Print the whole log, not only its warnings");
     app.add_option("--hang-seconds", options.hangSeconds, "Real time without a frame that fails; 120 by default")
         ->check(CLI::PositiveNumber)

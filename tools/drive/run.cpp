@@ -11,7 +11,10 @@
 #include "host/display/display.h"
 #include "host/gfx/capture.h"
 #include "host/launcher/boot.h"
+#include "host/zel/fs.h"
 #include "host/zel/missing.h"
+#include "io/developer_config.h"
+#include "platform/files.h"
 #include "tools/drive/failure_guard.h"
 #include "tools/drive/lockstep.h"
 #include "tools/drive/session.h"
@@ -40,6 +43,15 @@ private:
     std::string m_path;
 };
 
+/// As the operator leaves it beside the game's folder, before the cabinet is switched on.
+void PutDeveloperConfig(const std::string& text) {
+    if (text.empty())
+        return;
+    CreateFolderRecursive(io::kDeveloperConfigFile.substr(0, io::kDeveloperConfigFile.find_last_of('\\') + 1));
+    if (!zel::WriteFile(io::kDeveloperConfigFile, text))
+        throw BootError("cannot write the developer configuration file");
+}
+
 void PlayThrough(Session& session, RunOptions& options) {
     std::optional<TemporaryState> temporaryState;
     if (options.cabinet.state.empty())
@@ -57,6 +69,7 @@ void PlayThrough(Session& session, RunOptions& options) {
 
     const launcher::OpenDisplay screens(options.realTime ? display::Backend::Desktop : display::Backend::Headless);
     const launcher::Boot boot(options.cabinet);
+    PutDeveloperConfig(options.developerConfig);
     std::optional<cabinet::PlayerControls> controls;
     if (options.realTime)
         controls.emplace();

@@ -21,6 +21,8 @@ struct RunOptions {
     std::filesystem::path pairFile;
     /// How many cabinets name it.
     std::uint32_t pairCabinets = Lockstep::kPair;
+    /// What the developer configuration file holds at the start; no file when empty.
+    std::string developerConfig;
     std::uint32_t seed = 1;
     int hangSeconds = 120;
     bool realTime = false;
