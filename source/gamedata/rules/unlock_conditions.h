@@ -15,7 +15,8 @@ void ApplyCatalogUnlockConditions(bool keepSeen, int musicJustPlayed = gamedata:
 void ReadUnlockConditionTables();
 
 /// After a credit: the entries whose conditions the credit met are raised, as no news, and every chart's lock flags
-/// follow what is now unlocked and available.
+/// follow what is now unlocked and available. A music's availability is read from its entry and its records when
+/// asked, so it follows with them.
 void RunPostPlayUnlockUpdate();
 
 /// A music that an unlock folder of music select lists.
