@@ -80,8 +80,10 @@ CTotalResultScene::CTotalResultScene() = default;
 CTotalResultScene::~CTotalResultScene() = default;
 
 void CTotalResultScene::LogState(const char* label) const {
-    if (m_runner.IsFirstFrameOfState())
-        DebugDumpPrintf("%s", label);
+    if (!m_runner.IsFirstFrameOfState())
+        return;
+    DebugDumpPrintf("%s", label);
+    zel_log_info(kLogCategory, "%s", label);
 }
 
 bool CTotalResultScene::OnSceneAttach(const framework::SceneValue&) {
@@ -300,7 +302,7 @@ void CTotalResultScene::StateFuncInitialCommunication() {
     }
     bool done = !m_eventSaveQueued || !network::GetServiceRequest<COrbServGameSaveEvent>().IsPending();
     if (!done && m_runner.GetMsInStep() > network::kLongestRequestMs) {
-        zel_log_warning("TotalResult", "the event save has waited %u ms for the service; the result goes on without it",
+        zel_log_warning(kLogCategory, "the event save has waited %u ms for the service; the result goes on without it",
                         m_runner.GetMsInStep());
         done = true;
     }

@@ -48,6 +48,7 @@ class CPleaseWaitFrame;
 class CTotalResultScene final : public CPJOBaseScene {
 public:
     static constexpr std::uint32_t kCountdownSeconds = 20;
+    static constexpr const char* kLogCategory = "TotalResult";
 
     CTotalResultScene();
     ~CTotalResultScene() override;
@@ -62,7 +63,7 @@ private:
 
     void QueueEventSave(const ExtendEventRecord& campaign);
     void StartSounds();
-    /// Writes the state's label into the debug dump on its first frame.
+    /// Writes the state's label into the debug dump and the log on its first frame.
     void LogState(const char* label) const;
     void Pass(void (CTotalResultScene::*next)()) { m_runner.ChangeState(next); }
 

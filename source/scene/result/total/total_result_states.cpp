@@ -17,6 +17,7 @@
 #include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
 #include "gamedata/text/translations.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "platform/config.h"
@@ -449,9 +450,10 @@ void CTotalResultScene::StateFuncXrgTicket() {
             Pass(&CTotalResultScene::StateFuncWeeklyRanking);
             return;
         }
-        ticket.SetCounts(std::atoi(collected->second.c_str()), std::atoi(total->second.c_str()))
-            .SetVisible(true)
-            .SetStartFrame(true);
+        const int gained = std::atoi(collected->second.c_str());
+        const int held = std::atoi(total->second.c_str());
+        ticket.SetCounts(gained, held).SetVisible(true).SetStartFrame(true);
+        zel_log_info(kLogCategory, "the ticket strip shows %d gained and %d held", gained, held);
     }
     const QZ2D::CMovieClip* clip = ticket.GetClip();
     if (!clip || clip->GetCurrentFrame() >= clip->GetLabelFrame("in_end"))
