@@ -458,7 +458,7 @@ void CAppealCardNarrowDownSelect::StateFuncClose() {
     }
     // Going back to the groups alone ends once the folder column's opening labels are reached again.
     const bool done = IsLayerLabelsDone(m_targetLevel == 1 ? kOpenFolders : kind);
-    Refresh(done && kind == kBackToGroups);
+    Refresh(kind == kBackToGroups && IsLayerLabelsDone(kBackToGroups));
     if (!done)
         return;
     if (kind == kBackToGroups) {
