@@ -9,6 +9,7 @@
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_rules.h"
 #include "gamedata/stage/track_save_record.h"
+#include "host/zel/log.h"
 #include "platform/property.h"
 #include "platform/text/format.h"
 
@@ -49,8 +50,11 @@ bool CStageResultGameData::WriteSaveRequest(platform::PropertyNode request) cons
             "debug", FormatString("try to save multi data. play_id=%d, data_num=%d", static_cast<int>(CurrentPlayId()),
                                   static_cast<int>(tracks.size())));
     }
-    for (const TrackSaveRecord& track : tracks)
+    for (const TrackSaveRecord& track : tracks) {
+        zel_log_misc("StageResults", "track %u of play %u: %s", unsigned{track.trackNumber}, track.playId,
+                     track.etc.c_str());
         gamedata::WriteTrackNode(request, track);
+    }
     return true;
 }
 
