@@ -1,9 +1,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "gamedata/base_game_data.h"
+#include "platform/worker_pool.h"
 
 namespace gamedata {
 
@@ -21,8 +23,11 @@ public:
     static constexpr gamedata::GameDataSlot kSlot = gamedata::GameDataSlot::AkaName;
 
     void Reset() override;
-    /// False when the file cannot be read.
+    /// False when the file cannot be read. Takes what `ReadFileAhead` read, waiting for it if need be.
     bool UpdateFromXmlFile();
+    /// Starts reading the file on the background worker, for the next `UpdateFromXmlFile`, so that the frame which
+    /// resets the words does not parse it.
+    void ReadFileAhead();
 
     /// Empty for an unknown part.
     const std::string& GetWord(int id) const;
@@ -32,7 +37,11 @@ public:
     /// Whether every player has the part.
     bool IsDefaultPart(int id) const;
 
+    struct PartsFile;
+
 private:
     std::map<int, bool> m_defaults;
     AkaNameWordTable m_words;
+    std::shared_ptr<PartsFile> m_ahead;
+    platform::BackgroundJob m_aheadJob;
 };

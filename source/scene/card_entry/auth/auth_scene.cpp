@@ -4,6 +4,7 @@
 
 #include "assets/sound/sound_control.h"
 #include "framework/sub_monitor.h"
+#include "gamedata/catalog/aka_name_game_data.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
@@ -271,6 +272,8 @@ void CCardEntryAuthScene::StateFuncGetPD() {
                 notice.Open(GetLocalizedText(gamedata::TextId::PleaseWait));
                 EntrySound::kWindowOpen.Play();
                 QueueEntryVoice(EntryVoice::PleaseWait);
+                // The title's words are read again once the profile is in.
+                gamedata::GameData<CAkaNameGameData>().ReadFileAhead();
             } else if (notice.IsShown()) {
                 m_runner.ChangeStep(ProfileStep::Load);
             }

@@ -8,6 +8,7 @@
 #include "gamedata/service/common_game_data.h"
 #include "platform/files.h"
 #include "platform/text/sjis.h"
+#include "platform/worker_pool.h"
 #include "tests/support/game_data_fixture.h"
 
 namespace {
@@ -112,6 +113,23 @@ TEST_F(Catalogs, TitlePartsKeepTheLaterWordOfAnId) {
     EXPECT_THAT(parts.GetWords(), ElementsAre(testing::Pair(5, "B ")));
     EXPECT_TRUE(parts.IsDefaultPart(5));
     EXPECT_EQ(parts.GetWord(6), "");
+}
+
+TEST_F(Catalogs, TitlePartsReadAheadAreTakenByTheNextResetAlone) {
+    Boot();
+    sandbox.Put("/data/others/akaname_parts.xml", R"(<akaname_parts><part id="1"><word>Early</word></part></akaname_parts>)");
+    CAkaNameGameData& parts = gamedata::GameData<CAkaNameGameData>();
+    parts.ReadFileAhead();
+    GetBackgroundWorkerPool().WaitUntilIdle();
+    sandbox.Put("/data/others/akaname_parts.xml", R"(<akaname_parts><part id="2"><word>Late</word></part></akaname_parts>)");
+    parts.Reset();
+    EXPECT_THAT(parts.GetWords(), ElementsAre(testing::Pair(1, "Early")));
+    parts.Reset();
+    EXPECT_THAT(parts.GetWords(), ElementsAre(testing::Pair(2, "Late")));
+    // A reset that comes while the file is still being read waits for it.
+    parts.ReadFileAhead();
+    parts.Reset();
+    EXPECT_THAT(parts.GetWords(), ElementsAre(testing::Pair(2, "Late")));
 }
 
 TEST_F(Catalogs, TitlePartsAreInTheRegionsLanguageAndFallBackToEnglish) {
