@@ -1,3 +1,4 @@
+#include <chrono>
 #include <limits>
 
 #include "gamedata/adventure/map_data.h"
@@ -15,6 +16,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
+#include "gamedata/stage/countdown.h"
 #include "host/display/window.h"
 #include "host/zel/property.h"
 #include "platform/property.h"
@@ -190,6 +192,18 @@ void SetAdventureWithShortWalk(Session& session, const Arguments& arguments) {
     gamedata::GetPlayerInfo().adventureShortWalk = true;
 }
 
+/// A premium-time credit has that much of its play time left, so that a scenario reaches the end of it without
+/// ten minutes of frames; a running clock goes on running, a paused one stays paused.
+void SetPremiumTimeLeft(Session&, const Arguments& arguments) {
+    Countdown& countdown = GetSharedCountdown();
+    const Countdown::State state = countdown.GetState();
+    if (state == Countdown::State::Stopped)
+        throw StepFailure("no premium time has been paid for");
+    countdown.Arm(std::chrono::seconds(ToInt(arguments[0])));
+    if (state == Countdown::State::Running)
+        countdown.Resume();
+}
+
 void CloseWindow(Session& session, const Arguments&) {
     display::RequestClose();
     if (session.TryRunFrame())
@@ -214,6 +228,7 @@ constexpr Step kSteps[] = {
     {"adventure on map MAP at square SQUARE walked PLAYS times with the short walk", SetAdventureWithShortWalk},
     {"adventure on map MAP at square SQUARE walked PLAYS times", SetAdventure},
     {"stored mix SOURCES", StoreMix},
+    {"premium time left SECONDS", SetPremiumTimeLeft},
     {"close", CloseWindow},
 };
 
