@@ -95,9 +95,6 @@ void CMyRoomScene::LoadMain() {
     m_work->LoadData();
     // The adventure's start tests the unlock conditions as the room opens.
     ReadUnlockConditionTables();
-    for (const MyRoomPanelEntry& entry : m_panels)
-        if (entry.kind == MyRoomPanelKind::Adventure && entry.enabled)
-            m_adventureStart = PrepareAdventureStart();
 }
 
 void CMyRoomScene::OnLoading() {
@@ -192,10 +189,12 @@ void CMyRoomScene::MakeFunctions() {
         }
         if (wanted)
             m_functions[slot] = MakeMyRoomFunction(entry.kind, *m_work);
-        if (entry.kind == MyRoomPanelKind::Adventure && m_adventureStart) {
+        // The start check rewrites the unlocks and the player's records, which belong to the main thread.
+        if (entry.kind == MyRoomPanelKind::Adventure && entry.enabled) {
+            const AdventureStart start = PrepareAdventureStart();
             if (m_functions[slot])
-                m_functions[slot]->TakeAdventureStart(*m_adventureStart);
-            m_adventureFirst = m_adventureStart->opensFirst && m_functions[slot];
+                m_functions[slot]->TakeAdventureStart(start);
+            m_adventureFirst = start.opensFirst && m_functions[slot];
             if (m_functions[slot])
                 m_progressView = std::make_unique<PawletAdventure::CMyRoomProgressView>(std::string(kProgressClip),
                                                                                         GetRoom(), kProgressPriority);

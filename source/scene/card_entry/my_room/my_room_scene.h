@@ -2,13 +2,11 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "framework/pjo_base_scene.h"
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
-#include "scene/card_entry/my_room/adventure_start.h"
 #include "scene/card_entry/my_room/my_room_panels.h"
 
 class CAppealCardSelect;
@@ -72,8 +70,6 @@ private:
     std::shared_ptr<CCardEntryWork> m_work;
     CLayerSet m_layers;
     scene::MyRoomPanels m_panels;
-    /// Worked out on the load thread when the adventure panel is enabled.
-    std::optional<scene::AdventureStart> m_adventureStart;
     CULKazariFontMcOff m_description;
     std::array<CULKazariFontMcOff, scene::kMyRoomPanels> m_notices;
     CULKazariFontMcOff m_eventDays;
