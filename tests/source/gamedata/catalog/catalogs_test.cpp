@@ -117,11 +117,13 @@ TEST_F(Catalogs, TitlePartsKeepTheLaterWordOfAnId) {
 
 TEST_F(Catalogs, TitlePartsReadAheadAreTakenByTheNextResetAlone) {
     Boot();
-    sandbox.Put("/data/others/akaname_parts.xml", R"(<akaname_parts><part id="1"><word>Early</word></part></akaname_parts>)");
+    sandbox.Put("/data/others/akaname_parts.xml",
+                R"(<akaname_parts><part id="1"><word>Early</word></part></akaname_parts>)");
     CAkaNameGameData& parts = gamedata::GameData<CAkaNameGameData>();
     parts.ReadFileAhead();
     GetBackgroundWorkerPool().WaitUntilIdle();
-    sandbox.Put("/data/others/akaname_parts.xml", R"(<akaname_parts><part id="2"><word>Late</word></part></akaname_parts>)");
+    sandbox.Put("/data/others/akaname_parts.xml",
+                R"(<akaname_parts><part id="2"><word>Late</word></part></akaname_parts>)");
     parts.Reset();
     EXPECT_THAT(parts.GetWords(), ElementsAre(testing::Pair(1, "Early")));
     parts.Reset();
