@@ -13,8 +13,7 @@
 #include "host/launcher/boot.h"
 #include "host/zel/fs.h"
 #include "host/zel/missing.h"
-#include "io/developer_config.h"
-#include "platform/files.h"
+#include "tools/drive/developer_config_file.h"
 #include "tools/drive/failure_guard.h"
 #include "tools/drive/lockstep.h"
 #include "tools/drive/session.h"
@@ -42,15 +41,6 @@ public:
 private:
     std::string m_path;
 };
-
-/// As the operator leaves it beside the game's folder, before the cabinet is switched on.
-void PutDeveloperConfig(const std::string& text) {
-    if (text.empty())
-        return;
-    CreateFolderRecursive(io::kDeveloperConfigFile.substr(0, io::kDeveloperConfigFile.find_last_of('\\') + 1));
-    if (!zel::WriteFile(io::kDeveloperConfigFile, text))
-        throw BootError("cannot write the developer configuration file");
-}
 
 void PlayThrough(Session& session, RunOptions& options) {
     std::optional<TemporaryState> temporaryState;
