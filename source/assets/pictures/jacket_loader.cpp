@@ -79,8 +79,12 @@ void CIndividualJacketLoader::ReadJacketAhead(int musicId, int chart, assets::Ja
     const Key key{std::max(musicId, 0), chart, size};
     if (m_aheadKey == key || m_jackets.contains(key))
         return;
+    std::string path = GetJacketPath(musicId, chart, size);
+    // A file that another key holds is shared by GetJacket, which would never take the read.
+    if (const auto held = m_byPath.find(path); held != m_byPath.end() && !held->second.expired())
+        return;
     m_aheadKey = key;
-    m_ahead.Start(GetJacketPath(musicId, chart, size), platform::TextureAlpha::Ignored);
+    m_ahead.Start(std::move(path), platform::TextureAlpha::Ignored);
 }
 
 void CIndividualJacketLoader::ReleaseJacket(int musicId, int chart, assets::JacketSize size) {

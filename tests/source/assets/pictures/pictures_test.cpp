@@ -242,6 +242,17 @@ TEST_F(Pictures, ChartsThatFallBackToOneJacketFileShareOneReadUntilReleased) {
     PutPicture("/vudo/music/0003_xyz/jk_0003_1_b.png", kGreen);
     EXPECT_EQ(ColorOf(loader.GetJacket(3, 1, assets::JacketSize::Big)->GetTexture()), kGreen) << "read anew";
     loader.ReleaseAll();
+
+    // A chart whose file is held already is not read ahead: nothing would take that read, and a later read of the
+    // file would be given the old picture.
+    const qz2d::VemTexturePtr held = loader.GetJacket(3, 0, assets::JacketSize::Big);
+    loader.ReadJacketAhead(3, 2, assets::JacketSize::Big);
+    GetBackgroundWorkerPool().WaitUntilIdle();
+    EXPECT_EQ(loader.GetJacket(3, 2, assets::JacketSize::Big), held);
+    loader.ReleaseAll();
+    PutPicture("/vudo/music/0003_xyz/jk_0003_1_b.png", kRed);
+    EXPECT_EQ(ColorOf(loader.GetJacket(3, 1, assets::JacketSize::Big)->GetTexture()), kRed);
+    loader.ReleaseAll();
 }
 
 TEST_F(Pictures, LoosePicturesHaveTheirFallBacks) {
