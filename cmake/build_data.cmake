@@ -4,7 +4,7 @@
 
 if(IS_SYMLINK "${OUTPUT}")
     file(READ_SYMLINK "${OUTPUT}" linked)
-    message(STATUS "${OUTPUT} links to ${linked}: that build keeps it, so it is not rebuilt here")
+    message(WARNING "${OUTPUT} links to ${linked}: that build keeps it, so this checkout's content is not built here")
     return()
 endif()
 execute_process(COMMAND "${BUILDER}" --project "${PROJECT}" build --output "${OUTPUT}" COMMAND_ERROR_IS_FATAL ANY)
