@@ -465,7 +465,7 @@ TEST_F(Attract, DeveloperSwitchesWorkOnlyAtATestLocation) {
         m_game.options.settings = {{location, "QM000001"}};
         m_game.afterBoot = [] {
             CreateFolderRecursive("../");
-            EXPECT_TRUE(zel::WriteFile("..\\config.txt", "[DEBUG]4 [DEBUGAUTOSTART]3\r\n#[DATE]5\n[USERID]x"));
+            EXPECT_TRUE(zel::WriteFile(io::kDeveloperConfigFile, "[DEBUG]4 [DEBUGAUTOSTART]3\r\n#[DATE]5\n[USERID]x"));
         };
         m_game.Run([&](CApp& app) {
             ASSERT_TRUE(RunUntilScene(app, framework::SceneId::OnlineUpdate));
