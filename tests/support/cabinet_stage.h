@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 
 #include "tests/support/io_rig.h"
 #include "tests/support/package_stage.h"
+#include "ui/overlays/system_overlay.h"
 
 namespace test {
 
@@ -46,6 +48,21 @@ protected:
     }
 
     IoRig& Cabinet() { return *m_cabinet; }
+
+    /// The overlay with its countdown of that many seconds shown and running, as a scene starts it.
+    static CmnSysOverlay& OpenCountdown(std::uint32_t seconds, QZ2D::Priority priority) {
+        CmnSysOverlay& overlay = CmnSysOverlay::Get(0, CmnSysOverlay::TimerMode::Seconds, priority);
+        overlay.SetupTimer(seconds);
+        overlay.ShowTimer();
+        overlay.ResumeTimer();
+        return overlay;
+    }
+
+    /// Lets go of any payment hold and takes the overlay away, once what was shown over it is gone.
+    static void CloseCountdown() {
+        CmnSysOverlay::SetCountdownHold(false);
+        CmnSysOverlay::Destroy();
+    }
 
 private:
     std::unique_ptr<IoRig> m_cabinet;

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int kRate = 44100;
+/// The reserve that the queue keeps beyond a steady device's reads, and how far a second's lag may stray from it.
+constexpr std::int32_t kSteadyReserve = 128;
+constexpr std::int32_t kLagSpread = 32;
 
 /// The peak that is left of a mono tone of amplitude 1 once an effect has settled, in dB.
 template <typename Effect>
@@ -260,15 +263,17 @@ TEST(PlaybackQueue, TellsWhatALateReadLeftFromTheLag) {
     // A device that reads 10 ms late every 4 s finds that much more queued then, and the next read takes it up. The
     // most that a read left shows it in those seconds alone; the lag over the second hardly moves, and the queue
     // neither runs dry nor keeps the surplus.
-    const QueueRun run = QueueRun{.readerBurst = 1024, .readerLatePeriod = 4 * kRate, .readerLateFrames = 441}.Play(20);
+    constexpr std::int32_t kLateFrames = kRate / 100;
+    const QueueRun run =
+        QueueRun{.readerBurst = 1024, .readerLatePeriod = 4 * kRate, .readerLateFrames = kLateFrames}.Play(20);
     EXPECT_EQ(run.gaps, 0);
     for (std::size_t second = 2; second < run.seconds.size(); ++second) {
         const audio::QueueSecond& figures = run.seconds[second];
         const bool late = second % 4 == 0;
-        EXPECT_EQ(figures.highestLag >= 128 + 441 - 32, late) << second;
-        EXPECT_LE(figures.highestLag, late ? 128 + 441 + 32 : 128 + 32) << second;
-        EXPECT_LE(figures.meanLag, 128 + 32) << second;
-        EXPECT_EQ(figures.reserve, 128) << second;
+        EXPECT_EQ(figures.highestLag >= kSteadyReserve + kLateFrames - kLagSpread, late) << second;
+        EXPECT_LE(figures.highestLag, kSteadyReserve + (late ? kLateFrames : 0) + kLagSpread) << second;
+        EXPECT_LE(figures.meanLag, kSteadyReserve + kLagSpread) << second;
+        EXPECT_EQ(figures.reserve, kSteadyReserve) << second;
     }
 }
 
@@ -282,7 +287,7 @@ TEST(PlaybackQueue, AReaderThatWaitsALittleBridgesALateWriter) {
     std::uint32_t waits = 0;
     for (const audio::QueueSecond& second : late.seconds) {
         waits += second.waits;
-        EXPECT_EQ(second.reserve, 128);
+        EXPECT_EQ(second.reserve, kSteadyReserve);
     }
     EXPECT_GE(waits, 2u);
 

@@ -12,6 +12,13 @@ namespace {
 constexpr int kButtonFrames = 360;
 constexpr int kLongWait = 500;
 
+using Config = io::DeveloperConfig;
+/// The two modes of automatic play, which together make `kAutomaticPlay`, and a bit that means nothing to the aging.
+constexpr std::uint32_t kFirstAutomaticMode = 0x1;
+constexpr std::uint32_t kSecondAutomaticMode = 0x2;
+constexpr std::uint32_t kUnusedBit = 0x8;
+static_assert((kFirstAutomaticMode | kSecondAutomaticMode) == Config::kAutomaticPlay);
+
 /// A cabinet playing by itself in the given aging mode, its next START press `wait` frames away.
 class AgingButtonDelay : public testing::Test {
 protected:
@@ -32,7 +39,7 @@ protected:
 };
 
 TEST_F(AgingButtonDelay, AnAutomaticPlayWithoutRandomTimingWaitsTheWholeDelay) {
-    for (const std::uint32_t mode : {0x1u, 0x2u, 0x3u}) {
+    for (const std::uint32_t mode : {kFirstAutomaticMode, kSecondAutomaticMode, Config::kAutomaticPlay}) {
         Start(mode, kLongWait);
         AgingInput::SetButtonDelay(kButtonFrames, /*randomize=*/true);
         EXPECT_EQ(Aging().GetStartCountdown(), kButtonFrames) << mode;
@@ -40,7 +47,8 @@ TEST_F(AgingButtonDelay, AnAutomaticPlayWithoutRandomTimingWaitsTheWholeDelay) {
 }
 
 TEST_F(AgingButtonDelay, OtherModesDrawAWaitUpToTheDelay) {
-    for (const std::uint32_t mode : {0x4u, 0x5u, 0x7u, 0x8u}) {
+    for (const std::uint32_t mode : {Config::kRandomTiming, kFirstAutomaticMode | Config::kRandomTiming,
+                                     Config::kAutomaticPlay | Config::kRandomTiming, kUnusedBit}) {
         std::set<int> waits;
         for (int draw = 0; draw < 50; ++draw) {
             Start(mode, kLongWait);
@@ -60,7 +68,7 @@ TEST_F(AgingButtonDelay, LeavesASoonerPressAndACabinetThatIsNotAgingAlone) {
         bool aging;
     };
     for (const Case& c : {Case{kButtonFrames - 1, true}, Case{1, true}, Case{kLongWait, false}}) {
-        Start(0x1, c.wait, c.aging);
+        Start(kFirstAutomaticMode, c.wait, c.aging);
         AgingInput::SetButtonDelay(kButtonFrames, /*randomize=*/true);
         EXPECT_EQ(Aging().GetStartCountdown(), c.wait) << c.wait << " " << c.aging;
     }

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kPackage = 46;
-constexpr int kConnectPackage = 78;
-constexpr int kGaugePackage = 318;
 constexpr int kGodCourseSet = 1;
 constexpr int kInfiniteLevel = 12;
 constexpr int kFailVoice = 21;

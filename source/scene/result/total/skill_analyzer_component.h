@@ -10,6 +10,10 @@
 class CTotalResultSkillAnalyzerComponent {
 public:
     enum Layer { kInfo, kChange, kConnect, kInSuccess, kInFail, kLayerCount };
+    /// The graphics packages that its layers come from.
+    static constexpr int kPackage = 46;
+    static constexpr int kConnectPackage = 78;
+    static constexpr int kGaugePackage = 318;
 
     explicit CTotalResultSkillAnalyzerComponent(int courseSkillType) : m_courseSkillType(courseSkillType) {}
 

@@ -11,6 +11,7 @@
 #include "network/peer/network_system.h"
 #include "scene/music_select/battle_deck_conductor.h"
 #include "scene/music_select/megamix_deck_select.h"
+#include "scene/music_select/scene_layout.h"
 #include "tests/support/cabinet_stage.h"
 #include "tests/support/io_rig.h"
 #include "tests/support/sandbox.h"
@@ -82,8 +83,6 @@ TEST_F(MegamixDeckInput, AFastTurnMovesTheCursorByTheKnobsAcceleratedTicksOnce) 
 /// A megamix deck of five being ordered, over the overlay's countdown, with the packages of both.
 class MegamixDeckCountdown : public test::CabinetStage {
 protected:
-    static constexpr int kMusicSelectPackage = 36;
-    static constexpr int kLevelPlatePackage = 179;
     static constexpr std::uint32_t kCountdownSeconds = 30;
     static constexpr std::uint32_t kLastSeconds = 10;
     static constexpr int kFramesOfTheIn = 120;
@@ -93,25 +92,22 @@ protected:
 
     void SetUp() override {
         CabinetStage::SetUp();
-        LoadCabinet({WidgetPackage::kSystem, WidgetPackage::kWindow, kMusicSelectPackage, kLevelPlatePackage});
+        LoadCabinet({WidgetPackage::kSystem, WidgetPackage::kWindow, MusicSelectLayout::kMusicSelectPackage,
+                     MusicSelectLayout::kLevelPackage});
         progress->requestedKind = ArenaMatchingMode::MegamixLocal;
         progress->Start(0, 0, {0, 1}, 5);
         conductor = std::make_shared<MusicSelectBattleDeckConductor>(false, network, progress, false, 41);
         for (const int music : {87, 90, 272, 431, 1025})
             ASSERT_TRUE(conductor->GetOwnDeck().Add({music, 0}));
-        overlay = &CmnSysOverlay::Get(0, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
-        overlay->SetupTimer(kCountdownSeconds);
-        overlay->ShowTimer();
-        overlay->ResumeTimer();
+        overlay = &OpenCountdown(kCountdownSeconds, kOverlayPriority);
         deck = std::make_unique<MegamixDeckSelect>(conductor, std::weak_ptr<IMusicSelectLanePreview>{}, 0, true, false);
         deck->StartOwn();
         Run(kFramesOfTheIn);
     }
 
     void TearDown() override {
-        CmnSysOverlay::SetCountdownHold(false);
         deck.reset();
-        CmnSysOverlay::Destroy();
+        CloseCountdown();
         CabinetStage::TearDown();
     }
 

@@ -7,12 +7,15 @@
 
 namespace {
 
+using Analyzer = CTotalResultSkillAnalyzerComponent;
+constexpr QZ2D::Priority kAnalyzerPriority = 65;
+
 /// The course result's own packages, the component run a frame at a time.
 class SkillAnalyzerGauge : public test::PackageStage {
 protected:
     void SetUp() override {
         PackageStage::SetUp();
-        LoadPackages({46, 78, 318});
+        LoadPackages({Analyzer::kPackage, Analyzer::kConnectPackage, Analyzer::kGaugePackage});
     }
 
     void NextFrame() {
@@ -36,8 +39,8 @@ TEST_F(SkillAnalyzerGauge, TheCountEndsHoldingItsTarget) {
         {0, 0},                                      // nothing to count
     };
     for (const auto& c : cases) {
-        CTotalResultSkillAnalyzerComponent analyzer(0);
-        ASSERT_TRUE(analyzer.Initialize(65));
+        Analyzer analyzer(0);
+        ASSERT_TRUE(analyzer.Initialize(kAnalyzerPriority));
         scene::CourseOutcome outcome;
         // A clear that leaves the player's skill as it was goes straight to the gauge.
         outcome.current = outcome.grant = outcome.result = {kCourseLevel, 1, 0};

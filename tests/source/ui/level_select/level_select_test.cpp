@@ -8,6 +8,7 @@
 #include "gamedata/music/music_record_game_data.h"
 #include "host/cabinet/cabinet.h"
 #include "io/input.h"
+#include "scene/music_select/scene_layout.h"
 #include "tests/support/cabinet_stage.h"
 #include "ui/component/widget_assets.h"
 #include "ui/overlays/system_overlay.h"
@@ -18,8 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 using Result = CLevelSelect::Result;
 
-constexpr int kMusicSelectPackage = 36;
-constexpr int kLevelPlatePackage = 179;
 constexpr int kMusic = 87;
 constexpr int kFirstChart = 0;
 constexpr int kSecondChart = 1;
@@ -40,24 +39,21 @@ protected:
     /// The overlay's layout and its headphone windows, music select's window and the level plates.
     void SetUp() override {
         CabinetStage::SetUp();
-        LoadCabinet({WidgetPackage::kSystem, WidgetPackage::kWindow, kMusicSelectPackage, kLevelPlatePackage});
+        LoadCabinet({WidgetPackage::kSystem, WidgetPackage::kWindow, MusicSelectLayout::kMusicSelectPackage,
+                     MusicSelectLayout::kLevelPackage});
         for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             if (ChartRecord* record = gamedata::GameData<CMusicRecordGameData>().GetChartRecord(kMusic, chart))
                 record->lockFlags = 0;
         }
-        overlay = &CmnSysOverlay::Get(0, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
-        overlay->SetupTimer(kCountdownSeconds);
-        overlay->ShowTimer();
-        overlay->ResumeTimer();
+        overlay = &OpenCountdown(kCountdownSeconds, kOverlayPriority);
         window = CreateLevelSelect(kWindowPriority, nullptr);
         window->Open({kMusic, kFirstChart}, false);
         ASSERT_GT(RunUntil([this] { return window->IsSelecting(); }, Step()), 0);
     }
 
     void TearDown() override {
-        CmnSysOverlay::SetCountdownHold(false);
         window.reset();
-        CmnSysOverlay::Destroy();
+        CloseCountdown();
         CabinetStage::TearDown();
     }
 

@@ -26,10 +26,7 @@ protected:
     void SetUp() override {
         CabinetStage::SetUp();
         LoadCabinet({WidgetPackage::kSystem, WidgetPackage::kWindow, WidgetPackage::kModeCredit});
-        overlay = &CmnSysOverlay::Get(0, CmnSysOverlay::TimerMode::Seconds, kPriority);
-        overlay->SetupTimer(kCountdownSeconds);
-        overlay->ShowTimer();
-        overlay->ResumeTimer();
+        overlay = &OpenCountdown(kCountdownSeconds, kPriority);
         pay.Init(kPriority);
         pay.StartPaymentSelect(nullptr, gamedata::GameMode::Normal, PayKinds::kNone);
         ASSERT_GT(RunUntil([this] { return pay.GetPaymentSelect()->IsSelecting(); }, Step()), 0);
@@ -39,7 +36,7 @@ protected:
 
     void TearDown() override {
         pay.Release();
-        CmnSysOverlay::Destroy();
+        CloseCountdown();
         CabinetStage::TearDown();
     }
 
