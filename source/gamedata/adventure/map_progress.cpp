@@ -6,6 +6,7 @@
 #include "gamedata/catalog/achievements.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/switches/event_params.h"
 
@@ -217,6 +218,18 @@ std::vector<int> GetNewCharacterUnlocks() {
             ids.push_back(unlock.characterId);
     }
     return ids;
+}
+
+void GiveCharacters(const std::vector<int>& characterIds) {
+    constexpr std::uint32_t kOwned = 1;
+    for (const int id : characterIds) {
+        PlayerItem* item =
+            gamedata::GetPlayerItems().FindItem(gamedata::ItemType::AdventureCharacter, static_cast<std::uint32_t>(id));
+        if (!item || GetItemParamValue(*item, false) != 0)
+            continue;
+        item->Open();
+        CPlayerItemGameData::SetItemParam(*item, kOwned);
+    }
 }
 
 }  // namespace PawletAdventure

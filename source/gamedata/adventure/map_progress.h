@@ -55,5 +55,7 @@ int GetSelectedCharacter();
 
 /// The navigator characters that the player has earned and not yet been given.
 std::vector<int> GetNewCharacterUnlocks();
+/// Gives the player those characters: each becomes an item that they own, so that it is not earned again.
+void GiveCharacters(const std::vector<int>& characterIds);
 
 }  // namespace PawletAdventure

@@ -33,9 +33,12 @@ CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl::CSubMonitorPawAdvChara
     : CLayerComponent(kPackage, "page_pawadv", scene::kPagePriority), m_frame(frame) {
     QZ2D::CLayerBase* layer = GetLayer();
     const CMCTouchButton::Functions none{};
-    for (int choice = 0; choice < kChoices; ++choice)
-        m_buttons[static_cast<std::size_t>(choice)] =
-            std::make_unique<CMCTouchButton>(layer, kChoiceClips[choice], none);
+    // The page is made hidden, and a hidden choice takes no tap: it would change the character unseen.
+    for (int choice = 0; choice < kChoices; ++choice) {
+        auto& button = m_buttons[static_cast<std::size_t>(choice)];
+        button = std::make_unique<CMCTouchButton>(layer, kChoiceClips[choice], none);
+        button->SetEnabled(false);
+    }
     m_comment = scene::MakeSubScreenText(layer, "choice_coment_usr", scene::kPagePriority, false, TextAlign::kCentered,
                                          0.0f, -2.0f);
     ShowChoice(0, true);

@@ -58,12 +58,15 @@ TEST_F(SubMonitor, AHomeGroupAskedForOneOfItsPagesShowsItFromTheGroupsFirstFrame
 TEST_F(SubMonitor, TheGoldenFormIsChosenByATapAndReportedForOneFrame) {
     Run([&] {
         CSubMonitorProcess::CSubMonitorPawAdvCharacterSelectImpl& page = *m_process->GetCharacterPageImpl();
+        const QZ2D::Point gold = Centre(page, "choice_usr/choice_gold_usr");
+        // Before the page is shown, a tap where its golden form will stand chooses nothing.
+        Tap(gold.x, gold.y);
+        EXPECT_NE(page.GetCharacter(), kGoldenCharacter);
         m_process->RequestPage(Page::CharacterSelect);
         page.SetCharacter(kFirstCharacter);
         Until([&] { return page.IsShown(); });
         Shot("adventure_character_first");
 
-        const QZ2D::Point gold = Centre(page, "choice_usr/choice_gold_usr");
         Touch(gold.x, gold.y, display::TouchPhase::Down);
         Frames(1);
         Touch(gold.x, gold.y, display::TouchPhase::Up);

@@ -35,6 +35,7 @@ void ExpectPlayerField(Session&, const Arguments& arguments) {
         {"play_count", player.playCount},
         {"blocks", player.gamecoinBlock},
         {"gauge_option", static_cast<std::int64_t>(GetPlayerSettingSwitchState())},
+        {"adventure_character", gamedata::GetPlayerParam(gamedata::Param::AdventureCharacter)},
     };
     const auto field = fields.find(arguments[0]);
     if (field == fields.end())

@@ -26,6 +26,7 @@ AdventureStart PrepareAdventureStart() {
         gamedata::SetPlayerParam(gamedata::Param::AdventureCurrentMap, kFirstAdventureMap);
     }
     AdventureStart start{UnlockMaps(), GetNewCharacterUnlocks(), false};
+    GiveCharacters(start.newCharacters);
     const int map = GetCurrentMapId();
     const bool settled = start.newMaps.empty() && start.newCharacters.empty() && HasRewardsLeft(map) &&
                          gamedata::GetPlayerParam(gamedata::Param::AdventurePlayCount) > 0;

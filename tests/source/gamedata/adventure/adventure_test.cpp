@@ -5,6 +5,7 @@
 #include "gamedata/catalog/achievements.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/service/extend_game_data.h"
 #include "tests/support/game_data_fixture.h"
@@ -111,6 +112,13 @@ TEST_F(Adventure, LoopMapsStartOverAndShareTheirMissions) {
     EXPECT_EQ(GetNextMasuReward(1).square, 0);
     EXPECT_TRUE(HasRewardsLeft(1));
     EXPECT_EQ(GetNewCharacterUnlocks(), Ints{2});
+    // The character that the room announces becomes the player's, to be saved, and is not announced again.
+    GiveCharacters(GetNewCharacterUnlocks());
+    const PlayerItem* character = gamedata::GetPlayerItems().FindItem(gamedata::ItemType::AdventureCharacter, 2);
+    ASSERT_NE(character, nullptr);
+    EXPECT_TRUE(character->IsOwned() && character->changed);
+    EXPECT_EQ(character->param, 1u);
+    EXPECT_EQ(GetNewCharacterUnlocks(), Ints{});
 }
 
 TEST_F(Adventure, ARandomTrackIsAChartThatWasForSale) {
