@@ -1,8 +1,11 @@
 #include "qz2d/effects/hexagonal_blur.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 
+#include "host/gfx/rects.h"
 #include "platform/graphics/render_targets.h"
 #include "qz2d/effects/post_effect.h"
 
@@ -17,6 +20,10 @@ constexpr float kDefaultFirstFactor = 0.375f;
 constexpr float kDefaultSecondFactor = 0.25f;
 constexpr gfx::Color kPlainFirstGrey = 0xFF606060;
 constexpr gfx::Color kPlainSecondGrey = 0xFF404040;
+/// The farthest tap of a blur step lies this many strides from the pixel.
+constexpr float kFarthestTap = 3.5f;
+/// Texels beyond a tap that its filtering reads, and one for the rounding to the next stage's texels.
+constexpr int kTapFootprint = 2;
 
 constexpr gfx::SamplerState kSampler = {.minFilter = gfx::Filter::Anisotropic,
                                         .magFilter = gfx::Filter::Linear,
@@ -53,9 +60,26 @@ void main() {
     oColor = vec4(sum * 0.5, 1.0);
 })";
 
-void Fill(gfx::Device& device, const gfx::TexturePtr& target, const gfx::TexturePtr& source) {
+/// Draws over that part of the target only.
+void Fill(gfx::Device& device, const gfx::TexturePtr& target, const gfx::TexturePtr& source, const gfx::Rect& part) {
     device.SetRenderTarget(0, target);
+    device.State().scissor = {.enabled = part != target->Bounds(), .rect = part};
     DrawScreenQuad(device, source, 0, target->Width(), target->Height());
+}
+
+gfx::Rect Widened(const gfx::Rect& part, int across, int down, const gfx::Rect& bounds) {
+    return gfx::Intersection({part.left - across, part.top - down, part.right + across, part.bottom + down}, bounds);
+}
+
+/// The same part of a texture of another size, rounded outwards.
+gfx::Rect Scaled(const gfx::Rect& part, const gfx::Rect& from, int width, int height) {
+    const float across = static_cast<float>(width) / static_cast<float>(from.Width());
+    const float down = static_cast<float>(height) / static_cast<float>(from.Height());
+    const auto floor = [](int at, float scale) { return static_cast<int>(std::floor(static_cast<float>(at) * scale)); };
+    const auto ceil = [](int at, float scale) { return static_cast<int>(std::ceil(static_cast<float>(at) * scale)); };
+    return gfx::Intersection(
+        {floor(part.left, across), floor(part.top, down), ceil(part.right, across), ceil(part.bottom, down)},
+        {0, 0, width, height});
 }
 
 /// First keeps the brighter of glow and picture, then adds more of the glow, stretched over `size` pixels.
@@ -104,20 +128,50 @@ void HexagonalBlurEffect::SetParameter(std::string_view name, float value) {
 }
 
 void HexagonalBlurEffect::Apply(const gfx::TexturePtr& source) {
+    if (m_result)
+        Apply(source, std::array{m_result->Bounds()});
+}
+
+void HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts) {
     if (!source || !m_firstPass || !m_secondPass || !m_vertical || !m_diagonal || !m_result)
         return;
     const auto keeper = PushRenderTarget(m_device, m_vertical);
     gfx::RenderState& state = m_device.State() = {};
     state.samplers[0] = state.samplers[1] = kSampler;
     state.pixelConstants[Graphics::kEffectRegister] = Reach(source->Width(), source->Height());
-    state.pixelShader = m_firstPass;
-    m_device.SetRenderTarget(1, m_diagonal);
-    Fill(m_device, m_vertical, source);
+    const int across = Margin(m_strengthX), down = Margin(m_strengthY);
+    for (const gfx::Rect& part : parts) {
+        const gfx::Rect blurred = gfx::Intersection(part, m_result->Bounds());
+        if (blurred.IsEmpty())
+            continue;
+        state.pixelShader = m_firstPass;
+        state.textures[1] = nullptr;
+        m_device.SetRenderTarget(1, m_diagonal);
+        Fill(m_device, m_vertical, source, Widened(blurred, across, down, m_result->Bounds()));
 
-    m_device.SetRenderTarget(1, {});
-    state.pixelShader = m_secondPass;
-    state.textures[1] = m_diagonal;
-    Fill(m_device, m_result, m_vertical);
+        m_device.SetRenderTarget(1, {});
+        state.pixelShader = m_secondPass;
+        state.textures[1] = m_diagonal;
+        Fill(m_device, m_result, m_vertical, blurred);
+    }
+}
+
+int HexagonalBlurEffect::Margin(float strength) {
+    // A pass reads its source at most this far in the source's texels, which are no larger than the result's.
+    return static_cast<int>(std::ceil(kFarthestTap * std::abs(strength))) + kTapFootprint;
+}
+
+std::vector<gfx::Rect> HexagonalBlurEffect::PartsRead(std::span<const gfx::Rect> parts, int sourceWidth,
+                                                      int sourceHeight) const {
+    std::vector<gfx::Rect> read;
+    if (!m_result)
+        return read;
+    // Two passes, each reaching as far.
+    const int across = 2 * Margin(m_strengthX), down = 2 * Margin(m_strengthY);
+    for (const gfx::Rect& part : parts)
+        read.push_back(
+            Scaled(Widened(part, across, down, m_result->Bounds()), m_result->Bounds(), sourceWidth, sourceHeight));
+    return read;
 }
 
 void HexagonalBlurEffect::Draw(std::string_view) {
@@ -146,6 +200,25 @@ void HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source) {
     for (HexagonalBlurEffect& stage : m_stages) {
         stage.Apply(blurred);
         blurred = stage.GetTexture();
+    }
+}
+
+void HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts) {
+    if (!source || m_stages.empty())
+        return;
+    // From the last stage back: each stage makes what the next one reads of it.
+    std::vector<std::vector<gfx::Rect>> made(m_stages.size());
+    made.back().assign(parts.begin(), parts.end());
+    for (std::size_t stage = m_stages.size() - 1; stage > 0; --stage) {
+        const gfx::TexturePtr& before = m_stages[stage - 1].GetTexture();
+        if (!before)
+            return;
+        made[stage - 1] = m_stages[stage].PartsRead(made[stage], before->Width(), before->Height());
+    }
+    gfx::TexturePtr blurred = source;
+    for (std::size_t stage = 0; stage < m_stages.size(); ++stage) {
+        m_stages[stage].Apply(blurred, made[stage]);
+        blurred = m_stages[stage].GetTexture();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,14 +31,20 @@ public:
 
     void SetParameter(std::string_view name, float value) override;
     void Apply(const gfx::TexturePtr& source) override;
+    /// Blurs only those parts of the result, in its texels; the rest of it keeps what it held.
+    void Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts);
     void Draw(std::string_view options) override;
     gfx::TexturePtr GetTexture() const override { return m_result; }
     /// False when a shader did not compile: Apply then draws nothing.
     bool HasShaders() const { return m_firstPass && m_secondPass; }
+    /// The parts of a source of that size that the blur of these parts of the result reads.
+    std::vector<gfx::Rect> PartsRead(std::span<const gfx::Rect> parts, int sourceWidth, int sourceHeight) const;
 
 private:
     /// The pass's reach in texture coordinates, for a source of this size.
     gfx::Vec4 Reach(int width, int height) const;
+    /// How many of its texels beyond a pixel a pass may read, at that strength.
+    static int Margin(float strength);
 
     gfx::Device& m_device;
     float m_strengthX = 1;
@@ -54,6 +61,9 @@ public:
 
     void SetParameter(std::string_view name, float value) override;
     void Apply(const gfx::TexturePtr& source) override;
+    /// Blurs only those parts of the last stage's texture, in its texels, and what they are made from; the rest
+    /// keeps what it held.
+    void Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts);
     void Draw(std::string_view options) override;
     gfx::TexturePtr GetTexture() const override;
     bool HasShaders() const;

@@ -36,6 +36,8 @@ constexpr int kBlurStages = 2;
 constexpr float kBlurBrightness = 0.5f;
 /// Rows of the backdrop that each band reaches under the movie, so that the smooth filter meets no edge that shows.
 constexpr int kRowsUnderMovie = 1;
+/// Texels beyond a shown part's edge that the smooth filter reads.
+constexpr int kFilterReach = 1;
 
 bool IsCardLoginAvailable() {
     return ulm_orb3_get_status().result == UlmServiceResult::Ready;
@@ -66,6 +68,15 @@ void ShowBackdropRows(QZ2D::CSprite& sprite, VEM_BITMAP_INFO picture, int first,
     sprite.SetPositionF(platform::kMainScreenWidth * 0.5f, platform::kMainScreenHeight * 0.5f + middle * scale.y);
     sprite.SetScale(scale.x, scale.y);
     sprite.SetColorMul(1, kBlurBrightness, kBlurBrightness, kBlurBrightness);
+}
+
+/// The texels of those rows of the backdrop that lie on the screen, when the whole of it is centred there.
+gfx::Rect ShownPart(const VEM_BITMAP_INFO& picture, int first, int end, float scaleX) {
+    const auto columns = static_cast<float>(picture.width);
+    const float shown = std::min(columns, platform::kMainScreenWidth / scaleX);
+    const float left = (columns - shown) * 0.5f;
+    return {static_cast<int>(std::floor(left)) - kFilterReach, first - kFilterReach,
+            static_cast<int>(std::ceil(left + shown)) + kFilterReach, end + kFilterReach};
 }
 
 }  // namespace
@@ -101,7 +112,7 @@ void CAttractDemoVideoScene::OnSceneUpdate() {
     if (m_current.player) {
         const qz2d::VemTexturePtr& frame = m_current.player->Update();
         if (m_blurEffect && m_current.player->HasNewPicture())
-            m_blurEffect->Apply(frame->GetTexture());
+            m_blurEffect->Apply(frame->GetTexture(), m_blurParts);
     }
     m_stateRunner.Update();
 }
@@ -214,9 +225,9 @@ void CAttractDemoVideoScene::ShowMovie() {
 
     m_blurEffect = Game::MakeHexagonalBlurEffectMultiStage(qz2d::GetRenderContext().GetDevice(), size.width,
                                                            size.height, kBlurStages);
-    m_blurEffect->Apply(frame->GetTexture());
     m_blurTexture = MakeVemTextureEx(m_blurEffect->GetTexture());
     ShowBackdrop(size, placement);
+    m_blurEffect->Apply(frame->GetTexture(), m_blurParts);
 }
 
 void CAttractDemoVideoScene::ShowBackdrop(media::Size size, const scene::MoviePlacement& placement) {
@@ -224,9 +235,11 @@ void CAttractDemoVideoScene::ShowBackdrop(media::Size size, const scene::MoviePl
     const QZ2D::PointF scale = {
         placement.backdropScale * static_cast<float>(size.width) / static_cast<float>(picture.width),
         placement.backdropScale * static_cast<float>(size.height) / static_cast<float>(picture.height)};
+    m_blurParts.clear();
     // The movie is opaque: where it spans the screen's width, only the rows above and below it show.
     if (static_cast<float>(size.width) * placement.scale < platform::kMainScreenWidth) {
         ShowBackdropRows(m_backdropAbove, picture, 0, picture.height, scale);
+        m_blurParts.push_back(ShownPart(picture, 0, picture.height, scale.x));
         return;
     }
     const float movieRows = static_cast<float>(size.height) * placement.scale / scale.y;
@@ -236,6 +249,8 @@ void CAttractDemoVideoScene::ShowBackdrop(media::Size size, const scene::MoviePl
     const int bandRows = std::min(shownRows + kRowsUnderMovie, picture.height);
     ShowBackdropRows(m_backdropAbove, picture, 0, bandRows, scale);
     ShowBackdropRows(m_backdropBelow, picture, picture.height - bandRows, picture.height, scale);
+    m_blurParts = {ShownPart(picture, 0, bandRows, scale.x),
+                   ShownPart(picture, picture.height - bandRows, picture.height, scale.x)};
 }
 
 void CAttractDemoVideoScene::StopSound() {

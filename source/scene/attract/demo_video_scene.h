@@ -56,6 +56,8 @@ private:
 
     std::shared_ptr<Game::HexagonalBlurEffectMultiStage> m_blurEffect;
     qz2d::VemTexturePtr m_blurTexture;
+    /// What the screen shows of the blurred movie, in its texels: only that is blurred.
+    std::vector<gfx::Rect> m_blurParts;
     QZ2D::CSprite m_frameTop;
     QZ2D::CSprite m_frameBottom;
     QZ2D::CSprite m_infoText;

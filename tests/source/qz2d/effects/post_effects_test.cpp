@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <array>
+
+#include "host/gfx/rects.h"
 #include "qz2d/effects/color_effects.h"
 #include "qz2d/effects/crt_monitor_effect.h"
 #include "qz2d/effects/hexagonal_blur.h"
@@ -175,6 +179,31 @@ TEST_F(PostEffects, AGlowLightsUpOnlyWhereThePictureIs) {
     glow->Draw("0.5");
     EXPECT_TRUE(IsNearColor(Pixel(1, 8), 0xFF480000));
     EXPECT_EQ(Pixel(15, 8), gfx::kBlack);
+}
+
+TEST_F(PostEffects, AGlowBlurredInPartsIsTheWholeGlowThereAndLeavesTheRest) {
+    constexpr int kSourceSize = 256;
+    constexpr int kStages = 2;
+    const gfx::TexturePtr source = gfx::Texture::FromImage(test::PatternImage(kSourceSize, kSourceSize));
+    const auto whole = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSourceSize, kSourceSize, kStages);
+    whole->Apply(source);
+    const gfx::Image expected = m_device->ReadBack(whole->GetTexture());
+
+    // A band along the top and a block in the middle, of the quarter-size result, as a backdrop shows them.
+    const std::array parts{gfx::Rect{10, -1, 50, 9}, gfx::Rect{24, 30, 40, 38}};
+    const auto parted = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSourceSize, kSourceSize, kStages);
+    parted->Apply(source, parts);
+    const gfx::Image blurred = m_device->ReadBack(parted->GetTexture());
+    ASSERT_EQ(blurred.width, kSourceSize >> kStages);
+    int differing = 0;
+    for (const gfx::Rect& part : parts) {
+        for (int y = std::max(part.top, 0); y < part.bottom; ++y)
+            for (int x = std::max(part.left, 0); x < part.right; ++x)
+                differing += blurred.At(x, y) != expected.At(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    for (const auto& [x, y] : {std::pair{0, 63}, {63, 20}, {5, 30}})
+        EXPECT_EQ(blurred.At(x, y), gfx::kTransparent) << x << "," << y;
 }
 
 TEST_F(PostEffects, TheGlowWorksOnlyWithAStrength) {
