@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_queries.h"
+
 std::span<const PartnerEntry> StageRecord::GetPartners() const {
     return std::span(partners).first(std::clamp(partnerCount, 0, gamedata::kMaxPartners));
 }
@@ -25,4 +28,11 @@ std::uint32_t CountOnlineMembers(const StageRecord& stage) {
 std::uint32_t CountLocalMembers(const StageRecord& stage) {
     return static_cast<std::uint32_t>(std::ranges::count_if(
         stage.GetPartners(), [](const PartnerEntry& partner) { return partner.local && !partner.excluded; }));
+}
+
+int GetShownStageLevel(const StageRecord& stage, int chart) {
+    if (stage.generatedTrack)
+        return stage.level;
+    const MusicInfoEntry* music = FindMusic(stage.musicId);
+    return music ? gamedata::GetShownChartLevel(*music, chart) : 0;
 }

@@ -146,3 +146,6 @@ struct StageRecord {
 bool IsStageSaved(const StageRecord& stage);
 std::uint32_t CountOnlineMembers(const StageRecord& stage);
 std::uint32_t CountLocalMembers(const StageRecord& stage);
+/// The level that a chart of the stage's music shows, 1 to 20, or 0 for none. A generated track shows the level of
+/// the mix that was played, kept with the stage: its music entry holds no level of its own.
+int GetShownStageLevel(const StageRecord& stage, int chart);

@@ -39,14 +39,6 @@ int SumKinds(const StageRecord& stage, int group, std::span<const int> kinds, in
     return sum;
 }
 
-int ReadLevel(const StageRecord& stage) {
-    const MusicInfoEntry* music = FindMusic(stage.musicId);
-    if (!music || stage.difficulty < 0 || stage.difficulty >= gamedata::kChartCount)
-        return 0;
-    const int stored = music->level[stage.difficulty];
-    return stored >= 0 && stored <= gamedata::kMaxChartLevel ? stored + 1 : 0;
-}
-
 }  // namespace
 
 namespace scene {
@@ -95,7 +87,7 @@ ResultBlock ReadResultBlock(const StageRecord& stage, const ChartRecord& before)
     block.grade = std::max(0, static_cast<int>(stage.grade));
     block.clearType = std::max(0, static_cast<int>(stage.clearType));
     block.difficulty = stage.difficulty;
-    block.level = ReadLevel(stage);
+    block.level = GetShownStageLevel(stage, stage.difficulty);
     const bool god = stage.display.gaugeType == gamedata::GaugeType::ExSkillAnalyzer;
     block.gaugeRate =
         static_cast<std::int32_t>(std::clamp(god ? stage.effectiveGauge : stage.gauge, 0.0f, 1.0f) * kGaugeScale);

@@ -173,10 +173,9 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
     const MusicInfoEntry* music = FindMusic(stage.musicId);
     const int chart = partner.difficulty;
     const bool slot = chart >= 0 && chart < gamedata::kChartCount;
-    const int stored = music && slot ? music->level[chart] : -1;
     GraphicUtility::SetClipSymbol(&layer, base + "/level_usr", assets::kLevelPlatePackage, "level_small");
     bind(kMemberLevel, "level_usr/num_usr", TextAlign::kLeft, -2)
-        .SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored <= gamedata::kMaxChartLevel ? stored + 1 : 0);
+        .SetTextF("[f:11][sz:24]%02d", GetShownStageLevel(stage, chart));
     if (music && slot)
         layer.SetClipTexture(base + "/level_usr/level_usr",
                              GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetDifficultyType(*music, chart)));

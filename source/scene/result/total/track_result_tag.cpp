@@ -115,11 +115,10 @@ void TrackResultTag::Setup() {
     GraphicUtility::SetClipSymbol(m_layer, Path("/track_usr/level_usr"), assets::kLevelPlatePackage, "level_small");
     m_layer->SetClipTexture(Path("/track_usr/level_usr/level_usr"),
                             GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetTagDifficultyKind(music, slot)));
-    const int stored = music && slot < gamedata::kChartCount ? music->level[slot] : -1;
     m_level = {};
     m_level.SetupOnClip(m_layer, Path("/track_usr/level_usr/num_usr"), m_textPriority);
     m_level.SetOffset(0, -3);
-    m_level.SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored <= gamedata::kMaxChartLevel ? stored + 1 : 0);
+    m_level.SetTextF("[f:11][sz:24]%02d", GetShownStageLevel(*m_stage, slot));
 
     const bool showEx = m_stage->sCriticalMode && !m_exScoreMode;
     m_layer->SetClipVisible(Path("/track_usr/ex_score_usr"), showEx);

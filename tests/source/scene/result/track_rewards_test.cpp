@@ -3,6 +3,7 @@
 #include "gamedata/adventure/mission.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/music/chart_record.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/stage/stage_record.h"
 #include "network/service/event_replies.h"
@@ -164,6 +165,37 @@ TEST_F(ResultData, ChartsOutsideTheTablesHaveAnEmptyRecord) {
     stage.difficulty = 5;
     EXPECT_EQ(scene::FindStageChartRecord(stage), nullptr);
     EXPECT_EQ(scene::GetStageChartRecord(stage).score1, 0u);
+}
+
+/// A music whose exhaust chart shows level 12, and the generated track's entry, whose level only says the slot exists.
+class ResultLevels : public test::GameDataTest {
+protected:
+    static constexpr int kChartLevel = 12;
+    static constexpr int kMixLevel = 16;
+
+    void SetUp() override {
+        BootWithMusics(test::MusicXml(87, "", test::ChartXml("exhaust", kChartLevel)) +
+                       test::MusicXml(gamedata::kGeneratedMusicId, "", test::ChartXml("exhaust", 1)));
+    }
+};
+
+// A generated track's music entry holds no level of its own: the track result and the total result's tag show the
+// level of the mix that was played, which the stage keeps, and every other stage the level of its chart.
+TEST_F(ResultLevels, TheLevelIsTheChartsOrTheGeneratedMixs) {
+    StageRecord stage = ClearedStage();
+    EXPECT_EQ(scene::ReadResultBlock(stage, {}).level, kChartLevel);
+    stage.level = kMixLevel;
+    EXPECT_EQ(GetShownStageLevel(stage, stage.difficulty), kChartLevel) << "a played chart shows its music's level";
+    EXPECT_EQ(GetShownStageLevel(stage, 5), 0) << "no chart slot";
+    stage.musicId = 3000;
+    EXPECT_EQ(scene::ReadResultBlock(stage, {}).level, 0) << "no music";
+
+    StageRecord generated = ClearedStage();
+    generated.musicId = gamedata::kGeneratedMusicId;
+    generated.generatedTrack = true;
+    generated.level = kMixLevel;
+    EXPECT_EQ(scene::ReadResultBlock(generated, {}).level, kMixLevel);
+    EXPECT_EQ(GetShownStageLevel(generated, generated.difficulty), kMixLevel);
 }
 
 TEST_F(ResultData, ReadsJudgementsByKindAndClass) {
