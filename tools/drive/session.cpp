@@ -9,6 +9,7 @@
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/registry.h"
+#include "gamedata/stage/stage_record.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "host/zel/allocation_tally.h"
 #include "platform/frame_pacer.h"
@@ -114,6 +115,7 @@ void Session::RecordNewStages() {
         const StageRecord& stage = *results->GetStage(index);
         m_report.stages.push_back({{"music", stage.musicId},
                                    {"chart", stage.difficulty},
+                                   {"level", GetShownStageLevel(stage, stage.difficulty)},
                                    {"score", stage.score},
                                    {"ex_score", stage.exScore},
                                    {"max_chain", stage.maxChain},
