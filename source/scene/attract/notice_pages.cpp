@@ -54,22 +54,28 @@ std::vector<NoticePages::Entry> BuildNoticeEntries() {
     return entries;
 }
 
-NoticePages::NoticePages(int package) : m_entries(BuildNoticeEntries()) {
+std::size_t GetNoticesPerPage(std::size_t entries) {
+    const std::size_t pages = (entries + kEntriesPerPage - 1) / kEntriesPerPage;
+    return pages == 0 ? kEntriesPerPage : (entries + pages - 1) / pages;
+}
+
+NoticePages::NoticePages(int package)
+    : m_entries(BuildNoticeEntries()), m_perPage(GetNoticesPerPage(m_entries.size())) {
     if (!m_entries.empty())
         m_layer.reset(GraphicUtility::CreateLayerById(package, "licence", kPagePriority));
 }
 
 bool NoticePages::HasNextPage() const {
-    return m_nextPage * kEntriesPerPage < m_entries.size();
+    return m_nextPage * m_perPage < m_entries.size();
 }
 
 bool NoticePages::ShowNextPage() {
     if (!HasNextPage())
         return false;
     const std::size_t page = m_nextPage++;
-    const auto rest = std::span(m_entries).subspan(page * kEntriesPerPage);
+    const auto rest = std::span(m_entries).subspan(page * m_perPage);
     m_lines.clear();
-    for (std::size_t i = 0; i < std::min(rest.size(), kEntriesPerPage); ++i) {
+    for (std::size_t i = 0; i < std::min(rest.size(), m_perPage); ++i) {
         for (std::size_t j = 0; j < rest[i].lines.size(); ++j) {
             Line& line = m_lines.emplace_back();
             line.logo = j == 0 ? rest[i].logo : "";

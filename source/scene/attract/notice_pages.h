@@ -32,10 +32,15 @@ private:
     };
 
     std::vector<Entry> m_entries;
+    std::size_t m_perPage;
     std::size_t m_nextPage = 0;
     QZ2D::LayerPtr m_layer;
     std::vector<Line> m_lines;
 };
+
+/// Up to thirteen entries a page, spread evenly over the fewest pages that hold them all, so that the last page is no
+/// lone notice under an empty sheet.
+std::size_t GetNoticesPerPage(std::size_t entries);
 
 /// The notices in the cabinet's language, less those of songs that it lacks.
 std::vector<NoticePages::Entry> BuildNoticeEntries();

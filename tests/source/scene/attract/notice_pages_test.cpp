@@ -7,6 +7,7 @@
 namespace {
 
 using scene::BuildNoticeEntries;
+using scene::GetNoticesPerPage;
 using scene::NoticePages;
 
 class BuiltNotices : public test::GameDataTest {
@@ -47,6 +48,17 @@ TEST_F(BuiltNotices, ASongNoticeNamesOnlyTheSongsThatTheCabinetHas) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_THAT(entries[0].lines, testing::ElementsAre("Songs of Somebody:", "Inkwell Sunrise"));
     EXPECT_TRUE(entries[1].lines.empty());
+}
+
+// Forty notices fill four pages of ten, not three full pages and a fourth with one; a page never holds more than
+// thirteen.
+TEST(NoticePaging, SpreadsTheEntriesEvenlyOverTheFewestPages) {
+    struct Case {
+        std::size_t entries;
+        std::size_t perPage;
+    };
+    for (const Case c : {Case{0, 13}, Case{1, 1}, Case{13, 13}, Case{14, 7}, Case{27, 9}, Case{40, 10}, Case{52, 13}})
+        EXPECT_EQ(GetNoticesPerPage(c.entries), c.perPage) << c.entries;
 }
 
 }  // namespace
