@@ -1,5 +1,6 @@
 #include "scene/card_entry/my_room/my_room_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/sound/crew_sounds.h"
@@ -100,6 +101,16 @@ void CMyRoomScene::LoadMain() {
 void CMyRoomScene::OnLoading() {
     m_work->Update();
     m_work->Draw();
+    // In the frame that sees the load end, so that the next one only builds the room. It rewrites the unlocks and
+    // the player's records, which belong to the main thread.
+    if (IsLoaded() && !m_adventureStart && HasAdventurePanel())
+        m_adventureStart = PrepareAdventureStart();
+}
+
+bool CMyRoomScene::HasAdventurePanel() const {
+    return std::ranges::any_of(m_panels, [](const MyRoomPanelEntry& entry) {
+        return entry.kind == MyRoomPanelKind::Adventure && entry.enabled;
+    });
 }
 
 void CMyRoomScene::LimitAgingStart(int frames) {
@@ -189,9 +200,10 @@ void CMyRoomScene::MakeFunctions() {
         }
         if (wanted)
             m_functions[slot] = MakeMyRoomFunction(entry.kind, *m_work);
-        // The start check rewrites the unlocks and the player's records, which belong to the main thread.
         if (entry.kind == MyRoomPanelKind::Adventure && entry.enabled) {
-            const AdventureStart start = PrepareAdventureStart();
+            if (!m_adventureStart)
+                m_adventureStart = PrepareAdventureStart();
+            const AdventureStart& start = *m_adventureStart;
             if (m_functions[slot])
                 m_functions[slot]->TakeAdventureStart(start);
             m_adventureFirst = start.opensFirst && m_functions[slot];

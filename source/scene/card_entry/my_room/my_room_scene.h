@@ -2,11 +2,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "framework/pjo_base_scene.h"
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
+#include "scene/card_entry/my_room/adventure_start.h"
 #include "scene/card_entry/my_room/my_room_panels.h"
 
 class CAppealCardSelect;
@@ -60,6 +62,7 @@ private:
     void MoveCursorLayer();
     void LimitAgingStart(int frames);
     void MakeFunctions();
+    bool HasAdventurePanel() const;
     scene::IMyRoomFunction* FindFunction(MyRoomPanelKind kind) const;
     /// Opens the panel's function and waits until it is idle; without one the room goes on at once.
     void RunFunction(MyRoomPanelKind kind);
@@ -70,6 +73,8 @@ private:
     std::shared_ptr<CCardEntryWork> m_work;
     CLayerSet m_layers;
     scene::MyRoomPanels m_panels;
+    /// Worked out once the load has ended, when the adventure panel is enabled.
+    std::optional<scene::AdventureStart> m_adventureStart;
     CULKazariFontMcOff m_description;
     std::array<CULKazariFontMcOff, scene::kMyRoomPanels> m_notices;
     CULKazariFontMcOff m_eventDays;
