@@ -14,6 +14,9 @@ namespace {
 constexpr std::string_view kCharacterSymbol = "chara";
 constexpr std::string_view kAnimeClip = "/anime_usr";
 constexpr std::string_view kEffectClip = "/eff_moya_usr";
+// What the common symbol shows of the form: a picture that each form's own package holds under one name.
+constexpr std::string_view kBodyClip = "/anime_usr/body_usr";
+constexpr std::string_view kBodyPicture = "chara_body";
 constexpr std::string_view kEffectLabel = "select_in";
 constexpr int kAppearSound = 196;
 
@@ -64,6 +67,7 @@ void PawletAdventureCharacter::SetCharacter(int characterId, bool silent) {
     }
     if (!m_hasCharacter && common)
         clip->SetSymbolFromFileData(*common, kCharacterSymbol);
+    ShowBody(packages.character);
     if ((!m_hasCharacter || characterId != m_characterId) && !silent) {
         if (QZ2D::CMovieClip* effect = m_layer->GetMovieClip(m_clipPath + std::string(kEffectClip))) {
             effect->SetFrameLabel(kEffectLabel, false, true);
@@ -73,6 +77,13 @@ void PawletAdventureCharacter::SetCharacter(int characterId, bool silent) {
     clip->SetVisible(true);
     m_characterId = characterId;
     m_hasCharacter = true;
+}
+
+void PawletAdventureCharacter::ShowBody(int characterPackage) {
+    QZ2D::CFileData* own = FindIfsFileData(characterPackage);
+    QZ2D::CMovieClip* body = m_layer->GetMovieClip(m_clipPath + std::string(kBodyClip));
+    if (own && body)
+        body->SetTextureFromFileData(*own, kBodyPicture);
 }
 
 void PawletAdventureCharacter::PlayAnimation(CharacterAnimation animation) {

@@ -35,6 +35,9 @@ public:
     int GetCharacterId() const { return m_characterId; }
 
 private:
+    /// Shows the form's own picture, from its package, in the common symbol.
+    void ShowBody(int characterPackage);
+
     QZ2D::CLayerBase* m_layer;
     std::string m_clipPath;
     int m_characterId = 0;
