@@ -138,9 +138,12 @@ void SaveNode(Context& call, Player player, const std::string& list, const ZelNo
                 {player, list, Number(info, "type"), Number(info, idPath), zel_property_write(info)});
 }
 
-void SaveNodes(Context& call, Player player, const std::string& list, std::string_view idPath) {
-    for (const ZelNode* info : zel::FindAll(call.request, list + "/info"))
-        SaveNode(call, player, list, info, idPath);
+/// Keeps the records of every `list` node under `parent`: a later record of the same key replaces an earlier one.
+void SaveNodes(Context& call, Player player, const ZelNode* parent, const std::string& list, std::string_view idPath) {
+    for (const ZelNode* node : zel::FindAll(parent, list)) {
+        for (const ZelNode* info : zel::FindAll(node, "info"))
+            SaveNode(call, player, list, info, idPath);
+    }
 }
 
 void CountPlay(Context& call, Possessions& owned) {
@@ -179,8 +182,8 @@ void AnswerNew(Context& call) {
         Possessions(call.db, player).SetItem(type, id, Number(item, "param@"));
     }
     // Parameter records to start with, such as the first chat stamps.
-    for (const ZelNode* info : zel::FindAll(settings.get(), "new_profile/param/info"))
-        SaveNode(call, player, "param", info, "id");
+    if (const ZelNode* profile = zel_property_search(settings.get(), "new_profile"))
+        SaveNodes(call, player, profile, "param", "id");
     SaveStartingCharts(call, player, settings.get());
 }
 
@@ -224,8 +227,8 @@ void AnswerSave(Context& call) {
         else if (firstSave)
             owned.AddItem(Number(item, "type"), Number(item, "id"), Number(item, "diff_param"));
     }
-    SaveNodes(call, player, "param", "id");
-    SaveNodes(call, player, "story", "story_id");
+    SaveNodes(call, player, call.request, "param", "id");
+    SaveNodes(call, player, call.request, "story", "story_id");
     SaveTracks(call, player);
     if (const ZelNode* course = zel_property_search(call.request, "course"))
         SaveCourse(call, player, course);

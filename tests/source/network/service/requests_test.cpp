@@ -175,6 +175,29 @@ TEST_F(Requests, GiveANewPlayerOnlyTheWholeItemsOfTheNewProfile) {
     EXPECT_EQ(rig.Ask("SELECT param FROM items WHERE type = 6 AND id = 501"), "2");
 }
 
+// Each <param> of the new profile holds records; a later record of the same key replaces an earlier one.
+TEST_F(Requests, GiveANewPlayerTheRecordsOfEveryParamOfTheNewProfile) {
+    const auto record = [](int id, const std::string& values) {
+        return "<info><type __type=\"s32\">2</type><id __type=\"s32\">" + std::to_string(id) +
+               "</id><param __type=\"s32\" __count=\"3\">" + values + "</param></info>";
+    };
+    sandbox.Put("/data/service/service.xml",
+                "<service><registration><location><id>HERE</id></location></registration><new_profile><param>" +
+                    record(2, "1 2 3") + record(3, "4 5 6") + "</param><param>" + record(4, "7 8 9") +
+                    record(2, "3 2 1") + "</param></new_profile></service>");
+    Restart();
+    Enter();
+    auto& params = gamedata::GameData<CPlayerParamGameData>();
+    const struct {
+        int id;
+        std::uint32_t first, last;
+    } expected[] = {{2, 3, 1}, {3, 4, 6}, {4, 7, 9}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(params.GetParam({2, e.id}).values[0], e.first) << e.id;
+        EXPECT_EQ(params.GetParam({2, e.id}).values[2], e.last) << e.id;
+    }
+}
+
 // As shipped, a member takes part in the championship under their code and walks the adventure in full; a member
 // whose own value asks for the short walk gets it at every load.
 TEST_F(Requests, GiveAMemberTheChampionshipEntryAndTheirOwnShortWalkSetting) {
