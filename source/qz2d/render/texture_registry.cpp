@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "host/gfx/texture.h"
+#include "host/zel/missing.h"
 #include "qz2d/immortal.h"
 #include "qz2d/log.h"
 #include "qz2d/render/player_callbacks.h"
@@ -151,6 +153,19 @@ void SetTextureMode(TextureMode mode) {
 
 }  // namespace qz2d
 
+namespace {
+
+gfx::TexturePtr FindTexture(int id) {
+    gfx::TexturePtr texture = GetGameTextureTable().Find(id);
+    if (!texture)
+        texture = GetPlayerTextureTable().Find(id);
+    if (!texture)
+        LogWarning("CTexture", "no such texture: id %d", id);
+    return texture;
+}
+
+}  // namespace
+
 gfx::Format CTexture::D3DFormat_Cast(TextureFormat format) {
     const FormatRow* row = FindFormat(format);
     if (!row)
@@ -176,7 +191,7 @@ int CTexture::create_texture(TextureFormat format, int width, int height) {
 }
 
 void CTexture::delete_texture(int id) {
-    if (get_texture(id))
+    if (FindTexture(id))
         GetPlayerTextureTable().Unregister(id);
 }
 
@@ -194,10 +209,9 @@ void CTexture::set_texture_image(int id, TextureFormat format, int x, int y, int
 }
 
 gfx::TexturePtr CTexture::get_texture(int id) {
-    gfx::TexturePtr texture = GetGameTextureTable().Find(id);
+    gfx::TexturePtr texture = FindTexture(id);
+    // Only draws ask for one, so a texture that is gone is a picture that the screen lacks.
     if (!texture)
-        texture = GetPlayerTextureTable().Find(id);
-    if (!texture)
-        LogWarning("CTexture", "no such texture: id %d", id);
+        zel::ReportMissing("picture", "texture id " + std::to_string(id));
     return texture;
 }

@@ -105,7 +105,9 @@ void CMyRoomProgressView::ShowCharacter() {
     const int package = GetCharacterPackageIds(character).character;
     if (!m_shownCharacterValid || GetCharacterPackageIds(m_shownCharacter).character != package) {
         const int previous = GetCharacterPackageIds(m_shownCharacter).character;
-        if (FindIfsFileData(previous)) {
+        // Before the first picture the view holds nothing of its own: the package that is loaded then is another
+        // view's, such as the adventure character's, whose pictures would go with it.
+        if (m_shownCharacterValid && FindIfsFileData(previous)) {
             const int released[] = {previous};
             GraphicUtility::ReleaseIfsList(released);
         }

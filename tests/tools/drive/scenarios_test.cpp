@@ -191,6 +191,15 @@ TEST_F(Driver, TheCommandLineOverridesTheScenariosOptions) {
     EXPECT_TRUE(fs::exists(Path("shots/sub.png"))) << result.output;
 }
 
+// A run without shots draws nothing, so only shots find a picture that a clip shows after its package went: here
+// the room's adventure panel and the map select's character share the character's package.
+TEST_F(Driver, ShotsFindEveryPictureThatTheScreensShow) {
+    const fs::path scenario = ScenarioFolder() / "events/adventure_golden_form.scenario";
+    const test::ShellResult result = Drive(scenario, "--shots " + test::Quoted(Path("shots")));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(fs::exists(Path("shots/05_room.png")));
+}
+
 TEST(Report, OnlyAListedPatternExcusesWhatIsMissing) {
     EXPECT_THAT(drive::FindUnexcused({"clip a/b_usr", "picture banner_01", "sound 3/1"},
                                      "# picture *\npicture banner_*  # only in an event\nsound 3/10 # spare"),
