@@ -54,6 +54,18 @@ void ApplyRegion(ZelNode* root) {
     }
 }
 
+/// A file whose root is in the reply already adds its records to that root, so that a file of the operator's own
+/// notices joins the records of the same kind instead of standing apart where no reader looks.
+void CopyRecords(ZelNode* reply, const ZelNode* root) {
+    ZelNode* same = zel_property_search(reply, zel_property_node_name(root));
+    if (!same) {
+        zel_property_node_copy(reply, root);
+        return;
+    }
+    for (ZelNode* record : ChildrenOf(root))
+        zel_property_node_copy(same, record);
+}
+
 void CopyAnnouncements(ZelNode* reply) {
     for (const std::string& name : zel_fs_readdir(kContentFolder).value_or(std::vector<std::string>{})) {
         if (name == kSettingsFile || !name.ends_with(".xml"))
@@ -61,9 +73,10 @@ void CopyAnnouncements(ZelNode* reply) {
         const std::string path = std::string(kContentFolder) + name;
         std::string error;
         if (const ZelTree tree = zel_property_read_memory(zel::ReadFile(path).value_or(""), &error)) {
-            if (ZelNode* root = zel_property_node_traverse(tree.get(), ZelStep::FirstChild))
+            for (ZelNode* root : ChildrenOf(tree.get())) {
                 ApplyRegion(root);
-            zel_property_node_copy(reply, tree.get());
+                CopyRecords(reply, root);
+            }
         } else
             zel_log_warning("service", "%s: %s", path.c_str(), error.c_str());
     }
