@@ -1,16 +1,16 @@
-// A frame of each scene that the attract and a credit spend most time in, with every screen of the cabinet
-// rasterised by software OpenGL, as a cabinet without a graphics processor draws them.
+// A frame of each scene that the attract and a credit meet, with every screen of the cabinet rasterised by software
+// OpenGL, as a cabinet without a graphics processor draws them.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
-#include "app/scene_start.h"
 #include "bench/auto_play.h"
+#include "bench/credit_walk.h"
 #include "bench/frame_times.h"
 #include "framework/display_settings.h"
-#include "gamedata/player/player_settings.h"
+#include "game/world/match/matching_sequence.h"
 #include "host/gfx/capture.h"
 #include "tests/support/game_run.h"
 
@@ -20,25 +20,13 @@ namespace {
 constexpr int kSettleFrames = 240;
 /// Frames drawn after a return to the scene before they are timed: the first draw of each layer prepares it.
 constexpr int kWarmUpFrames = 30;
-constexpr int kListMusic = 87;
 
 using Reach = void (*)(CApp&);
+/// Whether what is timed still shows; by default, while the scene runs.
+using Holds = bool (*)(framework::SceneId);
 
 /// The attract comes to the title and its movies by itself.
 void AwaitAttract(CApp&) {}
-
-/// A guest's music select, with the list open on a music that has a jacket and a preview.
-void StartMusicSelect(CApp& app) {
-    app::RequestSceneStart(framework::SceneId::MusicSelect, [] {
-        gamedata::GetPlayerSettings().lastMusicId = kListMusic;
-        return framework::SceneValue();
-    });
-    test::RunUntil(app, [] {
-        if (app::IsSceneStartPending())
-            app::UnwindForSceneStart();
-        return !app::IsSceneStartPending();
-    });
-}
 
 void StartPlay(CApp& app) {
     bench::StartAutoPlay(app);
@@ -51,19 +39,29 @@ void StartPlayWithSubScreenVsync(CApp& app) {
     StartPlay(app);
 }
 
+/// The track's start, where a guest waits for rivals to join.
+void StartMatching(CApp& app) {
+    bench::StartTrack(app);
+}
+
 bool IsRunning(framework::SceneId scene) {
     return framework::FindProcess(scene) != nullptr;
 }
 
+bool IsMatching(framework::SceneId scene) {
+    const Game::GameWorldQXR* world = IsRunning(scene) ? bench::FindPlayWorld() : nullptr;
+    return world && world->GetMatching() && !world->GetMatching()->IsMatchingFinished();
+}
+
 /// Brings the scene up without rasterising, and lets it settle.
-void BringUp(CApp& app, framework::SceneId scene, Reach reach) {
+void BringUp(CApp& app, framework::SceneId scene, Reach reach, Holds holds) {
     gfx::SetScreenDrawing(false);
     do {
         reach(app);
-        test::RunUntilScene(app, scene);
-        for (int frame = 0; frame < kSettleFrames && IsRunning(scene); ++frame)
+        test::RunUntil(app, [&] { return holds(scene); });
+        for (int frame = 0; frame < kSettleFrames && holds(scene); ++frame)
             app.RunFrame();
-    } while (!IsRunning(scene));
+    } while (!holds(scene));
     gfx::SetScreenDrawing(true);
     for (int frame = 0; frame < kWarmUpFrames; ++frame)
         app.RunFrame();
@@ -71,7 +69,8 @@ void BringUp(CApp& app, framework::SceneId scene, Reach reach) {
 
 /// Only frames that the scene itself runs are timed: when it ends, as the attract's scenes do, it is brought up
 /// again.
-void SceneFrameRasterised(benchmark::State& state, display::Cabinet cabinet, framework::SceneId scene, Reach reach) {
+void SceneFrameRasterised(benchmark::State& state, display::Cabinet cabinet, framework::SceneId scene, Reach reach,
+                          Holds holds) {
     const test::LogCapture quiet;
     test::GameRun game;
     game.options.cabinet = cabinet;
@@ -82,8 +81,8 @@ void SceneFrameRasterised(benchmark::State& state, display::Cabinet cabinet, fra
         if (!test::RunUntilScene(app, framework::SceneId::MainFlow))
             return state.SkipWithError("the game does not boot");
         for (auto _ : state) {
-            if (!IsRunning(scene))
-                BringUp(app, scene, reach);
+            if (!holds(scene))
+                BringUp(app, scene, reach, holds);
             const double seconds = frames.Time([&] { app.RunFrame(); });
             state.SetIterationTime(seconds);
             samples.push_back(seconds);
@@ -101,18 +100,40 @@ struct SceneCase {
     display::Cabinet cabinet;
     framework::SceneId scene;
     Reach reach;
+    Holds holds = IsRunning;
 };
 
+using enum framework::SceneId;
+using display::Cabinet;
+
+/// In the order that a credit meets them; the caution and the tutorial only on the newer cabinet, whose credits
+/// show them.
 constexpr SceneCase kCases[] = {
-    {"title_qxr", display::Cabinet::Qxr, framework::SceneId::Title, AwaitAttract},
-    {"title_wlk", display::Cabinet::Wlk, framework::SceneId::Title, AwaitAttract},
-    {"attract_demo_qxr", display::Cabinet::Qxr, framework::SceneId::AttractDemoVideo, AwaitAttract},
-    {"attract_demo_wlk", display::Cabinet::Wlk, framework::SceneId::AttractDemoVideo, AwaitAttract},
-    {"music_select_qxr", display::Cabinet::Qxr, framework::SceneId::MusicSelect, StartMusicSelect},
-    {"music_select_wlk", display::Cabinet::Wlk, framework::SceneId::MusicSelect, StartMusicSelect},
-    {"play_qxr", display::Cabinet::Qxr, framework::SceneId::Game, StartPlay},
-    {"play_wlk", display::Cabinet::Wlk, framework::SceneId::Game, StartPlay},
-    {"play_wlk_sub_vsync", display::Cabinet::Wlk, framework::SceneId::Game, StartPlayWithSubScreenVsync},
+    {"title_qxr", Cabinet::Qxr, Title, AwaitAttract},
+    {"title_wlk", Cabinet::Wlk, Title, AwaitAttract},
+    {"attract_demo_qxr", Cabinet::Qxr, AttractDemoVideo, AwaitAttract},
+    {"attract_demo_wlk", Cabinet::Wlk, AttractDemoVideo, AwaitAttract},
+    {"card_entry_qxr", Cabinet::Qxr, CardEntryJoin, bench::StartCardEntry},
+    {"card_entry_wlk", Cabinet::Wlk, CardEntryJoin, bench::StartCardEntry},
+    {"mode_select_qxr", Cabinet::Qxr, CardEntryModeSelect, bench::StartModeSelect},
+    {"mode_select_wlk", Cabinet::Wlk, CardEntryModeSelect, bench::StartModeSelect},
+    {"my_room_qxr", Cabinet::Qxr, MyRoom, bench::StartMyRoom},
+    {"my_room_wlk", Cabinet::Wlk, MyRoom, bench::StartMyRoom},
+    {"caution_wlk", Cabinet::Wlk, Caution, bench::StartPlain<Caution>},
+    {"tutorial_wlk", Cabinet::Wlk, Tutorial, bench::StartPlain<Tutorial>},
+    {"music_select_qxr", Cabinet::Qxr, MusicSelect, bench::StartGuestMusicSelect},
+    {"music_select_wlk", Cabinet::Wlk, MusicSelect, bench::StartGuestMusicSelect},
+    {"music_select_member_qxr", Cabinet::Qxr, MusicSelect, bench::StartMemberMusicSelect},
+    {"music_select_member_wlk", Cabinet::Wlk, MusicSelect, bench::StartMemberMusicSelect},
+    {"matching_qxr", Cabinet::Qxr, Game, StartMatching, IsMatching},
+    {"matching_wlk", Cabinet::Wlk, Game, StartMatching, IsMatching},
+    {"play_qxr", Cabinet::Qxr, Game, StartPlay},
+    {"play_wlk", Cabinet::Wlk, Game, StartPlay},
+    {"play_wlk_sub_vsync", Cabinet::Wlk, Game, StartPlayWithSubScreenVsync},
+    {"track_result_qxr", Cabinet::Qxr, Result, bench::StartAfterTracks<Result, 1>},
+    {"track_result_wlk", Cabinet::Wlk, Result, bench::StartAfterTracks<Result, 1>},
+    {"total_result_qxr", Cabinet::Qxr, TotalResult, bench::StartAfterTracks<TotalResult, 3>},
+    {"total_result_wlk", Cabinet::Wlk, TotalResult, bench::StartAfterTracks<TotalResult, 3>},
 };
 
 const bool kRegistered = [] {
@@ -120,7 +141,7 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark((std::string("SceneFrameRasterised/") + sceneCase.name).c_str(),
                                      [sceneCase](benchmark::State& state) {
                                          SceneFrameRasterised(state, sceneCase.cabinet, sceneCase.scene,
-                                                              sceneCase.reach);
+                                                              sceneCase.reach, sceneCase.holds);
                                      })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
