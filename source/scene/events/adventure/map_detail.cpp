@@ -85,6 +85,7 @@ void CMapSelectComponent::RefreshDetail() {
     }
     m_groupStrip->SetMaps(strip);
     m_missionPanel->SetMissions(missions, loopMap);
+    m_missionPanel->ShowContents(GetMissionPanelContents(entry.kind, masked, !missions.empty()));
 }
 
 }  // namespace PawletAdventure

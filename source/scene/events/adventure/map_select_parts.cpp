@@ -220,6 +220,25 @@ void CMapMissionPanel::SetMissions(const std::vector<MissionLine>& lines, bool l
     m_footer.SetVisible(loopMap);
 }
 
+MissionPanelContents GetMissionPanelContents(MapSelectEntryKind kind, bool locked, bool listsMissions) {
+    switch (kind) {
+        case MapSelectEntryKind::Map:
+            if (listsMissions)
+                return MissionPanelContents::Missions;
+            return locked ? MissionPanelContents::Locked : MissionPanelContents::Complete;
+        case MapSelectEntryKind::Group: return MissionPanelContents::Maps;
+        case MapSelectEntryKind::Exit:
+        case MapSelectEntryKind::Back: break;
+    }
+    return MissionPanelContents::None;
+}
+
+void CMapMissionPanel::ShowContents(MissionPanelContents contents) {
+    static constexpr std::string_view kLabels[] = {"missions", "maps", "locked", "complete", "none"};
+    GraphicUtility::SetClipFrameLabel(m_parentLayer, m_panel + "/contents_usr", kLabels[static_cast<int>(contents)],
+                                      false, false);
+}
+
 void CMapMissionPanel::Update() {
     for (Row& row : m_rows)
         row.text.UpdateFromClip();

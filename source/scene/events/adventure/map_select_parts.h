@@ -94,6 +94,16 @@ struct MissionLine {
     std::string text;
 };
 
+/// What the detail panel holds under its heading.
+enum class MissionPanelContents {
+    Missions,  ///< A map's missions.
+    Maps,      ///< The strip of a group's maps.
+    Locked,    ///< A map that is not open yet.
+    Complete,  ///< A map with nothing left to walk for.
+    None,      ///< A way out.
+};
+MissionPanelContents GetMissionPanelContents(MapSelectEntryKind kind, bool locked, bool listsMissions);
+
 /// The five mission rows of the detail panel, and the footer of the daily missions.
 class CMapMissionPanel {
 public:
@@ -102,6 +112,8 @@ public:
     CMapMissionPanel(QZ2D::CLayerBase* parentLayer, std::string panel, QZ2D::Priority priority);
 
     void SetMissions(const std::vector<MissionLine>& lines, bool loopMap);
+    /// The panel's heading and art follow it; its clip "contents_usr" rests on the label of each.
+    void ShowContents(MissionPanelContents contents);
     void Update();
     void Draw();
 

@@ -143,4 +143,21 @@ TEST(MapSelectParts, EveryKindOfEntryHasItsPicture) {
     EXPECT_EQ(GetEntryPictureName({kNoMap, Kind::Back}), "pawadv_map_back");
 }
 
+TEST(MapSelectParts, ThePanelHoldsMissionsMapsOrWhatASealedOrFinishedMapLeaves) {
+    using enum MissionPanelContents;
+    struct Case {
+        Kind kind;
+        bool locked;
+        bool listsMissions;
+        MissionPanelContents contents;
+    };
+    const Case cases[] = {
+        {Kind::Map, false, true, Missions}, {Kind::Map, true, false, Locked}, {Kind::Map, false, false, Complete},
+        {Kind::Group, false, false, Maps},  {Kind::Exit, false, false, None}, {Kind::Back, false, false, None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetMissionPanelContents(c.kind, c.locked, c.listsMissions), c.contents)
+            << static_cast<int>(c.kind) << c.locked << c.listsMissions;
+}
+
 }  // namespace
