@@ -9,6 +9,7 @@ namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::IsSupersetOf;
 using testing::StartsWith;
 
 constexpr char kButton[] = R"(<l><symbol name="s" size="400 100"><button text="OK"/></symbol></l>)";
@@ -40,6 +41,10 @@ TEST(Builder, RunsOnlyTheJobsWhoseInputsChanged) {
     content::ReplaceFile(project.Folder() + "/tools/content/tables/tables.cpp", "// changed");
     content::ReplaceFile(project.Folder() + "/source/platform/config.cpp", "// unrelated");
     EXPECT_THAT(project.Build().built, ElementsAre("/data/others/graphics_packages.xml"));
+
+    // The code that writes every package's archive goes into all of them.
+    content::ReplaceFile(project.Folder() + "/tools/content/frame/zip.cpp", "// changed");
+    EXPECT_THAT(project.Build().built, IsSupersetOf({"/data/graphics/button.ifs", "/data/graphics/icon.ifs"}));
 }
 
 TEST(Builder, GivesTheJapanesePackagesTheJapaneseTwinsOfALanguageFolder) {

@@ -3,6 +3,16 @@
 #include <algorithm>
 
 namespace content {
+namespace {
+
+/// The builder's own code that shapes what every job makes: how sources are read and numbers written, and the
+/// archives that packages are.
+constexpr const char* kSharedCode[] = {
+    "tools/content/frame/xml.h",    "tools/content/frame/xml.cpp", "tools/content/frame/text.h",
+    "tools/content/frame/text.cpp", "tools/content/frame/zip.h",   "tools/content/frame/zip.cpp",
+};
+
+}  // namespace
 
 bool Job::Exists(const std::string& path) {
     m_inputs.insert({Input::Kind::File, path});
@@ -37,6 +47,8 @@ void Plan::Add(PlannedJob job) {
         throw std::runtime_error("two sources make " + job.name);
     job.run = [run = std::move(job.run), folder = m_codeFolder](Job& running) {
         running.UsesCode(folder);
+        for (const char* code : kSharedCode)
+            running.UsesCode(code);
         run(running);
     };
     const std::string name = job.name;
