@@ -30,8 +30,9 @@ constexpr int kMostShownDraws = 99;
 constexpr const char* kDrawClips[kDrawDigits] = {"apca_sel_01_usr", "apca_sel_10_usr"};
 constexpr int kSlowReplyFrames = 60;
 constexpr int kFailureFrames = 180;
-/// Between the draw count and the guide: panels that scroll past it go out of sight.
-constexpr QZ2D::Rect kColumnRect{0, 336, 1080, 1352};
+/// Between the draw count and the guide: panels that scroll past it go out of sight. The column shows the chosen
+/// panel and one neighbour on either side whole, and keeps the panels two away, 432 px further, out of its ends.
+constexpr QZ2D::Rect kColumnRect{0, 348, 1080, 1328};
 
 }  // namespace
 
