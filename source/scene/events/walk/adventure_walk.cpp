@@ -31,6 +31,7 @@ PawAdvWalk::PawAdvWalk(IPawAdvShortFormPopUp* popUp) {
     m_window = std::make_unique<PawAdvProgressWindow>(kWindowPriority, kFramePriority, kMessagePriority,
                                                       GetCurrentMapId() == kLongLoopMap);
     m_facilitator = std::make_unique<PawAdvProgressFacilitator>(*m_cutIn, *m_window, *m_unlockWindow, popUp);
+    m_facilitator->ReadNextRewardAhead(GetCurrentMapId());
 }
 
 PawAdvWalk::~PawAdvWalk() = default;

@@ -47,6 +47,16 @@ int PawAdvMapProgress::GetNextRewardSquare(int square) const {
     return next == m_map->masuRewards.end() ? square : next->first;
 }
 
+std::optional<PawAdvMapProgress::SquareRewards> PawAdvMapProgress::FindNextRewards(
+    int square, int lap, const std::vector<std::uint32_t>& categories) const {
+    for (int next = GetNextRewardSquare(square); next != square; next = GetNextRewardSquare(square)) {
+        square = next;
+        if (std::vector<MasuReward> rewards = CollectRewards(square, lap, categories); !rewards.empty())
+            return SquareRewards{square, std::move(rewards)};
+    }
+    return std::nullopt;
+}
+
 int PawAdvMapProgress::GetPosition() const {
     const int id = GetId();
     return id >= 0 && id < kMapCount ? GetMapPosition(id) : 0;
@@ -60,10 +70,14 @@ void PawAdvMapProgress::SetPosition(int square) {
     AdvanceMapProgress(GetId(), static_cast<std::uint32_t>(std::max(square - GetPosition(), 0)));
 }
 
+int WalkStartSquare(const PawAdvMapProgress& map, int square) {
+    return square > map.GetGoalMasu() ? 0 : square;
+}
+
 PawAdvMovePlan BuildMovePlan(PawAdvMapProgress& map, int startSquare, int moves) {
     PawAdvMovePlan plan;
     const int goal = map.GetGoalMasu();
-    PawAdvMoveSegment segment{startSquare > goal ? 0 : startSquare, moves, map.GetGoalCount(), 0, {}, false};
+    PawAdvMoveSegment segment{WalkStartSquare(map, startSquare), moves, map.GetGoalCount(), 0, {}, false};
     const auto wrapsAtGoal = [&] {
         return map.IsLoop() && HasRewardsLeft(map.GetId()) && segment.movesLeft != 0 && segment.square == goal;
     };

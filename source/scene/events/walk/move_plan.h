@@ -51,6 +51,13 @@ public:
                                            const std::vector<std::uint32_t>& categories = {}) const;
     /// The next square above that holds a reward of any lap; the square itself when there is none.
     int GetNextRewardSquare(int square) const;
+    struct SquareRewards {
+        int square = 0;
+        std::vector<MasuReward> rewards;
+    };
+    /// The first square above that holds rewards of the lap in one of the categories, with them.
+    std::optional<SquareRewards> FindNextRewards(int square, int lap,
+                                                 const std::vector<std::uint32_t>& categories) const;
     int GetPosition() const;
     int GetGoalCount() const;
     /// Never back; the goal counts a goal and wraps a loop map to 0.
@@ -61,6 +68,8 @@ private:
     int m_goalMasu = 0;
 };
 
+/// Where a walk from the square begins: there, or at the start again when the square lies past the goal.
+int WalkStartSquare(const PawAdvMapProgress& map, int square);
 PawAdvMovePlan BuildMovePlan(PawAdvMapProgress& map, int startSquare, int moves);
 
 }  // namespace PawletAdventure::TotalResult

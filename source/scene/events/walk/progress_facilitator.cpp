@@ -443,21 +443,23 @@ void PawAdvProgressFacilitator::RefreshNextReward(bool includeCurrent) {
     if (m_noMoreRewards)
         return;
     PawAdvNumUnits& numbers = m_window.GetNumUnits();
-    for (int square = includeCurrent ? m_segment.square : m_segment.square - 1; m_map.IsKnown();) {
-        const int next = m_map.GetNextRewardSquare(square);
-        if (next == square)
-            break;
-        square = next;
-        const std::vector<MasuReward> rewards = m_map.CollectRewards(square, m_segment.lap, {kItemCategory});
-        if (rewards.empty())
-            continue;
-        numbers.SetNextReward(square - m_segment.square, true);
-        numbers.GetRewardView().SetReward(rewards);
+    const int from = includeCurrent ? m_segment.square : m_segment.square - 1;
+    if (const auto next = m_map.FindNextRewards(from, m_segment.lap, {kItemCategory})) {
+        numbers.SetNextReward(next->square - m_segment.square, true);
+        numbers.GetRewardView().SetReward(next->rewards);
         numbers.GetRewardView().SetGot(false);
         return;
     }
     numbers.SetNextReward(0, false);
     m_noMoreRewards = true;
+}
+
+void PawAdvProgressFacilitator::ReadNextRewardAhead(int mapId) {
+    // As Start finds it: from the first segment of the plan, which begins at the stored position, on this lap.
+    const PawAdvMapProgress map(mapId);
+    if (const auto next =
+            map.FindNextRewards(WalkStartSquare(map, map.GetPosition()), map.GetGoalCount(), {kItemCategory}))
+        m_window.GetNumUnits().GetRewardView().ReadJacketAhead(next->rewards);
 }
 
 }  // namespace PawletAdventure::TotalResult

@@ -33,6 +33,8 @@ public:
                               PawletAdventureUnlockWindow& unlockWindow, IPawAdvShortFormPopUp* popUp);
 
     void Start(int mapId, const std::vector<PawAdvPowerEntry>& powers);
+    /// Starts reading the picture of the next reward that Start will show on the map, so that Start does not.
+    void ReadNextRewardAhead(int mapId);
     void Update();
     bool IsRunning() const;
     const std::vector<PawAdvGrantedReward>& GetGrantedRewards() const { return m_grantedRewards; }

@@ -51,6 +51,19 @@ int HighestChart(std::uint32_t mask) {
     return chart;
 }
 
+/// What a square shows of its rewards: the one of the smallest kind.
+const MasuReward& ChooseReward(const std::vector<MasuReward>& rewards) {
+    return *std::ranges::min_element(rewards, {},
+                                     [](const MasuReward& reward) { return static_cast<int>(reward.item.kind); });
+}
+
+assets::JacketSize JacketSizeFor(const QZ2D::CMovieClip& image) {
+    const int width = image.GetWidth();
+    return width == kSmallJacketWidth   ? assets::JacketSize::Small
+           : width == kLargeJacketWidth ? assets::JacketSize::Normal
+                                        : assets::JacketSize::Big;
+}
+
 }  // namespace
 
 PawAdvMasuRewardView::PawAdvMasuRewardView(QZ2D::CLayerBase* layer, std::string clipPath)
@@ -81,8 +94,7 @@ void PawAdvMasuRewardView::SetReward(const std::vector<MasuReward>& rewards) {
         return;
     }
     SetVisible(true);
-    const MasuReward& chosen = *std::ranges::min_element(
-        rewards, {}, [](const MasuReward& reward) { return static_cast<int>(reward.item.kind); });
+    const MasuReward& chosen = ChooseReward(rewards);
     m_rewardKind = static_cast<int>(chosen.item.kind);
     m_hasReward = true;
     switch (chosen.item.kind) {
@@ -93,17 +105,32 @@ void PawAdvMasuRewardView::SetReward(const std::vector<MasuReward>& rewards) {
     }
 }
 
+void PawAdvMasuRewardView::ReadJacketAhead(const std::vector<MasuReward>& rewards) {
+    if (rewards.empty())
+        return;
+    const MasuReward& chosen = ChooseReward(rewards);
+    if (chosen.item.kind != gamedata::ItemType::Music || chosen.item.id == kRandomTrackId)
+        return;
+    // The symbol decides the jacket's size, and stays for SetReward.
+    ShowSymbol(Shown::Track, "reward_track");
+    if (const QZ2D::CMovieClip* image = TrackImage())
+        CIndividualJacketLoader::GetInstance().ReadJacketAhead(chosen.item.id, HighestChart(chosen.item.param),
+                                                               JacketSizeFor(*image));
+}
+
+QZ2D::CMovieClip* PawAdvMasuRewardView::TrackImage() const {
+    return m_layer ? m_layer->GetMovieClip(m_clipPath + "/image_usr") : nullptr;
+}
+
 void PawAdvMasuRewardView::ShowTrack(int musicId, int chart) {
     ShowSymbol(Shown::Track, "reward_track");
     m_musicId = musicId;
     m_chart = chart;
-    QZ2D::CMovieClip* image = m_layer ? m_layer->GetMovieClip(m_clipPath + "/image_usr") : nullptr;
+    QZ2D::CMovieClip* image = TrackImage();
     if (!image)
         return;
     const int width = image->GetWidth();
-    const assets::JacketSize size = width == kSmallJacketWidth   ? assets::JacketSize::Small
-                                    : width == kLargeJacketWidth ? assets::JacketSize::Normal
-                                                                 : assets::JacketSize::Big;
+    const assets::JacketSize size = JacketSizeFor(*image);
     if (musicId == kRandomTrackId) {
         image->SetTextureByName(width == kSmallJacketWidth   ? "jk_hatena_s"
                                 : width == kLargeJacketWidth ? "jk_hatena"

@@ -25,6 +25,9 @@ public:
     void SetGot(bool got);
     /// Shows the reward of the smallest kind, or hides the view for none.
     void SetReward(const std::vector<MasuReward>& rewards);
+    /// Starts reading the jacket that SetReward would show for these on the background worker, and readies the
+    /// track's picture for it. For a hidden view only.
+    void ReadJacketAhead(const std::vector<MasuReward>& rewards);
     bool HasReward() const { return m_hasReward; }
     int GetRewardKind() const { return m_rewardKind; }
     int GetShownMusic() const { return m_musicId; }
@@ -34,6 +37,8 @@ public:
 private:
     enum class Shown { Nothing, Track, AppealCard, Achievement };
     void ShowTrack(int musicId, int chart);
+    /// The picture of the track's symbol, which ShowSymbol has set; null without one.
+    QZ2D::CMovieClip* TrackImage() const;
     void ShowAppealCard(int cardId);
     void ShowSymbol(Shown shown, std::string_view symbol);
 

@@ -82,4 +82,25 @@ TEST_F(MovePlan, TheLongLoopWalksOnFromTheStartAfterItsGoal) {
     EXPECT_EQ(map.CollectRewards(goal, 1).size(), 1u) << "only the second lap's";
 }
 
+TEST_F(MovePlan, TheNextRewardIsTheFirstAboveTheSquareOnTheLap) {
+    const std::vector<std::uint32_t> items{MasuReward::kItemCategory};
+    PawAdvMapProgress map(2);
+    const auto next = map.FindNextRewards(10, 0, items);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->square, 20) << "the square itself is not above it";
+    ASSERT_EQ(next->rewards.size(), 1u);
+    EXPECT_EQ(next->rewards.front().item.param, 2u);
+    EXPECT_FALSE(map.FindNextRewards(50, 0, items)) << "nothing after the goal's";
+    EXPECT_EQ(WalkStartSquare(map, 60), 0);
+    EXPECT_EQ(WalkStartSquare(map, 50), 50);
+
+    PawAdvMapProgress loop(kLongLoopMap);
+    const int goal = loop.GetGoalMasu();
+    const auto fourthLap = loop.FindNextRewards(goal - 1, 3, items);
+    ASSERT_TRUE(fourthLap);
+    EXPECT_EQ(fourthLap->square, goal);
+    ASSERT_EQ(fourthLap->rewards.size(), 1u) << "only the lap's own";
+    EXPECT_EQ(fourthLap->rewards.front().item.id, 777);
+}
+
 }  // namespace
