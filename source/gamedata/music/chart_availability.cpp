@@ -127,13 +127,14 @@ void UnlockChart(int musicId, int chart) {
 
 void RevertTemporaryUnlocks() {
     auto& records = gamedata::GameData<CMusicRecordGameData>();
+    const gamedata::ChartLockRules rules = records.GetLockRules();
     for (ChartRecord& record : records.GetChartRecords()) {
         if (record.unlockState != gamedata::UnlockState::Opened)
             continue;
         record.free = false;
         record.previousUnlockState = gamedata::UnlockState::Opened;
         record.unlockState = gamedata::UnlockState::Locked;
-        records.UpdateLockFlags(record);
+        rules.Apply(record);
     }
 }
 

@@ -122,8 +122,12 @@ ChartRecord* CMusicRecordGameData::GetChartRecord(int musicId, int chart) {
                : nullptr;
 }
 
+gamedata::ChartLockRules CMusicRecordGameData::GetLockRules() const {
+    return {m_rulesSkillLevel, m_levelRangeIndex};
+}
+
 void CMusicRecordGameData::UpdateLockFlags(ChartRecord& record) {
-    gamedata::ChartLockRules(m_rulesSkillLevel, m_levelRangeIndex).Apply(record);
+    GetLockRules().Apply(record);
 }
 
 void CMusicRecordGameData::ApplyLevelRange(std::optional<int> rangeIndex) {
@@ -132,7 +136,7 @@ void CMusicRecordGameData::ApplyLevelRange(std::optional<int> rangeIndex) {
 }
 
 void CMusicRecordGameData::UpdateAllLockFlags() {
-    const gamedata::ChartLockRules rules(m_rulesSkillLevel, m_levelRangeIndex);
+    const gamedata::ChartLockRules rules = GetLockRules();
     for (ChartRecord& record : m_records)
         rules.Apply(record);
 }
@@ -148,7 +152,7 @@ void CMusicRecordGameData::ResetMusicUnlocks(int musicId) {
 }
 
 void CMusicRecordGameData::OpenFreeCharts() {
-    const gamedata::ChartLockRules rules(m_rulesSkillLevel, m_levelRangeIndex);
+    const gamedata::ChartLockRules rules = GetLockRules();
     for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
         for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             ChartRecord* record = GetChartRecord(music->id, chart);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamedata/base_game_data.h"
+#include "gamedata/music/chart_lock_rules.h"
 #include "gamedata/music/chart_record.h"
 
 namespace platform {
@@ -49,6 +50,8 @@ public:
     /// Sets the range and updates every chart's locks to follow it.
     void ApplyLevelRange(std::optional<int> rangeIndex);
 
+    /// The rules as they stand, for updating many records in one go.
+    gamedata::ChartLockRules GetLockRules() const;
     void UpdateLockFlags(ChartRecord& record);
     void UpdateAllLockFlags();
     /// Locks all the music's charts again.

@@ -90,6 +90,7 @@ void CCommonGameData::Reset() {
     weeklyMusics.clear();
     const std::scoped_lock lock(m_limitedMutex);
     m_musicLimited.clear();
+    m_anyLimited = false;
 }
 
 bool CCommonGameData::ReadCommon(platform::PropertyNode reply) {
@@ -119,6 +120,7 @@ void CCommonGameData::ReadMusicLimited(platform::PropertyNode reply) {
         m_musicLimited[{node.Get("music_id"), node.Get<std::uint8_t>("music_type")}] =
             node.Get<std::uint8_t>("limited");
     }
+    m_anyLimited = !m_musicLimited.empty();
 }
 
 bool CCommonGameData::UpdateRequest() {
@@ -151,6 +153,8 @@ void CCommonGameData::FinishRequest(bool succeeded) {
 }
 
 std::uint32_t CCommonGameData::GetLimitedCode(int musicId, int chart) const {
+    if (!m_anyLimited)
+        return 0;
     const std::scoped_lock lock(m_limitedMutex);
     const auto found = m_musicLimited.find({musicId, chart});
     return found == m_musicLimited.end() ? 0 : found->second;

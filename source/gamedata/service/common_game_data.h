@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -130,6 +131,8 @@ private:
     /// Scenes ask about charts on their load threads too.
     mutable std::mutex m_limitedMutex;
     std::map<std::pair<int, int>, std::uint32_t> m_musicLimited;
+    /// Whether the map holds anything, so that a question about a chart takes no lock while it is empty.
+    std::atomic<bool> m_anyLimited = false;
     RequestState m_requestState = RequestState::Idle;
     bool m_finished = false;
     bool m_succeeded = false;

@@ -6,6 +6,7 @@
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/rules/unlock_conditions.h"
 
 namespace {
 
@@ -15,6 +16,11 @@ constexpr int kFirstAdventureMap = 2;
 }  // namespace
 
 namespace scene {
+
+void ReadAdventureStartTables() {
+    ReadUnlockConditionTables();
+    PawletAdventure::MapTable();
+}
 
 AdventureStart PrepareAdventureStart() {
     using namespace PawletAdventure;

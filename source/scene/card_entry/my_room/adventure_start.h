@@ -13,6 +13,8 @@ struct AdventureStart {
     bool opensFirst = false;
 };
 
+/// Reads the tables that the start looks at ahead of it, which would otherwise read them in its frame: on any thread.
+void ReadAdventureStartTables();
 /// Refreshes the unlocks and the maps, starts a first adventure on map 2, and unlocks what is due.
 AdventureStart PrepareAdventureStart();
 

@@ -10,7 +10,6 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/cabinet_queries.h"
-#include "gamedata/rules/unlock_conditions.h"
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/switches/event_params.h"
@@ -94,8 +93,8 @@ bool CMyRoomScene::OnSceneAttach(const framework::SceneValue& param) {
 
 void CMyRoomScene::LoadMain() {
     m_work->LoadData();
-    // The adventure's start tests the unlock conditions as the room opens.
-    ReadUnlockConditionTables();
+    // The adventure's start tests the unlock conditions and reads the maps as the room opens.
+    ReadAdventureStartTables();
 }
 
 void CMyRoomScene::OnLoading() {
