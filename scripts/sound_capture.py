@@ -96,7 +96,7 @@ def measure(values, channels, rate):
         before = any(loud[max(0, start - NEIGHBOURHOOD):start])
         after = any(loud[i:i + NEIGHBOURHOOD])
         if DROPOUT_FRAMES <= length < LONGEST_DROPOUT and before and after:
-            dropouts.append(start)
+            dropouts.append((start, length))
             longest_dropout = max(longest_dropout, length)
     minutes = (last - first + 1) / rate / 60 if last >= first else 0
     return {
@@ -112,7 +112,8 @@ def measure(values, channels, rate):
         "dropouts": len(dropouts),
         "dropouts_per_minute": round(len(dropouts) / minutes, 1) if minutes else 0,
         "longest_dropout_ms": round(longest_dropout / rate * 1000, 1),
-        "dropouts_at_s": [round(d / rate, 2) for d in dropouts],
+        "dropouts_at_s": [round(start / rate, 2) for start, _ in dropouts],
+        "dropout_lengths_ms": [round(length / rate * 1000, 1) for _, length in dropouts],
     }
 
 
