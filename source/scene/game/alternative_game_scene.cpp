@@ -23,6 +23,7 @@
 #include "sound/ctrl_sound.h"
 #include "ui/attract_rules.h"
 #include "ui/transition/shutter.h"
+#include "ui/transition/stage_loading.h"
 
 namespace Game {
 namespace {
@@ -66,7 +67,10 @@ bool AlternativeGameScene::OnSceneAttach(const framework::SceneValue& param) {
     m_resources = std::dynamic_pointer_cast<GraphicsJob>(ui::GetStageLoading().TakeStageJob());
 
     ui::GetShutter().SetPriority(kShutterPriority);
-    CtrlSound::Stop(Sound::Bank::Loop, 0);
+    // A play's world stops the waiting loop itself as its first sound starts, so that its loading is not heard as a
+    // hole in the sound.
+    if (!m_worldEndsWaitingLoop)
+        CtrlSound::Stop(Sound::Bank::Loop, ui::kStageWaitingLoop);
     IOUtility::GetButtonLamps().SetAll(IOUtility::LampMode::WhileHeld);
     ResetLedBaseColors();
     if (!IsDemo())
@@ -84,8 +88,10 @@ void AlternativeGameScene::BuildWorld(const framework::SceneValue& param) {
     const auto stage = param.As<GameMusicData>();
     if (m_mode == GameSceneMode::Megamix) {
         framework::RequestSubMonitorPage(framework::SubMonitorPage::MegamixStage);
-        if (stage && (m_world = MakeMegamixBattleWorld(*stage)))
+        if (stage && (m_world = MakeMegamixBattleWorld(*stage))) {
+            m_worldEndsWaitingLoop = false;
             return;
+        }
         zel_log_warning("AlternativeGameScene",
                         "No megamix battle can be played: a track of nothing is played instead");
     }

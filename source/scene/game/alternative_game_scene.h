@@ -53,6 +53,8 @@ private:
     QZ2D::CHeldLayers m_held;
     bool m_running = false;
     bool m_generatedTrack = false;
+    /// Whether the world stops the waiting loop of the stage's loading, as every world does but the megamix battle's.
+    bool m_worldEndsWaitingLoop = true;
 };
 
 /// For the loading screen, which starts a stage's graphics while it is shown.

@@ -42,7 +42,6 @@ namespace {
 enum class DecideStep { StopSounds, LoadStage };
 enum class PremiumEndStep { Ask, WaitAnswer, EndPlay, BackToSelect };
 
-constexpr int kWaitingLoop = 0;
 constexpr std::uint32_t kCountdownIdleFrame = 15;
 constexpr gamedata::TextId kPremiumEndQuestion = gamedata::TextId::ConfirmExit;
 constexpr int kPremiumEndSound = 95;
@@ -118,7 +117,7 @@ void CMusicSelectScene::StateFuncDecide() {
             break;
         case DecideStep::LoadStage:
             if (firstFrame) {
-                CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
+                CtrlSound::Play(Sound::Bank::Loop, ui::kStageWaitingLoop, true);
                 if (!FillStageLoading())
                     m_runner.ChangeState(&CMusicSelectScene::StateFuncHandOver);
                 m_secretCommandsShown = false;

@@ -32,6 +32,7 @@
 #include "sound/wave/wave_buffer.h"
 #include "tests/support/game_run.h"
 #include "tests/support/play_rig.h"
+#include "ui/transition/stage_loading.h"
 #include "ui/transition/transition_log.h"
 
 namespace Game {
@@ -39,6 +40,7 @@ namespace {
 
 constexpr int kHexadicLoop = 18;
 constexpr int kMatchingLoop = 5;
+constexpr int kStageInSound = 3;
 
 const GameWorldQXR* FindWorld() {
     const auto* scene = framework::FindProcess<AlternativeGameScene>(framework::SceneId::Game);
@@ -118,6 +120,29 @@ TEST(Play, TheShutterLogTellsHowFarThePlayCame) {
         ASSERT_GE(test::RunUntil(app, [] { return ReadOpenShutterLogs().find("<AGS Fin>") != std::string::npos; }), 0);
         ExpectInOrder(ReadOpenShutterLogs(), {"<AGS World Fin>", "<AGS Fin>"});
         EXPECT_EQ(gamedata::GetStageResults().GetStageCount(), 1);
+    });
+}
+
+TEST(Play, TheLoadingsWaitingLoopPlaysUntilTheStagesFirstSoundTakesOver) {
+    test::GameRun().Run([](CApp& app) {
+        bool waiting = false;
+        app::RequestSceneStart(framework::SceneId::Game, [&] {
+            // As music select leaves it when a stage has been chosen.
+            waiting = CtrlSound::Play(Sound::Bank::Loop, ui::kStageWaitingLoop, true);
+            return framework::SceneValue::Of(*gamedata::MakeNextStageData({87, 2}));
+        });
+        int silentFrames = 0;
+        const auto stageInStarted = [&] {
+            if (app::IsSceneStartPending())
+                app::UnwindForSceneStart();
+            const bool stageIn = CtrlSound::IsPlaying(Sound::Bank::TransitionIn, kStageInSound);
+            silentFrames += waiting && !stageIn && !CtrlSound::IsPlaying(Sound::Bank::Loop, ui::kStageWaitingLoop);
+            return stageIn;
+        };
+        ASSERT_GE(test::RunUntil(app, stageInStarted), 0);
+        ASSERT_TRUE(waiting);
+        EXPECT_EQ(silentFrames, 0);
+        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::Loop, ui::kStageWaitingLoop));
     });
 }
 
