@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "host/vem/player.h"
 
@@ -36,7 +37,38 @@ bool DrawsUnchanged(const Clip& clip) {
            tint.add.a >= 0;
 }
 
+/// Whether the clip's own picture, opaque to its edges, lies texel for pixel over all of `rect`: unturned, unscaled
+/// and on whole pixels, so that every pixel samples one of its texels whatever the filter.
+bool PictureHides(const Clip& clip, const Rect& rect) {
+    if (clip.set.bitmap || clip.symbol || clip.placement->content != format::Content::Image ||
+        !clip.library->IsWhollyOpaque(clip.placement->index) || !DrawsUnchanged(clip))
+        return false;
+    const VEM_BITMAP_INFO& picture = clip.library->Bitmap(clip.placement->index);
+    if (picture.id <= 0 || picture.width < 1 || picture.height < 1)
+        return false;
+    const Bounds bounds = clip.PictureBounds(picture);
+    const Matrix m = clip.ToScreen();
+    const float width = static_cast<float>(picture.width), height = static_cast<float>(picture.height);
+    const float left = m.tx + m.a * bounds.left, top = m.ty + m.d * bounds.top;
+    const bool exact = m.b == 0 && m.c == 0 && m.a * bounds.Width() == width && m.d * bounds.Height() == height &&
+                       left == std::round(left) && top == std::round(top);
+    return exact && left <= static_cast<float>(rect.x) && top <= static_cast<float>(rect.y) &&
+           left + width >= static_cast<float>(rect.x + rect.width) &&
+           top + height >= static_cast<float>(rect.y + rect.height);
+}
+
+bool HidesRect(const Clip& clip, const Rect& rect) {
+    if (!clip.present || !clip.set.visible)
+        return false;
+    return PictureHides(clip, rect) ||
+           std::ranges::any_of(clip.children, [&](const Clip::Child& child) { return HidesRect(*child.clip, rect); });
+}
+
 }  // namespace
+
+bool vem::HidesScreen(const Layer& layer, const Rect& screen) {
+    return layer.flags & kLayerMayHideScreen && layer.root && HidesRect(*layer.root, screen);
+}
 
 int vem_clip_get_opaque_cover(ClipId id, std::vector<Corners>* out) {
     return With(id, [&](const Clip& clip) {

@@ -112,12 +112,18 @@ bool Library::ReadPages(std::string_view folder, std::string& error) {
 void Library::NoteOpacity(int pageIndex, const void* pixels) {
     m_flatColors.resize(m_package.images.size());
     m_opaqueParts.resize(m_package.images.size());
+    m_whollyOpaque.resize(m_package.images.size());
     for (std::size_t i = 0; i < m_package.images.size(); ++i) {
         if (const format::Image& image = m_package.images[i]; image.page == pageIndex) {
             m_flatColors[i] = FlatColorOf(image, m_package.pages[pageIndex], pixels);
             m_opaqueParts[i] = FindOpaqueParts(image, m_package.pages[pageIndex], pixels);
+            m_whollyOpaque[i] = vem::IsWhollyOpaque(image, m_package.pages[pageIndex], pixels);
         }
     }
+}
+
+bool Library::IsWhollyOpaque(int index) const {
+    return index >= 0 && index < std::ssize(m_whollyOpaque) && m_whollyOpaque[index];
 }
 
 std::span<const Rect> Library::OpaqueParts(int index) const {

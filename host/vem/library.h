@@ -39,6 +39,8 @@ public:
     ImageRecord Image(int index) const;
     /// Where an image is opaque, as `FindOpaqueParts` gives it.
     std::span<const Rect> OpaqueParts(int index) const;
+    /// Every texel of the image is opaque, to its edges.
+    bool IsWhollyOpaque(int index) const;
     const VEM_BITMAP_INFO& Bitmap(int index) const { return m_bitmaps[index]; }
 
 private:
@@ -63,6 +65,7 @@ private:
     std::vector<VEM_BITMAP_INFO> m_bitmaps;
     std::vector<std::uint32_t> m_flatColors;
     std::vector<std::vector<Rect>> m_opaqueParts;
+    std::vector<bool> m_whollyOpaque;
 };
 
 }  // namespace vem

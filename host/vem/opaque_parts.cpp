@@ -111,6 +111,16 @@ std::vector<Rect> NestedSteps(const std::vector<Span>& sampled, const Block& blo
 
 }  // namespace
 
+bool IsWhollyOpaque(const format::Image& image, const format::Page& page, const void* pixels) {
+    const auto* texels = static_cast<const std::uint32_t*>(pixels);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint32_t* row = texels + static_cast<std::size_t>(image.y + y) * page.width + image.x;
+        if (OpaqueRunEnd(row, 0, image.width) < image.width)
+            return false;
+    }
+    return image.width > 0 && image.height > 0;
+}
+
 std::vector<Rect> FindOpaqueParts(const format::Image& image, const format::Page& page, const void* pixels) {
     if (image.width < kLeastSide || image.height < kLeastSide)
         return {};

@@ -139,6 +139,10 @@ int With(Id id, const Action& action) {
     }
 }
 
+/// Whether one of the layer's pictures, drawn as it stands, hides all of `screen`: only for a layer that the game
+/// marked with `kLayerMayHideScreen`.
+bool HidesScreen(const Layer& layer, const Rect& screen);
+
 /// Records a clip or label that `clip` lacks, under the name of its symbol.
 void ReportMissing(std::string_view kind, const Clip& clip, std::string_view name);
 

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "host/vem/player.h"
@@ -276,7 +277,8 @@ private:
     bool m_paintingMask = false;
 };
 
-void PaintObject(PlayerLock& player, LayerHandle handle) {
+/// `hidden`: a layer above it hides the whole screen.
+void PaintObject(PlayerLock& player, LayerHandle handle, bool hidden = false) {
     const Layer* layer = player->Find(handle);
     if (!layer)
         return;
@@ -284,7 +286,7 @@ void PaintObject(PlayerLock& player, LayerHandle handle) {
     const auto dropsDraws = player->render->dropsDraws;
     painter.InLayer([&] {
         // Left out as a whole, it sets the same state as a layer that draws nothing.
-        if (layer->root && dropsDraws && dropsDraws())
+        if (layer->root && (hidden || (dropsDraws && dropsDraws())))
             return;
         if (layer->root)
             return painter.PaintRoot();
@@ -303,7 +305,21 @@ void PaintObject(PlayerLock& player, LayerHandle handle) {
 
 using namespace vem;
 
-void vem_render(RenderScope scope, unsigned which) {
+namespace {
+
+/// The first of the queued layers that is drawn: the last that hides the screen, or the first of all.
+std::size_t FirstShown(PlayerLock& player, std::span<const Player::QueuedLayer> queued, const Rect* screen) {
+    if (!screen)
+        return 0;
+    for (std::size_t i = queued.size(); i-- > 0;) {
+        const Layer* layer = player->Find(queued[i].handle);
+        if (layer && HidesScreen(*layer, *screen))
+            return i;
+    }
+    return 0;
+}
+
+void Render(RenderScope scope, unsigned which, const Rect* screen) {
     PlayerLock player;
     const RenderCallbacks* game = player->render;
     if (!game)
@@ -317,6 +333,7 @@ void vem_render(RenderScope scope, unsigned which) {
     const std::size_t end = queue.size();
     std::ranges::sort(std::span(queue).subspan(first), {},
                       [](const Player::QueuedLayer& entry) { return std::pair(entry.drawOrder, entry.age); });
+    const std::size_t shown = first + FirstShown(player, std::span(queue).subspan(first), screen);
 
     int reported = -1;
     const auto reach = [&](int order) {
@@ -326,12 +343,22 @@ void vem_render(RenderScope scope, unsigned which) {
     player.Unlocked(game->beginRender);
     for (std::size_t i = first; i < end; ++i) {
         reach(static_cast<int>(std::min(queue[i].drawOrder, kLargestReportedOrder)));
-        PaintObject(player, queue[i].handle);
+        PaintObject(player, queue[i].handle, i < shown);
     }
     if (scope == RenderScope::Group)
         reach(kFrontOrder);
     queue.resize(first);
     player.Unlocked(game->endRender);
+}
+
+}  // namespace
+
+void vem_render(RenderScope scope, unsigned which) {
+    Render(scope, which, nullptr);
+}
+
+void vem_render(RenderScope scope, unsigned which, const Rect& screen) {
+    Render(scope, which, &screen);
 }
 
 void vem_render(LayerHandle layer) {

@@ -62,6 +62,8 @@ inline constexpr std::uint32_t kLayerCreationMode = 0x200;
 inline constexpr std::uint32_t kLayerClipRect = 0x800;
 /// Clear: of the layer's matrix only the position counts.
 inline constexpr std::uint32_t kLayerOwnMatrix = 0x1000;
+/// A layer that may show an opaque picture over the whole screen, which `vem_render` then looks for.
+inline constexpr std::uint32_t kLayerMayHideScreen = 0x2000;
 
 struct LayerState {
     std::uint32_t flags = 0;
@@ -179,6 +181,10 @@ void vem_player_advance(float seconds);
 /// Draws the visible objects of a group or of a draw order into the current target, by rising draw
 /// order and, within one, oldest first.
 void vem_render(vem::RenderScope scope, unsigned which);
+/// The same for a screen of that size: where a layer marked `kLayerMayHideScreen` shows a picture of its own opaque
+/// over the whole screen, the layers under it are left out, as nobody would see them. Objects that the game draws
+/// itself are still drawn.
+void vem_render(vem::RenderScope scope, unsigned which, const vem::Rect& screen);
 /// Draws one object into the current target, visible or not.
 void vem_render(vem::LayerHandle layer);
 

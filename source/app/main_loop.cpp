@@ -28,6 +28,7 @@
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/diagnostics/performance_monitor.h"
 #include "platform/frame_pacer.h"
+#include "platform/screen.h"
 #include "qz2d/engine.h"
 #include "qz2d/layers/movie_clip_pool.h"
 #include "qz2d/render/render_stats.h"
@@ -45,6 +46,10 @@ constexpr SectionColor kGreen = {0, 1, 0, 1};
 constexpr SectionColor kTeal = {0, 0.75f, 0.5f, 1};
 constexpr SectionColor kGrey = {0.5f, 0.5f, 0.5f, 1};
 constexpr SectionColor kRed = {1, 0, 0, 1};
+
+/// Where a layer over the whole of a screen hides the layers under it, they are left out.
+constexpr vem::Rect kMainScreen = {0, 0, platform::kMainScreenWidth, platform::kMainScreenHeight};
+constexpr vem::Rect kSubScreen = {0, 0, platform::kSubScreenWidth, platform::kSubScreenHeight};
 
 /// Begins a timed section of the frame.
 void Section(std::string_view name, const SectionColor& color) {
@@ -182,13 +187,13 @@ void CApp::Render() {
     Step("C:R re.1");
     Step("C:R re.2");
     Step("C:R re.3");
-    vem_render(vem::RenderScope::Group, QZ2D::kMainScreenGroup);
+    vem_render(vem::RenderScope::Group, QZ2D::kMainScreenGroup, kMainScreen);
     Step("C:R re.4");
 
     Section("QZ2D RenderSub", kYellow);
     m_screens.BeginScreen(display::Screen::Sub, framework::DisplaySettings::kDefaultClearColor);
     Step("C:R re.5");
-    vem_render(vem::RenderScope::Group, QZ2D::kSubScreenGroup);
+    vem_render(vem::RenderScope::Group, QZ2D::kSubScreenGroup, kSubScreen);
     Step("C:R re.6");
 
     Section("POST RENDER", kPink);

@@ -5,6 +5,7 @@
 #include "assets/pictures/loose_pictures.h"
 #include "gamedata/customize/backgrounds.h"
 #include "gamedata/switches/event_params.h"
+#include "host/vem/vem.h"
 #include "platform/files.h"
 #include "playvideo/player/video_player.h"
 #include "qz2d/layers/sprite.h"
@@ -20,6 +21,8 @@ public:
     explicit SysBgLayer(QZ2D::LayerPtr layer, qz2d::VemTexturePtr picture = {})
         : m_picture(std::move(picture)), m_layer(std::move(layer)) {
         m_layer->SetVisible(false);
+        // Over a play that waits for its rivals, an opaque ground hides the field and the play's background.
+        vem_layer_set_flags(m_layer->Handle(), vem::kLayerMayHideScreen, vem::kLayerMayHideScreen);
     }
 
     void Update() override {}

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "host/vem/vem.h"
+#include "qz2d/render/render_stats.h"
+#include "tests/support/layer_stage.h"
+
+namespace {
+
+using namespace vem::format;
+
+constexpr QZ2D::Priority kUnder = 100, kOver = 90;
+
+Placement At(float x, float y, float scale = 1) {
+    Placement placement;
+    placement.pose[Channel::X] = x;
+    placement.pose[Channel::Y] = y;
+    placement.pose[Channel::ScaleX] = placement.pose[Channel::ScaleY] = scale;
+    return placement;
+}
+
+class ScreenHiding : public test::LayerStage {
+protected:
+    static constexpr vem::Rect kScreen = {0, 0, kSize, kSize};
+
+    /// A layer of one picture under the cover, which shows wherever the cover lets it through.
+    void ShowUnder() {
+        test::TestPackage package;
+        Placement placement = package.AddImage("", test::PatternImage(kSize, kSize));
+        placement.pose = At(0, 0).pose;
+        m_under.reset(Show({placement}, package, kUnder));
+    }
+
+    /// The cover: a picture of the screen's size, opaque but for a texel where `translucent` says, placed at `at`.
+    void ShowCover(Placement at, bool translucent = false, bool marked = true) {
+        test::TestPackage package;
+        gfx::Image picture = test::PatternImage(kSize, kSize);
+        if (translucent)
+            picture.At(kSize - 1, kSize / 2) &= 0x80FFFFFF;
+        Placement placement = package.AddImage("", picture);
+        placement.pose = at.pose;
+        m_cover.reset(Show({placement}, package, kOver));
+        if (marked)
+            vem_layer_set_flags(m_cover->Handle(), vem::kLayerMayHideScreen, vem::kLayerMayHideScreen);
+    }
+
+    /// The picture drawn for the screen, and how many draws it took.
+    std::pair<gfx::Image, std::uint32_t> RenderScreen(gfx::Color background) {
+        qz2d::GetRenderStats().Clear();
+        m_device->Clear({background, 1.0f, 0});
+        vem_render(vem::RenderScope::Group, QZ2D::kMainScreenGroup, kScreen);
+        return {Picture(), qz2d::GetRenderStats().Current().drawCalls};
+    }
+
+    QZ2D::LayerPtr m_under, m_cover;
+};
+
+TEST_F(ScreenHiding, AMarkedPictureOpaqueOverTheWholeScreenLeavesOutTheLayersUnderIt) {
+    Placement translucentTint = At(0, 0);
+    translucentTint.pose[Channel::Alpha] = 0.5f;
+    const struct {
+        const char* name;
+        Placement at;
+        bool translucent;
+        bool marked;
+        bool hides;
+    } cases[] = {
+        {"texel for pixel", At(0, 0), false, true, true},
+        {"moved by whole pixels, short of two sides", At(-2, -3), false, true, false},
+        {"moved by part of a pixel", At(0.5f, 0), false, true, false},
+        {"short of a side", At(1, 0), false, true, false},
+        {"magnified", At(-4, -4, 1.5f), false, true, false},
+        {"one texel translucent", At(0, 0), true, true, false},
+        {"translucent as a whole", translucentTint, false, true, false},
+        {"not marked", At(0, 0), false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowUnder();
+        ShowCover(c.at, c.translucent, c.marked);
+        const auto [overBlack, draws] = RenderScreen(gfx::kBlack);
+        m_cover->SetVisible(false);
+        const std::uint32_t drawsUncovered = RenderScreen(gfx::kBlack).second;
+        m_cover->SetVisible(true);
+        // The layer under it takes a draw of its own, which is left out exactly when nothing of it would show.
+        EXPECT_EQ(draws, c.hides ? 1u : 2u);
+        EXPECT_EQ(drawsUncovered, 1u);
+        if (c.hides) {
+            EXPECT_TRUE(test::IsNearImage(overBlack, RenderScreen(gfx::kWhite).first, 0));
+        }
+    }
+}
+
+}  // namespace
