@@ -102,6 +102,13 @@ public:
     /// even depth or stencil for a later frame, so that a caller may leave out making it. False
     /// wherever that is not known.
     virtual bool DropsDraws() const { return false; }
+    /// Hands the draws so far to the rasteriser as a pass of their own; the next draw begins another. A software
+    /// rasteriser takes its fast path for rectangles only in tiles whose pass holds nothing else, so a large
+    /// rectangle that comes first is worth a pass of its own. Does nothing where no such path is known.
+    virtual void EndPass() {}
+    /// How many draws the current pass holds: none since the targets changed, a surface was read, a chain presented
+    /// or the pass was ended.
+    virtual int DrawsInPass() const { return 0; }
 
     /// Stretches one rectangle onto another, whatever the state; none means the whole surface.
     /// Both surfaces are A8R8G8B8 or X8R8G8B8. False for a rectangle that leaves its surface.

@@ -103,6 +103,7 @@ SwapChainPtr GlDevice::CreateSwapChain(display::Window& window, int width, int h
     const auto onPresent = [this, screen] {
         if (m_heldClear)
             ClearHeldBack();
+        m_drawsInPass = 0;
         m_backend->textures.ReleaseUnowned();
         m_backend->uploader.DeleteReleased();
         if (screen == display::Screen::Main)
@@ -215,6 +216,7 @@ void GlDevice::DrawVertices(Primitive primitive, const VertexLayout& layout, std
     AttachTargets(program->writesSecondTarget, m_state.depth.enabled || m_state.stencil.enabled);
     m_backend->raster.Apply(m_state, m_targets[0].Bounds());
     m_backend->stream.Append(geometry);
+    ++m_drawsInPass;
 
     if (writesDepth)
         depthStencil->uniformDepth.reset();
@@ -225,6 +227,12 @@ void GlDevice::DrawVertices(Primitive primitive, const VertexLayout& layout, std
 void GlDevice::PrepareDraws(const VertexLayout& layout) {
     if (CheckThread("PrepareDraws"))
         m_backend->programs.Prepare(m_state, layout.position == PositionKind::Screen);
+}
+
+void GlDevice::EndPass() {
+    m_drawsInPass = 0;
+    if (m_output->IsSoftware())
+        m_backend->stream.EndPass();
 }
 
 bool GlDevice::DropsDraws() const {
@@ -324,10 +332,16 @@ void GlDevice::Attach(const Surface& first, const Surface& second, bool needsDep
     // draws only without one, which is worth more than the pass.
     const bool keep = !m_output->IsSoftware() && m_depthStencil && m_depthStencil->Bounds().Contains(first.Bounds());
     const bool attach = m_depthStencil && (needsDepthStencil || keep);
+    if (first != m_passTarget) {
+        m_passTarget = first;
+        m_drawsInPass = 0;
+    }
     m_backend->framebuffers.Attach(first, second, attach ? m_depthStencil : kNoDepthStencil);
 }
 
 void GlDevice::BeforeRead(const Surface& surface) {
+    // What is read is drawn first, which ends the driver's pass.
+    m_drawsInPass = 0;
     for (const auto& known : m_chains) {
         if (const auto chain = known.lock())
             chain->BeforeRead(surface);

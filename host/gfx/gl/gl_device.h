@@ -39,6 +39,8 @@ public:
                       std::optional<std::span<const std::uint16_t>> indices) override;
     void PrepareDraws(const VertexLayout& layout) override;
     bool DropsDraws() const override;
+    void EndPass() override;
+    int DrawsInPass() const override { return m_targets[0] == m_passTarget ? m_drawsInPass : 0; }
 
     bool StretchRect(const Surface& source, const std::optional<Rect>& sourceRect, const Surface& destination,
                      const std::optional<Rect>& destinationRect, Filter filter) override;
@@ -86,6 +88,9 @@ private:
         Color color;
     };
     std::optional<HeldClear> m_heldClear;
+    /// What the current pass draws into, and how many draws it holds.
+    Surface m_passTarget;
+    int m_drawsInPass = 0;
 };
 
 }  // namespace gfx::gl

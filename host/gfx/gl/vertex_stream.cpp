@@ -111,6 +111,12 @@ void VertexStream::Finish() {
         glFinish();
 }
 
+void VertexStream::EndPass() {
+    Flush();
+    if (m_hasUnfinishedDraws)
+        glFlush();
+}
+
 void VertexStream::Submit() {
     // A batch starts on a whole vertex, so the attributes need not be pointed at it. Nothing is
     // written twice before the buffer is replaced, so no draw has to be waited for.

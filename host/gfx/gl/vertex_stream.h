@@ -42,6 +42,8 @@ public:
 
     /// Waits until everything is drawn. Where no swap ends a frame, this keeps frames from piling up.
     void Finish();
+    /// Hands everything drawn so far to the driver without waiting, which ends its pass.
+    void EndPass();
 
     /// For keepers of OpenGL state: when `wanted` differs from what is `applied`, flushes, takes the
     /// new value over and returns true.

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "host/gfx/rects.h"
+
 namespace QZ2D {
 namespace {
 
@@ -66,6 +68,18 @@ float Channel(gfx::Color color, int channel) {
 }
 
 }  // namespace
+
+std::optional<gfx::Rect> UprightPixels(std::span<const gfx::TexturedVertex, kQuadVertices> quad,
+                                       const gfx::Rect& bounds) {
+    const bool upright =
+        (quad[1].y == quad[0].y && quad[2].x == quad[0].x) || (quad[1].x == quad[0].x && quad[2].y == quad[0].y);
+    if (!upright || !IsParallelogram(quad))
+        return std::nullopt;
+    const auto [left, right] = std::minmax({quad[0].x, quad[1].x, quad[2].x});
+    const auto [top, bottom] = std::minmax({quad[0].y, quad[1].y, quad[2].y});
+    const auto edge = [](float position) { return static_cast<int>(std::ceil(position)); };
+    return gfx::Intersection(bounds, {edge(left), edge(top), edge(right), edge(bottom)});
+}
 
 std::optional<gfx::Color> CoveringColor(std::span<const gfx::TexturedVertex, kQuadVertices> quad, const gfx::Rect& area,
                                         gfx::Color texel, const gfx::Vec4& multiply, const gfx::Vec4& add) {

@@ -37,6 +37,8 @@ constexpr gfx::BlendFunction kNormalBlend{BlendOp::Add, Blend::SrcAlpha, Blend::
 constexpr gfx::BlendFunction kAlphaBlend{BlendOp::Max, Blend::One, Blend::One};
 constexpr int kAlpha = 3;
 constexpr gfx::Color kOpaqueAlpha = 0xFF000000;
+/// A rectangle that comes first in a pass and covers at least this part of the target is given a pass of its own.
+constexpr int kPassOfItsOwnShare = 4;
 constexpr BlendRow kBlends[] = {
     {kBlendNormal, kNormalBlend},
     {kBlendMultiply, {BlendOp::Add, Blend::Zero, Blend::SrcColor}},
@@ -282,13 +284,17 @@ bool CDirectX::SetTextureAndEffect(int textureId, const EffectBlock* block) {
     return true;
 }
 
+bool CDirectX::DrawsInPixels() const {
+    const gfx::RenderState& state = State();
+    return m_pixelProjectionSize == m_renderSize && state.viewport.x == 0 && state.viewport.y == 0 &&
+           state.viewport.width == m_renderSize.width && state.viewport.height == m_renderSize.height;
+}
+
 bool CDirectX::MayClearForQuad() const {
     const gfx::RenderState& state = State();
-    const bool pixels = m_pixelProjectionSize == m_renderSize && state.viewport.x == 0 && state.viewport.y == 0 &&
-                        state.viewport.width == m_renderSize.width && state.viewport.height == m_renderSize.height;
-    return pixels && m_blendNumber == kBlendNormal && state.blend.enabled && state.blend.color == kNormalBlend &&
-           m_pixelShaders->IsDefaultBound() && !state.depth.enabled && !state.stencil.enabled &&
-           !state.alphaTest.enabled && state.colorWriteMask == gfx::kWriteAll;
+    return DrawsInPixels() && m_blendNumber == kBlendNormal && state.blend.enabled &&
+           state.blend.color == kNormalBlend && m_pixelShaders->IsDefaultBound() && !state.depth.enabled &&
+           !state.stencil.enabled && !state.alphaTest.enabled && state.colorWriteMask == gfx::kWriteAll;
 }
 
 bool CDirectX::ClearsForFirstQuad(const float* stream, int vertexCount, std::uint32_t vertexFlags,
@@ -325,6 +331,15 @@ bool CDirectX::HidesWhatLiesUnder(Primitive primitive, std::span<const gfx::Text
            texture->IsOpaqueWithin(m_sampledTexels);
 }
 
+int CDirectX::LeadingRectangle(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const {
+    if (m_kept || primitive != Primitive::TriangleList || vertices.size() < kQuadVertices ||
+        m_device->DrawsInPass() != 0 || !DrawsInPixels())
+        return 0;
+    const gfx::Rect bounds = m_device->GetRenderTarget(0).Bounds();
+    const auto pixels = UprightPixels(vertices.first<kQuadVertices>(), bounds);
+    return pixels && gfx::Area(*pixels) * kPassOfItsOwnShare >= gfx::Area(bounds) ? kQuadVertices : 0;
+}
+
 bool CDirectX::IsKept(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const {
     return m_kept &&
            !m_kept->BeforeDraw(primitive, vertices, m_transposedProjection, State(), m_device->GetRenderTarget(0));
@@ -348,18 +363,30 @@ void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_
         ReadVertices(stream + first * stride, vertexFlags, batch);
         if (topology.primitive == Primitive::TriangleFan)
             batch[0] = ReadVertex(stream, vertexFlags);
-        const bool unblended = HidesWhatLiesUnder(topology.primitive, batch);
-        if (unblended)
-            State().blend.enabled = false;
-        if (!IsKept(topology.primitive, batch)) {
-            m_device->Draw(topology.primitive, batch);
-            qz2d::GetRenderStats().AddDraw(topology.primitive, batch);
+        if (const int leading = first == 0 ? LeadingRectangle(topology.primitive, batch) : 0; leading > 0) {
+            DrawBatch(topology.primitive, batch.first(leading));
+            m_device->EndPass();
+            DrawBatch(topology.primitive, batch.subspan(leading));
+        } else {
+            DrawBatch(topology.primitive, batch);
         }
-        if (m_ink)
-            m_ink->AddDraw(topology.primitive, batch, m_transposedProjection, State());
-        if (unblended)
-            State().blend.enabled = true;
     }
+}
+
+void CDirectX::DrawBatch(Primitive primitive, std::span<const gfx::TexturedVertex> batch) {
+    if (batch.empty())
+        return;
+    const bool unblended = HidesWhatLiesUnder(primitive, batch);
+    if (unblended)
+        State().blend.enabled = false;
+    if (!IsKept(primitive, batch)) {
+        m_device->Draw(primitive, batch);
+        qz2d::GetRenderStats().AddDraw(primitive, batch);
+    }
+    if (m_ink)
+        m_ink->AddDraw(primitive, batch, m_transposedProjection, State());
+    if (unblended)
+        State().blend.enabled = true;
 }
 
 bool CDirectX::DropsDraws() const {

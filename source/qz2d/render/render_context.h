@@ -107,6 +107,14 @@ private:
     /// Whether a quad that hides everything under it may be drawn as a clear: the normal blend and the default
     /// shader, drawing straight in pixels, with no test or mask.
     bool MayClearForQuad() const;
+    /// Whether positions are the target's pixels: the plain projection over the whole target.
+    bool DrawsInPixels() const;
+    /// The vertices of the quad that a stream begins with when it is a rectangle along the axes over a large part of
+    /// the target and the first draw of the device's pass: drawn in a pass of its own, it takes a software
+    /// rasteriser's fast path wherever it lies. Otherwise 0, and always while cells are kept.
+    int LeadingRectangle(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const;
+    /// Draws one batch of a stream, unblended where that gives the same pixels, unless the kept cells hold it.
+    void DrawBatch(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch);
     /// Whether the kept cells hold the draw already, so that it is left out.
     bool IsKept(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const;
     /// Whether the draw comes out opaque wherever it lies: the normal blend and the default shader, with opaque

@@ -329,6 +329,25 @@ TEST_F(Drawing, ANewTargetStartsTransparentAfterOthersWereDrawnInto) {
     }
 }
 
+TEST_F(Drawing, APassCountsItsDrawsUntilItEndsOrTheTargetChanges) {
+    State().textures[0] = Texture::FromImage(Image(1, 1, kRed));
+    DrawRect(kWhole);
+    DrawRect({0, 0, 2, 2});
+    EXPECT_EQ(m_device->DrawsInPass(), 2);
+    m_device->EndPass();
+    EXPECT_EQ(m_device->DrawsInPass(), 0);
+    DrawRect({0, 0, 2, 2});
+    EXPECT_EQ(m_device->DrawsInPass(), 1);
+
+    const TexturePtr other = Texture::CreateRenderTarget(kSize, kSize);
+    m_device->SetRenderTarget(0, other);
+    EXPECT_EQ(m_device->DrawsInPass(), 0);
+    DrawRect(kWhole);
+    EXPECT_EQ(m_device->DrawsInPass(), 1);
+    EXPECT_EQ(m_device->ReadBack(other), Image(kSize, kSize, kRed));
+    EXPECT_EQ(Picture(), Image(kSize, kSize, kRed));
+}
+
 TEST_F(Drawing, GuardsNestAndRestoreTargetsAndState) {
     State().scissor = {true, {0, 0, 2, 2}};
     const TexturePtr other = Texture::CreateRenderTarget(4, 4);

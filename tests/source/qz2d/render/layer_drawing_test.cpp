@@ -221,6 +221,40 @@ TEST_F(LayerDrawing, AnOpaquePictureOfOneColourOverTheWholeTargetIsAClearOfTheSa
     }
 }
 
+TEST_F(LayerDrawing, ALargeUprightPictureThatBeginsAPassIsGivenAPassOfItsOwn) {
+    const auto glow = [](float scale, float degrees) {
+        Placement placement;
+        placement.pose[Channel::X] = placement.pose[Channel::Y] = kSize / 2;
+        placement.pose[Channel::PivotX] = placement.pose[Channel::PivotY] = kSize / 2;
+        placement.pose[Channel::ScaleX] = placement.pose[Channel::ScaleY] = scale;
+        placement.pose[Channel::Rotation] = degrees;
+        return placement;
+    };
+    const struct {
+        Placement first;
+        bool ownPass;
+    } cases[] = {
+        {glow(0.25f, 0), false},
+        {glow(1, 0), true},
+        {glow(2, 0), true},
+        {glow(1, 30), false},
+    };
+    for (const auto& c : cases) {
+        test::TestPackage package;
+        Placement picture = c.first;
+        picture.index = package.AddImage("", {kSize, kSize, 0x80FF0000}).index;
+        picture.content = Content::Image;
+        Placement cover = package.AddImage("", {2, kSize, kBlue});
+        const LayerPtr layer(Show({picture, cover}, package));
+        m_device->Clear({.color = gfx::kBlack});
+        vem_render(vem::RenderScope::Group, kMainScreenGroup);
+        EXPECT_EQ(m_device->DrawsInPass(), c.ownPass ? 1 : 2) << c.first.pose[Channel::ScaleX];
+        const gfx::Image drawn = Picture();
+        EXPECT_EQ(drawn.At(0, 0), kBlue);
+        EXPECT_TRUE(IsNearColor(drawn.At(kSize / 2, kSize / 2), 0xFF800000, 1)) << std::hex << drawn.At(8, 8);
+    }
+}
+
 TEST_F(LayerDrawing, AHookPaintsBetweenTwoPriorities) {
     Show({Span(8, 16, kBlue)}, {}, 120);
     Show({Span(0, 16, kRed)}, {}, 121);
