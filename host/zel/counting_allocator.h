@@ -1,13 +1,15 @@
 #pragma once
 
 // Makes the program count every allocation call through host/zel/allocation_tally.h. Include it once in a program,
-// in the file that holds main. Under AddressSanitizer the sanitizer's allocator reports each allocation instead.
+// in the file that holds main. Under AddressSanitizer or ThreadSanitizer the sanitizer's allocator reports each
+// allocation instead: a malloc of the program's own would be called while the runtime is still starting, and would
+// go around the allocator that the runtime watches.
 
 #include <cstddef>
 
 #include "host/zel/allocation_tally.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer's runtime has it; the compiler's own headers may not declare it.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*allocated)(const volatile void*, std::size_t),
                                                          void (*freed)(const volatile void*));
