@@ -1,10 +1,12 @@
 #include "sound/ctrl_sound.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
@@ -49,10 +51,24 @@ void ForEachVoice(int bank, Action action) {
     }
 }
 
+/// By bank and index; the main thread's.
+std::vector<std::pair<int, int>>& KeptSounds() {
+    static std::vector<std::pair<int, int>> kept;
+    return kept;
+}
+
 template <typename Action>
-void ForEachVoiceButCredit(Action action) {
-    for (int bank = Bank::Credit + 1; bank < Bank::kCount; ++bank)
-        ForEachVoice(bank, action);
+void ForEachVoiceButCreditAndKept(Action action) {
+    const auto& kept = KeptSounds();
+    for (int bank = Bank::Credit + 1; bank < Bank::kCount; ++bank) {
+        if (!IsBankCreated(bank))
+            continue;
+        const Sound::SoundBank& voices = GetSoundBank(bank);
+        for (int index = 0; index < std::ssize(voices); ++index) {
+            if (voices[index] && std::ranges::find(kept, std::pair{bank, index}) == kept.end())
+                action(*voices[index]);
+        }
+    }
 }
 
 int SoundCount(int bank) {
@@ -221,11 +237,18 @@ void SetBankVolume(int bank, int volume) {
 }
 
 void StopAll() {
-    ForEachVoiceButCredit([](Voice& voice) { voice.Stop(); });
+    ForEachVoiceButCreditAndKept([](Voice& voice) { voice.Stop(); });
 }
 
 void FadeOutAll() {
-    ForEachVoiceButCredit([](Voice& voice) { voice.FadeOutAndStop(); });
+    ForEachVoiceButCreditAndKept([](Voice& voice) { voice.FadeOutAndStop(); });
+}
+
+void KeepThroughStopAll(int bank, int index, bool kept) {
+    auto& sounds = KeptSounds();
+    std::erase(sounds, std::pair{bank, index});
+    if (kept)
+        sounds.emplace_back(bank, index);
 }
 
 void SetGroupVolume(int volume) {

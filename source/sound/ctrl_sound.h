@@ -57,10 +57,13 @@ void StopBank(int bank);
 void FadeOutBank(int bank);
 void SetBankVolume(int bank, int volume);
 
-// None of these three touches the credit sounds.
+// None of these three touches the credit sounds, and StopAll and FadeOutAll leave the kept sounds.
 void StopAll();
 void FadeOutAll();
 void SetGroupVolume(int volume);
+/// Keeps a sound out of StopAll and FadeOutAll, or lets it go again: a closed shutter's loop plays on through the
+/// scenes that end and begin behind it, until the shutter opens.
+void KeepThroughStopAll(int bank, int index, bool kept);
 
 /// Stops a bank and fills it from a file, with Sound::SoundLoadFlags; false when that leaves it empty. The banks of
 /// the track and the title music also take the sounds of a companion, "a_fx.s3v" beside "a.s3v", if there is one.

@@ -55,6 +55,7 @@ void CShutter::PlayIn(bool withSound, bool force) {
     if (withSound) {
         CtrlSound::Play(Sound::Bank::TransitionIn, kCloseSound);
         CtrlSound::Play(Sound::Bank::Loop, kClosedLoopSound, /*loop=*/true);
+        CtrlSound::KeepThroughStopAll(Sound::Bank::Loop, kClosedLoopSound, true);
     }
     PlayFrom("in", State::Closing);
     ui::OpenTransitionLog();
@@ -84,7 +85,7 @@ void CShutter::Abort() {
     if (m_state == State::Uninitialized)
         return;
     m_pendingIn = false;
-    CtrlSound::Stop(Sound::Bank::Loop, kClosedLoopSound);
+    StopClosedLoop();
     Hide();
     ShutterLog::CloseShutterLog();
 }
@@ -93,12 +94,17 @@ void CShutter::Update() {
     if (m_state == State::Closing && HasReached("loop")) {
         m_state = State::Closed;
     } else if (m_state == State::Opening && HasReached("out_end")) {
-        CtrlSound::Stop(Sound::Bank::Loop, kClosedLoopSound);
+        StopClosedLoop();
         if (m_pendingIn)
             PlayIn(m_withSound, /*force=*/true);
         else
             Hide();
     }
+}
+
+void CShutter::StopClosedLoop() {
+    CtrlSound::KeepThroughStopAll(Sound::Bank::Loop, kClosedLoopSound, false);
+    CtrlSound::Stop(Sound::Bank::Loop, kClosedLoopSound);
 }
 
 void CShutter::PlayFrom(std::string_view label, State state) {

@@ -29,6 +29,8 @@ public:
 
 private:
     void PlayFrom(std::string_view label, State state);
+    /// The loop of the closed shutter, which a scene's StopAll leaves playing until then.
+    void StopClosedLoop();
     void Hide();
     bool HasReached(std::string_view label) const;
 

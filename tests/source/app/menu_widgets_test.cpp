@@ -530,6 +530,26 @@ TEST_F(MenuWidgets, AShutterThatIsOpeningClosesAgainWithoutHiding) {
     });
 }
 
+TEST_F(MenuWidgets, AClosedShuttersLoopPlaysOnThroughAScenesStopAllUntilItOpens) {
+    Run([&] {
+        constexpr int kClosedLoop = 0;
+        CShutter& shutter = ui::GetShutter();
+        shutter.PlayIn(true);
+        Until([&] { return shutter.IsClosed(); });
+        // As a scene that ends behind it stops its sounds, and the next takes its time to build.
+        CtrlSound::StopAll();
+        EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::Loop, kClosedLoop));
+        shutter.PlayOut(true);
+        Until([&] { return shutter.IsOpen(); });
+        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::Loop, kClosedLoop));
+
+        // Open, it keeps nothing from StopAll.
+        CtrlSound::Play(Sound::Bank::Loop, kClosedLoop, true);
+        CtrlSound::StopAll();
+        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::Loop, kClosedLoop));
+    });
+}
+
 TEST_F(MenuWidgets, AChangedBackgroundFadesOutBeforeTheNewOneFadesIn) {
     Run([&] {
         const auto corner = [&] {
