@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "gamedata/events/food_bonus.h"
 #include "gamedata/events/prism_break_game_data.h"
 #include "gamedata/events/xrg_campaign_data.h"
@@ -488,6 +490,22 @@ TEST_F(Requests, GiveARegionItsOwnEventsInTheCommonAnswer) {
     EXPECT_EQ(texts('K'), (std::vector<std::string>{"DEMOLOOP_INFORMATION demoloop/common.png", "ARENA_ENABLE"}))
         << "another region keeps the common entries and none of a region's own";
     SetRegion('J');
+}
+
+// The operator's own file of a kind that the service already serves adds to its records, and replaces none.
+TEST_F(Requests, AddTheRecordsOfEveryFileOfAKindToTheCommonAnswer) {
+    SetRegion('J');
+    sandbox.Put("/data/service/events.xml", "<event>" + test::Xml("info", {{"event_id", "ARENA_ENABLE"}}) + "</event>");
+    sandbox.Put("/data/service/store_events.xml",
+                "<event>" + test::Xml("info", {{"event_id", "MEGAMIX_ENABLE"}}) + "<region_J>" +
+                    test::Xml("info", {{"event_id", "DEMOLOOP_INFORMATION demoloop/japan.png"}}) +
+                    "</region_J></event>");
+    for (updater.RequestUpdate(); !updater.IsUpdateDone();)
+        Frame();
+    std::vector<std::string> texts = gamedata::GameData<CCommonGameData>().eventTexts;
+    std::ranges::sort(texts);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"ARENA_ENABLE", "DEMOLOOP_INFORMATION demoloop/japan.png", "MEGAMIX_ENABLE"}));
 }
 
 TEST_F(Requests, ReportWhatAPlayWasAndCost) {
