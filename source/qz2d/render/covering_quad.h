@@ -11,13 +11,14 @@ namespace QZ2D {
 /// The two triangles that the player makes of one picture.
 inline constexpr int kQuadVertices = 6;
 
-/// What the default pixel shader makes of a picture whose pixels all have the opaque colour `texel`, when its quad
-/// covers every pixel of `area` and comes out opaque; otherwise nothing. Such a quad hides all under it, so clearing
-/// the area to that colour gives the same pixels. Positions are the device's, with pixel centres on whole numbers.
 /// The pixels of `bounds` whose centres lie in a quad that lies along the axes; nothing for a turned or slanted one.
+/// Positions are the device's, with pixel centres on whole numbers.
 std::optional<gfx::Rect> UprightPixels(std::span<const gfx::TexturedVertex, kQuadVertices> quad,
                                        const gfx::Rect& bounds);
 
+/// What the default pixel shader makes of a picture whose pixels all have the opaque colour `texel`, when its quad
+/// covers every pixel of `area` and comes out opaque; otherwise nothing. Such a quad hides all under it, so clearing
+/// the area to that colour gives the same pixels. Positions are the device's, with pixel centres on whole numbers.
 std::optional<gfx::Color> CoveringColor(std::span<const gfx::TexturedVertex, kQuadVertices> quad, const gfx::Rect& area,
                                         gfx::Color texel, const gfx::Vec4& multiply, const gfx::Vec4& add);
 
