@@ -331,7 +331,7 @@ void CMusicSelectScene::StateFuncArenaReady() {
             break;
         case ArenaReadyStep::Loading:
             if (first) {
-                CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
+                CtrlSound::Play(Sound::Bank::Loop, ui::kStageWaitingLoop, true);
                 const auto stage = GetArenaStage();
                 if (!stage || !ui::GetStageLoading().SetStage({.musicId = stage->musicId, .chart = stage->chart}))
                     m_runner.ChangeStep(ArenaReadyStep::Leaving);
