@@ -67,6 +67,24 @@ TEST_F(RouletteText, ARepeatStartsAgainFiveSecondsAfterTheLastCharacterStarted) 
     EXPECT_TRUE(text.IsRunning());
 }
 
+TEST_F(RouletteText, ANameComesToRestAtEitherFrameRateAndStaysUntilTheRepeat) {
+    constexpr std::int64_t kRestMs = 4 * 80 + 45 * 20 + 20;  // the fifth starts last and spins 45 steps
+    for (const std::int64_t frameUs : {16'667, 8'333}) {
+        KazariFontWithRouletteAnim name{nullptr, {}, 100, [&] { return now; }};
+        name.SetText("GUEST");
+        now = 0;
+        name.StartRoulette(true);
+        std::string atRest;
+        for (std::int64_t us = 0; us < 5'300'000; us += frameUs) {
+            now = us / 1000;
+            name.Update();
+            if (now >= kRestMs && name.GetShownText() != "GUEST")
+                atRest += name.GetShownText() + " ";
+        }
+        EXPECT_EQ(atRest, "") << frameUs;
+    }
+}
+
 TEST(TutorialReactions, EachJudgementHasItsBalloonAndItsWeight) {
     using K = JudgePointKind;
     using J = JudgeType;
