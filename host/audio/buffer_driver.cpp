@@ -137,7 +137,14 @@ DriverStatus BufferDriver::Stop() {
 }
 
 SwitchTime BufferDriver::GetSamplePosition() const {
-    return {m_samplePosition, m_speaker->TimeOfFrame(m_samplePosition)};
+    const std::int64_t position = m_samplePosition;
+    return {position, m_speaker->TimeOfFrame(position)};
+}
+
+std::optional<zel::Duration> BufferDriver::GetNextSwitchTime() const {
+    if (!m_running || !m_speaker->PacedByDevice())
+        return std::nullopt;
+    return m_speaker->TimeOfFrame(m_samplePosition);
 }
 
 DriverStatus BufferDriver::OutputReady() {

@@ -104,6 +104,9 @@ public:
 
     /// Position and time of the switch in progress. For the driver's thread.
     SwitchTime GetSamplePosition() const;
+    /// When the next buffer switch is due by the card's clock, for a card that the machine's device paces: it may be
+    /// past. Nothing while the driver is stopped, or for a card on its clock alone. Any thread may ask.
+    std::optional<zel::Duration> GetNextSwitchTime() const;
     /// Tells that the half of the last switch is filled.
     DriverStatus OutputReady();
 
@@ -119,7 +122,7 @@ private:
     std::vector<std::byte> m_memory;
     std::vector<DriverChannel> m_channels;
     std::unique_ptr<Speaker> m_speaker;
-    std::int64_t m_samplePosition = 0;
+    std::atomic<std::int64_t> m_samplePosition = 0;
     std::atomic<int> m_half = 0;
     std::atomic<bool> m_running = false;
     zel::Thread m_thread;

@@ -24,6 +24,9 @@ constexpr Uint16 kDeviceBufferFrames = 1024;
 /// host's waits all share one lock, which an ordinary thread may hold while the device's thread needs it.
 constexpr zel::Duration kLongestWaitForCard = std::chrono::milliseconds(6);
 constexpr zel::Duration kWaitStep = std::chrono::microseconds(250);
+/// The card plays ahead of the device's reads, by its own clock, only while the queue holds no more than the device's
+/// block: with the card's blocks of 256 frames, a read then leaves at most 256 frames behind it.
+constexpr std::size_t kCardBlockFrames = 256;
 
 constexpr std::string_view kServerSockets[] = {"pulse/native", "pipewire-0"};
 constexpr const char* kSystemServerSocket = "/var/run/pulse/native";
@@ -86,7 +89,8 @@ std::optional<DesktopDevice> FindDesktopDevice() {
     return trial != 0 ? std::optional(device) : std::nullopt;
 }
 
-DesktopOutput::DesktopOutput(int channels, int sampleRate) : m_channels(channels), m_queue(channels, sampleRate) {
+DesktopOutput::DesktopOutput(int channels, int sampleRate)
+    : m_channels(channels), m_queue(channels, sampleRate), m_framesPerNanosecond(sampleRate / 1e9) {
     SDL_AudioSpec spec = MakeSpec(channels, sampleRate);
     spec.userdata = this;
     spec.callback = [](void* output, Uint8* stream, int bytes) {
@@ -99,6 +103,7 @@ DesktopOutput::DesktopOutput(int channels, int sampleRate) : m_channels(channels
     if (m_device != 0) {
         zel_log_misc("audio", "The sound device (%s) reads blocks of %d frames at %d Hz.", SDL_GetCurrentAudioDriver(),
                      obtained.samples, obtained.freq);
+        m_blockFrames = obtained.samples;
         SDL_PauseAudioDevice(m_device, 0);
         return;
     }
@@ -114,11 +119,49 @@ void DesktopOutput::Fill(std::span<float> samples) {
     const std::size_t frames = samples.size() / static_cast<std::size_t>(m_channels);
     const zel::Duration asked = zel::Now();
     zel::Duration now = asked;
-    while (!m_queue.ReadyFor(frames, now) && now - asked < kLongestWaitForCard) {
-        std::this_thread::sleep_for(kWaitStep);
-        now = zel::Now();
+    if (!m_queue.ReadyFor(frames, now)) {
+        {
+            const std::lock_guard lock(m_wakeMutex);
+            m_deviceWaits = true;
+        }
+        m_wake.notify_one();
+        while (!m_queue.ReadyFor(frames, now) && now - asked < kLongestWaitForCard) {
+            std::this_thread::sleep_for(kWaitStep);
+            now = zel::Now();
+        }
     }
-    m_queue.Read(samples, now, now - asked);
+    m_queue.Read(samples, now, now - asked, CardBehind(now));
+    {
+        const std::lock_guard lock(m_wakeMutex);
+        m_deviceWaits = false;
+    }
+    m_wake.notify_one();
+}
+
+double DesktopOutput::CardBehind(zel::Duration now) const {
+    const zel::Duration::rep due = m_cardDue;
+    if (due == 0)
+        return 0.0;
+    // A card on time has its next block due within one of its blocks from now, which the queue's level allows for.
+    const double late = static_cast<double>(now.count() - due) * m_framesPerNanosecond;
+    return late > 0.0 ? late : std::min(0.0, late + static_cast<double>(kCardBlockFrames));
+}
+
+bool DesktopOutput::WaitToPlay(zel::Duration due, zel::Duration timeout) {
+    const zel::Duration start = zel::Now();
+    m_cardDue = due.count();
+    const std::size_t mostBefore = std::max(m_blockFrames, kCardBlockFrames);
+    std::unique_lock lock(m_wakeMutex);
+    for (;;) {
+        const zel::Duration now = zel::Now();
+        const bool room = m_queue.QueuedFrames() <= mostBefore;
+        if (room && (m_deviceWaits || now >= due))
+            return true;
+        const zel::Duration end = start + timeout;
+        if (now >= end)
+            return false;
+        m_wake.wait_for(lock, (room ? std::min(due, end) : end) - now);
+    }
 }
 
 DesktopOutput::~DesktopOutput() {

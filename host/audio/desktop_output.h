@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -26,15 +29,31 @@ public:
     DesktopOutput& operator=(const DesktopOutput&) = delete;
 
     void Play(std::span<const float> samples) { m_queue.Write(samples, zel::Now()); }
+    /// Whether the device opened, and so paces the card through WaitToPlay.
+    bool PacesCard() const { return m_device != 0; }
+    /// For the card's thread, before it plays a block due at `due` by its own clock: waits until the queue has room
+    /// for it, which keeps what waits beyond the device's block small, and until it is due or the device found too
+    /// little and waits for it now. False when `timeout` ran out first.
+    bool WaitToPlay(zel::Duration due, zel::Duration timeout);
 
 private:
     /// On the device's thread.
     void Fill(std::span<float> samples);
+    /// Frames that the card is behind its own clock now, or ahead of it when negative.
+    double CardBehind(zel::Duration now) const;
 
     int m_channels;
     PlaybackQueue m_queue;
     bool m_raised = false;
     std::uint32_t m_device = 0;
+    std::size_t m_blockFrames = 0;  ///< The device's, as it opened.
+
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wake;  ///< For the card: the device read, or waits for it.
+    bool m_deviceWaits = false;      ///< Under m_wakeMutex.
+    /// When the card's next block is due by its own clock, in nanoseconds.
+    std::atomic<zel::Duration::rep> m_cardDue = 0;
+    double m_framesPerNanosecond;
 };
 
 }  // namespace audio

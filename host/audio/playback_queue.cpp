@@ -197,7 +197,7 @@ void PlaybackQueue::NoteRead(QueueRead& read, std::span<const float> samples) {
     m_meter.NoteRead(read);
 }
 
-void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Duration waited) {
+void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Duration waited, double writerBehind) {
     const std::size_t frames = samples.size() / m_channels;
     const std::size_t queued = QueuedFrames();
     const auto spare = static_cast<std::ptrdiff_t>(queued) - static_cast<std::ptrdiff_t>(frames);
@@ -231,7 +231,7 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Durat
     NoteSpare(frames, spare);
 
     read.lag = EvenLevel(queued, now) - static_cast<double>(frames);
-    const std::size_t taken = FramesToTake(frames, queued, read.lag);
+    const std::size_t taken = FramesToTake(frames, queued, read.lag + writerBehind);
     if (taken == frames) {
         TakeFrames(samples, frames);
     } else {

@@ -27,8 +27,9 @@ public:
     /// because it has written nothing for a while. For the reader, which may wait a little for a writer woken late.
     bool ReadyFor(std::size_t frames, zel::Duration now) const;
     /// Fills all of `samples`, with silence where there is nothing to play. `waited` is how long the reader waited
-    /// for the writer first.
-    void Read(std::span<float> samples, zel::Duration now, zel::Duration waited = {});
+    /// for the writer first. `writerBehind` is how many frames the writer is behind its own clock, or ahead of it
+    /// when negative, for a writer that the reader holds back: the queue takes that up as it takes up its own level.
+    void Read(std::span<float> samples, zel::Duration now, zel::Duration waited = {}, double writerBehind = 0.0);
 
     std::size_t QueuedFrames() const;
 

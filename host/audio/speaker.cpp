@@ -37,24 +37,32 @@ Speaker::Speaker(std::shared_ptr<const SoundCard> card, int channels, int sample
 Speaker::~Speaker() = default;
 
 void Speaker::StartClock(std::int64_t frame) {
-    m_timeOfFrameZero += zel::Now() - TimeOfFrame(frame);
+    m_timeOfFrameZero = m_timeOfFrameZero.load() + (zel::Now() - TimeOfFrame(frame));
 }
 
 std::int64_t Speaker::CurrentFrame() const {
-    return std::llround(static_cast<double>((zel::Now() - m_timeOfFrameZero).count()) / m_nanosecondsPerFrame);
+    return std::llround(static_cast<double>((zel::Now() - m_timeOfFrameZero.load()).count()) / m_nanosecondsPerFrame);
 }
 
 zel::Duration Speaker::TimeOfFrame(std::int64_t frame) const {
-    return m_timeOfFrameZero + zel::Duration(std::llround(static_cast<double>(frame) * m_nanosecondsPerFrame));
+    return m_timeOfFrameZero.load() + zel::Duration(std::llround(static_cast<double>(frame) * m_nanosecondsPerFrame));
+}
+
+bool Speaker::PacedByDevice() const {
+    return m_desktop && m_desktop->PacesCard();
 }
 
 bool Speaker::WaitForFrame(std::int64_t frame, zel::Duration timeout) {
     const zel::Duration due = TimeOfFrame(frame);
-    if (m_card->stalled || due - zel::Now() > timeout) {
+    if (!m_card->stalled && PacedByDevice()) {
+        if (!m_desktop->WaitToPlay(due, timeout))
+            return false;
+    } else if (m_card->stalled || due - zel::Now() > timeout) {
         zel::SleepFor(timeout);
         return false;
+    } else {
+        zel::SleepUntil(due);
     }
-    zel::SleepUntil(due);
     if (zel::Now() - due >= kLongestBacklog)
         StartClock(frame);
     return true;

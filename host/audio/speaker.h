@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,9 @@ public:
     /// Sleeps until a frame is due; false when `timeout` runs out first. A caller that is a little late returns
     /// at once and so catches up. After a long stall the clock is set back instead.
     bool WaitForFrame(std::int64_t frame, zel::Duration timeout);
+    /// Whether the machine's device holds the card back, or asks it for a block early, so that the card's frames may
+    /// be behind or ahead of its clock.
+    bool PacedByDevice() const;
 
     void Play(std::span<const ChannelView> channels, std::size_t frames);
     void PlayInterleaved(std::span<const std::byte> frames, const SampleLayout& layout);
@@ -43,7 +47,8 @@ private:
     int m_outputChannels;
     int m_sampleRate;
     double m_nanosecondsPerFrame;
-    zel::Duration m_timeOfFrameZero{};
+    /// Read by any thread that asks when a frame is due.
+    std::atomic<zel::Duration> m_timeOfFrameZero{};
     std::vector<float> m_mix;
     std::unique_ptr<DesktopOutput> m_desktop;
 };

@@ -266,6 +266,10 @@ void ASIODriver::SubmitBlock() {
     m_outputWritten.Set();
 }
 
+std::optional<zel::Duration> ASIODriver::GetNextSwitchTime() const {
+    return m_running ? m_driver->GetNextSwitchTime() : std::nullopt;
+}
+
 int ASIODriver::OnMessage(DriverMessage message, int value) {
     switch (message) {
         case DriverMessage::SelectorSupported:

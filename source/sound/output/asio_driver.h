@@ -72,6 +72,8 @@ public:
     std::size_t GetNextBlockBytes() const;
     std::span<std::byte> WaitForBlock(std::size_t bytes, zel::Duration timeout);
     void SubmitBlock();
+    /// When the driver's next buffer switch is due, while it runs. Any thread may ask.
+    std::optional<zel::Duration> GetNextSwitchTime() const;
 
     static int OnMessage(audio::DriverMessage message, int value);
 

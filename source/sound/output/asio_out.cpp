@@ -29,6 +29,10 @@ void CAsioOutImpl::UnlockBuffer(std::size_t /*bytes*/) {
         m_driver->SubmitBlock();
 }
 
+std::optional<zel::Duration> CAsioOutImpl::GetNextBlockTime() const {
+    return m_driver ? m_driver->GetNextSwitchTime() : std::nullopt;
+}
+
 void CAsioOutImpl::Stop() {
     if (m_driver)
         m_driver->Stop();

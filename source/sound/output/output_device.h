@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "host/zel/time.h"
 #include "sound/base/interface_class.h"
 #include "sound/base/wave_format.h"
 
@@ -26,6 +27,9 @@ public:
     /// Waits until the next block may be written; nothing when the device has none to give.
     virtual std::optional<std::span<std::byte>> LockBuffer(std::size_t bytes) = 0;
     virtual void UnlockBuffer(std::size_t bytes) = 0;
+    /// When the device's next block is due on the host clock, where it tells; past for a device that holds its card
+    /// back. Any thread may ask.
+    virtual std::optional<zel::Duration> GetNextBlockTime() const { return std::nullopt; }
 
     /// The device stays open and can be started again.
     virtual void Stop() = 0;

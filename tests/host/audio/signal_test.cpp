@@ -388,6 +388,28 @@ TEST(PlaybackQueue, CountsNoGapInWhatAFullQueueDropped) {
     EXPECT_EQ(seconds.back().cardGaps, 0u);
 }
 
+TEST(PlaybackQueue, TakesUpAWriterHeldBehindOrAheadOfItsClock) {
+    // A device that keeps the writer's queue short leaves the writer's lateness outside the queue: the reads take it up
+    // as they take up a surplus or a shortage of their own, by a few frames more or fewer.
+    constexpr std::size_t kBlock = 1024;
+    constexpr int kReads = 60;
+    const auto queuedAfter = [&](double writerBehind) {
+        audio::PlaybackQueue queue(1, kRate);
+        std::vector<float> block(kBlock, 0.25f);
+        std::vector<float> played(kBlock);
+        queue.Write(std::span(block).first(kBlock / 4), {});
+        for (int read = 0; read < kReads; ++read) {
+            const zel::Duration now = zel::Duration(std::llround(read * kBlock * 1e9 / kRate));
+            queue.Write(block, now);
+            queue.Read(played, now, {}, writerBehind);
+        }
+        return queue.QueuedFrames();
+    };
+    const std::size_t onTime = queuedAfter(0.0);
+    EXPECT_LT(queuedAfter(400.0) + 100, onTime);
+    EXPECT_GT(queuedAfter(-400.0), onTime + 100);
+}
+
 TEST(PlaybackQueue, StretchesRatherThanDropsFrames) {
     // At 5 kHz a frame dropped or repeated makes a step of up to twice the largest between neighbours.
     const float neighbours = static_cast<float>(2.0 * std::numbers::pi * 5000.0 / kRate);
