@@ -50,7 +50,9 @@ struct ResultBonusList {
     void AddResultBonus(ResultBonusId id, std::int64_t value, std::string_view name = {});
 
     std::vector<ResultBonusEntry> lines;
-    int total = 0;
+    /// Packets that the lines pay besides their blocks; no line adds any.
+    int packets = 0;
+    int total = 0;  ///< The blocks: the sum of the lines' values.
 };
 
 /// Also counts saved players and dramatic clears in the player's statistics, so call it once for a stage.

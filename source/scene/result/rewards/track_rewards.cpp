@@ -162,8 +162,11 @@ int ApplyExTrackGain(const StageRecord& stage, const TrackRewardRules& rules, Pl
     return gain;
 }
 
-// The bonus lines pay blocks only; packets come from the total result.
 void CreditResultBonus(const ResultBonusList& bonus, PlayerInfo& player) {
+    const int packets = bonus.packets;
+    player.gamecoinPacket += static_cast<std::uint32_t>(packets);
+    player.earnedGamecoinPacket += packets;
+    player.creditPackets += packets;
     const int blocks = bonus.total;
     player.gamecoinBlock += static_cast<std::uint32_t>(blocks);
     player.earnedGamecoinBlock += blocks;
@@ -223,6 +226,7 @@ TrackRewards PayTrack(const StageRecord& stage, const ChartRecord& before, const
     UpdateMusicRecord(stage, rules);
     payEnergy(rewards, player);
     rewards.bonus = BuildResultBonusBreakdown(stage, before.clear1, before.grade1);
+    rewards.blocksBefore = player.gamecoinBlock;
     CreditResultBonus(rewards.bonus, player);
     ApplyCatalogUnlockConditions(false, stage.musicId);
     rewards.unlocks = CollectNewlyUnlockedCharts();

@@ -57,7 +57,7 @@ namespace scene {
 
 /// The same for the extra-track energy, in percent; an extra track uses the energy up.
 int ApplyExTrackGain(const StageRecord& stage, const TrackRewardRules& rules, PlayerInfo& player);
-/// Credits the blocks of the bonus lines.
+/// Credits the packets and blocks of the bonus lines.
 void CreditResultBonus(const ResultBonusList& bonus, PlayerInfo& player);
 /// Counts an S-CRITICAL play of this week's music in the player's weekly list.
 void RecordWeeklyMusicPlay(const StageRecord& stage, PlayerInfo& player);
@@ -72,6 +72,8 @@ namespace scene {
 /// Everything that the standard result of a track pays, in the order it is paid.
 struct TrackRewards {
     std::uint32_t kelvanceBefore = 0;
+    /// The player's block balance before the bonus lines were credited: the balance that the result prints.
+    std::uint32_t blocksBefore = 0;
     int blasterGain = 0;
     int exTrackGain = 0;  ///< Percent.
     ResultBonusList bonus;

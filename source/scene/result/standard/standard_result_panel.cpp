@@ -187,6 +187,7 @@ void CResultAllComponentCommon::PrepareAsSecondary(const ChartRecord& before) {
         return;
     LoadPlayResult(*stage, before);
     m_rewards.kelvanceBefore = gamedata::GetPlayerInfo().kelvanceTotal;
+    m_rewards.blocksBefore = gamedata::GetPlayerInfo().gamecoinBlock;
     SetupLayers(*stage);
     if (QZ2D::CLayerBase* main = GetMainLayer())
         main->SetClipVisible("others_usr/switch_result_type_usr", true);
@@ -257,7 +258,7 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
 
     m_texts[ResultText::kBlocks].SetupOnClip(main, "player_usr/pcb_text_usr", scene::kResultTextPriority);
     m_texts[ResultText::kBlocks].SetAlign(TextAlign::kRight | TextAlign::kMiddle);
-    m_texts[ResultText::kBlocks].SetTextF("[f:12][sz:18]%uPCB", player.gamecoinBlock);
+    m_texts[ResultText::kBlocks].SetTextF("[f:12][sz:18]%uPCB", m_rewards.blocksBefore);
 
     const gamedata::GameMode mode = CurrentGameMode();
     const bool limitedMode = mode == gamedata::GameMode::SkillAnalyzer || mode == gamedata::GameMode::Blaster;

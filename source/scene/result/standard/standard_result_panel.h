@@ -47,6 +47,8 @@ public:
     void PrepareAsSecondary(const ChartRecord& before);
     /// The adventure's pop-up with this track's food, which opens with the panel.
     void ShowAdventurePopup();
+    /// The panel's texts as written, shown or not.
+    const scene::ResultTextSet& GetTexts() const { return m_texts; }
 
 private:
     void LoadPlayResult(const StageRecord& stage, const ChartRecord& before);
