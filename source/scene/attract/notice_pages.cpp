@@ -14,12 +14,44 @@
 
 namespace {
 
-constexpr std::size_t kEntriesPerPage = 13;
+constexpr std::size_t kLinesPerPage = 52;
 constexpr std::size_t kLinesPerEntry = 4;
 constexpr std::size_t kMaxEntries = 40;
 constexpr QZ2D::Priority kPagePriority = 51;
 constexpr QZ2D::Priority kTextPriority = 50;
 constexpr QZ2D::Point kLogoOffset = {-108, 26};
+/// The column under the page's title: every line's placeholder is at its head, and the page sets the lines below it.
+constexpr int kLinePitch = 29;
+constexpr int kColumnHeight = 1600;
+/// A logo beside an entry stands as tall as two lines.
+constexpr std::size_t kLogoLines = 2;
+/// Entries are spaced by up to a line, less where a full page needs the room.
+constexpr int kMostEntryGap = kLinePitch;
+
+/// Where each page begins when each takes whole entries while they fit within the limit, and the end of the last.
+std::vector<std::size_t> FillPages(std::span<const std::size_t> entryLines, std::size_t limit) {
+    std::vector<std::size_t> starts;
+    std::size_t onPage = 0;
+    for (std::size_t i = 0; i < entryLines.size(); ++i) {
+        if (starts.empty() || onPage + entryLines[i] > limit) {
+            starts.push_back(i);
+            onPage = 0;
+        }
+        onPage += entryLines[i];
+    }
+    starts.push_back(entryLines.size());
+    return starts;
+}
+
+/// The gap that spreads a page's entries of these heights down the column without running past its foot.
+int EntryGap(std::span<const int> heights) {
+    if (heights.size() < 2)
+        return 0;
+    int used = 0;
+    for (const int height : heights)
+        used += height;
+    return std::clamp((kColumnHeight - used) / static_cast<int>(heights.size() - 1), 0, kMostEntryGap);
+}
 
 std::string JoinAvailableTitles(const std::vector<platform::PropertyNode>& songs) {
     std::string titles;
@@ -47,6 +79,8 @@ std::vector<NoticePages::Entry> BuildNoticeEntries() {
             if (entry.lines.back().empty())
                 continue;
         }
+        if (entry.lines.empty())
+            entry.lines.emplace_back();
         entry.lines.resize(std::min(entry.lines.size(), kLinesPerEntry));
         if (entries.size() < kMaxEntries)
             entries.push_back(std::move(entry));
@@ -54,37 +88,58 @@ std::vector<NoticePages::Entry> BuildNoticeEntries() {
     return entries;
 }
 
-std::size_t GetNoticesPerPage(std::size_t entries) {
-    const std::size_t pages = (entries + kEntriesPerPage - 1) / kEntriesPerPage;
-    return pages == 0 ? kEntriesPerPage : (entries + pages - 1) / pages;
+std::vector<std::size_t> PageNotices(std::span<const std::size_t> entryLines) {
+    if (entryLines.empty())
+        return {};
+    std::size_t total = 0;
+    for (const std::size_t lines : entryLines)
+        total += lines;
+    // The fewest pages, then the smallest page that still fits the entries on that many.
+    const std::size_t pages = FillPages(entryLines, kLinesPerPage).size() - 1;
+    std::size_t limit = std::min((total + pages - 1) / pages, kLinesPerPage);
+    std::vector<std::size_t> starts = FillPages(entryLines, limit);
+    while (starts.size() - 1 > pages)
+        starts = FillPages(entryLines, ++limit);
+    return starts;
 }
 
-NoticePages::NoticePages(int package)
-    : m_entries(BuildNoticeEntries()), m_perPage(GetNoticesPerPage(m_entries.size())) {
+NoticePages::NoticePages(int package) : m_entries(BuildNoticeEntries()) {
+    std::vector<std::size_t> lines;
+    for (const Entry& entry : m_entries)
+        lines.push_back(entry.lines.size());
+    m_pageStarts = PageNotices(lines);
     if (!m_entries.empty())
         m_layer.reset(GraphicUtility::CreateLayerById(package, "licence", kPagePriority));
 }
 
 bool NoticePages::HasNextPage() const {
-    return m_nextPage * m_perPage < m_entries.size();
+    return m_nextPage + 1 < m_pageStarts.size();
 }
 
 bool NoticePages::ShowNextPage() {
     if (!HasNextPage())
         return false;
     const std::size_t page = m_nextPage++;
-    const auto rest = std::span(m_entries).subspan(page * m_perPage);
+    const auto entries = std::span(m_entries).subspan(m_pageStarts[page], m_pageStarts[page + 1] - m_pageStarts[page]);
+    std::vector<int> heights;
+    for (const Entry& entry : entries)
+        heights.push_back(static_cast<int>(std::max(entry.lines.size(), entry.logo.empty() ? 0 : kLogoLines)) *
+                          kLinePitch);
+    const int gap = EntryGap(heights);
     m_lines.clear();
-    for (std::size_t i = 0; i < std::min(rest.size(), m_perPage); ++i) {
-        for (std::size_t j = 0; j < rest[i].lines.size(); ++j) {
+    int top = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (std::size_t j = 0; j < entries[i].lines.size(); ++j) {
             Line& line = m_lines.emplace_back();
-            line.logo = j == 0 ? rest[i].logo : "";
+            line.logo = j == 0 ? entries[i].logo : "";
             line.text.SetFont(FontManager::kMediumFont);
             line.text.SetPriority(kTextPriority);
             line.text.SetUseClipWidth(true);
             line.text.SetPlaceholder(m_layer.get(), FormatString("gop%zui%zuj%zu", page, i, j));
-            line.text.SetText(rest[i].lines[j]);
+            line.text.SetOffset(0, top + static_cast<int>(j) * kLinePitch);
+            line.text.SetText(entries[i].lines[j]);
         }
+        top += heights[i] + gap;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace scene {
 /// for those that the cabinet has.
 class NoticePages {
 public:
-    /// An entry takes up to four lines, and a page holds thirteen entries.
+    /// An entry takes up to four lines; a blank entry is one empty line. A page holds at most 52 lines.
     struct Entry {
         std::vector<std::string> lines;
         std::string logo;
@@ -32,15 +33,17 @@ private:
     };
 
     std::vector<Entry> m_entries;
-    std::size_t m_perPage;
+    /// Where each page's entries begin, and the end of the last.
+    std::vector<std::size_t> m_pageStarts;
     std::size_t m_nextPage = 0;
     QZ2D::LayerPtr m_layer;
     std::vector<Line> m_lines;
 };
 
-/// Up to thirteen entries a page, spread evenly over the fewest pages that hold them all, so that the last page is no
-/// lone notice under an empty sheet.
-std::size_t GetNoticesPerPage(std::size_t entries);
+/// The entries, whole, on the fewest pages of at most 52 lines, and the lines spread as evenly over those pages as
+/// whole entries allow, so that the last page is no lone notice under an empty sheet. Gives where each page begins,
+/// and the end of the last; nothing for no entries.
+std::vector<std::size_t> PageNotices(std::span<const std::size_t> entryLines);
 
 /// The notices in the cabinet's language, less those of songs that it lacks.
 std::vector<NoticePages::Entry> BuildNoticeEntries();

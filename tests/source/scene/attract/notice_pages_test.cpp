@@ -7,8 +7,8 @@
 namespace {
 
 using scene::BuildNoticeEntries;
-using scene::GetNoticesPerPage;
 using scene::NoticePages;
+using scene::PageNotices;
 
 class BuiltNotices : public test::GameDataTest {
 protected:
@@ -25,8 +25,9 @@ TEST_F(BuiltNotices, HoldFortyNoticesOfAtMostFourLinesInBothLanguages) {
         const std::vector<NoticePages::Entry> entries = BuildNoticeEntries();
         EXPECT_EQ(entries.size(), kNotices) << region;
         for (const NoticePages::Entry& entry : entries) {
+            ASSERT_FALSE(entry.lines.empty()) << region;
             for (const std::string& line : entry.lines)
-                EXPECT_FALSE(line.empty()) << region;
+                EXPECT_TRUE(!line.empty() || entry.lines.size() == 1) << region << ": only a blank notice is empty";
         }
     }
     // The page shows four lines of an entry and cuts the rest, so the table itself holds no longer notice.
@@ -47,18 +48,42 @@ TEST_F(BuiltNotices, ASongNoticeNamesOnlyTheSongsThatTheCabinetHas) {
     const std::vector<NoticePages::Entry> entries = BuildNoticeEntries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_THAT(entries[0].lines, testing::ElementsAre("Songs of Somebody:", "Inkwell Sunrise"));
-    EXPECT_TRUE(entries[1].lines.empty());
+    EXPECT_THAT(entries[1].lines, testing::ElementsAre("")) << "a blank notice is one empty line";
 }
 
-// Forty notices fill four pages of ten, not three full pages and a fourth with one; a page never holds more than
-// thirteen.
-TEST(NoticePaging, SpreadsTheEntriesEvenlyOverTheFewestPages) {
+// A page holds whole entries and at most 52 lines; the lines of the fewest pages are spread as evenly as whole entries
+// allow, so 77 lines make pages of 38 and 39, not 52 and 25.
+TEST(NoticePaging, PagesWholeEntriesOfAtMostFiftyTwoLinesSpreadEvenly) {
+    const auto repeat = [](std::size_t count, std::size_t lines) { return std::vector<std::size_t>(count, lines); };
+    std::vector<std::size_t> table = {2, 2, 2, 2, 2, 1, 2, 2, 2, 1, 2, 1, 1, 2};
+    std::ranges::copy(repeat(25, 2), std::back_inserter(table));
+    table.push_back(3);
     struct Case {
-        std::size_t entries;
-        std::size_t perPage;
+        std::vector<std::size_t> entryLines;
+        std::vector<std::size_t> starts;
     };
-    for (const Case c : {Case{0, 13}, Case{1, 1}, Case{13, 13}, Case{14, 7}, Case{27, 9}, Case{40, 10}, Case{52, 13}})
-        EXPECT_EQ(GetNoticesPerPage(c.entries), c.perPage) << c.entries;
+    const Case cases[] = {
+        {{}, {}},
+        {{3}, {0, 1}},
+        {{0, 0}, {0, 2}},
+        {repeat(52, 1), {0, 52}},
+        {repeat(53, 1), {0, 27, 53}},
+        {repeat(13, 4), {0, 13}},
+        {repeat(14, 4), {0, 7, 14}},
+        {repeat(40, 4), {0, 10, 20, 30, 40}},
+        {{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 3, 2}, {0, 7, 14}},
+        {table, {0, 21, 40}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::size_t> starts = PageNotices(c.entryLines);
+        EXPECT_EQ(starts, c.starts) << c.entryLines.size();
+        for (std::size_t page = 0; page + 1 < starts.size(); ++page) {
+            std::size_t lines = 0;
+            for (std::size_t i = starts[page]; i < starts[page + 1]; ++i)
+                lines += c.entryLines[i];
+            EXPECT_LE(lines, 52u);
+        }
+    }
 }
 
 }  // namespace
