@@ -9,8 +9,6 @@ namespace {
 constexpr std::size_t kStackSize = 0x800000;
 constexpr std::chrono::seconds kStopTimeout{10};
 constexpr zel::Duration::rep kNanosecondsPerSecond = 1'000'000'000;
-/// The card is at most a fraction of this behind or ahead of its clock while it runs.
-constexpr zel::Duration kLongestLead = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -58,11 +56,10 @@ std::optional<zel::Duration> CAudioRenderingThread::GetTimeToNextBlock() const {
     if (m_nextBlockAt < 0)
         return std::nullopt;
     // A device that holds the card back, or asks it early, knows when its next block is due, which may be past: the
-    // music is then where the card is. Others are taken to ask a block's length after the last.
-    // A time further than a device holds its card back or lets it run ahead is one read while the card restarts.
+    // music is then where the card is, also while a device that stopped reading holds it back for long. Others are
+    // taken to ask a block's length after the last.
     const zel::Duration now = zel::Now();
-    if (const std::optional<zel::Duration> due = m_device->GetNextBlockTime();
-        due && std::chrono::abs(*due - now) < kLongestLead)
+    if (const std::optional<zel::Duration> due = m_device->GetNextBlockTime())
         return *due - now;
     return std::max(zel::Duration{m_nextBlockAt} - now, zel::Duration::zero());
 }

@@ -14,11 +14,12 @@ double HeardTimeMs(const GameAudio& audio, double timeMs) {
     return timeMs + audio.GetMusicLeadMs();
 }
 
-std::uint32_t HeardPositionMs(const GameAudio& audio, double timeMs) {
-    return static_cast<std::uint32_t>(std::lround(HeardTimeMs(audio, timeMs)));
-}
-
 }  // namespace
+
+std::uint32_t MusicSync::PositionToSeekMs(double heardMs) {
+    // Heard before the music's start, as where the output's next block is past while the play's clock is near 0.
+    return static_cast<std::uint32_t>(std::lround(std::max(heardMs, 0.0)));
+}
 
 void MusicSync::Update(GameAudio& audio, const IGameTimer& clock) {
     if (clock.IsStopped())
@@ -30,12 +31,12 @@ void MusicSync::Update(GameAudio& audio, const IGameTimer& clock) {
     if (!audio.IsMusicPlaying())
         Start(audio, timeMs);
     if (NoteDrift(HeardTimeMs(audio, timeMs) - audio.GetMusicPositionMs()))
-        audio.SeekMusic(HeardPositionMs(audio, timeMs));
+        audio.SeekMusic(PositionToSeekMs(HeardTimeMs(audio, timeMs)));
 }
 
 void MusicSync::Start(GameAudio& audio, double timeMs) {
     audio.PlayMusic();
-    audio.SeekMusic(HeardPositionMs(audio, timeMs));
+    audio.SeekMusic(PositionToSeekMs(HeardTimeMs(audio, timeMs)));
 }
 
 bool MusicSync::NoteDrift(double driftMs) {

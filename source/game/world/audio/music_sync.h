@@ -15,6 +15,8 @@ struct MusicSync {
     void Update(GameAudio& audio, const IGameTimer& clock);
     /// Plays the music from the clock's time, so that it is heard there.
     static void Start(GameAudio& audio, double timeMs);
+    /// Where to move the music so that it is heard at `heardMs` of its own time: at its start, for a time before it.
+    static std::uint32_t PositionToSeekMs(double heardMs);
     /// True when the music must be moved. A positive drift is music that lags.
     bool NoteDrift(double driftMs);
 

@@ -26,6 +26,16 @@ TEST(MusicSync, MovesTheMusicOnlyBeyondTwelveMilliseconds) {
     EXPECT_EQ(sync.largestDistanceMs, 13.0);
 }
 
+TEST(MusicSync, MovesTheMusicToItsStartForATimeHeardBeforeIt) {
+    // A play whose clock is near 0 while the output's next block is past is heard before the music starts.
+    const struct {
+        double heardMs;
+        std::uint32_t seekMs;
+    } cases[] = {{-1.7, 0}, {-0.4, 0}, {0.4, 0}, {1234.6, 1235}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MusicSync::PositionToSeekMs(c.heardMs), c.seekMs) << c.heardMs;
+}
+
 TEST(MusicVariantSelector, FollowsTheFxLanePressedLast) {
     const struct {
         bool left, right, laser;
