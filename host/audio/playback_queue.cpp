@@ -230,8 +230,9 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Durat
     m_refilling = false;
     NoteSpare(frames, spare);
 
-    read.lag = EvenLevel(queued, now) - static_cast<double>(frames);
-    const std::size_t taken = FramesToTake(frames, queued, read.lag + writerBehind);
+    // What the writer owes to its clock is heard as late as what waits here.
+    read.lag = EvenLevel(queued, now) - static_cast<double>(frames) + writerBehind;
+    const std::size_t taken = FramesToTake(frames, queued, read.lag);
     if (taken == frames) {
         TakeFrames(samples, frames);
     } else {

@@ -28,7 +28,8 @@ public:
     bool ReadyFor(std::size_t frames, zel::Duration now) const;
     /// Fills all of `samples`, with silence where there is nothing to play. `waited` is how long the reader waited
     /// for the writer first. `writerBehind` is how many frames the writer is behind its own clock, or ahead of it
-    /// when negative, for a writer that the reader holds back: the queue takes that up as it takes up its own level.
+    /// when negative, for a writer that the reader holds back: the queue takes that up as it takes up its own level,
+    /// and counts it in the lag that it reports.
     void Read(std::span<float> samples, zel::Duration now, zel::Duration waited = {}, double writerBehind = 0.0);
 
     std::size_t QueuedFrames() const;

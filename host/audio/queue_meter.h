@@ -13,7 +13,8 @@ struct QueueSecond {
     std::int32_t highestSpare = 0;
     std::int32_t meanSpare = 0;  ///< Over the time that passed.
     /// The mean of the spare frames as if the writer's blocks came in frame by frame, which the phase of the two
-    /// clocks does not move: how long a frame waits in the queue beyond the device's buffer, on average.
+    /// clocks does not move, with what a writer held back owes to its clock: how long a frame waits beyond the
+    /// device's buffer, on average.
     std::int32_t meanLag = 0;
     /// The most that a read left in the same way: what waited longest in the queue beyond the device's buffer.
     std::int32_t highestLag = 0;
@@ -40,7 +41,9 @@ std::vector<QueueSecond> ReadQueueSeconds();
 struct QueueRead {
     std::size_t frames = 0;
     std::ptrdiff_t spare = 0;  ///< Frames left queued after it.
-    double lag = 0.0;          ///< The spare frames as if the writer's blocks came in frame by frame.
+    /// The spare frames as if the writer's blocks came in frame by frame, and the frames by which a writer held back
+    /// is behind its clock.
+    double lag = 0.0;
     double reserve = 0.0;
     bool underrun = false;
     std::size_t corrected = 0;

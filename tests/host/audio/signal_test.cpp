@@ -390,24 +390,36 @@ TEST(PlaybackQueue, CountsNoGapInWhatAFullQueueDropped) {
 
 TEST(PlaybackQueue, TakesUpAWriterHeldBehindOrAheadOfItsClock) {
     // A device that keeps the writer's queue short leaves the writer's lateness outside the queue: the reads take it up
-    // as they take up a surplus or a shortage of their own, by a few frames more or fewer.
+    // as they take up a surplus or a shortage of their own, by a few frames more or fewer. Until they have, it is
+    // heard late, or early, and counts in the lag.
     constexpr std::size_t kBlock = 1024;
     constexpr int kReads = 60;
-    const auto queuedAfter = [&](double writerBehind) {
+    struct Run {
+        std::size_t queued;
+        std::int32_t lag;
+    };
+    const auto runFor = [&](double writerBehind) {
         audio::PlaybackQueue queue(1, kRate);
         std::vector<float> block(kBlock, 0.25f);
         std::vector<float> played(kBlock);
+        const std::size_t secondsBefore = audio::ReadQueueSeconds().size();
         queue.Write(std::span(block).first(kBlock / 4), {});
         for (int read = 0; read < kReads; ++read) {
             const zel::Duration now = zel::Duration(std::llround(read * kBlock * 1e9 / kRate));
             queue.Write(block, now);
             queue.Read(played, now, {}, writerBehind);
         }
-        return queue.QueuedFrames();
+        const std::vector<audio::QueueSecond> seconds = audio::ReadQueueSeconds();
+        EXPECT_EQ(seconds.size(), secondsBefore + 1);
+        return Run{queue.QueuedFrames(), seconds.back().meanLag};
     };
-    const std::size_t onTime = queuedAfter(0.0);
-    EXPECT_LT(queuedAfter(400.0) + 100, onTime);
-    EXPECT_GT(queuedAfter(-400.0), onTime + 100);
+    const Run onTime = runFor(0.0);
+    const Run behind = runFor(400.0);
+    const Run ahead = runFor(-400.0);
+    EXPECT_LT(behind.queued + 100, onTime.queued);
+    EXPECT_GT(ahead.queued, onTime.queued + 100);
+    EXPECT_GT(behind.lag, onTime.lag + 100);
+    EXPECT_LT(ahead.lag + 100, onTime.lag);
 }
 
 TEST(PlaybackQueue, StretchesRatherThanDropsFrames) {
