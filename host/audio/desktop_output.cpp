@@ -123,6 +123,7 @@ void DesktopOutput::Fill(std::span<float> samples) {
         {
             const std::lock_guard lock(m_wakeMutex);
             m_deviceWaits = true;
+            m_deviceAsked = asked;
         }
         m_wake.notify_one();
         while (!m_queue.ReadyFor(frames, now) && now - asked < kLongestWaitForCard) {
@@ -152,14 +153,24 @@ bool DesktopOutput::WaitToPlay(zel::Duration due, zel::Duration timeout) {
     m_cardDue = due.count();
     const std::size_t mostBefore = std::max(m_blockFrames, kCardBlockFrames);
     std::unique_lock lock(m_wakeMutex);
+    bool waited = false;
+    bool waitedForDue = false;
     for (;;) {
         const zel::Duration now = zel::Now();
         const bool room = m_queue.QueuedFrames() <= mostBefore;
-        if (room && (m_deviceWaits || now >= due))
+        if (room && (m_deviceWaits || now >= due)) {
+            // How late the card woke for its block, or for the device that found too little.
+            if (waited && m_deviceWaits)
+                m_queue.NoteWriterWake(now - m_deviceAsked);
+            else if (waited && waitedForDue)
+                m_queue.NoteWriterWake(now - due);
             return true;
+        }
         const zel::Duration end = start + timeout;
         if (now >= end)
             return false;
+        waited = true;
+        waitedForDue = room && due < end;
         m_wake.wait_for(lock, (room ? std::min(due, end) : end) - now);
     }
 }

@@ -51,6 +51,7 @@ private:
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;  ///< For the card: the device read, or waits for it.
     bool m_deviceWaits = false;      ///< Under m_wakeMutex.
+    zel::Duration m_deviceAsked{};   ///< When the device that waits asked; under m_wakeMutex.
     /// When the card's next block is due by its own clock, in nanoseconds.
     std::atomic<zel::Duration::rep> m_cardDue = 0;
     double m_framesPerNanosecond;

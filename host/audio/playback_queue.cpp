@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace audio {
 namespace {
@@ -87,9 +88,16 @@ void PlaybackQueue::Write(std::span<const float> samples, zel::Duration now) {
     std::ranges::copy(samples.first(beforeWrap), m_ring.data() + start);
     std::ranges::copy(samples.subspan(beforeWrap, count - beforeWrap), m_ring.data());
     const zel::Duration::rep gap = m_lastWriteTime != 0 ? now.count() - m_lastWriteTime : 0;
+    const zel::ThreadUsage usage = zel::CurrentThreadUsage();
+    const zel::ThreadUsage used = usage - std::exchange(m_writerUsage, usage);
     for (zel::Duration::rep longest = m_longestWriteGap; gap > longest;) {
-        if (m_longestWriteGap.compare_exchange_weak(longest, gap))
+        if (m_longestWriteGap.compare_exchange_weak(longest, gap)) {
+            m_gapCpu = used.cpu.count();
+            m_gapFaults = used.pageFaults;
+            m_gapWaits = used.waits;
+            m_gapPreemptions = used.preemptions;
             break;
+        }
     }
     m_lastWriteTime = now.count();
     m_lastWriteFrames = count / m_channels;
@@ -103,8 +111,17 @@ bool PlaybackQueue::ReadyFor(std::size_t frames, zel::Duration now) const {
     return static_cast<double>(QueuedFrames()) >= needed || now.count() - m_lastWriteTime >= kWriterPaused.count();
 }
 
-std::int64_t PlaybackQueue::TakeLongestWriteGap() {
-    return m_longestWriteGap.exchange(0) / kNanosecondsPerMicrosecond;
+void PlaybackQueue::NoteWriterWake(zel::Duration late) {
+    for (zel::Duration::rep latest = m_latestWake; late.count() > latest;) {
+        if (m_latestWake.compare_exchange_weak(latest, late.count()))
+            break;
+    }
+}
+
+void PlaybackQueue::TakeWriterFigures(QueueRead& read) {
+    read.writeGapMicroseconds = m_longestWriteGap.exchange(0) / kNanosecondsPerMicrosecond;
+    read.writeGapUsage = {zel::Duration(m_gapCpu.load()), m_gapFaults, m_gapWaits, m_gapPreemptions};
+    read.writerWakeMicroseconds = m_latestWake.exchange(0) / kNanosecondsPerMicrosecond;
 }
 
 void PlaybackQueue::TakeFrames(std::span<float> samples, std::size_t frames) {
@@ -207,8 +224,8 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Durat
         .lag = static_cast<double>(spare),
         .reserve = m_reserve,
         .waitMicroseconds = waited.count() / kNanosecondsPerMicrosecond,
-        .readGapMicroseconds = m_lastReadTime != 0 ? (now.count() - m_lastReadTime) / kNanosecondsPerMicrosecond : 0,
-        .writeGapMicroseconds = TakeLongestWriteGap()};
+        .readGapMicroseconds = m_lastReadTime != 0 ? (now.count() - m_lastReadTime) / kNanosecondsPerMicrosecond : 0};
+    TakeWriterFigures(read);
     m_lastReadTime = now.count();
     if (m_refilling && static_cast<double>(spare) < m_reserve) {
         std::ranges::fill(samples, 0.0f);

@@ -23,6 +23,9 @@ public:
 
     /// What does not fit is lost.
     void Write(std::span<const float> samples, zel::Duration now);
+    /// A writer that waits for its blocks to be due, or for the reader, tells how late it woke for one: with what it
+    /// did between its blocks, that tells why a block came late. Any thread.
+    void NoteWriterWake(zel::Duration late);
     /// Whether a read of `frames` now would play without silence, or would not be helped by waiting for the writer
     /// because it has written nothing for a while. For the reader, which may wait a little for a writer woken late.
     bool ReadyFor(std::size_t frames, zel::Duration now) const;
@@ -50,8 +53,9 @@ private:
     void NoteSpare(std::size_t frames, std::ptrdiff_t spare);
     /// Counts the gaps in what was written since the last read and in what this read played, and notes the read.
     void NoteRead(QueueRead& read, std::span<const float> samples);
-    /// Microseconds since the reader last asked, from the writer's longest wait between two blocks.
-    std::int64_t TakeLongestWriteGap();
+    /// Since the reader last asked: the writer's longest wait between two blocks, with what it did meanwhile, and
+    /// its latest wake.
+    void TakeWriterFigures(QueueRead& read);
 
     const std::size_t m_channels;
     const std::size_t m_framesPerSecond;
@@ -63,8 +67,14 @@ private:
     /// The writer's last block.
     std::atomic<zel::Duration::rep> m_lastWriteTime = 0;
     std::atomic<std::size_t> m_lastWriteFrames = 0;
-    /// In nanoseconds, since the reader last took it.
+    /// In nanoseconds, since the reader last took it, with what the writer used and met in that gap.
     std::atomic<zel::Duration::rep> m_longestWriteGap = 0;
+    std::atomic<zel::Duration::rep> m_gapCpu = 0;
+    std::atomic<std::int64_t> m_gapFaults = 0;
+    std::atomic<std::int64_t> m_gapWaits = 0;
+    std::atomic<std::int64_t> m_gapPreemptions = 0;
+    zel::ThreadUsage m_writerUsage;                    ///< The writer's own, at its last block.
+    std::atomic<zel::Duration::rep> m_latestWake = 0;  ///< Since the reader last took it.
     /// The writer's: gaps in what it wrote, which were in the sound before the queue; taken by the reader.
     GapCounter m_writtenGaps;
     std::atomic<std::size_t> m_cardGaps = 0;

@@ -19,6 +19,10 @@ struct Record {
     std::atomic<std::size_t> count = 0;
 };
 
+std::int32_t Clip(std::int64_t value) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX));
+}
+
 Record& TheRecord() {
     static Record record;
     return record;
@@ -48,10 +52,16 @@ void QueueMeter::NoteRead(const QueueRead& read) {
     m_second.highestLag = std::max(m_second.highestLag, lag);
     m_second.underruns += read.underrun;
     m_second.correctedFrames += static_cast<std::uint32_t>(read.corrected);
-    const auto longest = [](std::int32_t& kept, std::int64_t found) {
-        kept = std::max(kept, static_cast<std::int32_t>(std::min<std::int64_t>(found, INT32_MAX)));
-    };
+    const auto longest = [](std::int32_t& kept, std::int64_t found) { kept = std::max(kept, Clip(found)); };
+    if (read.writeGapMicroseconds > m_second.longestWriteGap) {
+        const zel::ThreadUsage& used = read.writeGapUsage;
+        m_second.writeGapCpu = Clip(std::chrono::duration_cast<std::chrono::microseconds>(used.cpu).count());
+        m_second.writeGapFaults = Clip(used.pageFaults);
+        m_second.writeGapWaits = Clip(used.waits);
+        m_second.writeGapPreemptions = Clip(used.preemptions);
+    }
     longest(m_second.longestWriteGap, read.writeGapMicroseconds);
+    longest(m_second.latestWriterWake, read.writerWakeMicroseconds);
     longest(m_second.longestReadGap, read.readGapMicroseconds);
     longest(m_second.longestWait, read.waitMicroseconds);
     m_second.waits += read.waitMicroseconds > 0;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/zel/time.h"
+
 namespace audio {
 
 /// What the machine's device found queued for it over one second of what it played. Spare frames are those left
@@ -25,6 +27,15 @@ struct QueueSecond {
     /// tell which of them was late when the queue ran dry.
     std::int32_t longestWriteGap = 0;
     std::int32_t longestReadGap = 0;
+    /// What the writer did in its longest gap: microseconds of processor time, page faults, the times that it waited
+    /// and that the system took the processor from it.
+    std::int32_t writeGapCpu = 0;
+    std::int32_t writeGapFaults = 0;
+    std::int32_t writeGapWaits = 0;
+    std::int32_t writeGapPreemptions = 0;
+    /// The latest that the writer woke for a block due by its clock, or for a read that found too little, in
+    /// microseconds.
+    std::int32_t latestWriterWake = 0;
     /// Reads for which the device waited for a writer woken late, and the longest wait in microseconds.
     std::uint32_t waits = 0;
     std::int32_t longestWait = 0;
@@ -48,10 +59,12 @@ struct QueueRead {
     bool underrun = false;
     std::size_t corrected = 0;
     std::int64_t waitMicroseconds = 0;
-    std::int64_t readGapMicroseconds = 0;   ///< Since the read before.
-    std::int64_t writeGapMicroseconds = 0;  ///< The longest between two of the writer's blocks since the read before.
-    std::size_t cardGaps = 0;               ///< Completed in what was written since the read before.
-    std::size_t deviceGaps = 0;             ///< Completed in what this read played.
+    std::int64_t readGapMicroseconds = 0;     ///< Since the read before.
+    std::int64_t writeGapMicroseconds = 0;    ///< The longest between two of the writer's blocks since the read before.
+    zel::ThreadUsage writeGapUsage;           ///< What the writer used and met in it.
+    std::int64_t writerWakeMicroseconds = 0;  ///< The latest that the writer woke for a block since the read before.
+    std::size_t cardGaps = 0;                 ///< Completed in what was written since the read before.
+    std::size_t deviceGaps = 0;               ///< Completed in what this read played.
 };
 
 /// Sums up a queue's reads by the second. For the device's thread alone; it neither waits nor allocates.

@@ -1,5 +1,7 @@
 #include "host/zel/time.h"
 
+#include <sys/resource.h>
+
 #include <ctime>
 
 #include "host/zel/scheduler.h"
@@ -87,6 +89,16 @@ Duration ThreadCpuTime() {
 
 Duration ProcessCpuTime() {
     return CpuTime(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+ThreadUsage ThreadUsage::operator-(const ThreadUsage& before) const {
+    return {cpu - before.cpu, pageFaults - before.pageFaults, waits - before.waits, preemptions - before.preemptions};
+}
+
+ThreadUsage CurrentThreadUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {ThreadCpuTime(), usage.ru_minflt + usage.ru_majflt, usage.ru_nvcsw, usage.ru_nivcsw};
 }
 
 SteppedClock::SteppedClock(std::int64_t calendarStart) {

@@ -53,6 +53,17 @@ Duration ThreadCpuTime();
 /// Processor time that all threads of the process have used, in the same way.
 Duration ProcessCpuTime();
 
+/// What the calling thread has used and met since it started, for measurements.
+struct ThreadUsage {
+    Duration cpu{};
+    std::int64_t pageFaults = 0;   ///< Minor and major.
+    std::int64_t waits = 0;        ///< Times that it gave up the processor to wait.
+    std::int64_t preemptions = 0;  ///< Times that the system took the processor from it.
+
+    ThreadUsage operator-(const ThreadUsage& before) const;
+};
+ThreadUsage CurrentThreadUsage();
+
 /// 2026-01-15 12:00:00 UTC, a Thursday.
 inline constexpr std::int64_t kSteppedCalendarStart = 1768478400;
 

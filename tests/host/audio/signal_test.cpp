@@ -422,6 +422,34 @@ TEST(PlaybackQueue, TakesUpAWriterHeldBehindOrAheadOfItsClock) {
     EXPECT_LT(ahead.lag + 100, onTime.lag);
 }
 
+TEST(PlaybackQueue, TellsWhatTheWriterDidInItsLongestGapAndHowLateItWoke) {
+    // The writer's processor time between two blocks tells a slow block from one that waited.
+    constexpr std::size_t kBlock = 1024;
+    constexpr auto kSpun = std::chrono::milliseconds(3);
+    const auto at = [](std::size_t frame) { return zel::Duration(std::llround(frame * 1e9 / kRate)); };
+    audio::PlaybackQueue queue(1, kRate);
+    std::vector<float> block(kBlock, 0.25f);
+    std::vector<float> played(kBlock);
+    const std::size_t secondsBefore = audio::ReadQueueSeconds().size();
+    queue.Write(block, at(0));
+    for (std::size_t time = 0; time <= kRate; time += kBlock) {
+        // The block after the tenth read comes a block late, after the writer has worked for a while.
+        const bool slow = time == 10 * kBlock;
+        if (slow) {
+            for (const zel::Duration start = zel::ThreadCpuTime(); zel::ThreadCpuTime() - start < kSpun;) {
+            }
+            queue.NoteWriterWake(std::chrono::microseconds(700));
+        }
+        queue.Write(block, at(time + (slow ? 2 * kBlock : kBlock)));
+        queue.Read(played, at(time + kBlock));
+    }
+    const std::vector<audio::QueueSecond> seconds = audio::ReadQueueSeconds();
+    ASSERT_EQ(seconds.size(), secondsBefore + 1);
+    const audio::QueueSecond& second = seconds.back();
+    EXPECT_GE(second.writeGapCpu, 3000);
+    EXPECT_EQ(second.latestWriterWake, 700);
+}
+
 TEST(PlaybackQueue, StretchesRatherThanDropsFrames) {
     // At 5 kHz a frame dropped or repeated makes a step of up to twice the largest between neighbours.
     const float neighbours = static_cast<float>(2.0 * std::numbers::pi * 5000.0 / kRate);
