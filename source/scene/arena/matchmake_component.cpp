@@ -268,7 +268,7 @@ void ArenaMatchMakeComponent::StateTurnDraw() {
         m_drawFinished = false;
         window.PlayWindowInOut(WindowMotion::In);
         window.ShowDrawPage(0, std::nullopt);
-        CtrlSound::Play(Sound::Bank::Loop, 0, true);
+        CtrlSound::Play(Sound::Bank::Loop, Sound::kWaitingHum, true);
     }
     const bool first = m_runner.IsFirstFrameOfStep();
     switch (m_runner.GetStep<DrawStep>()) {
@@ -279,7 +279,7 @@ void ArenaMatchMakeComponent::StateTurnDraw() {
         case DrawStep::Shown:
             if (first) {
                 window.ShowDrawPage(1, m_ownTurnOrder);
-                CtrlSound::Stop(Sound::Bank::Loop, 0);
+                CtrlSound::Stop(Sound::Bank::Loop, Sound::kWaitingHum);
                 CtrlSound::Play(System, 194);
                 CtrlSound::Play(System, 188);
             } else if (m_runner.GetMsInStep() >= kDrawShownMs) {

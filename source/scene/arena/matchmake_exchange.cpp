@@ -186,7 +186,7 @@ void ArenaMatchMakeComponent::StateRuleVote() {
         m_voteFinished = false;
         window.PlayWindowInOut(WindowMotion::In);
         window.ShowVotePage(0, std::nullopt);
-        CtrlSound::Play(Sound::Bank::Loop, 0, true);
+        CtrlSound::Play(Sound::Bank::Loop, Sound::kWaitingHum, true);
         m_voteTally.clear();
         m_voteResult.reset();
     }
@@ -220,7 +220,7 @@ void ArenaMatchMakeComponent::StateRuleVote() {
         case VoteStep::Show:
             if (first) {
                 window.ShowVotePage(1, static_cast<MatchRule>(*m_voteResult));
-                CtrlSound::Stop(Sound::Bank::Loop, 0);
+                CtrlSound::Stop(Sound::Bank::Loop, Sound::kWaitingHum);
                 CtrlSound::Play(System, 194);
                 CtrlSound::Play(System, 188);
             } else if (m_runner.GetMsInStep() >= kResultShownMs) {

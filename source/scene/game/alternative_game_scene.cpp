@@ -70,7 +70,7 @@ bool AlternativeGameScene::OnSceneAttach(const framework::SceneValue& param) {
     // A play's world stops the waiting loop itself as its first sound starts, so that its loading is not heard as a
     // hole in the sound.
     if (!m_worldEndsWaitingLoop)
-        CtrlSound::Stop(Sound::Bank::Loop, ui::kStageWaitingLoop);
+        CtrlSound::Stop(Sound::Bank::Loop, Sound::kWaitingHum);
     IOUtility::GetButtonLamps().SetAll(IOUtility::LampMode::WhileHeld);
     ResetLedBaseColors();
     if (!IsDemo())

@@ -41,7 +41,6 @@ constexpr gamedata::TextId kConnectText = gamedata::TextId::WaitingForOpponents;
 constexpr QZ2D::Priority kConnectTextPriority = 56;
 constexpr int kConnectInSound = 5;
 constexpr int kConnectOutSound = 4;
-constexpr int kWaitingLoop = 0;
 constexpr std::uint32_t kNoChartSeconds = 10;
 constexpr std::uint32_t kLevelSelectSeconds = 10;
 constexpr std::uint32_t kShortestReadySeconds = 5;
@@ -239,7 +238,7 @@ void CMusicSelectScene::StateFuncArenaDeck() {
                 TellSelectionActive(false);
             } else if (!window || window->IsPastLabel("in_end")) {
                 RefreshPeerLink();
-                CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
+                CtrlSound::Play(Sound::Bank::Loop, Sound::kWaitingHum, true);
                 m_runner.ChangeStep(ArenaDeckStep::WaitDecks);
             }
             break;
@@ -250,7 +249,7 @@ void CMusicSelectScene::StateFuncArenaDeck() {
             break;
         case ArenaDeckStep::Closing:
             if (first) {
-                CtrlSound::Stop(Sound::Bank::Loop, kWaitingLoop);
+                CtrlSound::Stop(Sound::Bank::Loop, Sound::kWaitingHum);
                 CtrlSound::Play(Sound::Bank::TransitionOut, kConnectOutSound);
                 if (window)
                     window->SetFrameLabel("out", true, true);
@@ -331,7 +330,7 @@ void CMusicSelectScene::StateFuncArenaReady() {
             break;
         case ArenaReadyStep::Loading:
             if (first) {
-                CtrlSound::Play(Sound::Bank::Loop, ui::kStageWaitingLoop, true);
+                CtrlSound::Play(Sound::Bank::Loop, Sound::kWaitingHum, true);
                 const auto stage = GetArenaStage();
                 if (!stage || !ui::GetStageLoading().SetStage({.musicId = stage->musicId, .chart = stage->chart}))
                     m_runner.ChangeStep(ArenaReadyStep::Leaving);

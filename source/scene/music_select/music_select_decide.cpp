@@ -117,7 +117,7 @@ void CMusicSelectScene::StateFuncDecide() {
             break;
         case DecideStep::LoadStage:
             if (firstFrame) {
-                CtrlSound::Play(Sound::Bank::Loop, ui::kStageWaitingLoop, true);
+                CtrlSound::Play(Sound::Bank::Loop, Sound::kWaitingHum, true);
                 if (!FillStageLoading())
                     m_runner.ChangeState(&CMusicSelectScene::StateFuncHandOver);
                 m_secretCommandsShown = false;

@@ -20,7 +20,6 @@ enum class ConnectStep { Opening, Waiting, Closing };
 
 constexpr int kConnectInSound = 5;
 constexpr int kConnectOutSound = 4;
-constexpr int kWaitingLoop = 0;
 constexpr gamedata::TextId kConnectText = gamedata::TextId::WaitingForOpponents;
 constexpr QZ2D::Priority kConnectTextPriority = 56;
 
@@ -142,7 +141,7 @@ void CMusicSelectScene::StateFuncConnect() {
                 m_network->GetInbox().Clear(network::P2PMessage::MusicChoice);
                 RefreshPeerLink();
                 m_network->StartSync(-1);
-                CtrlSound::Play(Sound::Bank::Loop, kWaitingLoop, true);
+                CtrlSound::Play(Sound::Bank::Loop, Sound::kWaitingHum, true);
                 m_runner.ChangeStep(ConnectStep::Waiting);
             }
             break;
@@ -152,7 +151,7 @@ void CMusicSelectScene::StateFuncConnect() {
             break;
         case ConnectStep::Closing:
             if (firstFrame) {
-                CtrlSound::Stop(Sound::Bank::Loop, kWaitingLoop);
+                CtrlSound::Stop(Sound::Bank::Loop, Sound::kWaitingHum);
                 CtrlSound::Play(Sound::Bank::TransitionOut, kConnectOutSound);
                 if (window)
                     window->SetFrameLabel("out", true, true);

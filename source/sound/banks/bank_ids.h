@@ -53,3 +53,11 @@ enum Id : int {
 inline constexpr int kCount = 44;
 
 }  // namespace Sound::Bank
+
+namespace Sound {
+
+/// The sound of Bank::Loop that hums on while the game waits: behind a closed shutter, through a stage's loading, and
+/// while the cabinets of a match wait for each other, draw their turns or vote for a rule.
+inline constexpr int kWaitingHum = 0;
+
+}  // namespace Sound

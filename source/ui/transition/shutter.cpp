@@ -12,7 +12,6 @@ namespace {
 constexpr int kShutterPackage = 101;
 constexpr int kCloseSound = 3;
 constexpr int kOpenSound = 2;
-constexpr int kClosedLoopSound = 0;
 
 }  // namespace
 
@@ -54,8 +53,8 @@ void CShutter::PlayIn(bool withSound, bool force) {
         return;
     if (withSound) {
         CtrlSound::Play(Sound::Bank::TransitionIn, kCloseSound);
-        CtrlSound::Play(Sound::Bank::Loop, kClosedLoopSound, /*loop=*/true);
-        CtrlSound::KeepThroughStopAll(Sound::Bank::Loop, kClosedLoopSound, true);
+        CtrlSound::Play(Sound::Bank::Loop, Sound::kWaitingHum, /*loop=*/true);
+        CtrlSound::KeepThroughStopAll(Sound::Bank::Loop, Sound::kWaitingHum, true);
     }
     PlayFrom("in", State::Closing);
     ui::OpenTransitionLog();
@@ -103,8 +102,8 @@ void CShutter::Update() {
 }
 
 void CShutter::StopClosedLoop() {
-    CtrlSound::KeepThroughStopAll(Sound::Bank::Loop, kClosedLoopSound, false);
-    CtrlSound::Stop(Sound::Bank::Loop, kClosedLoopSound);
+    CtrlSound::KeepThroughStopAll(Sound::Bank::Loop, Sound::kWaitingHum, false);
+    CtrlSound::Stop(Sound::Bank::Loop, Sound::kWaitingHum);
 }
 
 void CShutter::PlayFrom(std::string_view label, State state) {

@@ -21,9 +21,6 @@ class Voice;
 
 namespace ui {
 
-/// The loop of Sound::Bank::Loop that plays from the choice of a stage while it loads, until the play's first sound.
-constexpr int kStageWaitingLoop = 0;
-
 /// Loads what a stage needs, on other threads. Its destructor waits for the work.
 class IStageJob {
 public:

@@ -532,21 +532,20 @@ TEST_F(MenuWidgets, AShutterThatIsOpeningClosesAgainWithoutHiding) {
 
 TEST_F(MenuWidgets, AClosedShuttersLoopPlaysOnThroughAScenesStopAllUntilItOpens) {
     Run([&] {
-        constexpr int kClosedLoop = 0;
         CShutter& shutter = ui::GetShutter();
         shutter.PlayIn(true);
         Until([&] { return shutter.IsClosed(); });
         // As a scene that ends behind it stops its sounds, and the next takes its time to build.
         CtrlSound::StopAll();
-        EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::Loop, kClosedLoop));
+        EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::Loop, Sound::kWaitingHum));
         shutter.PlayOut(true);
         Until([&] { return shutter.IsOpen(); });
-        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::Loop, kClosedLoop));
+        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::Loop, Sound::kWaitingHum));
 
         // Open, it keeps nothing from StopAll.
-        CtrlSound::Play(Sound::Bank::Loop, kClosedLoop, true);
+        CtrlSound::Play(Sound::Bank::Loop, Sound::kWaitingHum, true);
         CtrlSound::StopAll();
-        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::Loop, kClosedLoop));
+        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::Loop, Sound::kWaitingHum));
     });
 }
 

@@ -32,7 +32,6 @@
 #include "sound/wave/wave_buffer.h"
 #include "tests/support/game_run.h"
 #include "tests/support/play_rig.h"
-#include "ui/transition/stage_loading.h"
 #include "ui/transition/transition_log.h"
 
 namespace Game {
@@ -128,7 +127,7 @@ TEST(Play, TheLoadingsWaitingLoopPlaysUntilTheStagesFirstSoundTakesOver) {
         bool waiting = false;
         app::RequestSceneStart(framework::SceneId::Game, [&] {
             // As music select leaves it when a stage has been chosen.
-            waiting = CtrlSound::Play(Sound::Bank::Loop, ui::kStageWaitingLoop, true);
+            waiting = CtrlSound::Play(Sound::Bank::Loop, Sound::kWaitingHum, true);
             return framework::SceneValue::Of(*gamedata::MakeNextStageData({87, 2}));
         });
         int silentFrames = 0;
@@ -136,13 +135,13 @@ TEST(Play, TheLoadingsWaitingLoopPlaysUntilTheStagesFirstSoundTakesOver) {
             if (app::IsSceneStartPending())
                 app::UnwindForSceneStart();
             const bool stageIn = CtrlSound::IsPlaying(Sound::Bank::TransitionIn, kStageInSound);
-            silentFrames += waiting && !stageIn && !CtrlSound::IsPlaying(Sound::Bank::Loop, ui::kStageWaitingLoop);
+            silentFrames += waiting && !stageIn && !CtrlSound::IsPlaying(Sound::Bank::Loop, Sound::kWaitingHum);
             return stageIn;
         };
         ASSERT_GE(test::RunUntil(app, stageInStarted), 0);
         ASSERT_TRUE(waiting);
         EXPECT_EQ(silentFrames, 0);
-        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::Loop, ui::kStageWaitingLoop));
+        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::Loop, Sound::kWaitingHum));
     });
 }
 

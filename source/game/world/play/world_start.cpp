@@ -50,14 +50,14 @@ bool GameWorldQXR::RunNetworkSync(bool wanted) {
 
 void GameWorldQXR::StatePrepare() {
     if (m_unplayable) {
-        CtrlSound::Stop(Sound::Bank::Loop, ui::kStageWaitingLoop);
+        CtrlSound::Stop(Sound::Bank::Loop, Sound::kWaitingHum);
         return m_runner.ChangeState(&GameWorldQXR::StateFinish);
     }
     if (m_runner.GetStep<PrepareStep>() == PrepareStep::Sound) {
         // The waiting loop of the loading plays until this sound takes over, and a block that fell between the two
         // would play both rather than neither.
         CtrlSound::Play(Sound::Bank::TransitionIn, kStageInSound);
-        CtrlSound::Stop(Sound::Bank::Loop, ui::kStageWaitingLoop);
+        CtrlSound::Stop(Sound::Bank::Loop, Sound::kWaitingHum);
         return m_runner.ChangeState(&GameWorldQXR::StateStart);
     }
     if (m_runner.IsFirstFrameOfStep() && ui::GetStageLoading().GetPriority() != 0)

@@ -37,7 +37,6 @@ constexpr int kSummarySound = 10;
 constexpr int kPanelSound = 7;
 constexpr int kConnectSound = 5;
 constexpr int kConnectEndSound = 4;
-constexpr int kLoopSound = 0;
 constexpr int kSecondPlaceVoice = 7;
 constexpr int kWinVoice = 4;
 constexpr int kLoseVoice = 5;
@@ -339,7 +338,7 @@ void CResultAllComponentArena::StateFuncNextStage() {
             // Tells the others that this cabinet is ready, and keeps the links from timing out during the load.
             peers.RefreshKeepAlive();
             peers.StartSync(kSyncFrames);
-            CtrlSound::Play(Bank::Loop, kLoopSound, true);
+            CtrlSound::Play(Bank::Loop, Sound::kWaitingHum, true);
             m_runner.ChangeStep(NextStep::Sync);
             break;
         case NextStep::Sync:
@@ -348,7 +347,7 @@ void CResultAllComponentArena::StateFuncNextStage() {
             break;
         case NextStep::WindowOut:
             if (m_runner.IsFirstFrameOfStep()) {
-                CtrlSound::Stop(Bank::Loop, kLoopSound);
+                CtrlSound::Stop(Bank::Loop, Sound::kWaitingHum);
                 CtrlSound::Play(Bank::TransitionOut, kConnectEndSound);
                 if (connect)
                     connect->SetFrameLabel("out", true, true);

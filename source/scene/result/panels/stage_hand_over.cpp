@@ -20,7 +20,6 @@ constexpr QZ2D::Priority kLoadingFrontPriority = 30;
 constexpr QZ2D::Priority kLoadingBackPriority = 23;
 constexpr QZ2D::Priority kOverlayPriority = 30;
 constexpr int kStageDecideSound = 4;
-constexpr int kLoopSound = 0;
 constexpr int kLoadingStartSound = 40;
 constexpr int kLeaveSound = 95;
 
@@ -44,7 +43,7 @@ void StageHandOver::Begin(int resultMusic) {
     CtrlSound::StopAll();
     loading.SetPriority(kLoadingBackPriority);
     CtrlSound::Play(Bank::Decide, kStageDecideSound);
-    CtrlSound::Play(Bank::Loop, kLoopSound, true);
+    CtrlSound::Play(Bank::Loop, Sound::kWaitingHum, true);
     framework::RequestSubMonitorPage(framework::SubMonitorPage::Settings);
     Enter(Step::Loading);
 }

@@ -61,7 +61,6 @@ constexpr int kEntrySound = 2;
 constexpr int kConnectSound = 5;
 constexpr int kConnectEndSound = 4;
 constexpr int kBannerSound = 3;
-constexpr int kLoopSound = 0;
 constexpr gamedata::TextId kConnectText = gamedata::TextId::WaitingForOpponents;
 constexpr std::size_t kTeamColourCount = 9;
 
@@ -548,7 +547,7 @@ void CResultAllComponentSingleBattle::StateFuncNextStage() {
             if (peers.IsSessionActive())
                 peers.RefreshKeepAlive();
             peers.StartSync(kSyncFrames);
-            CtrlSound::Play(Bank::Loop, kLoopSound, true);
+            CtrlSound::Play(Bank::Loop, Sound::kWaitingHum, true);
             m_runner.ChangeStep(NextStep::Sync);
             break;
         case NextStep::Sync:
@@ -557,7 +556,7 @@ void CResultAllComponentSingleBattle::StateFuncNextStage() {
             break;
         case NextStep::WindowOut:
             if (m_runner.IsFirstFrameOfStep()) {
-                CtrlSound::Stop(Bank::Loop, kLoopSound);
+                CtrlSound::Stop(Bank::Loop, Sound::kWaitingHum);
                 CtrlSound::Play(Bank::TransitionOut, kConnectEndSound);
                 ui::PlayLayerFrom(connect, "out");
             }

@@ -39,7 +39,6 @@ constexpr int kPanelSound = 7;
 constexpr int kFillSound = 56;
 constexpr int kFullSound = 100;
 constexpr int kStageDecideSound = 4;
-constexpr int kStageLoopSound = 0;
 constexpr int kFillStep = 40;
 constexpr int kFullGauge = 10000;
 constexpr float kFadeStep = 0.05f;
@@ -347,7 +346,7 @@ void CResultAllComponentCommon::StateFuncOut() {
                 }
                 loading.SetPriority(23);
                 CtrlSound::Play(Bank::Decide, kStageDecideSound);
-                CtrlSound::Play(Bank::Loop, kStageLoopSound, true);
+                CtrlSound::Play(Bank::Loop, Sound::kWaitingHum, true);
             }
             if (loading.IsReady())
                 m_runner.ChangeState(&CResultAllComponentCommon::StateFuncEnd);
