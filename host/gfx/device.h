@@ -102,6 +102,10 @@ public:
     /// even depth or stencil for a later frame, so that a caller may leave out making it. False
     /// wherever that is not known.
     virtual bool DropsDraws() const { return false; }
+    /// Marks a target as covered, or none: draws and clears into it alone are thrown away until it is uncovered,
+    /// as something opaque over all of it is drawn after them. Draws into other targets, such as a capture made
+    /// meanwhile, go on. `DropsDraws` says true while they would reach only the covered target.
+    virtual void SetCoveredTarget(const Surface& /*target*/) {}
     /// Hands the draws so far to the rasteriser as a pass of their own; the next draw begins another. A software
     /// rasteriser takes its fast path for rectangles only in tiles whose pass holds nothing else, so a large
     /// rectangle that comes first is worth a pass of its own. Does nothing where no such path is known.

@@ -83,6 +83,10 @@ struct RenderCallbacks {
     /// Asked before each layer of the player's own: while it says true, what the layer would draw is
     /// thrown away, so that its clips are not drawn. A custom draw is made all the same. May be null.
     bool (*dropsDraws)() = nullptr;
+    /// With true before the game's draws that a layer over the whole screen hides (those of the draw orders under
+    /// it), with false before that layer: meanwhile what reaches the current target alone may be thrown away.
+    /// May be null.
+    void (*coverTarget)(bool covered) = nullptr;
     /// Sixteen floats, or null for the flat projection.
     void (*setViewMatrix)(const float* matrix) = nullptr;
     void (*getViewport)(int* x, int* y, int* width, int* height) = nullptr;

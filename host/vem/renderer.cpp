@@ -340,9 +340,15 @@ void Render(RenderScope scope, unsigned which, const Rect* screen) {
         if (order > reported)
             player.Unlocked([&] { game->priority(reported = order); });
     };
+    // What the game draws itself under the hiding layer is hidden as well: up to the hiding layer's own order.
+    const auto cover = shown > first ? game->coverTarget : nullptr;
     player.Unlocked(game->beginRender);
+    if (cover)
+        player.Unlocked([&] { cover(true); });
     for (std::size_t i = first; i < end; ++i) {
         reach(static_cast<int>(std::min(queue[i].drawOrder, kLargestReportedOrder)));
+        if (cover && i == shown)
+            player.Unlocked([&] { cover(false); });
         PaintObject(player, queue[i].handle, i < shown);
     }
     if (scope == RenderScope::Group)

@@ -237,7 +237,9 @@ void GlDevice::EndPass() {
 
 bool GlDevice::DropsDraws() const {
     const bool keepsDepthStencil = m_depthStencil && !m_depthStencil->GetStorage().belongsToFrame;
-    const auto skips = [&](const Surface& target) { return target && m_filter.SkipsAlways(target); };
+    const auto skips = [&](const Surface& target) {
+        return target && (target == m_covered || m_filter.SkipsAlways(target));
+    };
     return skips(m_targets[0]) && (!m_targets[1] || skips(m_targets[1])) && !keepsDepthStencil;
 }
 
@@ -256,7 +258,7 @@ bool GlDevice::StretchRect(const Surface& source, const std::optional<Rect>& sou
             return true;
         }
     }
-    if (!m_filter.Skips(destination)) {
+    if (!Skips(destination)) {
         BeforeWrite(destination);
         m_backend->framebuffers.Copy(source, *from, destination, *to, filter);
     }
@@ -271,7 +273,7 @@ bool GlDevice::ColorFill(const Surface& surface, const std::optional<Rect>& rect
         const Image fill(area->Width(), area->Height(), color);
         return surface.texture->Write(*area, std::as_bytes(std::span(fill.pixels)), 0, surface.level);
     }
-    if (!m_filter.Skips(surface)) {
+    if (!Skips(surface)) {
         BeforeWrite(surface);
         m_backend->framebuffers.Attach(surface);
         m_backend->framebuffers.Clear(*area, {.color = color});
@@ -311,9 +313,15 @@ bool GlDevice::CheckThread(const char* operation) {
     return false;
 }
 
+bool GlDevice::Skips(const Surface& target) const {
+    // The filter notes each target that is drawn into, covered or not.
+    const bool filtered = m_filter.Skips(target);
+    return filtered || (target && target == m_covered);
+}
+
 bool GlDevice::SkipsTargets() const {
-    const bool first = m_filter.Skips(m_targets[0]);
-    const bool second = !m_targets[1] || m_filter.Skips(m_targets[1]);
+    const bool first = Skips(m_targets[0]);
+    const bool second = !m_targets[1] || Skips(m_targets[1]);
     return first && second;
 }
 

@@ -39,6 +39,7 @@ public:
                       std::optional<std::span<const std::uint16_t>> indices) override;
     void PrepareDraws(const VertexLayout& layout) override;
     bool DropsDraws() const override;
+    void SetCoveredTarget(const Surface& target) override { m_covered = target; }
     void EndPass() override;
     int DrawsInPass() const override { return m_targets[0] == m_passTarget ? m_drawsInPass : 0; }
 
@@ -63,6 +64,8 @@ private:
     std::shared_ptr<ShaderType> CreateShader(std::string_view name, std::string_view source, std::string* errors);
 
     bool SkipsTargets() const;
+    /// The filter's answer for a target, and true for the covered one.
+    bool Skips(const Surface& target) const;
     void AttachTargets(bool withSecond, bool needsDepthStencil);
     /// Attaches without the bookkeeping of a write.
     void Attach(const Surface& first, const Surface& second, bool needsDepthStencil);
@@ -79,6 +82,7 @@ private:
     std::atomic<bool> m_warnedOfThread = false;
     std::unique_ptr<Backend> m_backend;
     DrawFilter m_filter;
+    Surface m_covered;
     /// The latest chain of each screen.
     std::array<std::weak_ptr<GlSwapChain>, display::kScreenCount> m_chains;
     std::array<Surface, kRenderTargetCount> m_targets;

@@ -79,6 +79,13 @@ bool drops_draws_cb() {
     return qz2d::GetRenderContext().DropsDraws();
 }
 
+void cover_target_cb(bool covered) {
+    if (CDirectX& context = qz2d::GetRenderContext(); context.HasDevice()) {
+        gfx::Device& device = context.GetDevice();
+        device.SetCoveredTarget(covered ? device.GetRenderTarget(0) : gfx::Surface());
+    }
+}
+
 void custom_draw_cb(std::uint32_t header, const vem::Color* multiply, const vem::Color* add, const void* block) {
     using QZ2D::CustomDrawType;
     if (!(header & QZ2D::kCustomDrawMark))
@@ -137,6 +144,7 @@ vem::RenderCallbacks& Table() {
                                       .draw = draw_cb,
                                       .customDraw = custom_draw_cb,
                                       .dropsDraws = drops_draws_cb,
+                                      .coverTarget = cover_target_cb,
                                       .setViewMatrix = set_view_matrix_cb,
                                       .getViewport = get_viewport_cb,
                                       .getDepthRange = get_depth_range_cb,

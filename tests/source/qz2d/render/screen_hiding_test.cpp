@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/vem/vem.h"
+#include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/render_stats.h"
 #include "tests/support/layer_stage.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 using namespace vem::format;
 
-constexpr QZ2D::Priority kUnder = 100, kOver = 90;
+constexpr QZ2D::Priority kUnder = 100, kOver = 90, kBetween = 95, kInFront = 80;
 
 Placement At(float x, float y, float scale = 1) {
     Placement placement;
@@ -88,6 +89,42 @@ TEST_F(ScreenHiding, AMarkedPictureOpaqueOverTheWholeScreenLeavesOutTheLayersUnd
             EXPECT_TRUE(test::IsNearImage(overBlack, RenderScreen(gfx::kWhite).first, 0));
         }
     }
+}
+
+TEST_F(ScreenHiding, WhatTheGameDrawsUnderTheCoverIsLeftOutAndWhatItDrawsElsewhereIsNot) {
+    ShowUnder();
+    ShowCover(At(0, 0));
+    const gfx::Image covered = RenderScreen(gfx::kBlack).first;
+    const gfx::TexturePtr capture = gfx::Texture::CreateRenderTarget(kSize, kSize);
+    ASSERT_TRUE(capture);
+    constexpr gfx::Color kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+    bool droppedUnder = false, droppedInCapture = true;
+    const auto draw = [&](int level) {
+        if (level == static_cast<int>(kBetween)) {
+            droppedUnder = m_device->DropsDraws();
+            m_device->Clear({.color = kRed});
+            const gfx::StateGuard saved(*m_device);
+            m_device->SetRenderTarget(0, capture);
+            droppedInCapture = m_device->DropsDraws();
+            m_device->Clear({.color = kBlue});
+        }
+    };
+    {
+        const QZ2D::DrawHook hook = QZ2D::AddPostLevelCallback(QZ2D::kMainScreenGroup, draw);
+        EXPECT_TRUE(test::IsNearImage(RenderScreen(gfx::kBlack).first, covered, 0));
+    }
+    EXPECT_TRUE(droppedUnder);
+    EXPECT_FALSE(droppedInCapture);
+    EXPECT_EQ(m_device->ReadBack(capture).At(0, 0), kBlue);
+
+    // Once the cover is drawn, the target takes draws again: in front of it, and in the next frame.
+    const QZ2D::DrawHook front = QZ2D::AddPostLevelCallback(QZ2D::kMainScreenGroup, [&](int level) {
+        if (level == static_cast<int>(kInFront))
+            m_device->Clear({.color = kRed});
+    });
+    EXPECT_EQ(RenderScreen(gfx::kBlack).first.At(kSize / 2, kSize / 2), kRed);
+    m_device->Clear({.color = kBlue});
+    EXPECT_EQ(Pixel(), kBlue);
 }
 
 }  // namespace
