@@ -1,35 +1,24 @@
 #include "game/view/background/brightness_control.h"
 
 #include <chrono>
-#include <cstddef>
 #include <vector>
 
 #include "framework/frame_time.h"
 #include "game/core/events/play_events.h"
-#include "host/gfx/texture.h"
 #include "platform/math/approach.h"
-#include "qz2d/layers/sprite.h"
-#include "qz2d/textures/vem_texture.h"
+#include "qz2d/layers/plain_sprite.h"
 
 namespace Game {
 namespace {
 
 constexpr QZ2D::Priority kOverlayPriority = 56;
-constexpr int kWidth = 1080, kHeight = 1920;
-/// The black picture, stretched over the screen: all its texels are alike, so a few are as good as a screen of them.
-constexpr int kPictureSide = 8;
-constexpr std::size_t kTexelBytes = 4;
+constexpr QZ2D::Size kScreenSize{1080, 1920};
+constexpr gfx::Color kBlack = 0xFF000000;
 constexpr int kLeastStep = 10;
 
 class BrightnessControl final : public IChartListener {
 public:
-    BrightnessControl() : m_texture(MakeBlackPicture()) {
-        m_overlay.CreateFromBitmapInfo(m_texture->GetBitmapInfo(), kOverlayPriority);
-        m_overlay.SetScale(static_cast<float>(kWidth) / kPictureSide, static_cast<float>(kHeight) / kPictureSide);
-        ShowLevel();
-    }
-
-    ~BrightnessControl() override { m_overlay.Destroy(); }
+    BrightnessControl() : m_overlay(kBlack, kScreenSize, kOverlayPriority) { ShowLevel(); }
 
     void Update() override {
         if (m_level != m_target)
@@ -46,21 +35,11 @@ public:
     }
 
 private:
-    static qz2d::VemTexturePtr MakeBlackPicture() {
-        gfx::TexturePtr picture = gfx::Texture::Create({kPictureSide, kPictureSide, gfx::Format::X8R8G8B8});
-        if (picture) {
-            const std::vector<std::byte> black(kPictureSide * kPictureSide * kTexelBytes);
-            picture->Write(picture->Bounds(), black);
-        }
-        return MakeVemTextureEx(std::move(picture));
-    }
-
     void ShowLevel() {
-        m_overlay.SetColorMul(static_cast<float>(kFullBrightness - m_level) / kFullBrightness, 1, 1, 1);
+        m_overlay.Sprite().SetColorMul(static_cast<float>(kFullBrightness - m_level) / kFullBrightness, 1, 1, 1);
     }
 
-    qz2d::VemTexturePtr m_texture;
-    QZ2D::CSprite m_overlay;
+    QZ2D::CPlainSprite m_overlay;
     int m_level = kFullBrightness;
     int m_target = kFullBrightness;
 };

@@ -10,11 +10,8 @@
 #include "game/view/hud/score_panel.h"
 #include "game/view/hud/versus_gauge.h"
 #include "gamedata/text/localized_text.h"
-#include "host/gfx/device.h"
 #include "qz2d/layers/layer_utility.h"
-#include "qz2d/layers/sprite.h"
-#include "qz2d/render/render_context.h"
-#include "qz2d/render/render_target_texture.h"
+#include "qz2d/layers/plain_sprite.h"
 #include "ui/background/menu_background.h"
 
 namespace Game {
@@ -74,23 +71,11 @@ void PlayFrom(QZ2D::CLayer& layer, const char* label) {
 /// A plain ground over the whole screen, behind the count-in.
 class Backdrop {
 public:
-    explicit Backdrop(QZ2D::Priority priority) {
-        if (!m_target.Create(kScreenSize.width, kScreenSize.height))
-            return;
-        m_target.Begin();
-        qz2d::GetRenderContext().GetDevice().Clear({.color = gfx::Color{kBackdropColour}});
-        m_target.End();
-        m_texture = MakeVemTextureEx(m_target.GetTexture());
-        m_sprite.CreateFromBitmapInfo(m_texture->GetBitmapInfo(), priority);
-        m_sprite.SetVisible(false);
-    }
-    ~Backdrop() { m_sprite.Destroy(); }
-    void SetVisible(bool visible) { m_sprite.SetVisible(visible); }
+    explicit Backdrop(QZ2D::Priority priority) : m_ground(kBackdropColour, kScreenSize, priority) { SetVisible(false); }
+    void SetVisible(bool visible) { m_ground.Sprite().SetVisible(visible); }
 
 private:
-    QZ2D::CRenderTargetTexture m_target;
-    qz2d::VemTexturePtr m_texture;
-    QZ2D::CSprite m_sprite;
+    QZ2D::CPlainSprite m_ground;
 };
 
 class GameHudView final : public IGameHudView {

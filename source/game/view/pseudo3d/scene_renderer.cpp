@@ -16,6 +16,9 @@ constexpr int kBufferSide = 2048;
 constexpr QZ2D::Point kPlayOffset{0, 390};
 constexpr QZ2D::Point kPlayRotationCenter{540, 660};
 
+/// Behind the back: an engine there is drawn at no level.
+constexpr QZ2D::Priority kUndrawnPriority = QZ2D::kBackPriority + 1;
+
 constexpr float kEyeDistance = 3;
 constexpr float kFieldOfView = 1.0245084f;
 constexpr float kNearPlane = 1;
@@ -58,6 +61,11 @@ std::shared_ptr<GameSceneRenderer> MakeGameSceneRenderer(QZ2D::Priority bufferPr
         !buffer->CreateMipmappedColor(kBufferSide, kBufferSide, priority, priority + 1, gfx::kTransparent))
         return nullptr;
     return std::make_shared<GameSceneRenderer>(std::move(buffer), enginePriority);
+}
+
+void PrepareGameSceneDraws() {
+    if (qz2d::GetRenderContext().HasDevice())
+        Pseudo3dEngine(nullptr, kUndrawnPriority);
 }
 
 Matrix MakeGameCameraMatrix() {

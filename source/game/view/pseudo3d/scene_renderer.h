@@ -46,6 +46,10 @@ private:
 std::shared_ptr<GameSceneRenderer> MakeGameSceneRenderer(QZ2D::Priority bufferPriority = 70,
                                                          QZ2D::Priority enginePriority = 55);
 
+/// Builds the shader programs of a field's draws and of its glow, which the device keeps: the frame that makes the
+/// first field would compile them otherwise. Main thread.
+void PrepareGameSceneDraws();
+
 /// View times projection, transposed. The engine uses it just so.
 Graphics::Matrix MakeGameCameraMatrix();
 
