@@ -45,6 +45,8 @@ public:
     // The device's thread.
     gl::Object object;
     bool mipsAreStale = false;
+    /// The stream's round in which the device last drew into it, or made its lower levels; 0 for never.
+    std::uint64_t drawnInRound = 0;
     RedrawHistory history;
 };
 

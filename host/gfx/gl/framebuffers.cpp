@@ -85,6 +85,8 @@ void Framebuffers::Attach(const Surface& first, const Surface& second, const Dep
 
 void Framebuffers::AttachColor(int index, const Surface& surface) {
     const GLuint name = surface ? m_uploader.Prepare(*surface.texture) : 0;
+    if (surface)
+        surface.texture->GetStorage().drawnInRound = m_stream.Round();
     if (!m_stream.Update(m_targets[index], surface))
         return;
     constexpr GLenum kAttachments[kRenderTargetCount] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};

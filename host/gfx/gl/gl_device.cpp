@@ -212,7 +212,7 @@ void GlDevice::DrawVertices(Primitive primitive, const VertexLayout& layout, std
     const Program* program = m_backend->programs.Use(m_state, layout.position == PositionKind::Screen);
     if (!program)
         return;
-    m_backend->textures.Apply(m_state, program->samplers);
+    m_backend->textures.Apply(m_state, *program);
     AttachTargets(program->writesSecondTarget, m_state.depth.enabled || m_state.stencil.enabled);
     m_backend->raster.Apply(m_state, m_targets[0].Bounds());
     m_backend->stream.Append(geometry);

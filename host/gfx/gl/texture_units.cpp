@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "host/gfx/gl/programs.h"
 #include "host/gfx/gl/uploader.h"
 #include "host/gfx/gl/vertex_stream.h"
+#include "host/gfx/storage.h"
 #include "host/zel/allocation_tally.h"
 
 namespace gfx::gl {
@@ -38,7 +40,7 @@ GLint WrapOf(Address address) {
 }  // namespace
 
 TextureUnits::TextureUnits(VertexStream& stream, Uploader& uploader, bool isSoftware)
-    : m_stream(stream), m_uploader(uploader) {
+    : m_stream(stream), m_uploader(uploader), m_isSoftware(isSoftware) {
     m_samplerObjects.reserve(kSamplerRoom);
     // In software, anisotropic filtering makes a layer four times as dear.
     if (!isSoftware && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
@@ -55,7 +57,9 @@ TextureUnits::~TextureUnits() {
         glDeleteSamplers(1, &name);
 }
 
-void TextureUnits::Apply(const RenderState& state, std::span<const int> stages) {
+void TextureUnits::Apply(const RenderState& state, const Program& program) {
+    const std::span<const int> stages = program.samplers;
+    bool changed = std::exchange(m_program, program.name) != program.name;
     for (const int stage : stages) {
         const TexturePtr& texture = state.textures[stage];
         SamplerState sampler = state.samplers[stage];
@@ -66,16 +70,33 @@ void TextureUnits::Apply(const RenderState& state, std::span<const int> stages) 
             m_uploader.GenerateMips(*texture);
 
         if (m_stream.Update(m_textures[stage], texture)) {
+            changed = true;
             const zel::GraphicsDriverCalls driver;
             glActiveTexture(GL_TEXTURE0 + stage);
             glBindTexture(GL_TEXTURE_2D, name);
         }
         if (m_stream.Update(m_samplers[stage], sampler)) {
+            changed = true;
             const unsigned samplerName = FindSampler(sampler);
             const zel::GraphicsDriverCalls driver;
             glBindSampler(stage, samplerName);
         }
     }
+    // A software rasteriser that binds a texture anew cuts the draws that it is gathering where that texture is a
+    // target that it is still drawing into, and only while it is: whether it still is depends on its threads' pace,
+    // and the tiles on either side of a cut may be painted by paths of other rounding. Cutting there always makes the
+    // pictures the same on every run.
+    if (RebindsDrawnTarget(stages, changed))
+        m_stream.EndPass();
+}
+
+bool TextureUnits::RebindsDrawnTarget(std::span<const int> stages, bool changed) const {
+    if (!m_isSoftware || !changed)
+        return false;
+    return std::ranges::any_of(stages, [&](int stage) {
+        const TexturePtr& texture = m_textures[stage];
+        return texture && texture->GetStorage().drawnInRound == m_stream.Round();
+    });
 }
 
 void TextureUnits::ReleaseUnowned() {

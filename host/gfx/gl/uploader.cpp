@@ -188,6 +188,7 @@ void Uploader::GenerateMips(Texture& texture) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     texture.GetStorage().mipsAreStale = false;
+    texture.GetStorage().drawnInRound = m_stream.Round();
 }
 
 void Uploader::Upload(Texture& texture) {

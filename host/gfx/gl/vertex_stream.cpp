@@ -107,8 +107,10 @@ void VertexStream::Append(const Geometry& geometry) {
 
 void VertexStream::Finish() {
     Flush();
-    if (std::exchange(m_hasUnfinishedDraws, false))
+    if (std::exchange(m_hasUnfinishedDraws, false)) {
         glFinish();
+        ++m_round;
+    }
 }
 
 void VertexStream::EndPass() {

@@ -44,6 +44,8 @@ public:
     void Finish();
     /// Hands everything drawn so far to the driver without waiting, which ends its pass.
     void EndPass();
+    /// Counts the waits for everything to be drawn: the driver may still draw into a target of the current round.
+    std::uint64_t Round() const { return m_round; }
 
     /// For keepers of OpenGL state: when `wanted` differs from what is `applied`, flushes, takes the
     /// new value over and returns true.
@@ -66,6 +68,7 @@ private:
     std::vector<std::byte> m_batch;
     std::size_t m_batchBytes = 0;
     bool m_hasUnfinishedDraws = false;
+    std::uint64_t m_round = 1;
     int m_corners = 0;  ///< Of each primitive in the batch.
     VertexLayout m_layout;
 };

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <future>
 
 #include "host/launcher/options.h"
@@ -22,9 +23,10 @@ using testing::HasSubstr;
 
 namespace {
 
-test::ShellResult Drive(const fs::path& scenario, const std::string& options) {
+/// `environment` holds assignments for the driver's environment, each followed by a space.
+test::ShellResult Drive(const fs::path& scenario, const std::string& options, const std::string& environment = {}) {
     const fs::path driver = launcher::Options::ProgramFolder() / "quillmarrow-drive";
-    return test::RunShell(test::Quoted(driver) + " --no-draw " + options + " " + test::Quoted(scenario));
+    return test::RunShell(environment + test::Quoted(driver) + " --no-draw " + options + " " + test::Quoted(scenario));
 }
 
 fs::path ScenarioFolder() {
@@ -183,6 +185,35 @@ TEST_F(Driver, TheSameScenarioAndSeedGiveTheSameReport) {
     const std::string first = run();
     EXPECT_THAT(first, HasSubstr("APPMAINFLOW"));
     EXPECT_EQ(first, run());
+}
+
+// Shots are drawn by a software rasteriser whose threads keep a pace of their own, which differs from run to run; the
+// pictures must not. Beside a run with those threads is one whose rasteriser draws in the caller, which is never
+// behind. The payment list's frames, taken a few frames apart, showed the difference.
+TEST_F(Driver, TheSameScenarioGivesTheSameShotsWhateverTheRasterisersPace) {
+    constexpr int kShots = 12;
+    std::string steps =
+        "options --cabinet wlk\nwait scene TITLE_SCENE\ncoin\ncoin\nwait 300\npress START\n"
+        "wait scene CARD_ENTRY_JOIN_SCENE\nwait 240\npress START\nwait scene CARD_ENTRY_MODE_SELECT_SCENE\nwait 300\n"
+        "press START\nwait 300\nturn VOL-R 2\nwait 20\n";
+    for (int shot = 0; shot < kShots; ++shot)
+        steps += "shot main " + std::to_string(shot) + ".png\nwait 7\n";
+    std::ofstream(Path("test.scenario")) << steps;
+    const auto start = [&](const char* folder, std::string environment) {
+        return std::async(std::launch::async, Drive, Path("test.scenario"), "--shots " + test::Quoted(Path(folder)),
+                          std::move(environment));
+    };
+    auto runs = std::array{start("threads", ""), start("caller", "LP_NUM_THREADS=0 ")};
+    for (auto& run : runs) {
+        const test::ShellResult result = run.get();
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+    }
+    for (int shot = 0; shot < kShots; ++shot) {
+        const std::string name = std::to_string(shot) + ".png";
+        const std::optional<std::string> threads = drive::ReadHostFile(Path("threads") / name);
+        ASSERT_TRUE(threads) << name;
+        EXPECT_TRUE(threads == drive::ReadHostFile(Path("caller") / name)) << name;
+    }
 }
 
 TEST_F(Driver, TheCommandLineOverridesTheScenariosOptions) {
