@@ -11,6 +11,9 @@ namespace {
 
 /// How far, in pixels, the fourth corner may lie from where the other three put it.
 constexpr float kCornerTolerance = 1.0f / 64;
+/// How far, in texels, a pixel centre may lie from a texel centre, or a quad's scale from one, for a smooth filter
+/// to read that texel alone to within a thousandth of a level.
+constexpr float kTexelTolerance = 1.0f / (1 << 18);
 constexpr int kChannels = 4;
 constexpr int kAlphaChannel = 3;
 /// Of red, green, blue and alpha in a colour.
@@ -63,6 +66,16 @@ bool Covers(std::span<const gfx::TexturedVertex, kQuadVertices> quad, const gfx:
     return true;
 }
 
+/// Whether `texels` lies within the tolerance of a whole number.
+bool IsWhole(float texels) {
+    return std::abs(texels - std::round(texels)) <= kTexelTolerance;
+}
+
+/// Along one axis: the quad's edge at `position` reads `texel` there, and it spans as many texels as pixels.
+bool LaysTexelsOnPixels(float position, float texel, float pixels, float texels) {
+    return std::abs(texels - pixels) <= kTexelTolerance && IsWhole(texel - position - 0.5f);
+}
+
 float Channel(gfx::Color color, int channel) {
     return static_cast<float>(color >> kShifts[channel] & 0xFF) / 255;
 }
@@ -79,6 +92,17 @@ std::optional<gfx::Rect> UprightPixels(std::span<const gfx::TexturedVertex, kQua
     const auto [top, bottom] = std::minmax({quad[0].y, quad[1].y, quad[2].y});
     const auto edge = [](float position) { return static_cast<int>(std::ceil(position)); };
     return gfx::Intersection(bounds, {edge(left), edge(top), edge(right), edge(bottom)});
+}
+
+bool LaysTexelsOnPixels(std::span<const gfx::TexturedVertex, kQuadVertices> quad, int width, int height) {
+    const gfx::TexturedVertex &origin = quad[0], &across = quad[1], &down = quad[2];
+    if (across.y != origin.y || down.x != origin.x || across.v != origin.v || down.u != origin.u ||
+        !IsParallelogram(quad))
+        return false;
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    return across.x > origin.x && down.y > origin.y &&
+           LaysTexelsOnPixels(origin.x, origin.u * w, across.x - origin.x, (across.u - origin.u) * w) &&
+           LaysTexelsOnPixels(origin.y, origin.v * h, down.y - origin.y, (down.v - origin.v) * h);
 }
 
 std::optional<gfx::Color> CoveringColor(std::span<const gfx::TexturedVertex, kQuadVertices> quad, const gfx::Rect& area,

@@ -16,6 +16,11 @@ inline constexpr int kQuadVertices = 6;
 std::optional<gfx::Rect> UprightPixels(std::span<const gfx::TexturedVertex, kQuadVertices> quad,
                                        const gfx::Rect& bounds);
 
+/// Whether the quad lies along the axes, unscaled and unmirrored, with each pixel centre on a texel centre of a
+/// `width` x `height` texture, so that a plain filter reads the same texels as a smooth one. Positions are the
+/// device's, with pixel centres on whole numbers.
+bool LaysTexelsOnPixels(std::span<const gfx::TexturedVertex, kQuadVertices> quad, int width, int height);
+
 /// What the default pixel shader makes of a picture whose pixels all have the opaque colour `texel`, when its quad
 /// covers every pixel of `area` and comes out opaque; otherwise nothing. Such a quad hides all under it, so clearing
 /// the area to that colour gives the same pixels. Positions are the device's, with pixel centres on whole numbers.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -117,6 +118,32 @@ void ReadVertices(const float* stream, std::uint32_t flags, std::span<gfx::Textu
 gfx::Vec4 ToVec4(const ColorF& color) {
     return {color.r, color.g, color.b, color.a};
 }
+
+/// For its lifetime the state reads the first picture alone, as it is: what the default shader makes of an opaque
+/// picture laid texel for pixel in white, and on a software rasteriser for less.
+class PlainRead {
+public:
+    explicit PlainRead(gfx::RenderState& state)
+        : m_state(state), m_shader(state.pixelShader), m_combine(state.combine), m_sampler(state.samplers[0]) {
+        state.pixelShader = nullptr;
+        state.combine = {.color = gfx::Combine::Texture, .alpha = gfx::Combine::Texture};
+        state.samplers[0].minFilter = state.samplers[0].magFilter = gfx::Filter::Point;
+        state.samplers[0].mipFilter = gfx::Filter::None;
+    }
+    PlainRead(const PlainRead&) = delete;
+    PlainRead& operator=(const PlainRead&) = delete;
+    ~PlainRead() {
+        m_state.pixelShader = m_shader;
+        m_state.combine = m_combine;
+        m_state.samplers[0] = m_sampler;
+    }
+
+private:
+    gfx::RenderState& m_state;
+    gfx::PixelShaderPtr m_shader;
+    gfx::CombineState m_combine;
+    gfx::SamplerState m_sampler;
+};
 
 }  // namespace
 
@@ -373,10 +400,24 @@ void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_
     }
 }
 
+bool CDirectX::CopiesTexels(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const {
+    const gfx::RenderState& state = State();
+    const gfx::Vec4& multiply = state.vertexConstants[kMultiplyRegister];
+    const gfx::Vec4& add = state.pixelConstants[kAddRegister];
+    const auto isWhite = [](const gfx::TexturedVertex& vertex) { return vertex.color == gfx::kWhite; };
+    return primitive == Primitive::TriangleList && vertices.size() == kQuadVertices && DrawsInPixels() &&
+           multiply == gfx::Vec4{1, 1, 1, 1} && add == gfx::Vec4{0, 0, 0, 0} &&
+           std::ranges::all_of(vertices, isWhite) &&
+           LaysTexelsOnPixels(vertices.first<kQuadVertices>(), state.textures[0]->Width(), state.textures[0]->Height());
+}
+
 void CDirectX::DrawBatch(Primitive primitive, std::span<const gfx::TexturedVertex> batch) {
     if (batch.empty())
         return;
     const bool unblended = HidesWhatLiesUnder(primitive, batch);
+    std::optional<PlainRead> plainRead;
+    if (unblended && CopiesTexels(primitive, batch))
+        plainRead.emplace(State());
     if (unblended)
         State().blend.enabled = false;
     if (!IsKept(primitive, batch)) {
@@ -385,6 +426,7 @@ void CDirectX::DrawBatch(Primitive primitive, std::span<const gfx::TexturedVerte
     }
     if (m_ink)
         m_ink->AddDraw(primitive, batch, m_transposedProjection, State());
+    plainRead.reset();
     if (unblended)
         State().blend.enabled = true;
 }

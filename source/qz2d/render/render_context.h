@@ -121,6 +121,8 @@ private:
     /// vertices over texels known to be opaque. Blending it gives the pixels it draws, so it may be drawn unblended,
     /// and then a software rasteriser leaves out what it covers.
     bool HidesWhatLiesUnder(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices);
+    /// Whether an opaque picture that `HidesWhatLiesUnder` gives has its texels laid on pixels as they are.
+    bool CopiesTexels(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const;
     /// Clears instead of drawing the stream's first quad, when that gives the same pixels.
     bool ClearsForFirstQuad(const float* stream, int vertexCount, std::uint32_t vertexFlags, gfx::Color flatColor);
 
