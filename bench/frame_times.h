@@ -36,9 +36,15 @@ public:
         const auto start = std::chrono::steady_clock::now();
         const zel::Duration processorStart = zel::ProcessCpuTime();
         frame();
-        m_processorTime += zel::ProcessCpuTime() - processorStart;
+        const zel::Duration processorTime = zel::ProcessCpuTime() - processorStart;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        m_processorTime += processorTime;
         ++m_frames;
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds > m_longestSeconds) {
+            m_longestSeconds = seconds;
+            m_longestProcessorTime = processorTime;
+        }
+        return seconds;
     }
 
     /// After the percentiles.
@@ -48,6 +54,8 @@ public:
         state.counters["fps_at_p99"] = 1e3 / state.counters["p99_ms"];
         state.counters["cpu_ms"] =
             std::chrono::duration<double, std::milli>(m_processorTime).count() / static_cast<double>(m_frames);
+        // Beside `max_ms`: far less than it when the longest frame waited for the processor rather than worked.
+        state.counters["max_cpu_ms"] = std::chrono::duration<double, std::milli>(m_longestProcessorTime).count();
         double load = 0;
         if (getloadavg(&load, 1) == 1)
             state.counters["load"] = load;
@@ -56,6 +64,8 @@ public:
 private:
     zel::Duration m_processorTime{};
     int m_frames = 0;
+    double m_longestSeconds = 0;
+    zel::Duration m_longestProcessorTime{};
 };
 
 }  // namespace bench
