@@ -75,10 +75,11 @@ const Player::Package* Player::FindPlayable(SymbolId symbol) {
     return exists && package->playable ? package : nullptr;
 }
 
-void Player::ReserveLayers(std::size_t count) {
-    m_layerPool.Reserve(count);
-    m_layers.reserve(count);
-    renderQueue.reserve(count);
+void Player::Reserve(std::size_t layers, std::size_t clips) {
+    m_layerPool.Reserve(layers);
+    m_layers.reserve(layers);
+    renderQueue.reserve(layers);
+    m_clipPool.Reserve(clips);
 }
 
 Layer* Player::CreateLayer() {
@@ -201,8 +202,8 @@ void vem_core_init(const vem::RenderCallbacks* callbacks) {
     vem_utils_set_render_callbacks(callbacks);
 }
 
-void vem_core_set_capacity(int layers) {
-    PlayerLock()->ReserveLayers(std::max(layers, 0));
+void vem_core_set_capacity(int layers, int clips) {
+    PlayerLock()->Reserve(std::max(layers, 0), std::max(clips, 0));
 }
 
 void vem_core_set_mode(int) {}

@@ -64,7 +64,7 @@ public:
 
     /// Oldest first.
     const std::vector<Layer*>& Layers() const { return m_layers; }
-    void ReserveLayers(std::size_t count);
+    void Reserve(std::size_t layers, std::size_t clips);
     Layer* CreateLayer();
     void DestroyLayer(Layer& layer);
 

@@ -159,8 +159,8 @@ struct UtilsConfig {
 // Start and stop. The callback tables are not copied: changes to them take effect.
 
 void vem_core_init(const vem::RenderCallbacks* callbacks);
-/// Makes room for that many layers ahead of time.
-void vem_core_set_capacity(int layers);
+/// Makes room for that many layers and clips ahead of time, so that making them later allocates no room of the pools.
+void vem_core_set_capacity(int layers, int clips);
 /// The modes and options tune a cabinet's player; this one has a single way of working.
 void vem_core_set_mode(int mode);
 void vem_core_set_option(std::uint32_t mask, std::uint32_t value);

@@ -26,12 +26,15 @@ std::atomic<bool> g_running = false;
 
 bool StartRenderBackend(gfx::Device& device) {
     constexpr int kLayerCapacity = 2048;
+    // A credit holds up to about 21,500 clips at once, the last of them reached as its first play is built: made
+    // here, they are not made in the middle of a scene.
+    constexpr int kClipCapacity = 24576;
     constexpr int kMaxMasks = 16;
     vem::RenderCallbacks& render = VEMUTILS::CRenderParams::Table();
     const vem::TextureCallbacks& textures = VEMUTILS::CTexture::Table();
 
     vem_core_init(&render);
-    vem_core_set_capacity(kLayerCapacity);
+    vem_core_set_capacity(kLayerCapacity, kClipCapacity);
     vem_core_set_mode(1);
     vem_core_set_option(0x10, 0x10);
     vem_core_set_option(0x8, 0x8);
