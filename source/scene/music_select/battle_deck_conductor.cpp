@@ -8,6 +8,7 @@
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/switches/event_params.h"
 #include "generator/system/music_availability_cache.h"
+#include "host/zel/env.h"
 #include "network/peer/network_system.h"
 #include "platform/math/random.h"
 #include "scene/music_select/megamix_deck_rules.h"
@@ -30,9 +31,10 @@ bool IsMegamixKind(ArenaMatchingMode kind) {
     return gamedata::IsMegamixMatchMode(kind);
 }
 
-/// The battle's own draws of filled decks, seeded once for the process.
+/// The battle's own draws of filled decks, seeded once for the process from the host's seeds, which a run with a
+/// fixed seed repeats.
 std::mt19937& FillEngine() {
-    static std::mt19937 engine{std::random_device{}()};
+    static std::mt19937 engine{zel::NewSeed()};
     return engine;
 }
 
