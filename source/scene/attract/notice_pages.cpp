@@ -135,7 +135,8 @@ bool NoticePages::ShowNextPage() {
             line.text.SetFont(FontManager::kMediumFont);
             line.text.SetPriority(kTextPriority);
             line.text.SetUseClipWidth(true);
-            line.text.SetPlaceholder(m_layer.get(), FormatString("gop%zui%zuj%zu", page, i, j));
+            line.text.SetPlaceholder(m_layer.get(), FormatString("gop%di%dj%d", static_cast<int>(page),
+                                                                 static_cast<int>(i), static_cast<int>(j)));
             line.text.SetOffset(0, top + static_cast<int>(j) * kLinePitch);
             line.text.SetText(entries[i].lines[j]);
         }

@@ -258,7 +258,7 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
 
     m_texts[ResultText::kBlocks].SetupOnClip(main, "player_usr/pcb_text_usr", scene::kResultTextPriority);
     m_texts[ResultText::kBlocks].SetAlign(TextAlign::kRight | TextAlign::kMiddle);
-    m_texts[ResultText::kBlocks].SetTextF("[f:12][sz:18]%uPCB", m_rewards.blocksBefore);
+    m_texts[ResultText::kBlocks].SetTextF("[f:12][sz:18]%dPCB", static_cast<int>(m_rewards.blocksBefore));
 
     const gamedata::GameMode mode = CurrentGameMode();
     const bool limitedMode = mode == gamedata::GameMode::SkillAnalyzer || mode == gamedata::GameMode::Blaster;
