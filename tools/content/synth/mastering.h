@@ -5,7 +5,7 @@
 namespace content {
 
 /// No sample of a track is left above the first (-15.4 dB), of other music above the second (-8 dB), of a bank's loop
-/// above the third (-10 dB), nor of a bank's sound above the fourth (-13 dB). The cabinet's outputs clip 3 dB below
+/// above the third (-10 dB), nor of a bank's sound above the fourth (-14 dB). The cabinet's outputs clip 3 dB below
 /// full scale, and in play all of these sound together: the track's effect versions, made from the music raised by a
 /// fifth (1.6 dB); the knob's filter, which raises a band of the track by up to 15 dB while it turns the whole down by
 /// 2 to 5 dB, so that a loud passage held under it reaches 4 times the track's peak; and the key sounds on the beat. A
@@ -13,10 +13,10 @@ namespace content {
 inline constexpr float kTrackCeiling = 0.17f;
 inline constexpr float kMusicCeiling = 0.40f;
 inline constexpr float kLoopCeiling = 0.32f;
-inline constexpr float kSoundCeiling = 0.22f;
+inline constexpr float kSoundCeiling = 0.20f;
 /// The banks' loops and sounds sit this far in decibels under the levels that their recipes give: as a play begins,
-/// the menu music fades under five or six of them at once.
-inline constexpr double kBankTrim = -2;
+/// the menu music fades under five or six of them at once, two of them held at the sounds' ceiling.
+inline constexpr double kBankTrim = -2.5;
 /// Of a track's loudest 3 s, in decibels: as far under other music as its ceiling, for the knob's filter.
 inline constexpr double kTrackLevel = -22.5;
 
