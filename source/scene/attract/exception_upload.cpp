@@ -67,4 +67,8 @@ ExceptionReportUpload& GetExceptionReportUpload() {
     return upload;
 }
 
+bool ExceptionReportUploadStep(platform::IDebugDumpSender& sender) {
+    return GetExceptionReportUpload().Step(sender);
+}
+
 }  // namespace scene

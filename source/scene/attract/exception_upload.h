@@ -24,5 +24,7 @@ private:
 
 /// It makes its attempts once per boot.
 ExceptionReportUpload& GetExceptionReportUpload();
+/// One step of the boot's upload; true when it is done.
+bool ExceptionReportUploadStep(platform::IDebugDumpSender& sender);
 
 }  // namespace scene

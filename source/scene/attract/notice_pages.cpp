@@ -88,7 +88,7 @@ std::vector<NoticePages::Entry> BuildNoticeEntries() {
     return entries;
 }
 
-std::vector<std::size_t> PageNotices(std::span<const std::size_t> entryLines) {
+std::vector<std::size_t> BuildNoticePages(std::span<const std::size_t> entryLines) {
     if (entryLines.empty())
         return {};
     std::size_t total = 0;
@@ -107,7 +107,7 @@ NoticePages::NoticePages(int package) : m_entries(BuildNoticeEntries()) {
     std::vector<std::size_t> lines;
     for (const Entry& entry : m_entries)
         lines.push_back(entry.lines.size());
-    m_pageStarts = PageNotices(lines);
+    m_pageStarts = BuildNoticePages(lines);
     if (!m_entries.empty())
         m_layer.reset(GraphicUtility::CreateLayerById(package, "licence", kPagePriority));
 }
@@ -116,7 +116,7 @@ bool NoticePages::HasNextPage() const {
     return m_nextPage + 1 < m_pageStarts.size();
 }
 
-bool NoticePages::ShowNextPage() {
+bool NoticePages::ShowNoticePage() {
     if (!HasNextPage())
         return false;
     const std::size_t page = m_nextPage++;

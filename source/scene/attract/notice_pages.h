@@ -23,7 +23,7 @@ public:
 
     bool HasNextPage() const;
     /// False when there is none.
-    bool ShowNextPage();
+    bool ShowNoticePage();
     void Draw();
 
 private:
@@ -43,7 +43,7 @@ private:
 /// The entries, whole, on the fewest pages of at most 52 lines, and the lines spread as evenly over those pages as
 /// whole entries allow, so that the last page is no lone notice under an empty sheet. Gives where each page begins,
 /// and the end of the last; nothing for no entries.
-std::vector<std::size_t> PageNotices(std::span<const std::size_t> entryLines);
+std::vector<std::size_t> BuildNoticePages(std::span<const std::size_t> entryLines);
 
 /// The notices in the cabinet's language, less those of songs that it lacks.
 std::vector<NoticePages::Entry> BuildNoticeEntries();

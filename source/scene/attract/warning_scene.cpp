@@ -172,7 +172,7 @@ void CWarningScene::OnPhaseIn() {
 
 void CWarningScene::OnPhaseMain() {
     IOUtility::UpdateLedPattern(IOUtility::LedPattern::Warning);
-    if (scene::GetExceptionReportUpload().Step(network::GetDebugDumpSender()))
+    if (scene::ExceptionReportUploadStep(network::GetDebugDumpSender()))
         DebugDumpUploadStep(network::GetDebugDumpSender());
     m_runner.Update();
 }
@@ -293,13 +293,13 @@ void CWarningScene::StateFuncNotices() {
             return;
         if (hasEventPictures)
             ReadNextEventPictureAhead(ListEventPictures());
-        if (m_notices.emplace(kPackages[0]).ShowNextPage())
+        if (m_notices.emplace(kPackages[0]).ShowNoticePage())
             m_runner.ChangeStep(Step::PageIn);
         else
             m_runner.ChangeState(&CWarningScene::StateFuncEnd);
     } else if (step != Step::PageOver) {
         RunSlide(kPage, WhiteIn, kPageMs, m_notices->HasNextPage() || hasEventPictures ? WhiteOut : BlackOut);
-    } else if (m_notices->ShowNextPage()) {
+    } else if (m_notices->ShowNoticePage()) {
         m_runner.ChangeStep(Step::PageIn);
     } else if (hasEventPictures) {
         m_notices.reset();

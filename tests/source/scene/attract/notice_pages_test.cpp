@@ -7,8 +7,8 @@
 namespace {
 
 using scene::BuildNoticeEntries;
+using scene::BuildNoticePages;
 using scene::NoticePages;
-using scene::PageNotices;
 
 class BuiltNotices : public test::GameDataTest {
 protected:
@@ -75,7 +75,7 @@ TEST(NoticePaging, PagesWholeEntriesOfAtMostFiftyTwoLinesSpreadEvenly) {
         {table, {0, 21, 40}},
     };
     for (const Case& c : cases) {
-        const std::vector<std::size_t> starts = PageNotices(c.entryLines);
+        const std::vector<std::size_t> starts = BuildNoticePages(c.entryLines);
         EXPECT_EQ(starts, c.starts) << c.entryLines.size();
         for (std::size_t page = 0; page + 1 < starts.size(); ++page) {
             std::size_t lines = 0;
