@@ -5,15 +5,12 @@
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_info_entry.h"
-#include "platform/math/random.h"
 #include "platform/wire.h"
 
 namespace MusicSelect {
 namespace {
 
 constexpr int kLastChart = 4;
-constexpr int kLastLevelIndex = 19;
-constexpr int kLevelBand = 2;
 constexpr int kOtherModeCapacity = 5;
 constexpr std::size_t kPickBytes = 3;
 constexpr std::size_t kDeckBytes = 2 + DeckMessage::kPicks * kPickBytes;
@@ -22,21 +19,14 @@ constexpr int kPlayableShift = 3;
 constexpr int kLastLevelClass = 25;
 
 // The levels of the ranked matches by level class: the arena's ultimate match and the rank match.
-constexpr LevelRange kUltimateLevels[kLastLevelClass + 1] = {
+constexpr gamedata::ArenaLevelRange kUltimateLevels[kLastLevelClass + 1] = {
     {0, 19},  {11, 13}, {12, 13}, {12, 14}, {13, 14}, {13, 15}, {13, 15}, {14, 15}, {14, 15},
     {14, 16}, {14, 16}, {14, 16}, {14, 16}, {15, 17}, {15, 17}, {15, 17}, {15, 17}, {15, 18},
     {15, 18}, {15, 18}, {15, 18}, {15, 19}, {15, 19}, {15, 19}, {15, 19}, {15, 19}};
-constexpr LevelRange kRankLevels[kLastLevelClass + 1] = {
+constexpr gamedata::ArenaLevelRange kRankLevels[kLastLevelClass + 1] = {
     {0, 19},  {11, 13}, {12, 13}, {12, 14}, {13, 14}, {13, 15}, {13, 15}, {14, 15}, {14, 15},
     {14, 16}, {14, 16}, {15, 16}, {15, 16}, {15, 17}, {15, 17}, {16, 17}, {16, 17}, {16, 18},
     {16, 18}, {17, 18}, {17, 18}, {17, 19}, {17, 19}, {17, 19}, {17, 19}, {17, 19}};
-
-/// A chart's level as it is kept, 0 to 19 for levels 1 to 20; none for an unknown chart.
-std::optional<int> LevelIndexOf(const MusicInfoEntry* entry, int chart) {
-    if (!entry || chart < 0 || chart > kLastChart || entry->level[chart] < 0)
-        return std::nullopt;
-    return std::min(entry->level[chart], kLastLevelIndex);
-}
 
 struct PickRecord {
     std::int16_t musicId = 0;
@@ -190,38 +180,7 @@ std::uint8_t GetPlayableCharts(int musicId) {
     return bits;
 }
 
-LevelRange GetDeckLevelRange(const std::vector<MusicPick>& picks) {
-    std::optional<int> high;
-    for (const MusicPick& pick : picks) {
-        if (const auto level = LevelIndexOf(FindMusic(pick.musicId), pick.chart))
-            high = std::max(high.value_or(0), *level);
-    }
-    if (!high)
-        return {};
-    return {std::clamp(*high - kLevelBand, 0, kLastLevelIndex), *high};
-}
-
-std::optional<MusicPick> PickRandomMusicInLevelRange(const std::vector<MusicPick>& avoid, LevelRange range,
-                                                     platform::RandomEngine& engine) {
-    std::vector<MusicPick> candidates;
-    for (int musicId = 1; musicId < gamedata::kMusicIdCount; ++musicId) {
-        const MusicInfoEntry* entry = FindMusic(musicId);
-        if (!entry || gamedata::IsSpecialTrackMusic(musicId) ||
-            std::ranges::any_of(avoid, [musicId](const MusicPick& pick) { return pick.musicId == musicId; }))
-            continue;
-        for (int chart = 0; chart <= kLastChart; ++chart) {
-            const auto level = LevelIndexOf(entry, chart);
-            if (level && *level >= range.low && *level <= range.high && IsChartEntryAvailable(entry, chart) &&
-                IsChartEntryUnlocked(entry, chart))
-                candidates.push_back({musicId, chart});
-        }
-    }
-    if (candidates.empty())
-        return std::nullopt;
-    return engine.Pick(candidates);
-}
-
-LevelRange GetRankedLevelRange(bool ultimate, int levelClass) {
+gamedata::ArenaLevelRange GetRankedLevelRange(bool ultimate, int levelClass) {
     const int index = std::clamp(levelClass, 0, kLastLevelClass);
     return ultimate ? kUltimateLevels[index] : kRankLevels[index];
 }

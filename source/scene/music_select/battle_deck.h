@@ -9,11 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gamedata/battle/random_arena_chart.h"
 #include "gamedata/rules/music_pick.h"
-
-namespace platform {
-class RandomEngine;
-}
 
 // A battle player's deck of picks, how a deck travels between cabinets, and how an absent player's deck is filled.
 namespace MusicSelect {
@@ -86,19 +83,7 @@ std::vector<MusicPick> CheckReceivedPicks(const std::vector<MusicPick>& picks, i
 /// Which charts of the music this cabinet can play: bit d for difficulty d.
 std::uint8_t GetPlayableCharts(int musicId);
 
-/// Chart levels as indexes 0 to 19.
-struct LevelRange {
-    bool operator==(const LevelRange&) const = default;
-    int low = 0;
-    int high = 0;
-};
-
-/// The band of the picks' highest level and the two below it; (0, 0) without a known pick.
-LevelRange GetDeckLevelRange(const std::vector<MusicPick>& picks);
-/// A playable chart within the levels whose music none of the picks has.
-std::optional<MusicPick> PickRandomMusicInLevelRange(const std::vector<MusicPick>& avoid, LevelRange range,
-                                                     platform::RandomEngine& engine);
 /// The levels of a ranked arena (`ultimate`) or single match by the battle's level class, kept within 0 to 25.
-LevelRange GetRankedLevelRange(bool ultimate, int levelClass);
+gamedata::ArenaLevelRange GetRankedLevelRange(bool ultimate, int levelClass);
 
 }  // namespace MusicSelect

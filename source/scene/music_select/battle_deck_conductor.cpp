@@ -242,13 +242,13 @@ void MusicSelectBattleDeckConductor::AutoFillDeck(Deck& deck) {
     using enum ArenaMatchingMode;
     const ArenaMatchingMode kind = m_progress->GetKind();
     const int levelClass = static_cast<int>(m_progress->GetLevel());
-    MusicSelect::LevelRange range = MusicSelect::GetDeckLevelRange(all);
+    gamedata::ArenaLevelRange range = GetArenaPickLevelRange(all);
     if (kind == ArenaUltimate || kind == SingleUltimate)
         range = MusicSelect::GetRankedLevelRange(true, levelClass);
     else if (kind == ArenaRank || kind == SingleRank)
         range = MusicSelect::GetRankedLevelRange(false, levelClass);
     std::vector<MusicPick> picks;
-    if (const auto pick = MusicSelect::PickRandomMusicInLevelRange(all, range, GetRandomEngine()))
+    if (const auto pick = PickRandomArenaChart(all, range))
         picks.push_back(*pick);
     const Deck& own = m_decks.at(m_ownSlot);
     if (!own.GetPicks().empty() && own.GetCapacity() > 1)
@@ -321,8 +321,7 @@ MusicPick MusicSelectBattleDeckConductor::PickRandomUsableMusic() const {
 
 MusicPick MusicSelectBattleDeckConductor::PickRandomMusicByLevel() const {
     const Deck& own = m_decks.at(m_ownSlot);
-    const auto pick = MusicSelect::PickRandomMusicInLevelRange(
-        own.GetPicks(), MusicSelect::GetDeckLevelRange(own.GetPicks()), GetRandomEngine());
+    const auto pick = PickRandomArenaChart(own.GetPicks(), GetArenaPickLevelRange(own.GetPicks()));
     if (pick)
         return *pick;
     const int fallback = GetEventParam(EventSwitchId::DEFAULT_MUSIC_ID, 0);

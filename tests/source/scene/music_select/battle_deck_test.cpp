@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/music/music_record_game_data.h"
 #include "network/peer/matching_service.h"
 #include "network/peer/network_system.h"
 #include "tests/support/game_data_fixture.h"
@@ -140,11 +141,36 @@ TEST_F(BattleDeckConductor, WithoutAMatchingAHostStillPassesThroughItsThreeConfi
     }
 }
 
+TEST_F(BattleDeckConductor, SuggestsAndFillsOnlyFreeChartsNearTheDecksLevelThatNobodyPicked) {
+    using test::ChartXml, test::MusicXml;
+    BootWithMusics(MusicXml(87, "", ChartXml("novice", 17)) +
+                   MusicXml(2, "", ChartXml("novice", 16) + ChartXml("exhaust", 17)) +
+                   MusicXml(3, "", ChartXml("novice", 12) + ChartXml("advanced", 15)));
+    // Music 2's exhaust chart is above this cabinet's level cap until the next stage; other cabinets may not have it.
+    gamedata::GameData<CMusicRecordGameData>().GetChartRecord(2, 2)->lockFlags = LockFlag::kOpensAtStage1;
+    MusicSelectBattleDeckConductor conductor = MakeConductor(true);
+    conductor.GetOwnDeck().Add({87, 0});
+    for (int draw = 0; draw < 30; ++draw) {
+        const MusicPick pick = conductor.PickRandomMusic();
+        EXPECT_TRUE(pick == (MusicPick{2, 0}) || pick == (MusicPick{3, 1})) << pick.musicId << " " << pick.chart;
+    }
+
+    conductor.GetOwnDeck().DecideIfFull();
+    conductor.SetOwnDecision();
+    for (int frame = 0; frame < 4 && !conductor.IsFinished(); ++frame)
+        conductor.Update();
+    for (const auto& [slot, picks] : conductor.GetDecks()) {
+        for (const MusicPick& pick : picks)
+            EXPECT_NE(pick, (MusicPick{2, 2})) << slot;
+    }
+}
+
 TEST(BattleDeckLevels, RankedTablesStayInTheirRange) {
-    EXPECT_EQ(MusicSelect::GetRankedLevelRange(true, 0), (MusicSelect::LevelRange{0, 19}));
-    EXPECT_EQ(MusicSelect::GetRankedLevelRange(false, 12), (MusicSelect::LevelRange{15, 16}));
-    EXPECT_EQ(MusicSelect::GetRankedLevelRange(true, 40), (MusicSelect::LevelRange{15, 19}));
-    EXPECT_EQ(MusicSelect::GetRankedLevelRange(false, -3), (MusicSelect::LevelRange{0, 19}));
+    using gamedata::ArenaLevelRange;
+    EXPECT_EQ(MusicSelect::GetRankedLevelRange(true, 0), (ArenaLevelRange{0, 19}));
+    EXPECT_EQ(MusicSelect::GetRankedLevelRange(false, 12), (ArenaLevelRange{15, 16}));
+    EXPECT_EQ(MusicSelect::GetRankedLevelRange(true, 40), (ArenaLevelRange{15, 19}));
+    EXPECT_EQ(MusicSelect::GetRankedLevelRange(false, -3), (ArenaLevelRange{0, 19}));
 }
 
 }  // namespace
