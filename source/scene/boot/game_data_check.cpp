@@ -20,7 +20,8 @@ struct ChartSurvey {
     std::string firstFault;  ///< for the check list
 };
 
-/// The charts whose music has no files of its own are made when they are played.
+/// The charts whose music has no files of its own are made when they are played, from the charts of the
+/// others: they are not counted as playable music, as they cannot be made when no other chart plays.
 bool HasChartFiles(const MusicInfoEntry& music) {
     return music.id != gamedata::kGeneratedMusicId;
 }
@@ -28,8 +29,10 @@ bool HasChartFiles(const MusicInfoEntry& music) {
 ChartSurvey SurveyCharts(const std::vector<MusicInfoEntry>& musics) {
     ChartSurvey survey;
     for (const MusicInfoEntry& music : musics) {
-        bool playable = !HasChartFiles(music);
-        for (int chart = 0; chart < gamedata::kChartCount && HasChartFiles(music); ++chart) {
+        if (!HasChartFiles(music))
+            continue;
+        bool playable = false;
+        for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
             if (!gamedata::IsChartLevel(gamedata::GetChartLevel(music, chart)))
                 continue;
             const std::string path = GetMusicChartPath(music, chart);

@@ -80,4 +80,17 @@ TEST_F(GameDataCheckTest, ABrokenMusicDatabaseIsNamedWithItsPlaceAndStopsTheBoot
     EXPECT_TRUE(log.Contains("music database \"/vudo/others/music_db.xml\" line 1: ")) << log.Lines().back();
 }
 
+TEST_F(GameDataCheckTest, MusicWhoseChartsLeadNowhereStopsTheBootThoughTheGeneratedTrackIsListed) {
+    std::string database = BuiltText("/vudo/others/music_db.xml");
+    ASSERT_NE(database.find("<music id=\"1259\">"), std::string::npos);
+    for (std::size_t at = database.find("<ascii>"); at != std::string::npos; at = database.find("<ascii>", at + 1))
+        database.insert(at + std::string_view("<ascii>").size(), "gone_");
+    sandbox.Put("/vudo/others/music_db.xml", database);
+
+    const BootItemStatus status = scene::CheckGameData();
+    EXPECT_EQ(status.state, BootItemState::Failed);
+    EXPECT_EQ(status.message, "NO PLAYABLE MUSIC");
+    EXPECT_TRUE(log.Contains("no music can be played, so no coin is taken"));
+}
+
 }  // namespace
