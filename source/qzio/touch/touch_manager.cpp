@@ -29,6 +29,7 @@ std::shared_ptr<Touch> First(const TouchList& touches) {
 CWindowsTouchManager::CWindowsTouchManager() {
     m_pending.reserve(kReservedEvents);
     m_taken.reserve(kReservedEvents);
+    m_held.reserve(kReservedEvents);
 }
 
 void CWindowsTouchManager::RegisterWindow(const display::Window& window, int rotation, bool mouseAllowed) {
@@ -91,9 +92,11 @@ auto CWindowsTouchManager::MakeTouchEvent(const display::Window& window, int rot
 
 void CWindowsTouchManager::Update() {
     m_taken.clear();
+    m_taken.swap(m_held);
     {
         const std::scoped_lock lock(m_mutex);
-        m_taken.swap(m_pending);
+        m_taken.insert(m_taken.end(), m_pending.begin(), m_pending.end());
+        m_pending.clear();
     }
 
     std::erase_if(m_active, [](const auto& entry) { return entry.second->IsReleased(); });
@@ -102,9 +105,13 @@ void CWindowsTouchManager::Update() {
         touch->m_previousY = touch->m_y;
         ++touch->m_frameCount;
     }
-    for (const TouchEvent& event : m_taken)
-        Apply(event);
-    // Taps shorter than a frame, and stray events of a finger that was never seen coming down.
+    for (const TouchEvent& event : m_taken) {
+        if (IsHeldBack(event))
+            m_held.push_back(event);
+        else
+            Apply(event);
+    }
+    // Stray events of a finger that was never seen coming down.
     std::erase_if(m_active,
                   [](const auto& entry) { return entry.second->IsReleased() && entry.second->GetFrameCount() == 0; });
 
@@ -114,6 +121,15 @@ void CWindowsTouchManager::Update() {
     m_triggered = Collect(current, [](Touch& touch) { return touch.IsTriggered(); });
     const std::scoped_lock lock(m_mutex);
     m_current.swap(current);
+}
+
+bool CWindowsTouchManager::IsHeldBack(const TouchEvent& event) const {
+    // A tap shorter than a frame shows as down for one update and released in the next, as any tap does: its lift and
+    // whatever that finger does after wait for the next update.
+    if (std::ranges::any_of(m_held, [&](const TouchEvent& held) { return held.rawId == event.rawId; }))
+        return true;
+    const auto found = m_active.find(event.rawId);
+    return event.phase == Phase::Up && found != m_active.end() && found->second->IsTriggered();
 }
 
 void CWindowsTouchManager::Apply(const TouchEvent& event) {

@@ -77,12 +77,15 @@ private:
     static std::optional<Phase> FindPhase(const display::Message& message, bool mouseAllowed);
     static std::optional<TouchEvent> MakeTouchEvent(const display::Window& window, int rotation,
                                                     const display::Message& message, Phase phase);
+    bool IsHeldBack(const TouchEvent& event) const;
     void Apply(const TouchEvent& event);
 
     std::map<const display::Window*, WindowEntry> m_windows;
     std::map<int, std::shared_ptr<TouchInfo>> m_active;
     std::uint32_t m_nextId = 0;
     std::vector<TouchEvent> m_taken;
+    /// Events that wait for the next update.
+    std::vector<TouchEvent> m_held;
     TouchList m_triggered;
 
     mutable std::mutex m_mutex;

@@ -60,15 +60,41 @@ TEST_F(TouchManager, MakesAClickOneTouch) {
 TEST_F(TouchManager, OrdersFingersAndThenIgnoresTheMouse) {
     Finger(7, TouchPhase::Down, 0, 0);
     Finger(3, TouchPhase::Down, 480, 0);
-    Finger(5, TouchPhase::Down, 0, 0);
-    Finger(5, TouchPhase::Up, 0, 0);
     Finger(9, TouchPhase::Move, 0, 0);
+    Finger(9, TouchPhase::Up, 0, 0);
     Mouse(MessageType::LeftButtonDown, 1, 1);
     const TouchList touches = RunFrame();
     ASSERT_EQ(touches.size(), 2U);
     EXPECT_EQ(touches[0]->GetId(), 1U);
     EXPECT_EQ(touches[0]->GetWidth(), 60);
     EXPECT_EQ(touches[1]->GetId(), 0U);
+}
+
+// Down and up between two updates, as a quick tap or click often is: one update triggered, the next released.
+TEST_F(TouchManager, ShowsATapShorterThanAFrame) {
+    const auto tap = [&](auto down, auto up) {
+        down();
+        up();
+        const TouchList first = RunFrame();
+        ASSERT_EQ(first.size(), 1U);
+        EXPECT_TRUE(first[0]->IsTriggered());
+        EXPECT_EQ(m_manager.FindTouchInRect(960, 540, 1, 1), first[0]);
+        EXPECT_EQ(RunFrame(), first);
+        EXPECT_TRUE(first[0]->IsReleased());
+        EXPECT_TRUE(RunFrame().empty());
+    };
+    tap([&] { Mouse(MessageType::LeftButtonDown, 480, 270); }, [&] { Mouse(MessageType::LeftButtonUp, 480, 270); });
+    tap([&] { Finger(5, TouchPhase::Down, 480, 270); }, [&] { Finger(5, TouchPhase::Up, 480, 270); });
+
+    // A second finger's events are not held back with the quick one's.
+    Finger(5, TouchPhase::Down, 480, 270);
+    Finger(5, TouchPhase::Up, 480, 270);
+    Finger(6, TouchPhase::Down, 0, 0);
+    EXPECT_EQ(RunFrame().size(), 2U);
+    Finger(6, TouchPhase::Up, 0, 0);
+    const TouchList released = RunFrame();
+    ASSERT_EQ(released.size(), 2U);
+    EXPECT_TRUE(released[0]->IsReleased() && released[1]->IsReleased());
 }
 
 TEST_F(TouchManager, RotatesTheTopLeftCorner) {

@@ -112,10 +112,11 @@ void PostTouches(Session& session, const Arguments& arguments, std::initializer_
     for (const display::TouchPhase phase : phases) {
         message.phase = phase;
         display::PostMessage(display::Screen::Sub, message);
-        session.RunFor(kTapTime);
     }
+    session.RunFor(static_cast<int>(phases.size()) * kTapTime);
 }
 
+/// As quick as a tap can be: the finger is down and up again between two frames.
 void Touch(Session& session, const Arguments& arguments) {
     PostTouches(session, arguments, {display::TouchPhase::Down, display::TouchPhase::Up});
 }
