@@ -4,11 +4,14 @@
 
 #include "host/ulm/internal.h"
 #include "host/ulm/options.h"
+#include "host/zel/log.h"
 
 namespace {
 
 constexpr int kFreePlayByte = 0;
 constexpr int kCoinRateByte = 59;
+/// More credits or coins than any cabinet takes between two services; a count above it was not written here.
+constexpr int kMostCredits = 99999;
 
 constexpr ulm::CoinRatio kCoinRatios[] = {
     {1, 1}, {1, 2}, {1, 3}, {1, 4},  {1, 5},  {1, 6},  {1, 7},  {2, 1},  {2, 3},  {2, 5},  {3, 1},
@@ -34,9 +37,18 @@ void Store(const UlmCreditStatus& status) {
         ulm::StoreNumbers({{"credits", status.credits}, {"coins", status.coins}});
 }
 
+/// A count held to its range, so that no sum overflows; what lies beyond it is logged.
+int Held(std::string_view name, std::int64_t count) {
+    if (count > kMostCredits)
+        zel_log_warning("ulm", "%.*s %lld is more than the %d that is kept; %lld not kept",
+                        static_cast<int>(name.size()), name.data(), static_cast<long long>(count), kMostCredits,
+                        static_cast<long long>(count - kMostCredits));
+    return static_cast<int>(std::clamp<std::int64_t>(count, 0, kMostCredits));
+}
+
 void AddCredits(int credits) {
     UlmCreditStatus status = ulm_credit_get_status();
-    status.credits += credits;
+    status.credits = Held("credits", std::int64_t{status.credits} + credits);
     Store(status);
 }
 
@@ -52,7 +64,7 @@ std::optional<ulm::CoinRatio> ulm::GetCoinRatio() {
 }
 
 UlmCreditStatus ulm_credit_get_status() {
-    return {ulm::LoadNumber("credits"), ulm::LoadNumber("coins")};
+    return {ulm::LoadNumber("credits", kMostCredits), ulm::LoadNumber("coins", kMostCredits)};
 }
 
 std::optional<int> ulm_credit_confirm(int playType) {
@@ -70,11 +82,12 @@ bool ulm_credit_consume(int playType) {
 
 void ulm_credit_coin_throw(int coins) {
     UlmCreditStatus status = ulm_credit_get_status();
-    status.coins += std::max(coins, 0);
+    std::int64_t allCoins = std::int64_t{status.coins} + std::max(coins, 0);
     if (const auto ratio = ulm::GetCoinRatio()) {
-        status.credits += status.coins / ratio->coins * ratio->credits;
-        status.coins %= ratio->coins;
+        status.credits = Held("credits", status.credits + allCoins / ratio->coins * ratio->credits);
+        allCoins %= ratio->coins;
     }
+    status.coins = Held("coins", allCoins);
     Store(status);
 }
 

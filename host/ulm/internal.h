@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <optional>
 #include <string_view>
 
@@ -24,8 +25,9 @@ private:
     int m_sends = 1;
 };
 
-/// A number that outlives a restart; 0 at first.
-int LoadNumber(std::string_view name);
+/// A number that outlives a restart; 0 at first. One outside 0 to `most` was not written by the library: it is
+/// logged with the file set aside, and starts again from 0.
+int LoadNumber(std::string_view name, int most = INT_MAX);
 void StoreNumbers(std::initializer_list<std::pair<std::string_view, int>> numbers);
 
 void ForgetCard();

@@ -6,6 +6,7 @@
 #include "host/ulm/internal.h"
 #include "host/ulm/net.h"
 #include "host/ulm/orbcoin.h"
+#include "host/ulm/state_file.h"
 #include "host/zel/env.h"
 #include "host/zel/log.h"
 
@@ -63,9 +64,7 @@ struct Library {
 
 ZelNode* GetStoredState() {
     if (!g_library.stored)
-        g_library.stored = zel_property_read_file(kStatePath);
-    if (!g_library.stored)
-        g_library.stored = zel_property_create();
+        g_library.stored = ulm::ReadStateFile(kStatePath);
     return zel_property_node_create(g_library.stored.get(), ZelType::Void, "ulm");
 }
 
@@ -99,8 +98,16 @@ std::optional<service::Result> Operation::Poll() {
     return std::nullopt;
 }
 
-int LoadNumber(std::string_view name) {
-    return std::max(zel::ReadOr(GetStoredState(), name, 0), 0);
+int LoadNumber(std::string_view name, int most) {
+    const int value = zel::ReadOr(GetStoredState(), name, 0);
+    if (value >= 0 && value <= most)
+        return value;
+    const std::string aside = SetStateFileAside(kStatePath);
+    zel_log_warning("ulm", "%s holds %.*s %d, outside 0 to %d; it starts again from 0; the file is kept as %s",
+                    kStatePath, static_cast<int>(name.size()), name.data(), value, most,
+                    aside.empty() ? "nothing" : aside.c_str());
+    StoreNumbers({{name, 0}});
+    return 0;
 }
 
 void StoreNumbers(std::initializer_list<std::pair<std::string_view, int>> numbers) {

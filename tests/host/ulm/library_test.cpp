@@ -77,6 +77,54 @@ TEST_F(ServiceLibrary, KeepsCoinsAndCreditsOverARestart) {
     EXPECT_EQ(ulm_credit_confirm(64), std::nullopt);
 }
 
+TEST_F(ServiceLibrary, KeepsWhatADamagedStateFileStillHoldsAndSetsTheFileAside) {
+    constexpr const char* kState = "/dev/nvram/ulm_state.xml";
+    CreditOptionRecord options{0, 2};
+    options[59] = 1;  // A coin gives a credit.
+    ulm_credit_update_option_blocking(options);
+    for (int i = 0; i < 5; ++i)
+        ulm_credit_service();
+    ulm_exit();
+    const std::string whole = zel::ReadFile(kState).value();
+    const std::size_t creditsEnd = whole.find("</credits>") + std::string_view("</credits>").size();
+    ASSERT_NE(whole.find("<credits __type=\"s32\">5</credits>"), std::string::npos) << whole;
+
+    const struct {
+        std::string content;
+        UlmCreditStatus kept;
+    } cases[] = {
+        {whole.substr(0, creditsEnd), {5, 0}},
+        {whole.substr(0, creditsEnd - 3), {0, 0}},
+        {"", {0, 0}},
+        {std::string("\x9f\x02<ulm>\xff\x00", 8), {0, 0}},
+    };
+    const std::string setAside = "; kept as " + std::string(kState) + ".damaged-";
+    for (int count = 1; const auto& c : cases) {
+        sandbox.Put(kState, c.content);
+        EXPECT_EQ(ulm_credit_get_status(), c.kept) << c.content;
+        EXPECT_EQ(log.Count(std::string(kState) + " line "), count) << c.content;
+        EXPECT_EQ(log.Count(setAside), count++) << c.content;
+        ulm_credit_coin_throw(2);
+        ulm_exit();
+        EXPECT_EQ(ulm_credit_get_status().credits, c.kept.credits + 2) << c.content;
+        ulm_exit();
+    }
+    std::filesystem::remove(sandbox.HostPath(kState));
+    std::filesystem::create_directory(sandbox.HostPath(kState));
+    EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{0, 0}));
+    EXPECT_TRUE(log.Contains(std::string(kState) + " is a folder; left where it is"));
+    ulm_exit();
+    std::filesystem::remove(sandbox.HostPath(kState));
+    // One coin more would overflow a hand-edited count.
+    sandbox.Put(kState, "<ulm><credits __type=\"s32\">2147483647</credits><coins __type=\"s32\">1</coins></ulm>");
+    EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{0, 1}));
+    EXPECT_TRUE(log.Contains("credits 2147483647, outside 0 to 99999"));
+    ulm_credit_coin_throw(1);
+    EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{2, 0}));
+    ulm_exit();
+    EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{2, 0}));
+}
+
 TEST_F(ServiceLibrary, ChargesEmoneyOnceAndAsksForThePinAtEachNotch) {
     CheckIn();
     ulm_orbcoin_supply_extra(300);
