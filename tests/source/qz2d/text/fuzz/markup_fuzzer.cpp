@@ -1,6 +1,8 @@
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "host/zel/log.h"
 #include "qz2d/font/glyph_page.h"
@@ -15,10 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     BlockFonts fonts;
-    std::array<FontRenderScriptParser::Character, 48> records;
+    // Into a table that a long text overflows, then into one with room for each byte in every layer, whose bounds
+    // are those that Measure gives.
+    constexpr std::size_t kLayers = 3;
+    std::array<FontRenderScriptParser::Character, 48> few;
+    std::vector<FontRenderScriptParser::Character> all(kLayers * size + 1);
     qz2d::TextBounds bounds;
-    FontRenderScriptParser::Parse(text, fonts, records, &bounds);
-    if (bounds != FontRenderScriptParser::Measure(text, fonts) || bounds.Width() < 0 || bounds.Height() < 0)
+    FontRenderScriptParser::Parse(text, fonts, few, &bounds);
+    if (bounds.Width() < 0 || bounds.Height() < 0)
+        std::abort();
+    const int count = FontRenderScriptParser::Parse(text, fonts, all, &bounds);
+    if (count == std::ssize(all) || bounds != FontRenderScriptParser::Measure(text, fonts) || bounds.Width() < 0 ||
+        bounds.Height() < 0)
         std::abort();
 
     RichText::Parse(text);
