@@ -114,11 +114,13 @@ std::unique_ptr<Font> Font::Create(const FontRequest& request) {
     auto table = FaceTable::Get();
     if (!table || request.size < 1 || request.size > kLargestSize)
         return nullptr;
-    const FaceSource& source = request.fixedPitch ? table->fixedPitch : table->Find(zel::ToUtf8(request.face));
-    FontFilePtr file = InstallFont(source.path);
-    if (!file)
-        return nullptr;
-    return std::make_unique<OutlineFont>(request, std::move(table), source, std::move(file));
+    // A face whose file cannot be read is drawn with the default face, or else with the fallback.
+    const FaceSource& asked = request.fixedPitch ? table->fixedPitch : table->Find(zel::ToUtf8(request.face));
+    for (const FaceSource* source : {&asked, &table->standard, &table->fallback}) {
+        if (FontFilePtr file = InstallFont(source->path))
+            return std::make_unique<OutlineFont>(request, std::move(table), *source, std::move(file));
+    }
+    return nullptr;
 }
 
 }  // namespace glyph

@@ -2,6 +2,7 @@
 
 #include "host/glyph/font.h"
 #include "host/zel/fs.h"
+#include "host/zel/log.h"
 
 namespace glyph {
 
@@ -32,12 +33,25 @@ FontFilePtr InstallFont(std::string_view path) {
     if (FontFilePtr file = entry.lock())
         return file;
 
+    // A damaged file is read and logged once, until it changes.
+    static std::map<std::string, std::pair<std::int64_t, std::int64_t>> refused;
+    const std::optional<ZelFileStatus> status = zel_fs_stat(path);
+    const std::pair version =
+        status ? std::pair(status->size, status->modifiedMs) : std::pair<std::int64_t, std::int64_t>(-1, 0);
+    if (const auto known = refused.find(std::string(path)); known != refused.end() && known->second == version)
+        return nullptr;
+
     std::optional<std::string> bytes = zel::ReadFile(path);
-    if (!bytes)
+    auto file = bytes ? std::make_shared<FontFile>(std::move(*bytes)) : nullptr;
+    if (!file || file->FaceCount() == 0) {
+        refused[std::string(path)] = version;
+        zel_log_warning("glyph", "font file %.*s %s", static_cast<int>(path.size()), path.data(),
+                        !status ? "is missing"
+                        : !file ? "cannot be read"
+                                : "holds no font that can be read");
         return nullptr;
-    auto file = std::make_shared<FontFile>(std::move(*bytes));
-    if (file->FaceCount() == 0)
-        return nullptr;
+    }
+    refused.erase(std::string(path));
     entry = file;
     return file;
 }

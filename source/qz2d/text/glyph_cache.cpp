@@ -117,7 +117,8 @@ bool GlyphCache::LoadFontChipTexture(std::span<const Character> records) {
         const Glyph glyph = GetGlyph(id);
         // Without a font the glyph has no measure and nothing to draw; it is tried again at the next layout.
         if (!glyph.isPicture && !GetFontObject(id)) {
-            zel_log_warning(kChipCategory, "LoadMetrics failed. 文字情報のロード失敗。変な文字がある？");
+            if (m_slots[id.slot].unloadableReported.insert(id.size).second)
+                zel_log_warning(kChipCategory, "LoadMetrics failed. 文字情報のロード失敗。変な文字がある？");
             continue;
         }
         const int weight = WeightOf(record);

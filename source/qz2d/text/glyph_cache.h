@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "host/glyph/font.h"
@@ -50,6 +51,7 @@ private:
         std::string faceName;
         Charset charset = Charset::ShiftJis;
         std::map<int, std::unique_ptr<glyph::Font>> fonts;
+        std::set<int> unloadableReported;  ///< The sizes without a font whose glyphs have been logged once.
     };
 
     struct Glyph {

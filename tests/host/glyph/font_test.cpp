@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "host/zel/fs.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -55,6 +56,20 @@ TEST(GlyphFiles, MissingOrBrokenFilesGiveNoFont) {
     sandbox.Put("/data/graphics/font/faces.xml", "<fonts><default file='0000'/></fonts>");
     sandbox.Put("/data/graphics/font/0000", "not a font");
     EXPECT_FALSE(Font::Create({.face = "", .size = 22}));
+}
+
+TEST(GlyphFiles, AFaceWhoseFileIsCutShortIsDrawnWithTheDefaultFaceAndLoggedOnce) {
+    const test::Sandbox sandbox{test::Sandbox::Data::Built};
+    const test::LogCapture log;
+    const std::string whole = zel::ReadFile("/data/graphics/font/0001").value();
+    sandbox.Put("/data/graphics/font/0001", whole.substr(0, whole.size() / 2));
+    for (int size = 20; size < 24; ++size) {
+        const auto font = Font::Create({.face = "DFPMaruGothic-Bd", .size = size});
+        ASSERT_TRUE(font);
+        EXPECT_GT(font->Measure('H').value().height, size / 2);
+        EXPECT_FALSE(font->Rasterize('H').levels.empty());
+    }
+    EXPECT_EQ(log.Count("/data/graphics/font/0001"), 1) << (log.Lines().empty() ? "" : log.Lines().back());
 }
 
 }  // namespace

@@ -50,6 +50,18 @@ TEST_F(FontSets, AFullTextureWarnsOnceAndDrawsBlanks) {
     EXPECT_EQ(set.LayoutText("a").records, 0);
 }
 
+TEST_F(FontSets, TextsWithoutAnyFontThatCanBeReadWarnOnceForEachSizeAndDrawBlanks) {
+    m_sandbox.Put("/data/graphics/font/faces.xml", "<fonts><default file='0000'/><fallb");
+    m_set.Create(256, 256, 256);
+    m_set.SetFont(0, FontFace::kBody);
+    for (int frame = 0; frame < 3; ++frame) {
+        m_set.DrawText(10, 10, 0, "[sz:20]abc");
+        m_set.DrawText(10, 40, 0, "[sz:24]abc");
+    }
+    EXPECT_TRUE(Ink(Frame()).IsEmpty());
+    EXPECT_EQ(m_log.Count("LoadMetrics failed"), 2);
+}
+
 TEST_F(FontSets, AnchorsScalesTurnsAndClips) {
     const std::pair<qz2d::TextOptions, gfx::Rect> cases[] = {
         {{}, {100, 51, 120, 67}},
