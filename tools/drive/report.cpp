@@ -117,11 +117,15 @@ std::vector<std::string> FindUnexcused(const std::vector<std::string>& missing, 
     const std::vector<ScenarioLine> patterns = ParseScenario(optionalList).steps;
     std::vector<std::string> unexcused = missing;
     std::erase_if(unexcused, [&](const std::string& entry) {
-        return std::ranges::any_of(patterns, [&](const ScenarioLine& pattern) {
-            return fnmatch(pattern.text.c_str(), entry.c_str(), 0) == 0;
-        });
+        return std::ranges::any_of(patterns,
+                                   [&](const ScenarioLine& pattern) { return IsAnyMissing({entry}, pattern.text); });
     });
     return unexcused;
+}
+
+bool IsAnyMissing(const std::vector<std::string>& missing, const std::string& pattern) {
+    return std::ranges::any_of(
+        missing, [&](const std::string& entry) { return fnmatch(pattern.c_str(), entry.c_str(), 0) == 0; });
 }
 
 }  // namespace drive

@@ -37,6 +37,8 @@ struct Report {
     std::vector<std::string> scenes;
     std::vector<std::string> warnings;
     std::vector<std::string> missing;
+    /// Patterns of what the scenario damaged on purpose, as the lines of the list of optional things.
+    std::vector<std::string> excused;
     std::vector<StageFields> stages;
     /// One for each `levels` step.
     std::vector<LevelFields> levels;
@@ -56,5 +58,7 @@ struct Report {
 
 /// Those of the missing things that no line of the list excuses. A line is a shell pattern, "#" and the reason.
 std::vector<std::string> FindUnexcused(const std::vector<std::string>& missing, std::string_view optionalList);
+/// Whether the shell pattern matches one of them.
+bool IsAnyMissing(const std::vector<std::string>& missing, const std::string& pattern);
 
 }  // namespace drive

@@ -76,7 +76,10 @@ void PlayThrough(Session& session, RunOptions& options) {
 bool CheckMissing(Report& report, FailureGuard& guard) {
     const fs::path checkout = launcher::Options::ProgramFolder().parent_path() / "checkout";
     report.missing = zel::MissingReports();
-    const auto unexcused = FindUnexcused(report.missing, ReadHostFile(checkout / "content/optional.txt").value_or(""));
+    std::string excuses = ReadHostFile(checkout / "content/optional.txt").value_or("");
+    for (const std::string& pattern : report.excused)
+        excuses.append("\n").append(pattern);
+    const auto unexcused = FindUnexcused(report.missing, excuses);
     guard.Enter("missing");
     for (const std::string& entry : unexcused)
         guard.Print(entry);

@@ -6,6 +6,7 @@
 #include "gamedata/progress/profile_queries.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "host/zel/log.h"
 #include "io/developer_config.h"
 #include "io/input.h"
 #include "io/lamps.h"
@@ -38,6 +39,7 @@ constexpr QZ2D::Priority kComponentPriority = 0;
 constexpr QZ2D::Priority kPrismBreakPriority = 41;
 constexpr int kDeveloperCredit = 500;
 constexpr double kBeatsPerMs = 146.0 / 60000.0;
+constexpr char kLogCategory[] = "Station";
 
 }  // namespace
 
@@ -166,6 +168,13 @@ bool CStationScene::ContinueCheck() {
     return false;
 }
 
+void CStationScene::LeaveFunction() {
+    if (ContinueCheck())
+        BackToMenu();
+    else
+        m_runner.ChangeState(&CStationScene::StateFuncExit);
+}
+
 void CStationScene::BackToMenu() {
     m_menu->Reset();
     m_menu->RefreshBalance();
@@ -174,7 +183,15 @@ void CStationScene::BackToMenu() {
 
 void CStationScene::StateFuncMenu() {
     if (m_runner.IsFirstFrameOfState()) {
-        m_menu->Initialize(kComponentPriority);
+        // Without its art the menu could never be decided: the player leaves as by its exit.
+        if (!m_menu->Initialize(kComponentPriority)) {
+            zel_log_warning(kLogCategory, "the menu cannot be shown; the player leaves the station");
+            m_menu->Release();
+            m_overlay->HoldTimer();
+            m_overlay->SetTimeLeft(0);
+            m_runner.ChangeState(&CStationScene::StateFuncExit);
+            return;
+        }
         m_menu->countdown = {m_overlay, false};
         m_menu->topFrame = m_frameLayer.get();
         m_menu->Open();
@@ -197,22 +214,24 @@ void CStationScene::StateFuncMenu() {
 
 void CStationScene::StateFuncGachaSelect() {
     if (m_runner.IsFirstFrameOfState()) {
-        m_gachaSelect->Create(m_frameLayer.get(), kComponentPriority);
+        if (!m_gachaSelect->Create(m_frameLayer.get(), kComponentPriority)) {
+            zel_log_warning(kLogCategory, "the generator selection cannot be shown; back to the menu");
+            m_gachaSelect->Release();
+            LeaveFunction();
+            return;
+        }
         m_gachaSelect->countdown = {m_overlay, false};
         m_gachaSelect->Open();
         return;
     }
     if (!m_gachaSelect->IsDone())
         return;
-    const bool back = m_gachaSelect->GetDecidedGroup() < 0;
-    if (!back)
+    if (m_gachaSelect->GetDecidedGroup() >= 0) {
         m_runner.ChangeState(&CStationScene::StateFuncShutter);
-    else if (ContinueCheck())
-        BackToMenu();
-    else
-        m_runner.ChangeState(&CStationScene::StateFuncExit);
-    if (back)
-        m_gachaSelect->Release();
+        return;
+    }
+    LeaveFunction();
+    m_gachaSelect->Release();
 }
 
 void CStationScene::StateFuncShutter() {
@@ -248,7 +267,12 @@ void CStationScene::StateFuncGacha() {
 
 void CStationScene::StateFuncPrismBreakSelect() {
     if (m_runner.IsFirstFrameOfState()) {
-        m_prismBreakSelect->Initialize(kPrismBreakPriority);
+        if (!m_prismBreakSelect->Initialize(kPrismBreakPriority)) {
+            zel_log_warning(kLogCategory, "the prism-break selection cannot be shown; back to the menu");
+            m_prismBreakSelect->Release();
+            LeaveFunction();
+            return;
+        }
         m_prismBreakSelect->countdown = {m_overlay, false};
         m_prismBreakSelect->Open();
         return;
@@ -257,10 +281,7 @@ void CStationScene::StateFuncPrismBreakSelect() {
         return;
     const int entry = m_prismBreakSelect->resultEntry;
     if (entry < 0) {
-        if (ContinueCheck())
-            BackToMenu();
-        else
-            m_runner.ChangeState(&CStationScene::StateFuncExit);
+        LeaveFunction();
     } else {
         m_prismBreak->Prepare(GetPrismBreakEntry(entry), m_prismBreakSelect->oldExp, m_prismBreakSelect->newExp);
         m_runner.ChangeState(&CStationScene::StateFuncPrismBreak);
@@ -272,10 +293,15 @@ void CStationScene::StateFuncPrismBreak() {
     if (m_runner.IsFirstFrameOfState()) {
         if (m_frameLayer)
             m_frameLayer->SetFrameLabel("out", true, true);
-        m_prismBreak->Initialize(kPrismBreakPriority);
+        // Without its art the break ends at once, with what it opens opened all the same.
+        const bool shown = m_prismBreak->Initialize(kPrismBreakPriority);
+        if (!shown)
+            zel_log_warning(kLogCategory, "the prism break cannot be shown; its result stands");
         m_prismBreak->countdown = {m_overlay, false};
         ui::GetShutter().PlayOut();
         m_prismBreak->Start();
+        if (!shown)
+            return;
         CtrlSound::SetLevel(Sound::Bank::MenuMusic, station::kStationMusic, 1.0f);
         CtrlSound::FadeDown(Sound::Bank::MenuMusic, station::kStationMusic);
         CtrlSound::SetLevel(Sound::Bank::MenuMusic, station::kPrismBreakMusic, 1.0f / CtrlSound::kFullVolume);

@@ -40,6 +40,8 @@ private:
     void StateFuncPrismBreak();
     void StateFuncExit();
 
+    /// Back from a function without a result: to the menu while the trips and the countdown allow, else out.
+    void LeaveFunction();
     void BackToMenu();
     void UpdateLeds();
     void GiveDeveloperCredit();

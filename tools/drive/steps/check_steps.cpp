@@ -9,6 +9,7 @@
 #include "host/gfx/capture.h"
 #include "host/gfx/image.h"
 #include "host/zel/allocation_tally.h"
+#include "host/zel/missing.h"
 #include "tools/drive/session.h"
 
 // Looking at the game.
@@ -51,6 +52,13 @@ void ExpectLog(Session& session, const Arguments& arguments) {
 void ExpectNoLog(Session& session, const Arguments& arguments) {
     if (session.TakeLog(arguments[0]))
         throw StepFailure("that was logged");
+}
+
+/// What the scenario has damaged: the game has asked for it in vain, which is no failure of the run from then on.
+void ExpectMissing(Session& session, const Arguments& arguments) {
+    if (!IsAnyMissing(zel::MissingReports(), arguments[0]))
+        throw StepFailure("nothing of that has been asked for in vain");
+    session.GetReport().excused.push_back(arguments[0]);
 }
 
 void ExpectScene(Session& session, const Arguments& arguments) {
@@ -131,6 +139,7 @@ constexpr Step kSteps[] = {
     {"shot sub FILE", Shot<display::Screen::Sub>},
     {.form = "expect log TEXT", .run = ExpectLog, .readsLog = true},
     {.form = "expect no log TEXT", .run = ExpectNoLog, .readsLog = true},
+    {"expect missing TEXT", ExpectMissing},
     {"expect scene SCENE", ExpectScene},
     {"expect stage FIELD NUMBER", ExpectStage},
     {"expect stages NUMBER", ExpectStageCount},

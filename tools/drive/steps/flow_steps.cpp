@@ -5,6 +5,7 @@
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/course/skill_records.h"
 #include "gamedata/credit_state.h"
+#include "gamedata/events/prism_break_game_data.h"
 #include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/mix/generate_param.h"
@@ -77,6 +78,28 @@ void StartSceneAsMember(Session& session, const Arguments& arguments) {
         gamedata::GetPlayerSettings().lastMusicId = ToInt(arguments[2]);
         // Seen already, so that the list opens on the stored folder.
         gamedata::SetPlayerParam(gamedata::Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
+        return framework::SceneValue();
+    });
+}
+
+/// A member with energy for the one prism-break event that the service runs from the start, as its own data has it.
+void StartSceneAsPrismBreakMember(Session& session, const Arguments& arguments) {
+    constexpr int kTarget = 0;
+    constexpr std::uint32_t kEventStart = 1767225600;
+    constexpr std::uint32_t kEventEnd = 1798761600;
+    session.StartScene(ToSceneId(arguments[0]), [&] {
+        gamedata::GetPlayerInfo().hasCard = true;
+        gamedata::GetPlayerInfo().playCount = 1;
+        CPrismBreakGameData& prismBreak = gamedata::GameData<CPrismBreakGameData>();
+        prismBreak.Reset();
+        prismBreak.targets.push_back({.id = 1,
+                                      .target_id = kTarget,
+                                      .start = kEventStart,
+                                      .end = kEventEnd,
+                                      .musics = {{.no = 0, .point = 8000, .music_id = 87},
+                                                 {.no = 1, .point = 16000, .music_id = 272},
+                                                 {.no = 2, .point = 24000, .music_id = 1025}}});
+        prismBreak.energies.push_back({.targetId = kTarget, .energy = ToInt(arguments[1])});
         return framework::SceneValue();
     });
 }
@@ -218,6 +241,7 @@ constexpr Step kSteps[] = {
     {"start scene SCENE with NUMBER", StartSceneWith},
     {"start scene SCENE as member with BLOCKS blocks on MUSIC", StartSceneAsMember},
     {"start scene SCENE as guest on MUSIC", StartSceneAsGuest},
+    {"start scene SCENE as prism-break member with ENERGY energy", StartSceneAsPrismBreakMember},
     {"start scene SCENE as course member with variant VARIANT", StartSceneAsCourseMember},
     {"start scene SCENE as blaster member on MUSIC in folder FOLDER having won ENTRIES up to chart CHART",
      StartSceneAsBlasterMember},

@@ -478,7 +478,18 @@ void CStationPrismBreak::StateComplete() {
     }
 }
 
-void CStationPrismBreak::FinishCompletion() {
+void CStationPrismBreak::Start() {
+    if (m_layers.GetCount() > 0) {
+        m_runner.ChangeState(&CStationPrismBreak::StateIntro);
+        return;
+    }
+    if (m_target == m_maximum)
+        OpenFinalStage();
+    m_current = m_target;
+    m_done = true;
+}
+
+void CStationPrismBreak::OpenFinalStage() {
     // A stage without a music has no charts to open and is no music to remember.
     if (const MusicInfoEntry* music = m_stageMusic != kNoMusic ? FindMusic(m_stageMusic) : nullptr) {
         for (int chart = 0; chart < kCharts; ++chart) {
@@ -487,6 +498,10 @@ void CStationPrismBreak::FinishCompletion() {
         }
         gamedata::GetPlayerSettings().lastMusicId = m_stageMusic;
     }
+}
+
+void CStationPrismBreak::FinishCompletion() {
+    OpenFinalStage();
     m_runner.ChangeState(&CStationPrismBreak::StateFinish);
 }
 

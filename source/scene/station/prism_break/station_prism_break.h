@@ -30,7 +30,8 @@ public:
     void Draw() override;
     void Reset() override;
 
-    void Start() { m_runner.ChangeState(&CStationPrismBreak::StateIntro); }
+    /// Without its layers it ends at once, and a completed event's music opens all the same.
+    void Start();
     bool IsDone() const { return m_done; }
     std::uint32_t GetCurrent() const { return m_current; }
 
@@ -54,6 +55,7 @@ private:
     void HoldOrlenaPose();
     void PlayCue(std::uint32_t frame);
     void FinishCompletion();
+    void OpenFinalStage();
     std::uint32_t GetThreshold(int n) const { return m_maximum * static_cast<std::uint32_t>(n) / 3 - 10; }
 
     StateFuncRunner<CStationPrismBreak> m_runner;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_ids.h"
+#include "gamedata/player/player_settings.h"
 #include "scene/station/prism_break/prism_break_panel.h"
 #include "scene/station/prism_break/station_prism_break.h"
+#include "tests/support/game_data_fixture.h"
 
 namespace {
 
@@ -41,6 +45,41 @@ TEST(PrismBreakNumbers, RollATenthOfTheWayAndTheLastStepsOneAtATime) {
     EXPECT_EQ(station::StepShownValue(0, 5, 0), 1u);
     EXPECT_EQ(station::StepShownValue(0, 5, 1), 0u);
     EXPECT_EQ(station::StepShownValue(0, 5, 2), 1u);
+}
+
+class PrismBreakWithoutArt : public test::GameDataTest {
+protected:
+    PrismBreakWithoutArt() : GameDataTest(test::Sandbox::Data::Built) { Boot(); }
+
+    static constexpr int kLastMusic = 1025;
+
+    static gamedata::PrismBreakSummary Event() {
+        gamedata::PrismBreakSummary event;
+        event.id = 1;
+        event.highestPoint = 24000;
+        event.musicCount = 3;
+        event.slots = {{{87, 8000}, {272, 16000}, {kLastMusic, 24000}}};
+        event.nextMusicId = kLastMusic;
+        return event;
+    }
+};
+
+// A break whose art cannot be shown ends at once; a break that completes the event still opens its last music.
+TEST_F(PrismBreakWithoutArt, EndsAtOnceAndOpensTheLastMusicOnlyWhenTheEventIsComplete) {
+    ASSERT_FALSE(IsChartUnlocked(kLastMusic, gamedata::kChartMaximum));
+    CStationPrismBreak halfway;
+    halfway.Prepare(Event(), 4000, 20000);
+    halfway.Start();
+    EXPECT_TRUE(halfway.IsDone());
+    EXPECT_EQ(halfway.GetCurrent(), 20000u);
+    EXPECT_FALSE(IsChartUnlocked(kLastMusic, gamedata::kChartMaximum));
+
+    CStationPrismBreak complete;
+    complete.Prepare(Event(), 20000, 24000);
+    complete.Start();
+    EXPECT_TRUE(complete.IsDone());
+    EXPECT_TRUE(IsChartUnlocked(kLastMusic, gamedata::kChartMaximum));
+    EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicId, kLastMusic);
 }
 
 }  // namespace
