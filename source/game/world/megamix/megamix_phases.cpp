@@ -103,7 +103,8 @@ bool MegamixBattleWorld::HasBattleEnded() const {
 }
 
 void MegamixBattleWorld::StateOutro() {
-    const std::uint32_t length = m_session ? kSessionOutroMs : kOutroMs;
+    // A session lost during the battle no longer waits for the others.
+    const std::uint32_t length = m_link->IsSessionOpen() ? kSessionOutroMs : kOutroMs;
     const bool skipped = m_runner.GetMsInStep() > kOutroMs && IOUtility::IsTriggered(IOUtility::Switch::Start);
     if (m_runner.IsFirstFrameOfState() || (m_runner.GetMsInState() <= length && !skipped))
         return;

@@ -68,6 +68,11 @@ std::int32_t MegamixScorer::GetScaledScoreAt(std::uint32_t segment, Position at)
     return entry ? entry->scaledScore : 0;
 }
 
+std::int32_t MegamixScorer::GetExScoreAt(std::uint32_t segment, Position at) const {
+    const Entry* entry = EntryAt(segment, at);
+    return entry ? entry->exScore : 0;
+}
+
 std::int32_t MegamixScorer::GetScaledExScoreAt(std::uint32_t segment, Position at) const {
     const Entry* entry = EntryAt(segment, at);
     return entry ? entry->scaledExScore : 0;
@@ -118,7 +123,7 @@ void MegamixScorer::RebuildSegments(std::span<const MegamixSegment> segments, co
             score.maxScore += kPointsPerJudgement * count;
             score.maxExScore += count * GetBestExPoints(points.front());
             score.pointCount += count;
-            score.lastNoteTime = std::max(score.lastNoteTime, points.back().time);
+            score.lastNoteTime = std::max(score.lastNoteTime, note->GetEndTime());
         }
         score.maxScore = std::max(score.maxScore, 1);
         score.maxExScore = std::max(score.maxExScore, 1);

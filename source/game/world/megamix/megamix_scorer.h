@@ -39,12 +39,16 @@ public:
     /// With the initial entry; 0 for a segment it does not know.
     std::int32_t GetEntryCount(std::uint32_t segment) const;
     std::int32_t GetScaledScoreAt(std::uint32_t segment, Position at) const;
+    std::int32_t GetExScoreAt(std::uint32_t segment, Position at) const;
     std::int32_t GetScaledExScoreAt(std::uint32_t segment, Position at) const;
+    /// Null for a segment it does not know, or for a time before its first entry.
+    const Entry* EntryAt(std::uint32_t segment, Position at) const;
     bool IsNoMiss(std::uint32_t segment) const { return Latest(segment).noMiss; }
     bool IsAllCritical(std::uint32_t segment) const { return Latest(segment).allCritical; }
     bool IsAllTop(std::uint32_t segment) const { return Latest(segment).allTop; }
     /// Every point of the segment has been judged.
     bool IsComplete(std::uint32_t segment) const;
+    /// The latest end among the segment's notes.
     float GetLastNoteTime(std::uint32_t segment) const;
     bool Knows(std::uint32_t segment) const { return m_segments.contains(segment); }
 
@@ -69,7 +73,6 @@ private:
     };
 
     const Entry& Latest(std::uint32_t segment) const;
-    const Entry* EntryAt(std::uint32_t segment, Position at) const;
 
     std::map<std::uint32_t, SegmentScore> m_segments;
     std::vector<Pending> m_pending;

@@ -40,6 +40,32 @@ TEST(MegamixKastroGauge, SpendsTheHighestLevelThatItsValuePaysFor) {
     EXPECT_FLOAT_EQ(gauge.GetValue(), 0);
 }
 
+/// A note of judgement points at the given times, whose windows give the given types, drawn until `end`.
+class PointsNote final : public INote {
+public:
+    PointsNote(std::vector<float> times, float end, const JudgeWindowTable& windows = ChipJudgeWindows) : m_end(end) {
+        for (const float time : times)
+            m_points.push_back({.time = time, .windows = windows});
+    }
+    float GetEndTime() const override { return m_end; }
+    float GetPlainPosition() const override { return 0.0f; }
+    float GetModifiedPosition() const override { return 0.0f; }
+    void Draw(const DrawRange&) override {}
+    TimeRange GetJudgeTimeRange() const override { return {}; }
+    const std::vector<JudgePoint>& GetJudgePoints() const override { return m_points; }
+    void OnJudged(const JudgeResult&) override {}
+    ObjectId GetId() const override { return 0; }
+    JudgeLane GetLane() const override { return {}; }
+
+private:
+    std::vector<JudgePoint> m_points;
+    float m_end;
+};
+
+NoteList Notes(std::initializer_list<std::shared_ptr<INote>> notes) {
+    return notes;
+}
+
 TEST(MegamixScorer, ScoresEachSegmentOnItsOwnAndKeepsEarlyJudgements) {
     MegamixScorer scorer;
     scorer.AddJudgement(1.0f, JudgeType::CriticalHold, 1.0f);
@@ -50,12 +76,150 @@ TEST(MegamixScorer, ScoresEachSegmentOnItsOwnAndKeepsEarlyJudgements) {
     // The judgement made before its segment existed counts once it does, and the open end takes what lies beyond.
     EXPECT_EQ(scorer.GetEntryCount(1), 2);
     EXPECT_EQ(scorer.GetExScore(1), 1);
+    EXPECT_EQ(scorer.EntryAt(1, {})->score, 1) << "a segment without notes pays at most 1";
     scorer.AddJudgement(9.0f, JudgeType::Miss, 9.0f);
     EXPECT_FALSE(scorer.IsNoMiss(2));
     EXPECT_EQ(scorer.GetCombo(2), 0);
+    EXPECT_EQ(scorer.GetScaledScore(2), 0);
+    EXPECT_EQ(scorer.GetScaledExScore(2), 0);
     EXPECT_EQ(scorer.GetScaledScoreAt(1, -0.5f), 0);
     EXPECT_EQ(scorer.GetScaledScoreAt(1, 0), 0);
     EXPECT_TRUE(scorer.IsNoMiss(7));
+}
+
+TEST(MegamixScorer, PaysEachJudgeTypeItsPointsAndKeepsItsFlags) {
+    const struct {
+        JudgeType type;
+        std::int32_t score, ex;
+        bool hit, critical, top;
+    } cases[] = {
+        {JudgeType::None, 0, 0, false, false, false},          {JudgeType::ErrorEarly, 0, 0, false, false, false},
+        {JudgeType::NearEarly, 5, 2, true, false, false},      {JudgeType::CriticalEarly, 10, 4, true, true, false},
+        {JudgeType::SCriticalEarly, 10, 5, true, true, true},  {JudgeType::CriticalHold, 10, 2, true, true, true},
+        {JudgeType::SCriticalLate, 10, 5, true, true, true},   {JudgeType::CriticalLate, 10, 4, true, true, false},
+        {JudgeType::NearLate, 5, 2, true, false, false},       {JudgeType::ErrorLate, 0, 0, false, false, false},
+        {JudgeType::Miss, 0, 0, false, false, false},
+    };
+    for (const auto& c : cases) {
+        // A note of three points: the segment pays at most 30 points and 15 EX points.
+        MegamixScorer scorer;
+        scorer.RebuildSegments(std::vector{MegamixSegment{.index = 1, .start = 0, .end = 4}},
+                               Notes({std::make_shared<PointsNote>(std::vector{1.0f, 1.1f, 1.2f}, 1.5f)}));
+        scorer.AddJudgement(1.0f, JudgeType::SCriticalLate, 1.0f);
+        EXPECT_FALSE(scorer.IsComplete(1));
+        scorer.AddJudgement(1.0f, c.type, 1.25f);
+        const auto type = static_cast<int>(c.type);
+        EXPECT_EQ(scorer.GetScaledScore(1), (10 + c.score) * 10000000 / 30) << type;
+        EXPECT_EQ(scorer.GetExScore(1), 5 + c.ex) << type;
+        EXPECT_EQ(scorer.GetScaledExScore(1), (5 + c.ex) * 10000000 / 15) << type;
+        EXPECT_EQ(scorer.GetCombo(1), c.hit ? 2 : 0) << type;
+        EXPECT_EQ(scorer.GetMaxCombo(1), c.hit ? 2 : 1) << type;
+        EXPECT_EQ(scorer.IsNoMiss(1), c.hit) << type;
+        EXPECT_EQ(scorer.IsAllCritical(1), c.critical) << type;
+        EXPECT_EQ(scorer.IsAllTop(1), c.top) << type;
+        EXPECT_FALSE(scorer.IsComplete(1)) << type;
+        ASSERT_NE(scorer.EntryAt(1, {}), nullptr);
+        EXPECT_EQ(scorer.EntryAt(1, {})->breaks, c.hit ? 0 : 1) << type;
+        EXPECT_FLOAT_EQ(scorer.EntryAt(1, {})->time, 1.25f);
+    }
+}
+
+TEST(MegamixScorer, CountsBreaksKeepsTheBestComboAndClampsToTheSegmentsMaximum) {
+    // Segment 1 holds a chip of three points and a long note of two, which pays 2 EX points at best; the chip at 3.0
+    // belongs to segment 2, and the long note is drawn until 2.5, after its last point.
+    MegamixScorer scorer;
+    const NoteList notes = Notes({std::make_shared<PointsNote>(std::vector{0.5f, 0.75f, 1.0f}, 1.2f),
+                                  std::make_shared<PointsNote>(std::vector{1.5f, 2.0f}, 2.5f, LongTickJudgeWindows),
+                                  std::make_shared<PointsNote>(std::vector{3.0f}, 3.1f)});
+    scorer.RebuildSegments(std::vector{MegamixSegment{.index = 1, .start = 0, .end = 3},
+                                       MegamixSegment{.index = 2, .start = 3, .end = 5}},
+                           notes);
+    EXPECT_FLOAT_EQ(scorer.GetLastNoteTime(1), 2.5f);
+    EXPECT_FLOAT_EQ(scorer.GetLastNoteTime(2), 3.1f);
+    EXPECT_FLOAT_EQ(scorer.GetLastNoteTime(9), 0.0f);
+
+    using enum JudgeType;
+    const JudgeType judged[] = {SCriticalEarly, SCriticalLate, Miss, CriticalHold, Miss, Miss, NearLate};
+    const struct {
+        std::int32_t combo, breaks, maxCombo, scaled, ex;
+    } expected[] = {{1, 0, 1, 2000000, 5}, {2, 0, 2, 4000000, 10}, {0, 1, 2, 4000000, 10}, {1, 1, 2, 6000000, 12},
+                    {0, 2, 2, 6000000, 12}, {0, 2, 2, 6000000, 12}, {1, 2, 2, 7000000, 14}};
+    float time = 0.0f;
+    for (std::size_t n = 0; n < std::size(judged); ++n) {
+        time += 0.25f;
+        scorer.AddJudgement(0.5f, judged[n], time);
+        const MegamixScorer::Entry* entry = scorer.EntryAt(1, {});
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->combo, expected[n].combo) << n;
+        EXPECT_EQ(entry->breaks, expected[n].breaks) << n;
+        EXPECT_EQ(entry->maxCombo, expected[n].maxCombo) << n;
+        EXPECT_EQ(entry->scaledScore, expected[n].scaled) << n;
+        EXPECT_EQ(entry->exScore, expected[n].ex) << n;
+    }
+    // 14 of at most 3 * 5 + 2 * 2 = 19 EX points.
+    EXPECT_EQ(scorer.GetScaledExScore(1), 14 * 10000000 / 19);
+    EXPECT_FALSE(scorer.IsComplete(1)) << "seven judgements for five points";
+    EXPECT_EQ(scorer.GetEntryCount(1), 8);
+
+    // More top judgements than points: the score stops at the segment's maximum.
+    for (int n = 0; n < 4; ++n)
+        scorer.AddJudgement(2.9f, SCriticalLate, 3.0f);
+    EXPECT_EQ(scorer.GetScaledScore(1), 10000000);
+    EXPECT_EQ(scorer.GetExScore(1), 19);
+    EXPECT_EQ(scorer.GetScaledExScore(1), 10000000);
+
+    // Positions: by entry number, clamped; by time, the last entry made by then; otherwise the latest.
+    EXPECT_EQ(scorer.GetScaledScoreAt(1, 2), 4000000);
+    EXPECT_EQ(scorer.GetScaledScoreAt(1, -4), 0);
+    EXPECT_EQ(scorer.GetScaledScoreAt(1, 99), 10000000);
+    EXPECT_EQ(scorer.GetExScoreAt(1, 1.1f), 12);
+    EXPECT_EQ(scorer.GetExScoreAt(1, 1.0f), 12);
+    EXPECT_EQ(scorer.GetScaledExScoreAt(1, 0.3f), 5 * 10000000 / 19);
+    EXPECT_EQ(scorer.GetScaledExScoreAt(1, std::monostate{}), 10000000);
+    EXPECT_EQ(scorer.GetExScoreAt(9, std::monostate{}), 0);
+    EXPECT_EQ(scorer.GetScaledExScoreAt(1, -1.0f), 0);
+    EXPECT_EQ(scorer.GetScaledExScoreAt(9, std::monostate{}), 0);
+
+    // A chip judged right on segment 1's end belongs to segment 2.
+    scorer.AddJudgement(3.0f, NearEarly, 3.2f);
+    EXPECT_EQ(scorer.GetScaledScore(2), 5000000);
+    EXPECT_TRUE(scorer.IsComplete(2));
+}
+
+TEST(MegamixScorer, AnUnknownSegmentReadsAsUntouched) {
+    MegamixScorer scorer;
+    EXPECT_EQ(scorer.GetCombo(3), 0);
+    EXPECT_EQ(scorer.GetMaxCombo(3), 0);
+    EXPECT_EQ(scorer.GetScaledScore(3), 0);
+    EXPECT_EQ(scorer.GetExScore(3), 0);
+    EXPECT_EQ(scorer.GetScaledExScore(3), 0);
+    EXPECT_EQ(scorer.GetEntryCount(3), 0);
+    EXPECT_EQ(scorer.EntryAt(3, 0), nullptr);
+    EXPECT_TRUE(scorer.IsNoMiss(3) && scorer.IsAllCritical(3) && scorer.IsAllTop(3));
+    EXPECT_FALSE(scorer.IsComplete(3));
+}
+
+TEST(MegamixScorer, KeepsAnUnchangedSegmentAndRebuildsOneThatMoved) {
+    MegamixScorer scorer;
+    const NoteList notes = Notes({std::make_shared<PointsNote>(std::vector{1.0f}, 1.1f),
+                                  std::make_shared<PointsNote>(std::vector{5.0f}, 5.1f)});
+    scorer.RebuildSegments(std::vector{MegamixSegment{.index = 1, .start = 0, .end = 4, .isEnd = true}}, notes);
+    scorer.AddJudgement(1.0f, JudgeType::NearEarly, 1.0f);
+    EXPECT_EQ(scorer.GetScaledScore(1), 2500000) << "the open end takes both chips";
+    scorer.RebuildSegments(std::vector{MegamixSegment{.index = 1, .start = 0, .end = 4, .isEnd = true}}, {});
+    scorer.AddJudgement(1.0f, JudgeType::NearEarly, 2.0f);
+    EXPECT_EQ(scorer.GetScaledScore(1), 5000000) << "unchanged, so still of two chips";
+    EXPECT_TRUE(scorer.IsComplete(1));
+
+    scorer.RebuildSegments(std::vector{MegamixSegment{.index = 1, .start = 0, .end = 4.5f},
+                                       MegamixSegment{.index = 2, .start = 4.5f, .end = 8, .isEnd = true}},
+                           notes);
+    EXPECT_EQ(scorer.GetEntryCount(1), 3) << "its judgements stay";
+    EXPECT_FALSE(scorer.IsComplete(1)) << "now of one chip";
+    scorer.AddJudgement(1.0f, JudgeType::NearEarly, 3.0f);
+    EXPECT_EQ(scorer.GetScaledScore(1), 10000000);
+    EXPECT_FALSE(scorer.IsComplete(2));
+    EXPECT_FLOAT_EQ(scorer.GetLastNoteTime(2), 5.1f);
 }
 
 /// A chart of `measures` measures of two seconds, with a chip on every beat, or with none.
