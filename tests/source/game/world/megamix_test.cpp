@@ -93,11 +93,11 @@ TEST(MegamixScorer, PaysEachJudgeTypeItsPointsAndKeepsItsFlags) {
         std::int32_t score, ex;
         bool hit, critical, top;
     } cases[] = {
-        {JudgeType::None, 0, 0, false, false, false},          {JudgeType::ErrorEarly, 0, 0, false, false, false},
-        {JudgeType::NearEarly, 5, 2, true, false, false},      {JudgeType::CriticalEarly, 10, 4, true, true, false},
-        {JudgeType::SCriticalEarly, 10, 5, true, true, true},  {JudgeType::CriticalHold, 10, 2, true, true, true},
-        {JudgeType::SCriticalLate, 10, 5, true, true, true},   {JudgeType::CriticalLate, 10, 4, true, true, false},
-        {JudgeType::NearLate, 5, 2, true, false, false},       {JudgeType::ErrorLate, 0, 0, false, false, false},
+        {JudgeType::None, 0, 0, false, false, false},         {JudgeType::ErrorEarly, 0, 0, false, false, false},
+        {JudgeType::NearEarly, 5, 2, true, false, false},     {JudgeType::CriticalEarly, 10, 4, true, true, false},
+        {JudgeType::SCriticalEarly, 10, 5, true, true, true}, {JudgeType::CriticalHold, 10, 2, true, true, true},
+        {JudgeType::SCriticalLate, 10, 5, true, true, true},  {JudgeType::CriticalLate, 10, 4, true, true, false},
+        {JudgeType::NearLate, 5, 2, true, false, false},      {JudgeType::ErrorLate, 0, 0, false, false, false},
         {JudgeType::Miss, 0, 0, false, false, false},
     };
     for (const auto& c : cases) {
@@ -131,9 +131,9 @@ TEST(MegamixScorer, CountsBreaksKeepsTheBestComboAndClampsToTheSegmentsMaximum) 
     const NoteList notes = Notes({std::make_shared<PointsNote>(std::vector{0.5f, 0.75f, 1.0f}, 1.2f),
                                   std::make_shared<PointsNote>(std::vector{1.5f, 2.0f}, 2.5f, LongTickJudgeWindows),
                                   std::make_shared<PointsNote>(std::vector{3.0f}, 3.1f)});
-    scorer.RebuildSegments(std::vector{MegamixSegment{.index = 1, .start = 0, .end = 3},
-                                       MegamixSegment{.index = 2, .start = 3, .end = 5}},
-                           notes);
+    scorer.RebuildSegments(
+        std::vector{MegamixSegment{.index = 1, .start = 0, .end = 3}, MegamixSegment{.index = 2, .start = 3, .end = 5}},
+        notes);
     EXPECT_FLOAT_EQ(scorer.GetLastNoteTime(1), 2.5f);
     EXPECT_FLOAT_EQ(scorer.GetLastNoteTime(2), 3.1f);
     EXPECT_FLOAT_EQ(scorer.GetLastNoteTime(9), 0.0f);
@@ -142,7 +142,7 @@ TEST(MegamixScorer, CountsBreaksKeepsTheBestComboAndClampsToTheSegmentsMaximum) 
     const JudgeType judged[] = {SCriticalEarly, SCriticalLate, Miss, CriticalHold, Miss, Miss, NearLate};
     const struct {
         std::int32_t combo, breaks, maxCombo, scaled, ex;
-    } expected[] = {{1, 0, 1, 2000000, 5}, {2, 0, 2, 4000000, 10}, {0, 1, 2, 4000000, 10}, {1, 1, 2, 6000000, 12},
+    } expected[] = {{1, 0, 1, 2000000, 5},  {2, 0, 2, 4000000, 10}, {0, 1, 2, 4000000, 10}, {1, 1, 2, 6000000, 12},
                     {0, 2, 2, 6000000, 12}, {0, 2, 2, 6000000, 12}, {1, 2, 2, 7000000, 14}};
     float time = 0.0f;
     for (std::size_t n = 0; n < std::size(judged); ++n) {
@@ -160,6 +160,8 @@ TEST(MegamixScorer, CountsBreaksKeepsTheBestComboAndClampsToTheSegmentsMaximum) 
     EXPECT_EQ(scorer.GetScaledExScore(1), 14 * 10000000 / 19);
     EXPECT_FALSE(scorer.IsComplete(1)) << "seven judgements for five points";
     EXPECT_EQ(scorer.GetEntryCount(1), 8);
+
+    EXPECT_EQ(scorer.GetScaledScoreAt(1, 99), 7000000) << "past the last entry number, the latest";
 
     // More top judgements than points: the score stops at the segment's maximum.
     for (int n = 0; n < 4; ++n)
@@ -201,8 +203,8 @@ TEST(MegamixScorer, AnUnknownSegmentReadsAsUntouched) {
 
 TEST(MegamixScorer, KeepsAnUnchangedSegmentAndRebuildsOneThatMoved) {
     MegamixScorer scorer;
-    const NoteList notes = Notes({std::make_shared<PointsNote>(std::vector{1.0f}, 1.1f),
-                                  std::make_shared<PointsNote>(std::vector{5.0f}, 5.1f)});
+    const NoteList notes = Notes(
+        {std::make_shared<PointsNote>(std::vector{1.0f}, 1.1f), std::make_shared<PointsNote>(std::vector{5.0f}, 5.1f)});
     scorer.RebuildSegments(std::vector{MegamixSegment{.index = 1, .start = 0, .end = 4, .isEnd = true}}, notes);
     scorer.AddJudgement(1.0f, JudgeType::NearEarly, 1.0f);
     EXPECT_EQ(scorer.GetScaledScore(1), 2500000) << "the open end takes both chips";
