@@ -237,23 +237,27 @@ int SkillLevelCourses::MoveCursor(int delta) {
     return delta;
 }
 
-void SkillLevelCourses::PickRandomPlayableCourse(platform::RandomEngine& engine) {
-    SkillLevelSlot* slot = FindMutableSlot(m_currentMode, m_currentLevel);
-    std::vector<int> playable = slot ? PlayableIndexes(*slot) : std::vector<int>{};
-    if (playable.empty()) {
-        m_currentLevel = m_currentLevel == kFirstPromotionFallback  ? kFirstPromotionFallback - 1
+bool SkillLevelCourses::PickRandomPlayableCourse(platform::RandomEngine& engine) {
+    const int fallback = m_currentLevel == kFirstPromotionFallback  ? kFirstPromotionFallback - 1
                          : m_currentLevel == kLastPromotionFallback ? kLastPromotionFallback - 1
                                                                     : kFirstLevel;
-        slot = FindMutableSlot(m_currentMode, m_currentLevel);
-        playable = slot ? PlayableIndexes(*slot) : std::vector<int>{};
+    for (const int level : {m_currentLevel, fallback}) {
+        SkillLevelSlot* slot = FindMutableSlot(m_currentMode, level);
+        const std::vector<int> playable = slot ? PlayableIndexes(*slot) : std::vector<int>{};
+        if (!playable.empty()) {
+            m_currentLevel = level;
+            slot->cursor = playable[engine.Below(static_cast<std::uint32_t>(playable.size()))];
+            return true;
+        }
     }
-    if (playable.empty()) {
+    // Nothing to pick: level 1's first course, where level 1 has one. Without one the selection stays, as a level
+    // without courses is never shown.
+    SkillLevelSlot* first = FindMutableSlot(m_currentMode, kFirstLevel);
+    if (first && !first->IsEmpty()) {
         m_currentLevel = kFirstLevel;
-        if ((slot = FindMutableSlot(m_currentMode, m_currentLevel)))
-            slot->cursor = 0;
-        return;
+        first->cursor = 0;
     }
-    slot->cursor = playable[engine.Below(static_cast<std::uint32_t>(playable.size()))];
+    return IsSelectedPlayable();
 }
 
 const SkillLevelEntry* SkillLevelCourses::GetEntry(int offset) const {

@@ -106,7 +106,8 @@ public:
     /// The distance moved; 0 at either end.
     int MoveCursor(int delta);
     /// At time-up: a playable course of this level, or of the level below a promotion level, or level 1's first.
-    void PickRandomPlayableCourse(platform::RandomEngine& engine);
+    /// False when the course that it leaves selected cannot be started.
+    bool PickRandomPlayableCourse(platform::RandomEngine& engine);
     void Clear();
 
     int GetCurrentLevel() const { return m_currentLevel; }

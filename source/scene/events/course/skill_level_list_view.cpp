@@ -109,6 +109,12 @@ void CSkillLevelListView::Open(int mode, int level) {
     if (QZ2D::CLayerBase* god = m_layers.GetLayer(GodEffect))
         god->SetVisible(false);
     SetLevel(mode, level, true);
+    if (!m_courses.GetSelected()) {
+        // A level without courses is never shown: until one with courses is, the list stays empty.
+        for (CSkillLevelPanel& panel : m_smallPanels)
+            panel.SetVisible(false);
+        m_bigPanel.SetVisible(false);
+    }
     m_runner.ChangeState(&CSkillLevelListView::StateFuncOpen);
 }
 
@@ -131,6 +137,7 @@ void CSkillLevelListView::SetLevel(int mode, int level, bool animate) {
             panel.PlayIn();
         if (i == kSmallPanelCount / 2) {
             m_bigPanel.SetCourse(entry, isNew);
+            m_bigPanel.SetVisible(true);
             m_bigPanel.ShowInEnd();
             if (animate)
                 m_bigPanel.PlayIn();
@@ -178,8 +185,8 @@ void CSkillLevelListView::ChangeLevel(int mode, int level) {
     m_runner.ChangeState(&CSkillLevelListView::StateFuncChangeLevel);
 }
 
-void CSkillLevelListView::PickRandomPlayableCourse(platform::RandomEngine& engine) {
-    m_courses.PickRandomPlayableCourse(engine);
+bool CSkillLevelListView::PickRandomPlayableCourse(platform::RandomEngine& engine) {
+    return m_courses.PickRandomPlayableCourse(engine);
 }
 
 bool CSkillLevelListView::AreSmallPanelsMoving() const {

@@ -45,7 +45,7 @@ public:
     int GetTrackMusicId(int track) const { return m_courses.GetTrackMusicId(track); }
     std::uint32_t GetTrackChart(int track) const { return m_courses.GetTrackChart(track); }
     bool IsCoursePlayable() const { return m_courses.IsSelectedPlayable(); }
-    void PickRandomPlayableCourse(platform::RandomEngine& engine);
+    bool PickRandomPlayableCourse(platform::RandomEngine& engine);
     const SkillLevelEntry* GetSelected() const { return m_courses.GetSelected(); }
     int GetCurrentLevel() const { return m_courses.GetCurrentLevel(); }
     int GetCurrentMode() const { return m_courses.GetCurrentMode(); }

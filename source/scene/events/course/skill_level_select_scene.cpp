@@ -150,6 +150,7 @@ void CSkillLevelSelectScene::OnLoaded() {
     overlay.SetTitleVisible(false);
     CRealGeneratorGameData& printer = gamedata::GameData<CRealGeneratorGameData>();
     printer.ProcessPrintJobs(print::PrintKind::Generator);
+    printer.AllowPrinting(print::PrintKind::Generator);
     printer.ResumePrintJobs();
 }
 
@@ -375,14 +376,12 @@ void CSkillLevelSelectScene::StateFuncSelect() {
     bool request = changed;
     const CmnSysOverlay* overlay = CmnSysOverlay::Find();
     if (overlay && overlay->IsTimeUp()) {
-        if (!m_listView->GetSelected()) {
-            // Without any course there is nothing to play: the credit ends at the total result.
+        if (!m_listView->IsCoursePlayable() && !m_listView->PickRandomPlayableCourse(GetRandomEngine())) {
+            // No course that may be started is left to choose: the credit ends at the total result.
             Return();
             m_runner.ChangeState(&CSkillLevelSelectScene::StateFuncLeft);
             return;
         }
-        if (!m_listView->IsCoursePlayable())
-            m_listView->PickRandomPlayableCourse(GetRandomEngine());
         m_runner.ChangeState(&CSkillLevelSelectScene::StateFuncDecide);
     } else if (IOUtility::IsTriggered(IOUtility::Switch::Start)) {
         if (m_listView->IsCoursePlayable())

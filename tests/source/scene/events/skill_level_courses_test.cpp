@@ -208,11 +208,10 @@ TEST_F(SkillLevelCourseList, PicksAPlayableCourseAtTimeUp) {
     Offer(Course(3, 1, 12, 0, 90, 1));
     courses.Build(CourseAccess::OfPlayer());
     ASSERT_TRUE(courses.SetLevel(kNormalMode, 12));
-    courses.PickRandomPlayableCourse(engine);
-    EXPECT_EQ(courses.GetCurrentLevel(), 1);
-    EXPECT_EQ(courses.GetSelected(), nullptr) << "level 1 has no course";
-    EXPECT_FALSE(courses.IsSelectedPlayable());
-    EXPECT_EQ(courses.GetTrackChart(0), kNoChart);
+    EXPECT_FALSE(courses.PickRandomPlayableCourse(engine));
+    EXPECT_EQ(courses.GetCurrentLevel(), 12) << "level 1 has no course to fall back on";
+    ASSERT_NE(courses.GetSelected(), nullptr);
+    EXPECT_EQ(courses.GetTrackMusicId(1), 90) << "the locked course stays selected";
 }
 
 }  // namespace
