@@ -34,6 +34,13 @@ int Int(uint32_t value) {
     return static_cast<int>(value);
 }
 
+/// The stretch that plays at a source beat; a beat before the chart's start is read in its first stretch.
+const TempoSegment& StretchAt(const TempoMap& tempoMap, float beat) {
+    const auto found =
+        std::find_if(tempoMap.rbegin(), tempoMap.rend(), [&](const TempoSegment& t) { return t.beat <= beat; });
+    return found == tempoMap.rend() ? tempoMap.front() : *found;
+}
+
 int32_t CoarseTime(float timeMs) {
     return static_cast<int32_t>(timeMs * kCoarsePerMillisecond);
 }
@@ -278,9 +285,7 @@ void ChartAssembly::FillStretchTimes(TempoMap& map) const {
 }
 
 EventPos ChartAssembly::SourcePositionAt(const TempoMap& tempoMap, float b0, bool wholeBeats) const {
-    auto found = std::find_if(tempoMap.rbegin(), tempoMap.rend(), [&](const TempoSegment& t) { return t.beat <= b0; });
-    // A position before the chart's start is read in its first stretch.
-    const TempoSegment& m = found == tempoMap.rend() ? tempoMap.front() : *found;
+    const TempoSegment& m = StretchAt(tempoMap, b0);
     const float d = std::max(0.0f, b0 - m.beat);
     const uint32_t whole = static_cast<uint32_t>(d);
     const uint32_t tpb = TicksPerBeat(m.denominator);
@@ -310,6 +315,27 @@ void ChartAssembly::AppendOpenEnd(float beats) {
     m_segments.push_back(std::move(n));
 }
 
+const TempoMap* ChartAssembly::TempoMapOf(const ChartCue& cue) const {
+    const auto source = m_sources.find(cue.sourceName);
+    if (source == m_sources.end() || cue.partIndex >= source->second.tempoMaps.size())
+        return nullptr;
+    const TempoMap& map = source->second.tempoMaps[cue.partIndex];
+    return map.empty() ? nullptr : &map;
+}
+
+TrackSegment ChartAssembly::StartSegment(const ChartCues& cues) const {
+    TrackSegment start;
+    start.pos = {.measure = 1, .beat = 1, .tick = 0};
+    const auto placed = std::ranges::find_if(cues, [this](const ChartCue& cue) { return TempoMapOf(cue) != nullptr; });
+    if (placed != cues.end()) {
+        const TempoSegment& stretch = StretchAt(*TempoMapOf(*placed), placed->sourcePosition);
+        start.numerator = stretch.numerator;
+        start.denominator = stretch.denominator;
+        start.bpm = placed->rate * stretch.bpm;
+    }
+    return start;
+}
+
 void ChartAssembly::PlaceBlank(const ChartCue& cue, float next) {
     TrackSegment& s = m_segments.back();
     s.sourceName = cue.sourceName;
@@ -324,7 +350,7 @@ void ChartAssembly::PlaceBlank(const ChartCue& cue, float next) {
 }
 
 void ChartAssembly::PlaceCue(const ChartCue& cue, float next, const TempoMap* tempoMap) {
-    if (!tempoMap || tempoMap->empty())
+    if (!tempoMap)
         return PlaceBlank(cue, next);
     if (IsVer1())
         return PlaceCueOnGrid(cue, next, *tempoMap);
@@ -398,9 +424,7 @@ void ChartAssembly::Generate(const ChartTexts& charts, const ChartCues& cues, co
     ParseSources(charts);
 
     m_segments.clear();
-    TrackSegment start;
-    start.pos = {.measure = 1, .beat = 1, .tick = 0};
-    m_segments.push_back(start);
+    m_segments.push_back(StartSegment(cues));
 
     for (size_t i = 0; i < cues.size(); ++i) {
         const float next = i + 1 < cues.size() ? cues[i + 1].position : cues[i].position;
@@ -413,11 +437,7 @@ void ChartAssembly::Generate(const ChartTexts& charts, const ChartCues& cues, co
             cue.partIndex = cues[j].partIndex;
             cue.sourcePosition = cue.position + cues[j].sourcePosition - cues[j].position;
         }
-        const auto source = m_sources.find(cue.sourceName);
-        const TempoMap* tempoMap = source != m_sources.end() && cue.partIndex < source->second.tempoMaps.size()
-                                       ? &source->second.tempoMaps[cue.partIndex]
-                                       : nullptr;
-        PlaceCue(cue, next, tempoMap);
+        PlaceCue(cue, next, TempoMapOf(cue));
     }
     m_text = WriteText(sections);
 }

@@ -121,6 +121,11 @@ private:
     void ParseSources(const ChartTexts& texts);
     TempoMap BuildTempoMap(const NYLTYPES::NylData& chart) const;
     void FillStretchTimes(TempoMap& map) const;
+    /// The tempo map of the chart that a cue names; null when the source, its part or its timing is missing.
+    const TempoMap* TempoMapOf(const AutoDj::TrackGenerator::ChartCue& cue) const;
+    /// The track starts in the meter and tempo of the first cue that places a chart, so that a cue before it whose
+    /// chart is missing rests in time with the music.
+    TrackSegment StartSegment(const ChartCues& cues) const;
     void PlaceCue(const AutoDj::TrackGenerator::ChartCue& cue, float next, const TempoMap* tempoMap);
     void PlaceCueOnGrid(const AutoDj::TrackGenerator::ChartCue& cue, float next, const TempoMap& tempoMap);
     void PlaceBlank(const AutoDj::TrackGenerator::ChartCue& cue, float next);

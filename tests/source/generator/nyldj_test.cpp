@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/reader/chart_check.h"
 #include "chart/reader/nyl_file.h"
 #include "generator/nyldj/chart_assembly.h"
 #include "platform/text/format.h"
@@ -237,4 +238,26 @@ TEST(NylDj, WritesTheSameBytesForTheSameInputsAndPutsVersionOneCuesOnWholeMeasur
     ASSERT_EQ(meters.size(), 4u);
     EXPECT_TRUE(meters[1].starts_with("003,01,00\t4\t4")) << meters[1];
     EXPECT_TRUE(meters[2].starts_with("005,01,00\t4\t4")) << meters[2];
+}
+
+TEST(NylDj, ACueWithoutASourceChartRestsAtTheTempoOfTheFirstChartThatPlays) {
+    // The cue copies nothing, but keeps its beats, so that the next source's notes still fall on its music.
+    const NylDj::ChartTexts charts = {{"alpha", {SourceChart(EveryBeat(), 150.0f)}}, {"empty", {""}}};
+    const struct {
+        const char* source;
+        uint32_t part;
+    } lost[] = {{"absent", 0}, {"empty", 0}, {"alpha", 1}};
+    for (const auto& c : lost) {
+        ChartCue cue = Main(0, c.source, 0);
+        cue.partIndex = c.part;
+        const std::string text = Generate(NylDj::Dialect::Ver1_1, charts, {cue, Main(16, "alpha", 0), End(32)});
+        EXPECT_FALSE(NYLTYPES::FindChartFault(text).has_value()) << text;
+        const auto tempo = SectionLines(text, "BPM INFO");
+        ASSERT_FALSE(tempo.empty());
+        EXPECT_TRUE(tempo[0].starts_with("001,01,00\t150.000000\t4")) << tempo[0];
+        const NylData chart = Reread(text);
+        const auto& chips = chart.tracks[NYLTYPES::kTrackBtA].buttons;
+        ASSERT_FALSE(chips.empty()) << c.source;
+        EXPECT_EQ(chips.front().pos.measure, 5u) << c.source;
+    }
 }
