@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "generator/track/track_generator_ver3.h"
 #include "generator/track/track_generator_ver4.h"
@@ -188,8 +190,17 @@ TEST(TrackAssembly, RampsTheTempoTowardsTheNextSource) {
         if (point.beat >= 20.0f && point.beat < 36.0f)
             ramp.push_back(point.bpm);
     ASSERT_EQ(ramp.size(), 60u);
+    // A double cosine ease over the phrase's first 12 beats, a point every quarter beat: halfway it is at 130.
+    const auto eased = [](int k) {
+        const double x = std::min(k * 0.25 * std::numbers::pi / 12.0, std::numbers::pi);
+        const double y = (1.0 - std::cos(x)) * std::numbers::pi / 2.0;
+        const double w = (1.0 - std::cos(y)) / 2.0;
+        return (1.0 - w) * 120.0 + w * 140.0;
+    };
+    for (int k = 0; k < 60; ++k)
+        EXPECT_NEAR(ramp[k], eased(k), 1e-3) << k;
     EXPECT_FLOAT_EQ(ramp.front(), 120.0f);
-    EXPECT_FLOAT_EQ(ramp[47], ramp[47]);
+    EXPECT_NEAR(ramp[24], 130.0f, 1e-3);
     EXPECT_LT(ramp[47], 140.0f);
     EXPECT_TRUE(std::all_of(ramp.end() - 12, ramp.end(), [](float bpm) { return bpm == 140.0f; }));
     EXPECT_TRUE(std::is_sorted(ramp.begin(), ramp.end()));
