@@ -198,9 +198,10 @@ struct Layout<VirtualCoinSettings> {
         io(block.choices);
     }
     static bool Check(const VirtualCoinSettings& block) {
-        return std::ranges::all_of(block.choices, [](std::uint32_t choice) {
-            return Within<std::uint32_t>(choice, VirtualCoinSettings::kPatternCount - 1);
-        });
+        return std::ranges::all_of(block.patterns, &VirtualCoinPattern::IsInRange) &&
+               std::ranges::all_of(block.choices, [](std::uint32_t choice) {
+                   return Within<std::uint32_t>(choice, VirtualCoinSettings::kPatternCount - 1);
+               });
     }
 };
 

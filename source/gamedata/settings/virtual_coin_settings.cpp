@@ -128,6 +128,19 @@ std::optional<VirtualCoinOptionRecord> ReadOptionRecord() {
 
 }  // namespace
 
+bool VirtualCoinPattern::IsInRange() const {
+    const auto within = [](std::uint32_t value, std::uint32_t lowest, std::uint32_t highest) {
+        return value >= lowest && value <= highest;
+    };
+    return within(basicRate, kMinBasicRate, kMaxBasicRate) &&
+           within(static_cast<std::uint32_t>(referenceToCredit), 0,
+                  static_cast<std::uint32_t>(gamedata::ReferenceToCredit::Expanded)) &&
+           within(premiumStart, 0, 1) && within(serviceValue, kServiceValueStep, kMaxServiceValue) &&
+           within(serviceLimit, 1, kMaxServiceLimit) && serviceTimeStart < kMinutesPerDay &&
+           serviceTimeEnd < kMinutesPerDay && within(cardPrintPrice, kMinCardPrintPrice, kMaxCardPrintPrice) &&
+           within(generatorPrice, kMinGeneratorPrice, kMaxGeneratorPrice);
+}
+
 const VirtualCoinPattern& VirtualCoinSettings::GetPattern(int index) const {
     static constexpr VirtualCoinPattern kFactoryPattern;
     return IsPatternIndex(index) ? patterns[index] : kFactoryPattern;

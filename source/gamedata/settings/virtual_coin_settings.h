@@ -17,6 +17,18 @@ enum class ReferenceToCredit : std::uint32_t { Limited = 0, Standard = 1, Always
 }  // namespace gamedata
 
 struct VirtualCoinPattern {
+    // The ranges that the operator sets the values in.
+    static constexpr std::uint32_t kMinBasicRate = 20;
+    static constexpr std::uint32_t kMaxBasicRate = 120;
+    static constexpr std::uint32_t kServiceValueStep = 10;
+    static constexpr std::uint32_t kMaxServiceValue = 100;
+    static constexpr std::uint32_t kMaxServiceLimit = 100;
+    static constexpr std::uint32_t kMinutesPerDay = 1440;
+    static constexpr std::uint32_t kMinCardPrintPrice = 100;
+    static constexpr std::uint32_t kMaxCardPrintPrice = 120;
+    static constexpr std::uint32_t kMinGeneratorPrice = 300;
+    static constexpr std::uint32_t kMaxGeneratorPrice = 360;
+
     std::uint32_t basicRate = 100;  ///< Percent of the standard prices.
     gamedata::ReferenceToCredit referenceToCredit = gamedata::ReferenceToCredit::Standard;
     /// 1 offers cheaper starts during the service time, for a number of plays a day.
@@ -28,6 +40,8 @@ struct VirtualCoinPattern {
     std::uint32_t cardPrintPrice = 100;
     std::uint32_t generatorPrice = 300;
 
+    /// Whether every value lies within the range that the operator sets it in.
+    bool IsInRange() const;
     bool operator==(const VirtualCoinPattern&) const = default;
 };
 

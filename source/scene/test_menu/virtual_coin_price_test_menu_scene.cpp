@@ -92,16 +92,7 @@ constexpr QZ2D::ColorF kYellow{1, 1, 0, 1};
 constexpr std::uint32_t kBlinkPeriod = 60;
 constexpr std::uint32_t kBlinkOn = 30;
 constexpr int kLastTimeField = 3;
-constexpr int kLastRate = 120;
-constexpr int kFirstRate = 20;
-constexpr int kServiceValueStep = 10;
-constexpr int kMaxServiceValue = 100;
-constexpr int kMaxServiceLimit = 100;
-constexpr int kFirstCardPrice = 100;
-constexpr int kLastCardPrice = 120;
-constexpr int kFirstGeneratorPrice = 300;
-constexpr int kLastGeneratorPrice = 360;
-constexpr int kLastReference = 3;
+constexpr auto kLastReference = static_cast<std::uint32_t>(gamedata::ReferenceToCredit::Expanded);
 
 bool IsServiceKind(Kind kind) {
     return kind >= Kind::ServiceValue && kind <= Kind::ServiceTime;
@@ -115,9 +106,10 @@ bool IsBattleMode(int mode) {
     return mode == 16 || mode == 17 || mode == 18;
 }
 
-int Wrapped(std::uint32_t value, int direction, int first, int last, int step = 1) {
-    const int next = static_cast<int>(value) + direction * step;
-    return next > last ? first : next < first ? last : next;
+std::uint32_t Wrapped(std::uint32_t value, int direction, std::uint32_t first, std::uint32_t last,
+                      std::uint32_t step = 1) {
+    const std::int64_t next = std::int64_t{value} + direction * std::int64_t{step};
+    return next > last ? first : next < first ? last : static_cast<std::uint32_t>(next);
 }
 
 std::uint32_t TodayPattern(const VirtualCoinSettings& block) {
@@ -219,15 +211,27 @@ const char* const* CVirtualCoinPriceTestMenuScene::HelpOf(const Item& item) cons
     return kValueHelp;
 }
 
+int CVirtualCoinPriceTestMenuScene::RowKeyDirection() {
+    using namespace TestMenuKey;
+    if (IsExecuteTriggered())
+        return 0;
+    if (TestMenuKeyRepeat & (KEY_BT_D | KEY_SERVICE))
+        return 1;
+    if (TestMenuKeyRepeat & KEY_BT_C)
+        return -1;
+    MoveCursorByKeys();
+    return 0;
+}
+
 void CVirtualCoinPriceTestMenuScene::StateFuncValue() {
-    const int direction = ValueKeyDirection();
+    const int direction = RowKeyDirection();
     if (direction == 0)
         return;
+    using Limits = VirtualCoinPattern;
     VirtualCoinPattern& pattern = Edited();
     switch (kRows[m_cursor].kind) {
         case Kind::BasicRate:
-            pattern.basicRate =
-                static_cast<std::uint32_t>(Wrapped(pattern.basicRate, direction, kFirstRate, kLastRate));
+            pattern.basicRate = Wrapped(pattern.basicRate, direction, Limits::kMinBasicRate, Limits::kMaxBasicRate);
             break;
         case Kind::Reference:
             pattern.referenceToCredit = static_cast<gamedata::ReferenceToCredit>(
@@ -235,43 +239,45 @@ void CVirtualCoinPriceTestMenuScene::StateFuncValue() {
             break;
         case Kind::CardPrint:
             pattern.cardPrintPrice =
-                static_cast<std::uint32_t>(Wrapped(pattern.cardPrintPrice, direction, kFirstCardPrice, kLastCardPrice));
+                Wrapped(pattern.cardPrintPrice, direction, Limits::kMinCardPrintPrice, Limits::kMaxCardPrintPrice);
             break;
         case Kind::Generator:
-            pattern.generatorPrice = static_cast<std::uint32_t>(
-                Wrapped(pattern.generatorPrice, direction, kFirstGeneratorPrice, kLastGeneratorPrice));
+            pattern.generatorPrice =
+                Wrapped(pattern.generatorPrice, direction, Limits::kMinGeneratorPrice, Limits::kMaxGeneratorPrice);
             break;
         case Kind::PremiumStart:
             pattern.premiumStart = pattern.premiumStart == 1 ? 0 : 1;
             UpdateItemFlags();
             break;
         case Kind::ServiceValue:
-            pattern.serviceValue = static_cast<std::uint32_t>(
-                Wrapped(pattern.serviceValue, direction, kServiceValueStep, kMaxServiceValue, kServiceValueStep));
+            pattern.serviceValue = Wrapped(pattern.serviceValue, direction, Limits::kServiceValueStep,
+                                           Limits::kMaxServiceValue, Limits::kServiceValueStep);
             break;
         case Kind::ServiceLimit:
-            pattern.serviceLimit =
-                static_cast<std::uint32_t>(Wrapped(pattern.serviceLimit, direction, 1, kMaxServiceLimit));
+            pattern.serviceLimit = Wrapped(pattern.serviceLimit, direction, 1, Limits::kMaxServiceLimit);
             break;
         default: break;
     }
 }
 
 void CVirtualCoinPriceTestMenuScene::StateFuncRemain() {
-    if (const int direction = ValueKeyDirection()) {
-        const int count =
-            static_cast<int>(m_original.GetPattern(static_cast<int>(TodayPattern(m_original))).serviceLimit) + 1;
-        m_serviceRemain = ((m_serviceRemain + direction) % count + count) % count;
+    if (const int direction = RowKeyDirection()) {
+        // Counted wide: the limit is a stored word.
+        const std::int64_t count =
+            std::int64_t{m_original.GetPattern(static_cast<int>(TodayPattern(m_original))).serviceLimit} + 1;
+        m_serviceRemain = static_cast<int>(((m_serviceRemain + direction) % count + count) % count);
     }
 }
 
 void CVirtualCoinPriceTestMenuScene::StateFuncServiceTime() {
     using namespace TestMenuKey;
     if (m_runner.GetStep<TimeStep>() == TimeStep::Choose) {
-        if (!MoveCursorByKeys() && IsExecuteTriggered()) {
+        if (IsExecuteTriggered()) {
             m_timeField = 0;
             m_runner.ChangeStep(TimeStep::Editing);
             SetHelpLines(kValueHelp);
+        } else {
+            MoveCursorByKeys();
         }
         return;
     }
@@ -298,14 +304,14 @@ void CVirtualCoinPriceTestMenuScene::StateFuncServiceTime() {
 }
 
 void CVirtualCoinPriceTestMenuScene::StateFuncCopy() {
-    if (const int direction = ValueKeyDirection()) {
+    if (IsExecuteTriggered()) {
+        Edited() = m_working.patterns[m_copySource];
+        UpdateItemFlags();
+    } else if (const int direction = RowKeyDirection()) {
         const int count = VirtualCoinSettings::kPatternCount;
         do {
             m_copySource = (m_copySource + direction + count) % count;
         } while (m_copySource == m_pattern);
-    } else if (IsExecuteTriggered()) {
-        Edited() = m_working.patterns[m_copySource];
-        UpdateItemFlags();
     }
 }
 

@@ -27,6 +27,9 @@ private:
     bool IsRemoved(int row) const override;
     const char* const* HelpOf(const Item& item) const override;
 
+    /// START or SERVICE pressed this frame acts on the row, and nothing else happens; else BT-D or SERVICE, with
+    /// their repeat, gives +1 and BT-C -1; else the cursor keys move the cursor and it gives 0.
+    int RowKeyDirection();
     void StateFuncValue();
     void StateFuncRemain();
     void StateFuncServiceTime();

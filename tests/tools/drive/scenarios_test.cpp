@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <fstream>
 #include <future>
 
 #include "host/launcher/options.h"
@@ -447,4 +448,17 @@ TEST_F(Driver, APassKeepsItsNameScoresAndOptionsThroughARestart) {
 // A cabinet with fresh settings asks for the knob calibration; what the operator saved, the next boot keeps.
 TEST_F(Driver, ACabinetsOperatorSettingsSurviveARestart) {
     DriveVisits("test_menu/restart", {"1_fresh.visit", "2_restarted.visit"});
+}
+
+// A cabinet whose stored price patterns hold a service limit that no page can set: the operator's pages still work.
+TEST_F(Driver, ACabinetWithADamagedServiceLimitChangesItsServiceRemain) {
+    std::string words;
+    for (int pattern = 0; pattern < 3; ++pattern)
+        words += pattern == 0 ? "6400000001000000000000000a000000ffffffffa401000094020000640000002c010000"
+                              : "6400000001000000000000000a0000000a000000a401000094020000640000002c010000";
+    words += std::string(8 * 8, '0');
+    fs::create_directories(Path("state") / "dev/nvram");
+    std::ofstream(Path("state") / "dev/nvram/rb_vcoin.xml")
+        << "<?xml version=\"1.0\"?>\n<cabinet>\n  <vcoin __type=\"bin\">" << words << "</vcoin>\n</cabinet>\n";
+    DriveVisits("test_menu/damaged_prices", {"1_service_remain.visit"});
 }

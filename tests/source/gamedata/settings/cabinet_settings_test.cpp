@@ -254,6 +254,43 @@ TEST_F(CabinetSettings, AValueOutOfItsRangeGivesItsBlockTheDefaults) {
     EXPECT_THAT(Stored("printer"), ElementsAre(1, 0, 3, 0, 8, 9));
 }
 
+TEST_F(CabinetSettings, APricePatternValueOutsideTheOperatorsRangeGivesTheBlockItsDefaults) {
+    // Field of the third pattern, stored value, and whether the block keeps it.
+    const struct {
+        int field;
+        std::uint32_t value;
+        bool kept;
+    } cases[] = {
+        {0, 19, false},         {0, 120, true},  {0, 121, false},  {1, 3, true},     {1, 4, false},  {2, 1, true},
+        {2, 2, false},          {3, 9, false},   {3, 100, true},   {3, 110, false},  {4, 0, false},  {4, 100, true},
+        {4, 0xFFFFFFFF, false}, {5, 1439, true}, {5, 1440, false}, {6, 1440, false}, {7, 99, false}, {7, 120, true},
+        {7, 121, false},        {8, 299, false}, {8, 360, true},   {8, 361, false},
+    };
+    const Words factoryPattern = {100, 1, 0, 10, 10, 420, 660, 100, 300};
+    for (const auto& c : cases) {
+        Words words;
+        for (int pattern = 0; pattern < 3; ++pattern)
+            words.insert(words.end(), factoryPattern.begin(), factoryPattern.end());
+        words.resize(35);
+        words[18 + c.field] = c.value;
+        Store("vcoin", words);
+        const int refusals = log.Count("rb_vcoin.xml holds a value out of its range");
+        Boot();
+        const VirtualCoinPattern& p = Settings().virtualCoin.patterns[2];
+        const Words read = {p.basicRate,      static_cast<std::uint32_t>(p.referenceToCredit),
+                            p.premiumStart,   p.serviceValue,
+                            p.serviceLimit,   p.serviceTimeStart,
+                            p.serviceTimeEnd, p.cardPrintPrice,
+                            p.generatorPrice};
+        Words expected = factoryPattern;
+        if (c.kept)
+            expected[c.field] = c.value;
+        EXPECT_EQ(read, expected) << c.field << " " << c.value;
+        EXPECT_EQ(log.Count("rb_vcoin.xml holds a value out of its range") - refusals, c.kept ? 0 : 1)
+            << c.field << " " << c.value;
+    }
+}
+
 TEST_F(CabinetSettings, PrintingNeedsTheConfigurationAndTheOperationMode) {
     Boot();
     const gamedata::PrinterSettings on{.usePrinter = true};
