@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <utility>
@@ -66,7 +67,8 @@ void DamageHeader(const std::string& hostPath) {
 std::atomic<zel::Duration> g_downUntil{};
 std::atomic<Result> g_lastFailure{};
 zel::Mutex g_damageMutex;
-std::optional<Damage> g_damage;  ///< Guarded by g_damageMutex.
+std::optional<Damage> g_damage;            ///< Guarded by g_damageMutex.
+std::optional<std::string> g_openFailure;  ///< Guarded by g_damageMutex.
 
 class Line {
 public:
@@ -163,6 +165,13 @@ private:
         } catch (const DatabaseError& error) {
             zel_log_warning("service", "cannot open %s: %s", path->c_str(), error.what());
             g_downUntil = zel::Now() + kReopenPause;
+            const std::string name = std::filesystem::path(*path).filename().string();
+            const std::scoped_lock lock(g_damageMutex);
+            g_openFailure = std::filesystem::is_directory(*path) ? name + " is a folder" : name + ": " + error.what();
+        }
+        if (m_service) {
+            const std::scoped_lock lock(g_damageMutex);
+            g_openFailure.reset();
         }
         return m_service.has_value();
     }
@@ -200,6 +209,11 @@ Result GetLastFailure() {
 std::optional<Damage> GetFileDamage() {
     const std::scoped_lock lock(g_damageMutex);
     return g_damage;
+}
+
+std::optional<std::string> GetOpenFailure() {
+    const std::scoped_lock lock(g_damageMutex);
+    return g_openFailure;
 }
 
 Message::Message() : m_tree(zel_property_create()), m_node(zel::Append(m_tree.get(), "message")) {}

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "host/service/recovery.h"
@@ -22,6 +23,9 @@ LineState GetLineState();
 Result GetLastFailure();
 /// What the service found when it last opened a damaged file: nothing while its file has been sound. Any thread.
 std::optional<Damage> GetFileDamage();
+/// Why the service's file could not be opened at the last try, with the file's name, as "service.db: database is
+/// locked": a fault of the cabinet's own storage, not of the line. Nothing once it opened. Any thread.
+std::optional<std::string> GetOpenFailure();
 
 /// A request or a reply.
 class Message {

@@ -130,7 +130,9 @@ UlmInit ulm_init_wait() {
     const auto result = g_library.start->Poll();
     if (!result)
         return UlmInit::Starting;
-    if (result != service::kSucceeded)
+    if (result != service::kSucceeded && service::GetOpenFailure())
+        g_library.lastError = {"SVCDATA", -result->code, result->detail};
+    else if (result != service::kSucceeded)
         g_library.lastError = {result == service::kMaintenance ? "APSMAINT" : "COMSERV", -result->code, result->detail};
     else
         g_library.lastError = {AreTermsPending() ? "PCONFIRM" : ""};
@@ -178,6 +180,10 @@ std::optional<UlmStorageDamage> ulm_orb3_get_storage_damage() {
     if (!damage)
         return std::nullopt;
     return UlmStorageDamage{.keptAs = damage->asidePath, .reason = damage->reason};
+}
+
+std::string ulm_orb3_get_storage_fault() {
+    return service::GetOpenFailure().value_or("");
 }
 
 void ulm_orb3_license_agree(bool agree) {

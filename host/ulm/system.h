@@ -18,7 +18,7 @@ void ulm_init_error();
 void ulm_exit();
 
 struct UlmLastError {
-    std::string name;  ///< The error class, such as "COMSERV" or "APSMAINT"; empty for none.
+    std::string name;  ///< The error class, such as "COMSERV", "APSMAINT" or "SVCDATA"; empty for none.
     int firstCode = 0;
     int secondCode = 0;
 };
@@ -54,6 +54,9 @@ struct UlmStorageDamage {
 };
 /// Nothing while the service's file has been sound.
 std::optional<UlmStorageDamage> ulm_orb3_get_storage_damage();
+/// Why the service's file cannot be opened, as "service.db is a folder": a fault of the cabinet's own storage, which
+/// the start reports as the error "SVCDATA". Empty once the file opened.
+std::string ulm_orb3_get_storage_fault();
 /// The operator's answer to the service's terms, which is kept.
 void ulm_orb3_license_agree(bool agree);
 

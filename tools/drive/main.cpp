@@ -45,10 +45,10 @@ std::optional<int> Parse(const std::vector<std::string>& words, RunOptions& opti
     return launcher::ParseCommandLine(app, options.cabinet, static_cast<int>(arguments.size()), arguments.data());
 }
 
-/// A scenario names its overlay from its own folder.
+/// A scenario names its overlay, and a service file of its own, from its own folder.
 void ResolveOverlay(std::vector<std::string>& words, const std::filesystem::path& folder) {
     for (std::size_t i = 1; i < words.size(); ++i) {
-        if (words[i - 1] == "--overlay")
+        if (words[i - 1] == "--overlay" || words[i - 1] == "--service")
             words[i] = (folder / words[i]).string();
     }
 }

@@ -9,6 +9,8 @@ namespace network {
 
 std::string GetServiceDataDamageLine() {
     const std::optional<UlmStorageDamage> damage = ulm_orb3_get_storage_damage();
+    if (const std::string fault = ulm_orb3_get_storage_fault(); !fault.empty())
+        return "SERVICE DATA ERROR: " + fault;
     if (!damage)
         return {};
     return "SERVICE DATA DAMAGED, KEPT AS " + std::filesystem::path(damage->keptAs).filename().string();

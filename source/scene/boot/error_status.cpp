@@ -55,6 +55,11 @@ const ClassEntry kClasses[] = {
      {"GAME DATA ERROR", {"GAME DATA IS DAMAGED.", "THE FILE IS NAMED ABOVE AND IN THE LOG."}}},
     {TouchPanel, Error, 1503, {"タッチパネルエラー"_sjis, {"タッチパネルのエラーです。"_sjis}},
      {"TOUCH PANEL ERROR", {"TOUCH PANEL ERROR"}}},
+    {ServiceData, ErrorWithTestHint, 1509,
+     {"サービスデータエラー"_sjis, {"サービスのデータベースが使えません。"_sjis, "原因は画面上部とログにあります。"_sjis,
+                                   "記憶装置を確かめてから再起動してください。"_sjis}},
+     {"SERVICE DATA ERROR", {"THE SERVICE'S DATABASE CANNOT BE USED.", "THE CAUSE IS NAMED ABOVE AND IN THE LOG.",
+                             "CHECK THE CABINET'S STORAGE, THEN RESTART."}}},
     {BackupData, Error, 1504, {"バックアップデータエラー"_sjis, {"バックアップデータのエラーです。"_sjis}},
      {"BACKUP DATA ERROR", {"BACKUP DATA ERROR"}}},
     {CardReader, Error, 1505, {"カードリーダーエラー"_sjis, {"カードリーダーのエラーです。"_sjis}},
@@ -93,6 +98,7 @@ const ClassEntry kClasses[] = {
 
 constexpr std::pair<std::string_view, ErrorClass> kClassesByName[] = {
     {scene::kTermsPendingErrorName, TermsPending},
+    {scene::kServiceDataErrorName, ServiceData},
     {"COMRT", Router},
     {"COMSERV", Server},
     {"NETFACIL", Facility},

@@ -10,6 +10,7 @@ namespace scene {
 
 /// The service's error name while it only waits for its terms to be accepted.
 inline constexpr std::string_view kTermsPendingErrorName = "PCONFIRM";
+inline constexpr std::string_view kServiceDataErrorName = "SVCDATA";
 
 enum class ErrorClass : std::int32_t {
     None = 0,
@@ -35,6 +36,7 @@ enum class ErrorClass : std::int32_t {
     MaintenanceStatus = 26,
     OfflineMode = 27,
     LocalMode = 28,
+    ServiceData = 29,  ///< The service's file on the cabinet's own storage cannot be used.
     Printer = 30,
     Camera = 31,
 };

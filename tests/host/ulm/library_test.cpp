@@ -215,6 +215,33 @@ TEST_F(ServiceLibrary, NamesWhatKeepsItFromStarting) {
     EXPECT_NE(zel::ReadFile("/service.db"), std::string(4096, 'x'));
 }
 
+TEST_F(ServiceLibrary, NamesALocalFaultOfTheServicesFileAsItsOwn) {
+    const auto start = [] {
+        ulm_exit();
+        ulm_init();
+        ServiceRig::Await(ulm_init_wait, UlmInit::Starting);
+        return ulm_get_last_error().name;
+    };
+    std::filesystem::create_directory(sandbox.HostPath("/service.db"));
+    EXPECT_EQ(start(), "SVCDATA");
+    EXPECT_EQ(ulm_orb3_get_storage_fault(), "service.db is a folder");
+    EXPECT_TRUE(log.Contains("cannot open " + rig.GetPath() + ": "));
+    std::filesystem::remove(sandbox.HostPath("/service.db"));
+    EXPECT_EQ(start(), "");
+    EXPECT_EQ(ulm_orb3_get_storage_fault(), "");
+
+    {
+        service::Database other(rig.GetPath());
+        other.Run("BEGIN EXCLUSIVE");
+        ulm_exit();
+        ulm_init();
+        EXPECT_EQ(ServiceRig::Await(ulm_init_wait, UlmInit::Starting), UlmInit::ServiceError);
+    }
+    EXPECT_EQ(ulm_get_last_error().name, "SVCDATA") << ulm_orb3_get_storage_fault();
+    EXPECT_EQ(ulm_orb3_get_storage_fault(), "service.db: database is locked");
+    EXPECT_EQ(start(), "");
+}
+
 TEST_F(ServiceLibrary, AnswersTheUpdateCheckOnceTheServiceIsReached) {
     const auto start = [&](int updateSeconds) {
         sandbox.Put("/data/service/service.xml",
