@@ -378,6 +378,13 @@ TEST_F(Driver, TwoCabinetsPlayAnArenaFreeMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/arena_free_match.pair");
 }
 
+// One cabinet leads the set by its totals and the other scores more on the last track: both show the totals that
+// place the rows.
+TEST_F(Driver, TwoCabinetsShowTheArenaSetsTotals) {
+    const fs::path standings = ScenarioFolder() / "credit/arena_standings";
+    DriveCabinets({standings / "leader.group", standings / "chaser.group"});
+}
+
 // Three cabinets vote 1, 1 and 0: every one of them plays by the point rule.
 TEST_F(Driver, ThreeCabinetsVoteOnTheArenaRule) {
     const fs::path votes = ScenarioFolder() / "credit/arena_vote";

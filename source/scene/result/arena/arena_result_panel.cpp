@@ -70,6 +70,14 @@ const char* CResultAllComponentArena::ArrowSymbol(int place, int previousPlace) 
     return place == previousPlace ? "arena_arrow_equal" : place < previousPlace ? "arena_arrow_up" : "arena_arrow_down";
 }
 
+CResultAllComponentArena::Figures CResultAllComponentArena::RowFigures(const StageResult& entry,
+                                                                       const StageResult& leader, bool exScored) {
+    const auto main = [exScored](const StageResult& result) {
+        return exScored ? result.totalExScore : result.totalScore;
+    };
+    return {main(entry), exScored ? entry.totalScore : entry.totalExScore, main(leader) - main(entry)};
+}
+
 const char* CResultAllComponentArena::PlaceTexture(int place) {
     constexpr const char* kNamedPlaces[] = {"arena_1st", "arena_2nd", "arena_3rd"};
     return place >= 1 && place <= static_cast<int>(std::size(kNamedPlaces)) ? kNamedPlaces[place - 1] : "arena_4th";

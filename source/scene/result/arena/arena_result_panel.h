@@ -60,6 +60,13 @@ public:
     /// others. `draw` is uniform in [0, 1).
     static int ChooseVoice(int finishedStages, int ownPlace, float draw);
     static const char* ArrowSymbol(int place, int previousPlace);
+    /// The figures of a row: the set's totals so far, which its place ranks, with the lead of the first row over it.
+    struct Figures {
+        int main = 0;    ///< Total score, or total EX score where the EX score decides.
+        int sub = 0;     ///< The other total.
+        int behind = 0;  ///< How far the row trails the first one by its main figure.
+    };
+    static Figures RowFigures(const StageResult& entry, const StageResult& leader, bool exScored);
     /// The place picture of a row: first to third by name, any other place as the fourth.
     static const char* PlaceTexture(int place);
     /// The symbol of each star clip; none for a hidden one.
@@ -118,9 +125,9 @@ private:
 
     // arena_result_rows.cpp
     void SetupPlayerRows();
-    void SetupPlayerRow(const StageResult& entry, int difference, const std::string& row);
+    void SetupPlayerRow(const StageResult& entry, const Figures& figures, const std::string& row);
     Player ReadPlayer(int slot) const;
-    void SetupScore(const StageResult& entry, int difference, const std::string& base, RowTexts& texts);
+    void SetupScore(const StageResult& entry, const Figures& figures, const std::string& base, RowTexts& texts);
     void SetupRowWidgets(int slot, const Player& player, const std::string& base);
     void SetupRankChange(int slot, const std::string& base);
     void SetupRound();

@@ -18,6 +18,7 @@
 #include "gamedata/rules/titles.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/text/localized_text.h"
+#include "host/zel/log.h"
 #include "platform/text/format.h"
 #include "platform/text/markup.h"
 #include "qz2d/layers/digit_clips.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+constexpr char kLogCategory[] = "CResultAllComponentArena";
 constexpr int kRowPackage = 319;
 constexpr int kStatusPackage = 352;
 constexpr QZ2D::Priority kRowTextPriority = 39;
@@ -85,9 +87,10 @@ void CResultAllComponentArena::SetupPlayerRows() {
         main->SetClipVisible(kMaskClips[row], false);
         const std::string base = std::string(kRowClips[row]) + "/player_data_usr";
         GraphicUtility::SetClipSymbol(main, base, kRowPackage, "arena_result_mine");
-        const StageResult& leader = results.front();
-        const int difference = m_exScore ? leader.exScore - entry.exScore : leader.score - entry.score;
-        SetupPlayerRow(entry, difference, kRowClips[row]);
+        const Figures figures = RowFigures(entry, results.front(), m_exScore);
+        zel_log_info(kLogCategory, "place %d: slot %d, %d, behind by %d", entry.place, entry.slot, figures.main,
+                     figures.behind);
+        SetupPlayerRow(entry, figures, kRowClips[row]);
     }
     for (const auto& [path, icon] : m_crewIcons)
         main->SetTextureOfClips(path, icon->GetBitmapInfo());
@@ -129,7 +132,8 @@ CResultAllComponentArena::Player CResultAllComponentArena::ReadPlayer(int slot) 
     return player;
 }
 
-void CResultAllComponentArena::SetupPlayerRow(const StageResult& entry, int difference, const std::string& row) {
+void CResultAllComponentArena::SetupPlayerRow(const StageResult& entry, const Figures& figures,
+                                              const std::string& row) {
     QZ2D::CLayerBase* main = GetMainLayer();
     const int slot = entry.slot;
     const std::string base = row + "/player_data_usr";
@@ -147,7 +151,7 @@ void CResultAllComponentArena::SetupPlayerRow(const StageResult& entry, int diff
         texts.title = MakeText(main, base + "/appeal_syougou_usr", kRowTextPriority, TextAlign::kLeft, 2,
                                kTitleStyle + player.title);
     }
-    SetupScore(entry, difference, base, texts);
+    SetupScore(entry, figures, base, texts);
 
     if (m_ranked && player.winStreak >= kMinStreakShown) {
         GraphicUtility::SetClipSymbol(main, base + "/win_status_usr", kStatusPackage, "win_status");
@@ -167,7 +171,7 @@ void CResultAllComponentArena::SetupPlayerRow(const StageResult& entry, int diff
     main->SetClipTexture(row + "/ranking_num_usr", PlaceTexture(entry.place));
 }
 
-void CResultAllComponentArena::SetupScore(const StageResult& entry, int difference, const std::string& base,
+void CResultAllComponentArena::SetupScore(const StageResult& entry, const Figures& figures, const std::string& base,
                                           RowTexts& texts) {
     QZ2D::CLayerBase* main = GetMainLayer();
     const std::string score = base + "/score_usr";
@@ -184,25 +188,25 @@ void CResultAllComponentArena::SetupScore(const StageResult& entry, int differen
         }
     } else {
         GraphicUtility::SetClipSymbol(main, diff, kRowPackage, "score_diff");
-        if (difference < 1) {
+        if (figures.behind < 1) {
             main->SetClipVisible(diff, false);
         } else {
             const char* format = m_exScore ? "[f:11][sz:24][c:fc7474]%05d" : "[f:11][sz:24][c:fc7474]%08d";
             texts.difference = MakeText(main, diff + "/num_usr", kRowTextPriority, TextAlign::kRight, 0,
-                                        FormatString(format, difference));
+                                        FormatString(format, figures.behind));
         }
     }
     const std::string digits = score + "/score_main_usr";
     if (m_exScore) {
-        SetDigits(main, digits, kExScoreDigits, entry.exScore);
+        SetDigits(main, digits, kExScoreDigits, figures.main);
         texts.subScore = MakeText(main, score + "/score_sub_usr/num_usr", kRowTextPriority, TextAlign::kLeft, 0,
-                                  FormatString("[f:11][sz:24][c:8fdbf7][ol:6][olc:1a6e78]%08d", entry.score));
+                                  FormatString("[f:11][sz:24][c:8fdbf7][ol:6][olc:1a6e78]%08d", figures.sub));
         return;
     }
-    SetDigits(main, digits, kScoreDigits, entry.score);
+    SetDigits(main, digits, kScoreDigits, figures.main);
     if (const QZ2D::CMovieClip* sub = main->GetMovieClip(score + "/score_sub_usr"); sub && sub->IsVisible())
         texts.subScore = MakeText(main, score + "/score_sub_usr/num_usr", kRowTextPriority, TextAlign::kLeft, 0,
-                                  FormatString("[f:11][sz:24][c:f7db8f][ol:6][olc:784f1a]%05d", entry.exScore));
+                                  FormatString("[f:11][sz:24][c:f7db8f][ol:6][olc:784f1a]%05d", figures.sub));
 }
 
 void CResultAllComponentArena::SetupRowWidgets(int slot, const Player& player, const std::string& base) {

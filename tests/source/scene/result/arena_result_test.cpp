@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "gamedata/battle/arena_progress.h"
 #include "scene/result/arena/arena_result_panel.h"
 
 namespace {
@@ -48,6 +50,29 @@ TEST(ArenaResult, RowsShowArrowsStarsAndRankChanges) {
     EXPECT_STREQ(Panel::RankChangeSymbol(50, -50, 1000, 0), nullptr) << "no lower threshold, no fall";
     EXPECT_STREQ(Panel::RankChangeSymbol(100, -100, 1000, 10), "icon_rank_down");
     EXPECT_STREQ(Panel::RankChangeSymbol(5, 0, 5, 5), "icon_rank_down") << "a fall wins when both match";
+}
+
+// The rows stand in the order of the set's totals, so they show those totals and the lead over them: a row with the
+// better last stage may stand lower.
+TEST(ArenaResult, RowsShowTheTotalsThatPlaceThem) {
+    StageResult leader{
+        .slot = 2, .score = 9'403'089, .totalScore = 28'100'000, .exScore = 4'100, .totalExScore = 12'300};
+    StageResult second{
+        .slot = 3, .score = 9'438'202, .totalScore = 27'900'000, .exScore = 4'200, .totalExScore = 12'500};
+    const Panel::Figures first = Panel::RowFigures(leader, leader, false);
+    EXPECT_EQ(first.main, 28'100'000);
+    EXPECT_EQ(first.sub, 12'300);
+    EXPECT_EQ(first.behind, 0);
+    const Panel::Figures next = Panel::RowFigures(second, leader, false);
+    EXPECT_EQ(next.main, 27'900'000);
+    EXPECT_EQ(next.behind, 200'000);
+
+    // Where the EX score decides, the leader is the one with the best total EX score.
+    std::swap(leader, second);
+    const Panel::Figures ex = Panel::RowFigures(second, leader, true);
+    EXPECT_EQ(ex.main, 12'300);
+    EXPECT_EQ(ex.sub, 28'100'000);
+    EXPECT_EQ(ex.behind, 200);
 }
 
 TEST(ArenaResult, RoundsFollowTheFinishedStages) {
