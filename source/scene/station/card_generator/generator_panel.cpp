@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "gamedata/generator/generator_catalogue.h"
 #include "gamedata/generator/generator_type_info.h"
@@ -159,6 +160,21 @@ void GeneratorPanel::Draw() {
     for (CULKazariFontMcOff& text : m_texts) {
         text.SetOpacityPercent(percent);
         text.Draw();
+    }
+}
+
+std::string_view GetGeneratorExplanation(const GeneratorTypeInfo& entry, int maxCount, bool cardLogin) {
+    constexpr int kManyDistinctCards = 4;
+    // A generator offered until its set is complete words its preference for missing cards its own way.
+    const std::string_view unowned =
+        entry.kind == gamedata::GeneratorKind::UntilComplete ? "explain_tx3" : "explain_tx4";
+    if (maxCount < 2)
+        return cardLogin && entry.drawMode == gamedata::GeneratorDrawMode::Unowned ? unowned : std::string_view();
+    switch (entry.drawMode) {
+        case gamedata::GeneratorDrawMode::Distinct:
+            return std::ssize(entry.cards) >= kManyDistinctCards ? "explain_tx5" : "explain_tx1";
+        case gamedata::GeneratorDrawMode::Unowned: return unowned;
+        default: return "explain_tx2";
     }
 }
 

@@ -65,4 +65,8 @@ private:
     std::array<CULKazariFontMcOff, 3> m_texts;
 };
 
+/// The picture that explains how the generator draws, or empty when none is shown: with room for a single card only
+/// a generator that prefers the cards a card player lacks explains itself.
+std::string_view GetGeneratorExplanation(const GeneratorTypeInfo& entry, int maxCount, bool cardLogin);
+
 }  // namespace station

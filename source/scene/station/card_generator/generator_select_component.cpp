@@ -300,21 +300,10 @@ void CGeneratorSelectComponent::UpdateExplanation() {
     const GeneratorTypeInfo* entry = GetSelectedEntry();
     if (!frame || !entry)
         return;
-    const char* unowned = "explain_tx4";
-    const char* shown = nullptr;
-    if (m_maxCount >= 2) {
-        switch (entry->drawMode) {
-            case gamedata::GeneratorDrawMode::Distinct:
-                shown = entry->cards.size() >= 4 ? "explain_tx5" : "explain_tx1";
-                break;
-            case gamedata::GeneratorDrawMode::Unowned: shown = unowned; break;
-            default: shown = "explain_tx2"; break;
-        }
-    } else if (gamedata::GetPlayerInfo().hasCard && entry->drawMode == gamedata::GeneratorDrawMode::Unowned) {
-        shown = unowned;
-    }
-    frame->SetClipVisible("explain_usr", shown != nullptr);
-    if (shown)
+    const std::string_view shown =
+        station::GetGeneratorExplanation(*entry, m_maxCount, gamedata::GetPlayerInfo().hasCard);
+    frame->SetClipVisible("explain_usr", !shown.empty());
+    if (!shown.empty())
         ui::SetLayerClipTexture(frame, "explain_usr", shown);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gamedata/generator/generator_type_info.h"
 #include "scene/station/card_generator/generator_panel.h"
 #include "scene/station/card_generator/result_generator_get.h"
 
@@ -44,6 +45,37 @@ TEST(CardGeneratorPrizes, TheGaugeStartsFromThePowerLeftOverAndTheDrawStillCount
         EXPECT_EQ(powers.after, c.powers.after) << c.pending << "+" << c.playerPower;
         EXPECT_EQ(powers.full, c.powers.full) << c.pending << "+" << c.playerPower;
         EXPECT_EQ(pending, c.pending + c.gain) << c.pending << "+" << c.playerPower;
+    }
+}
+
+TEST(CardGeneratorExplanation, FollowsTheDrawModeAndWordsAGeneratorOfferedUntilCompleteItsOwnWay) {
+    using gamedata::GeneratorDrawMode;
+    using gamedata::GeneratorKind;
+    const struct {
+        GeneratorDrawMode mode;
+        GeneratorKind kind;
+        int cards, maxCount;
+        bool cardLogin;
+        std::string_view shown;
+    } cases[] = {
+        {GeneratorDrawMode::Plain, GeneratorKind::Always, 10, 2, true, "explain_tx2"},
+        {GeneratorDrawMode::Distinct, GeneratorKind::Always, 3, 2, true, "explain_tx1"},
+        {GeneratorDrawMode::Distinct, GeneratorKind::Always, 4, 2, true, "explain_tx5"},
+        {GeneratorDrawMode::Unowned, GeneratorKind::Always, 10, 2, false, "explain_tx4"},
+        {GeneratorDrawMode::Unowned, GeneratorKind::UntilComplete, 10, 2, false, "explain_tx3"},
+        // With room for one card only a card player's generator of missing cards explains itself.
+        {GeneratorDrawMode::Unowned, GeneratorKind::UntilComplete, 10, 1, true, "explain_tx3"},
+        {GeneratorDrawMode::Unowned, GeneratorKind::WithTicket, 10, 1, true, "explain_tx4"},
+        {GeneratorDrawMode::Unowned, GeneratorKind::Always, 10, 1, false, ""},
+        {GeneratorDrawMode::Distinct, GeneratorKind::Always, 10, 1, true, ""},
+    };
+    for (const auto& c : cases) {
+        GeneratorTypeInfo entry;
+        entry.drawMode = c.mode;
+        entry.kind = c.kind;
+        entry.cards.resize(static_cast<std::size_t>(c.cards));
+        EXPECT_EQ(station::GetGeneratorExplanation(entry, c.maxCount, c.cardLogin), c.shown)
+            << static_cast<int>(c.mode) << " " << static_cast<int>(c.kind) << " " << c.maxCount;
     }
 }
 
