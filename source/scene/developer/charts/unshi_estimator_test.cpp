@@ -5,8 +5,12 @@
 
 #include "framework/key_table.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_info_entry.h"
+#include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_queries.h"
+#include "gamedata/registry.h"
+#include "host/zel/log.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
 #include "scene/developer/page_controls.h"
@@ -19,6 +23,8 @@ using developer::DrawPageText;
 
 constexpr int kMusicId = 158;
 constexpr int kDifficulty = 3;
+/// A stored level of this or more means that the music has no chart in the slot.
+constexpr int kLevelCount = 20;
 constexpr std::uint32_t kControlKey = 0x11;
 constexpr std::int32_t kControlHeld = 2;
 
@@ -44,6 +50,25 @@ constexpr FingerPlace kFingerPlaces[2][kFingerCount] = {
 constexpr int kHandHeaderX[] = {100, 600};
 constexpr int kHandHeaderY = 250;
 
+bool HasLookedAtChart(const MusicInfoEntry* music) {
+    if (!music || gamedata::IsSpecialTrackMusic(music->id))
+        return false;
+    const int level = gamedata::GetChartLevel(*music, kDifficulty);
+    return level >= 0 && level < kLevelCount;
+}
+
+/// Music 158, or, in a database without its chart in the slot, the first music that has one there, so that the page
+/// always looks at a chart.
+int LookedAtMusic() {
+    if (HasLookedAtChart(FindMusic(kMusicId)))
+        return kMusicId;
+    for (const MusicInfoEntry* music : gamedata::GameData<CMusicInfoGameData>().GetMusics()) {
+        if (HasLookedAtChart(music))
+            return music->id;
+    }
+    return kMusicId;
+}
+
 std::string ColouredName(NoteKey key) {
     return std::string(kNoteKeyColours.at(key)) + NoteKeyName(key);
 }
@@ -56,12 +81,14 @@ std::string Binding(float until, float t) {
 }  // namespace
 
 void UnshiEstimatorTest::Init() {
-    const MusicInfoEntry* music = FindMusic(kMusicId);
+    const int musicId = LookedAtMusic();
+    const MusicInfoEntry* music = FindMusic(musicId);
     m_title = FormatString("[sz:24]%s", music ? GetChartTitle(*music, kDifficulty, true).c_str() : "");
     m_estimator = std::make_unique<UnshiEstimator>();
     m_estimator->ResetHands();
-    m_estimator->EstimateChart(kMusicId, kDifficulty);
+    m_estimator->EstimateChart(musicId, kDifficulty);
     ShowMoments(m_estimator->GetMoments());
+    zel_log_info("developer", "hand estimate: music %d, chart %d, %d moments", musicId, kDifficulty, GetMomentCount());
 }
 
 void UnshiEstimatorTest::ShowMoments(std::vector<Moment> moments) {
