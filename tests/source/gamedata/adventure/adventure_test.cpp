@@ -59,6 +59,14 @@ TEST_F(Adventure, MissionTextsRefuseParametersOutOfRange) {
         EXPECT_EQ(MakeMissionText(kind, param, "x"), "") << static_cast<int>(kind);
 }
 
+TEST_F(Adventure, AContestMissionNamesItsContestInQuotes) {
+    using enum MissionKind;
+    EXPECT_EQ(MakeMissionText(Contest, 1, ""), "Play a song from \"Inkwell Contest\"");
+    // The developers' page starts on contest 0, which names none: its quotes stay, empty.
+    EXPECT_EQ(MakeMissionText(Contest, 0, ""), "Play a song from \"\"");
+    EXPECT_EQ(MakeMissionText(Edition, 0, ""), "Play a song of the First Edition");
+}
+
 TEST_F(Adventure, APlayerWithoutTheRecordIsOnNoMap) {
     EXPECT_EQ(GetCurrentMapId(), kNoMap);
     EXPECT_FALSE(IsAvailable());
