@@ -235,8 +235,12 @@ enum class TextId : std::int32_t {
 
     // The last folder of music select.
     RivalsExScoreFolder = 191,
+
+    // Card entry's refusals that waiting for the service does not mend.
+    PinLocked = 192,
+    CardInUseElsewhere = 193,
 };
 
-inline constexpr int kTextIdCount = 192;
+inline constexpr int kTextIdCount = 194;
 
 }  // namespace gamedata

@@ -137,7 +137,11 @@ bool CCardEntryAuthScene::IsLinkHintShown() const {
 }
 
 void CCardEntryAuthScene::FailWithBusy(bool withSound) {
-    FollowWithError(GetLocalizedText(gamedata::TextId::ServersBusy));
+    FailWith(gamedata::TextId::ServersBusy, withSound);
+}
+
+void CCardEntryAuthScene::FailWith(gamedata::TextId text, bool withSound) {
+    FollowWithError(GetLocalizedText(text));
     if (withSound)
         EntrySound::kFailure.Play();
 }
@@ -221,6 +225,10 @@ void CCardEntryAuthScene::PollLogin() {
         m_runner.ChangeStep(NeedsBind(*m_work) ? PinStep::Bind : PinStep::LoggedIn);
     } else if (!answer->failed && answer->status == UlmCardStatus::WrongPin) {
         m_runner.ChangeStep(PinStep::Wrong);
+    } else if (!answer->failed && answer->status == UlmCardStatus::Locked) {
+        zel_log_warning(kLogCategory, "the card's PIN is locked after too many wrong ones");
+        FailWith(gamedata::TextId::PinLocked, !first);
+        m_runner.ChangeStep(PinStep::Close);
     } else {
         FailWithBusy(!first);
         m_runner.ChangeStep(PinStep::Close);
@@ -372,7 +380,9 @@ void CCardEntryAuthScene::PollFrozen() {
         case RequestPoll::Done: break;
     }
     if (frozen.reply.result == network::FrozenReply::kRefused) {
-        m_runner.ChangeStep(ProfileStep::Busy);
+        zel_log_warning(kLogCategory, "the card is in play at another cabinet");
+        FailWith(gamedata::TextId::CardInUseElsewhere, false);
+        m_runner.ChangeStep(ProfileStep::NoticeClose);
         return;
     }
     if (IsNewProfile(*m_work) && !m_work->termsAgreed) {

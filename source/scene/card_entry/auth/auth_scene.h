@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "gamedata/text/text_ids.h"
 #include "scene/card_entry/common/card_entry_child_scene.h"
 #include "scene/card_entry/common/card_entry_pin_view.h"
 #include "ui/pin/pin_dialog.h"
@@ -42,6 +43,7 @@ private:
     void PollFrozen();
     /// Text 4 in the error window, which follows the notice that closes now.
     void FailWithBusy(bool withSound);
+    void FailWith(gamedata::TextId text, bool withSound);
     void SetPinMessage(std::uint32_t state);
 
     ui::PinDialog m_pinDialog;
