@@ -152,10 +152,13 @@ void CResultGeneratorGet::SetupGauge(int gain) {
             return;
         }
         gauge->SetFrame(static_cast<std::uint32_t>(m_powerBefore * kPercent / maximum), true, false);
-        m_gainText.SetupOnClip(layer, "popup_usr/text_usr", m_priority + kTextPriorityOffset);
-        m_gainText.SetFont(FontEx::GetStaticFontSet());
-        m_gainText.SetAlign(TextAlign::kCentered);
-        m_gainText.SetTextF(platform::IsJapanRegion() ? kGainTextJapanese : kGainText, gain * kPercent / maximum);
+        // A gain of less than a whole percent is not announced as "+0".
+        if (const int shownGain = gain * kPercent / maximum; shownGain > 0) {
+            m_gainText.SetupOnClip(layer, "popup_usr/text_usr", m_priority + kTextPriorityOffset);
+            m_gainText.SetFont(FontEx::GetStaticFontSet());
+            m_gainText.SetAlign(TextAlign::kCentered);
+            m_gainText.SetTextF(platform::IsJapanRegion() ? kGainTextJapanese : kGainText, shownGain);
+        }
     }
     SetupPercentText(layer);
 }
