@@ -41,12 +41,15 @@ void DrawPriceOver500Warning(int y) {
                          TextAlign::kCenter, "%s", "500円を超える価格設定があります"_sjis);
 }
 
-void DrawParticipationNotice(int y) {
-    const char* notice =
-        platform::IsJapanRegion()
-            ? "※orbinet participationの料金は工場出荷時設定の料金に基づきます。\nこの設定を変更して運用してもorbinet participationの料金は変わりません。"_sjis
-            : "* orbinet participation fee is based on the factory setting.\nEven if you change this "
-              "setting, orbinet participation fee does not change.";
+void DrawParticipationNotice(int y, NoticeCommas commas) {
+    const char* japanese =
+        commas == NoticeCommas::With
+            ? "※orbinet participationの料金は、工場出荷時設定の料金に基づきます。\nこの設定を変更して運用しても、orbinet participationの料金は変わりません。"_sjis
+            : "※orbinet participationの料金は工場出荷時設定の料金に基づきます。\nこの設定を変更して運用してもorbinet participationの料金は変わりません。"_sjis;
+    const char* notice = platform::IsJapanRegion()
+                             ? japanese
+                             : "* orbinet participation fee is based on the factory setting.\nEven if you change this "
+                               "setting, orbinet participation fee does not change.";
     FontManager::PrintEx(TestMenuLayout::kCentreX, y, TestMenuColor::kNormal, FontManager::kGrowingFont,
                          TextAlign::kCenter, "%s", notice);
 }

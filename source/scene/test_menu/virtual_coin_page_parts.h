@@ -14,8 +14,10 @@ namespace test_menu {
 void DrawAttentionMarker(int y, std::uint32_t frames);
 /// In Japan, the warning that some price is above 500, centred on the line.
 void DrawPriceOver500Warning(int y);
+/// How the Japanese note is punctuated: the tax page writes it with commas.
+enum class NoticeCommas { Without, With };
 /// The note that the network's participation fee keeps its factory price, centred on the line.
-void DrawParticipationNotice(int y);
+void DrawParticipationNotice(int y, NoticeCommas commas = NoticeCommas::Without);
 
 /// "NOT USE" or "108/105".
 const char* TaxModeText(gamedata::TaxMode mode);

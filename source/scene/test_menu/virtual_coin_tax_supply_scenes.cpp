@@ -142,7 +142,7 @@ void CVirtualCoinTaxRateTestMenuScene::OnDraw() {
     FontManager::PrintEx(
         kListX, kExplanationY, TestMenuColor::kNormal, FontManager::kGrowingFont, TextAlign::kLeft, "%s",
         "　TAX RATEの各モードは、次のとおりに価格の計算をします。\n\n・ NOT USE  従来の価格をそのまま使用する\n・ 108/105  従来の価格に108/105を乗算した、消費税8%価格を使用する"_sjis);
-    DrawParticipationNotice(kNoticeY);
+    DrawParticipationNotice(kNoticeY, NoticeCommas::With);
 }
 
 namespace test_menu {
