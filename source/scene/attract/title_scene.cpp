@@ -8,6 +8,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/ulm/system.h"
 #include "host/zel/system.h"
+#include "io/coins.h"
 #include "io/developer_config.h"
 #include "io/lamps.h"
 #include "io/led/patterns.h"
@@ -119,8 +120,9 @@ void CTitleScene::OnDetach() {
 void CTitleScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     constexpr int kAgingCoinFrames = 120;
     CBaseScene::OnUpdate(childReturned, result);
+    // Without its graphics the title can start no credit, so it takes no coin for one.
     if (!m_view)
-        return;
+        return IOUtility::SetCoinBlocker(false);
     UpdateCoinBlocker(false);
     UpdateMusicFilter();
     AgingInput::ScheduleCoin(kAgingCoinFrames);

@@ -72,9 +72,16 @@ void Turn(Session& session, const Arguments& arguments) {
         throw StepFailure("the game counted " + std::to_string(counted) + " of " + arguments[1] + " steps");
 }
 
+constexpr std::chrono::milliseconds kTimeBetweenCoins{250};
+
 void InsertCoin(Session& session, const Arguments&) {
-    constexpr std::chrono::milliseconds kTimeBetweenCoins{250};
     cabinet::InsertCoin();
+    session.RunFor(kTimeBetweenCoins);
+}
+
+void InsertRefusedCoin(Session& session, const Arguments&) {
+    if (cabinet::InsertCoin())
+        throw StepFailure("the coin blocker took the coin");
     session.RunFor(kTimeBetweenCoins);
 }
 
@@ -202,6 +209,7 @@ constexpr Step kSteps[] = {
     {"release BUTTON", SetButton<false>},
     {"turn KNOB STEPS", Turn},
     {"coin", InsertCoin},
+    {"coin refused", InsertRefusedCoin},
     {"card off", LiftCard},
     {"card ID", LayCard},
     {"keys DIGITS", TypeKeys},
