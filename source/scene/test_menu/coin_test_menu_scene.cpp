@@ -7,6 +7,7 @@
 #include "platform/config.h"
 #include "platform/region.h"
 #include "platform/text/sjis.h"
+#include "scene/test_menu/virtual_coin_page_parts.h"
 
 using namespace test_menu;
 
@@ -201,13 +202,7 @@ void CCoinTestMenuScene::DrawValue(int row, int y) {
 void CCoinTestMenuScene::OnDraw() {
     CSettingsTestMenuScene::OnDraw();
     const int belowList = kListY + kLineHeight * (GetListLines() + 1);
-    const char* const notice = platform::IsJapanRegion()
-                                   ? "※orbinet participationの料金は工場出荷時設定の料金に基づきます。\n"
-                                     "この設定を変更して運用してもorbinet participationの料金は変わりません。"_sjis
-                                   : "* orbinet participation fee is based on the factory setting.\n"
-                                     "Even if you change this setting, orbinet participation fee does not change.";
-    FontManager::PrintEx(kCentreX, belowList, TestMenuColor::kNormal, FontManager::kGrowingFont, TextAlign::kCenter,
-                         "%s", notice);
+    DrawParticipationNotice(belowList);
     if (platform::IsJapanRegion() && HasCreditPriceOver500(m_working))
         FontManager::PrintEx(kCentreX, belowList + kLineHeight * kNoticeLines, TestMenuColor::kCursor,
                              FontManager::kGrowingFont, TextAlign::kCenter, "%s",
