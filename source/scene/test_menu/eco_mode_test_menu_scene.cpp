@@ -54,9 +54,9 @@ void Print(int x, int y, const QZ2D::ColorF& color, const char* format, auto... 
     FontManager::PrintEx(x, y, color, FontManager::kDefaultFont, TextAlign::kLeft, format, values...);
 }
 
+/// A part that runs from 00:00 to 24:00, as the factory sets it.
 bool IsWholeDay(const gamedata::EcoSettings::Period& period) {
-    return period.start <= static_cast<std::uint32_t>(gamedata::kMinutesPerDay) &&
-           period.end <= static_cast<std::uint32_t>(gamedata::kMinutesPerDay);
+    return period.start == 0 && period.end == static_cast<std::uint32_t>(gamedata::kMinutesPerDay);
 }
 
 /// The minute field that a field of the pattern editor changes.
