@@ -227,7 +227,7 @@ enum class TextId : std::int32_t {
 
     // The adventure's announcements.
     AdventureNewMap = 185,
-    AdventureNewEffect = 186,
+    AdventureNewChart = 186,
     AdventureAppealCard = 187,
     AdventureAchievement = 188,
     AdventureAppealTitle = 189,

@@ -316,7 +316,7 @@ bool PawletAdventureUnlockWindow::ShowTrack(const TrackPage& page) {
         m_textures.push_back(jacket);
         m_layer->SetTextureOfClips("info_usr/jacket_usr", jacket->GetBitmapInfo());
     }
-    SetTitle(static_cast<int>(gamedata::TextId::AdventureNewEffect));
+    SetTitle(static_cast<int>(gamedata::TextId::AdventureNewChart));
     FinishPage(kInfoClip);
     return true;
 }
