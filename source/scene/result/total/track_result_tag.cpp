@@ -120,8 +120,10 @@ void TrackResultTag::Setup() {
     m_level.SetOffset(0, -3);
     m_level.SetTextF("[f:11][sz:24]%02d", GetShownStageLevel(*m_stage, slot));
 
+    // The EX score's own tag has no EX corner: its main number is the EX score.
     const bool showEx = m_stage->sCriticalMode && !m_exScoreMode;
-    m_layer->SetClipVisible(Path("/track_usr/ex_score_usr"), showEx);
+    if (!m_exScoreMode)
+        m_layer->SetClipVisible(Path("/track_usr/ex_score_usr"), showEx);
     m_exScore = {};
     if (showEx) {
         m_exScore.SetupOnClip(m_layer, Path("/track_usr/ex_score_usr/num_usr"), m_textPriority);
