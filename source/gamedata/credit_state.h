@@ -52,8 +52,6 @@ struct CreditState {
 
     gamedata::GameMode gameMode = gamedata::GameMode::Normal;
     gamedata::StartType startType = gamedata::StartType::Light;
-    /// Chosen with the game mode; with the skill analyzer, 1 offers the god courses as well.
-    int modeVariant = 0;
     /// From the service's load or play-start answer; 0 while no play was started.
     std::uint32_t playId = 0;
     /// Tracks of this credit that ended in a crash. Its low byte is the next track's save bonus.
@@ -102,6 +100,11 @@ constexpr bool IsBattleMode(GameMode mode) {
 
 inline gamedata::StartType CurrentStartType() {
     return gamedata::GetCreditState().startType;
+}
+/// The value chosen with the game mode at card entry: the play-mode index that its payment gave (0 a light start, 1 a
+/// standard one). With the skill analyzer, 1 offers the god courses as well.
+inline int CurrentModeVariant() {
+    return static_cast<int>(gamedata::GetCreditState().startType);
 }
 inline std::uint32_t CurrentPlayId() {
     return gamedata::GetCreditState().playId;

@@ -123,6 +123,7 @@ void Session::RecordNewStages() {
                                    {"music_resyncs", stage.musicResyncCount},
                                    {"music_distance_us", std::lround(stage.largestMusicDistanceMs * kMicroseconds)},
                                    {"clear_type", static_cast<int>(stage.clearType)},
+                                   {"s_critical", stage.sCriticalMode ? 1 : 0},
                                    {"gauge", std::lround(stage.gauge * kPercent)},
                                    {"partners", stage.partnerCount},
                                    {"partner_score", stage.GetPartners().empty() ? 0 : stage.partners[0].score}});

@@ -112,14 +112,15 @@ void StartSceneAsGuest(Session& session, const Arguments& arguments) {
     });
 }
 
-/// A member who has played before and has chosen the skill analyzer, with the mode variant of the card entry.
+/// A member who has played before and has chosen the skill analyzer, with the mode variant of the card entry: the
+/// play-mode index of its payment (1, a standard start, offers the god courses).
 void StartSceneAsCourseMember(Session& session, const Arguments& arguments) {
     session.StartScene(ToSceneId(arguments[0]), [&] {
         PlayerInfo& player = gamedata::GetPlayerInfo();
         player.hasCard = true;
         player.playCount = 1;
         gamedata::GetCreditState().gameMode = gamedata::GameMode::SkillAnalyzer;
-        gamedata::GetCreditState().modeVariant = ToInt(arguments[1]);
+        gamedata::GetCreditState().startType = static_cast<gamedata::StartType>(ToInt(arguments[1]));
         SkillAnalyzerGameData& records = gamedata::GameData<SkillAnalyzerGameData>();
         records.Reset();
         records.CommitAll();

@@ -73,9 +73,8 @@ bool CSkillLevelListView::Build() {
     m_hintText.SetupOnClip(info, "tx_usr", kHintFont);
     m_hintText.SetFont(FontEx::GetStaticFontSet());
     if (QZ2D::CLayerBase* frame = m_layers.GetLayer(Frame))
-        frame->SetVisibleOfClipsNamed(
-            "text_change_mode_usr",
-            m_courses.CountModes() > 1 && gamedata::GetCreditState().modeVariant == kGodModeVariant);
+        frame->SetVisibleOfClipsNamed("text_change_mode_usr",
+                                      m_courses.CountModes() > 1 && CurrentModeVariant() == kGodModeVariant);
     m_runner.Start(this, &CSkillLevelListView::StateFuncEmpty);
     m_built = true;
     return true;

@@ -156,7 +156,7 @@ void CSkillLevelSelectScene::OnLoaded() {
 
 void CSkillLevelSelectScene::CollectLevelSets() {
     const CourseAccess access = CourseAccess::OfPlayer();
-    const int variant = gamedata::GetCreditState().modeVariant;
+    const int variant = CurrentModeVariant();
     for (int mode = kNormalMode; mode < kModeCount; ++mode)
         m_levelSets[mode] = CollectLevels(mode, variant, access);
     CCatalogInfoGameData& catalog = gamedata::GameData<CCatalogInfoGameData>();
