@@ -239,8 +239,10 @@ enum class TextId : std::int32_t {
     // Card entry's refusals that waiting for the service does not mend.
     PinLocked = 192,
     CardInUseElsewhere = 193,
+    // Card-out's save, when it failed.
+    PlayDataNotSaved = 194,
 };
 
-inline constexpr int kTextIdCount = 194;
+inline constexpr int kTextIdCount = 195;
 
 }  // namespace gamedata

@@ -10,6 +10,7 @@ namespace CardOutComponent {
 namespace {
 
 constexpr const char* kResultFormat = "[f:12][sz:22][c:ffffff]%s";
+constexpr const char* kEndingFormat = "[f:12][sz:22][c:ffffff]%s\n%s";
 /// The outcome stays longer than this before the window leaves.
 constexpr std::uint32_t kResultMs = 1666;
 
@@ -54,9 +55,12 @@ void CCardOutSave::StateFuncResult() {
     QZ2D::CLayerBase* layer = GetLayer();
     switch (m_runner.GetStep<ResultStep>()) {
         case ResultStep::ShowText:
-            if (first)
-                m_text.SetTextF(kResultFormat, GetLocalizedText(m_result == kEnding ? gamedata::TextId::EndingGame
-                                                                                    : gamedata::TextId::PlayDataSaved));
+            // A save that failed is said so before the ending, so that the player can tell the staff.
+            if (first && m_result == kEnding)
+                m_text.SetTextF(kEndingFormat, GetLocalizedText(gamedata::TextId::PlayDataNotSaved),
+                                GetLocalizedText(gamedata::TextId::EndingGame));
+            else if (first)
+                m_text.SetTextF(kResultFormat, GetLocalizedText(gamedata::TextId::PlayDataSaved));
             else if (m_runner.GetMsInStep() > kResultMs)
                 m_runner.ChangeStep(ResultStep::Leave);
             break;

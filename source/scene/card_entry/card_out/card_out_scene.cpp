@@ -257,6 +257,8 @@ void CCardOutScene::ReadSaveOutcome() {
         case RequestPoll::Done: m_saveOk = true; break;
     }
     m_saveFailed = !m_saveOk;
+    if (m_saveFailed)
+        zel_log_warning(kLogCategory, "the play data was not saved; the player is told so");
     m_saveWindow.ShowResult(m_saveFailed ? CardOutComponent::CCardOutSave::kEnding : 0);
     if (m_saveOk) {
         EntrySound::kSuccess.Play();
