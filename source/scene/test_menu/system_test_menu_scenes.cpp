@@ -139,13 +139,14 @@ bool CUpdateSettingsTestMenuScene::OnAttach(const framework::SceneValue& param) 
     m_step = Step::Ask;
     m_stepFrames = 0;
     m_japanese = platform::IsJapanRegion();
+    m_parts = GetSettingsUpdateParts();
     OpenPrompt((m_japanese ? kJapanese : kEnglish).firstQuestion);
     return true;
 }
 
 bool CUpdateSettingsTestMenuScene::ResetSettings() {
     auto& settings = gamedata::GameData<CCabinetSettingGameData>();
-    const std::uint32_t parts = GetSettingsUpdateParts();
+    const std::uint32_t parts = m_parts;
     bool written = true;
     if (parts & kCoinPart) {
         written &= CopyDefaultFile("/prop/defaults/coin.xml", "/dev/nvram/coin.xml");
@@ -213,7 +214,7 @@ void CUpdateSettingsTestMenuScene::OnUpdate(bool childReturned, const framework:
 void CUpdateSettingsTestMenuScene::OnDraw() {
     CBaseTestMenuScene::OnDraw();
     const UpdateTexts& texts = m_japanese ? kJapanese : kEnglish;
-    const std::uint32_t parts = GetSettingsUpdateParts();
+    const std::uint32_t parts = m_parts;
     const char* coin = parts & kCoinPart ? "  - COIN OPTIONS\n" : "";
     const char* virtualCoin = platform::IsJapanRegion() && (parts & kVirtualCoinPart) ? "  - VIRTUAL COIN\n" : "";
     const char* progress = m_step == Step::Initialising ? texts.initialising : "";

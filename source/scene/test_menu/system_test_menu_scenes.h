@@ -34,6 +34,8 @@ private:
     Step m_step = Step::Ask;
     std::uint32_t m_stepFrames = 0;
     bool m_japanese = false;
+    /// The parts that the update resets, as asked when the page opened; the list shows them to the end.
+    std::uint32_t m_parts = 0;
 };
 
 namespace test_menu {

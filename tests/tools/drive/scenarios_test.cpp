@@ -469,3 +469,12 @@ TEST_F(Driver, ACabinetWithADamagedServiceLimitChangesItsServiceRemain) {
         << "<?xml version=\"1.0\"?>\n<cabinet>\n  <vcoin __type=\"bin\">" << words << "</vcoin>\n</cabinet>\n";
     DriveVisits("test_menu/damaged_prices", {"1_service_remain.visit"});
 }
+
+// A cabinet whose last boot was an older version asks for the settings update, and the operator makes it.
+TEST_F(Driver, AnUpdatedCabinetResetsItsPricesWhenTheOperatorAgrees) {
+    fs::create_directories(Path("state") / "dev/nvram");
+    std::ofstream(Path("state") / "dev/nvram/qm_lb.xml")
+        << "<?xml version=\"1.0\"?>\n<lastboot>\n  <major_version __type=\"s32\">4</major_version>\n"
+           "  <soft_id_code __type=\"str\">QXR:A:F:A:2025010100</soft_id_code>\n</lastboot>\n";
+    DriveVisits("test_menu/settings_update", {"1_update.visit"});
+}
