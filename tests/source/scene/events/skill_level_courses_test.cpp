@@ -194,16 +194,22 @@ TEST_F(SkillLevelCourseList, PicksAPlayableCourseAtTimeUp) {
     ASSERT_TRUE(courses.SetLevel(kNormalMode, 12));
     ASSERT_FALSE(courses.IsSelectedPlayable());
     platform::RandomEngine engine(7);
-    courses.PickRandomPlayableCourse(engine);
+    EXPECT_TRUE(courses.PickRandomPlayableCourse(engine));
     EXPECT_EQ(courses.GetCurrentLevel(), 11);
     EXPECT_TRUE(courses.IsSelectedPlayable());
+
+    Offer(Course(1, 1, 11, 0, 90, 1) + Course(2, 0, 10) + Course(5, 0, 1));
+    courses.Build(CourseAccess::OfPlayer());
+    ASSERT_TRUE(courses.SetLevel(kNormalMode, 11));
+    EXPECT_TRUE(courses.PickRandomPlayableCourse(engine));
+    EXPECT_EQ(courses.GetSelected()->course->courseId, 2) << "level 11 falls back on level 10";
 
     Offer(Course(3, 1, 12, 0, 90, 1) + Course(5, 0, 1) + Course(6, 0, 1));
     courses.Build(CourseAccess::OfPlayer());
     ASSERT_TRUE(courses.SetLevel(kNormalMode, 12));
-    courses.PickRandomPlayableCourse(engine);
+    EXPECT_TRUE(courses.PickRandomPlayableCourse(engine));
     EXPECT_EQ(courses.GetCurrentLevel(), 1) << "nothing playable at 12 or 11";
-    EXPECT_TRUE(courses.IsSelectedPlayable());
+    EXPECT_EQ(courses.GetSelected()->course->courseId, 5) << "level 1's first course, not a random one";
 
     Offer(Course(3, 1, 12, 0, 90, 1));
     courses.Build(CourseAccess::OfPlayer());
