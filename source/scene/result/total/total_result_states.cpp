@@ -409,7 +409,8 @@ void CTotalResultScene::StateFuncAdventureProgress() {
 }
 
 void CTotalResultScene::StateFuncAchievement() {
-    if (!IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE)) {
+    // A guest keeps nothing, so nothing is granted or shown to one.
+    if (!IsEventEnabled(EventSwitchId::ACHIEVEMENT_ENABLE) || !gamedata::GetPlayerInfo().hasCard) {
         Pass(&CTotalResultScene::StateFuncXrgTicket);
         return;
     }
