@@ -359,10 +359,9 @@ void CResultAllComponentCommon::Destroy() {
     m_bonusDisplay.Release();
     m_appealCard.reset();
     m_memberWidgets.Release();
-    if (m_optionSelect) {
-        m_optionSelect.reset();
-        COptionSelect::ReleaseTextureCache();
-    }
+    // The option pictures were loaded with the panel's data, whether or not the options were offered after it.
+    m_optionSelect.reset();
+    COptionSelect::ReleaseTextureCache();
     if (m_kelvance)
         m_kelvance->Release();
     m_kelvance.reset();
