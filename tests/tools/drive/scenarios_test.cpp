@@ -349,10 +349,10 @@ TEST_F(Driver, TwoCabinetsOfAMegamixBattlePlayTheGuestsChoice) {
     }
 }
 
-// A megamix battle whose rival is switched off goes on to its result against a bot.
+// A megamix battle whose rival is switched off goes on to its result against a bot, with the outro of a battle alone.
 TEST_F(Driver, AMegamixBattleOutlivesAVanishedRival) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
-    DriveCabinets({peers / "steady.group", peers / "vanishing.group"});
+    DriveCabinets({peers / "outlasting.group", peers / "vanishing.group"});
 }
 
 // Switched off in the last piece, the rival leaves its last turns as it reported them, and the battle still ends.

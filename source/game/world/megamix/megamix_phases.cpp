@@ -4,6 +4,7 @@
 #include "game/world/megamix/megamix_battle_world.h"
 #include "game/world/megamix/megamix_fumen.h"
 #include "game/world/megamix/turn_sequence.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "network/peer/network_system.h"
@@ -109,6 +110,7 @@ void MegamixBattleWorld::StateOutro() {
     if (m_runner.IsFirstFrameOfState() || (m_runner.GetMsInState() <= length && !skipped))
         return;
     CtrlSound::StopBank(Sound::Bank::Music);
+    zel_log_info("MegamixBattle", "The outro ended after %u ms", m_runner.GetMsInState());
     m_runner.ChangeState(&MegamixBattleWorld::StateFinish);
 }
 
