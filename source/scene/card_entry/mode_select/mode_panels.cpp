@@ -20,19 +20,18 @@ namespace {
 struct ModeLook {
     gamedata::GameMode mode;
     const char* letter;
-    bool hasLargeText;
 };
 
 constexpr ModeLook kLooks[] = {
-    {gamedata::GameMode::Normal, "a", true},
-    {gamedata::GameMode::Friend, "b", true},
-    {gamedata::GameMode::SkillAnalyzer, "f", true},
-    {gamedata::GameMode::Blaster, "e", true},
-    {gamedata::GameMode::ZudorizidiRuzurazo, "c", true},
-    {gamedata::GameMode::PremiumTime, "g", true},
-    {gamedata::GameMode::MegamixBattle, "d", false},
-    {gamedata::GameMode::ArenaBattle, "h", true},
-    {gamedata::GameMode::SingleBattle, "i", true},
+    {gamedata::GameMode::Normal, "a"},
+    {gamedata::GameMode::Friend, "b"},
+    {gamedata::GameMode::SkillAnalyzer, "f"},
+    {gamedata::GameMode::Blaster, "e"},
+    {gamedata::GameMode::ZudorizidiRuzurazo, "c"},
+    {gamedata::GameMode::PremiumTime, "g"},
+    {gamedata::GameMode::MegamixBattle, "d"},
+    {gamedata::GameMode::ArenaBattle, "h"},
+    {gamedata::GameMode::SingleBattle, "i"},
 };
 
 bool Ask(const auto& question, auto argument) {
@@ -80,10 +79,8 @@ ModePanel BuildModePanel(gamedata::GameMode mode, const ModeAvailability& availa
     ModePanel panel;
     panel.mode = mode;
     const auto look = std::ranges::find(kLooks, mode, &ModeLook::mode);
-    if (look != std::end(kLooks)) {
+    if (look != std::end(kLooks))
         panel.letter = look->letter;
-        panel.hasLargeText = look->hasLargeText;
-    }
 
     bool hasCredit = false;
     bool hasVorlix = false;
@@ -126,7 +123,7 @@ std::string GetModeTitlePicture(const ModePanel& panel, PanelSize size) {
 }
 
 std::string GetModeTextPicture(const ModePanel& panel, PanelSize size) {
-    if (!*panel.letter || (size == PanelSize::Large && !panel.hasLargeText))
+    if (!*panel.letter)
         return {};
     return FormatString(size == PanelSize::Small ? "6_panel_s_text01%s" : "6_panel_text02%s", panel.letter);
 }

@@ -27,7 +27,6 @@ struct ModePanel {
     gamedata::GameMode mode = gamedata::GameMode::None;
     /// Of its pictures' names, as in "6_panel_s_title01a"; empty for a mode without pictures.
     const char* letter = "";
-    bool hasLargeText = false;
     ModePanelState state = ModePanelState::Unavailable;
     std::int32_t minCredit = kNoCreditPrice;
     std::int32_t maxCredit = -1;
