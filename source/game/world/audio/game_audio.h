@@ -43,6 +43,8 @@ public:
     void SetOffsets(std::shared_ptr<const GameOffsetParams> offsets) { m_offsets = std::move(offsets); }
 
     bool IsReady() const { return !m_loadJob || m_loadJob->IsFinished(); }
+    /// Once ready: false when the music could not be read.
+    bool HasMusic() const;
     void PlayMusic();
     void StopMusic();
     void FadeOutMusic();
@@ -69,7 +71,6 @@ private:
     };
 
     void FinishLoading();
-    bool HasMusic() const;
     void PlayChartSound(const Event::ChartSound& sound);
     void UpdateFilter(const std::optional<FilterSample>& sample, std::int64_t nowMs);
     void PlayDueSlams(std::int64_t nowMs);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "assets/sound/sound_control.h"
+#include "chart/reader/chart_check.h"
 #include "framework/sub_monitor.h"
 #include "game/core/events/play_events.h"
 #include "game/core/playback/bot_updater.h"
@@ -49,6 +50,9 @@ bool GameWorldQXR::RunNetworkSync(bool wanted) {
 }
 
 void GameWorldQXR::StatePrepare() {
+    // A song file that could not be read would play a silent stage that still scores.
+    if (!m_unplayable && !m_desc.soundPath.empty() && m_audio && m_audio->IsReady() && !m_audio->HasMusic())
+        RefuseChart({.line = 0, .reason = "plays the song file " + m_desc.soundPath + ", which cannot be read"});
     if (m_unplayable) {
         CtrlSound::Stop(Sound::Bank::Loop, Sound::kWaitingHum);
         return m_runner.ChangeState(&GameWorldQXR::StateFinish);
