@@ -24,6 +24,8 @@ constexpr double kSlideSeconds = 0.5;
 constexpr int kScreenWidth = 1080;
 constexpr int kScreenHeight = 1920;
 constexpr int kPageSound = 5;
+constexpr int kLeaveSound = 6;
+constexpr int kLeaveVoice = 2;
 constexpr int kMostTotal = 99;
 constexpr int kTotalDigits = 2;
 constexpr int kLeastCount = 1;
@@ -171,11 +173,16 @@ void PawAdvGetPowerCutIn::ShowNextPage() {
 }
 
 void PawAdvGetPowerCutIn::SetState(Label label) {
-    if (!m_layer)
+    const std::string_view name = kLabels[static_cast<int>(label)];
+    if (!m_layer || !m_layer->RootClip().HasLabel(name))
         return;
     m_layer->SetPlayRate(1.0f);
     m_layer->SetVisible(true);
-    m_layer->SetFrameLabel(kLabels[static_cast<int>(label)], false, true);
+    m_layer->SetFrameLabel(name, false, true);
+    if (label == Label::Out) {
+        CtrlSound::Play(Sound::Bank::Adventure, kLeaveSound);
+        CtrlSound::Play(Sound::Bank::AdventureNavigator, kLeaveVoice);
+    }
 }
 
 bool PawAdvGetPowerCutIn::IsPast(Label label) const {

@@ -14,7 +14,9 @@
 #include "scene/events/walk/adventure_walk.h"
 #include "scene/events/walk/progress_facilitator.h"
 #include "scene/events/walk/walk_squares.h"
+#include "sound/ctrl_sound.h"
 #include "tests/support/package_stage.h"
+#include "tests/support/sound_rig.h"
 
 // The walk of the total result with its real layouts, stepped a frame at a time without input.
 
@@ -184,6 +186,29 @@ TEST_F(ShortWalk, ShowsOnlyThePopUpForASecondWalkWithoutRewardsWhenThePlayerAsks
         EXPECT_FALSE(walk->IsRunning()) << "ends when the pop-up has gone";
         EXPECT_TRUE(walk->GetFacilitator().GetGrantedRewards().empty());
     }
+}
+
+TEST_F(Walk, TheGetPowerWindowSoundsAsItLeavesAndOnlyThen) {
+    namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
+    test::SoundRig rig;
+    rig.Boot();
+    constexpr int kLeaveSound = 6;
+    constexpr int kLeaveVoice = 2;
+    m_sandbox.Put("/data/bank.wpk", test::MakeWpkPack(std::vector<test::PackedSound>(
+                                        kLeaveSound + 1, {test::ConstantSamples(0.25f, 500)})));
+    ASSERT_TRUE(CtrlSound::LoadBank(Sound::Bank::Adventure, "/data/bank.wpk"));
+    ASSERT_TRUE(CtrlSound::LoadBank(Sound::Bank::AdventureNavigator, "/data/bank.wpk"));
+    PawAdvGetPowerCutIn cutIn(61, 60);
+    for (const auto label : {PawAdvGetPowerCutIn::Label::In, PawAdvGetPowerCutIn::Label::InEnd}) {
+        cutIn.SetState(label);
+        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::Adventure, kLeaveSound));
+        EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::AdventureNavigator, kLeaveVoice));
+    }
+    cutIn.SetState(PawAdvGetPowerCutIn::Label::Out);
+    EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::Adventure, kLeaveSound));
+    EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::AdventureNavigator, kLeaveVoice));
+    CtrlSound::StopBank(Sound::Bank::Adventure);
+    CtrlSound::StopBank(Sound::Bank::AdventureNavigator);
 }
 
 }  // namespace
