@@ -6,7 +6,6 @@
 #include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
 #include "gamedata/events/arena_info_game_data.h"
-#include "gamedata/music/difficulty_names.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/player/player_info.h"
@@ -417,10 +416,8 @@ void CArenaStationComponent::StateFuncLockInfo() {
         if (const auto found = prerequisites.find(m_rows[m_cursorIndex].entry.item_id); found != prerequisites.end()) {
             for (const auto& [musicId, chart] : found->second) {
                 const MusicInfoEntry* music = station::FindArenaShopMusic(musicId);
-                if (!music)
-                    continue;
-                text += music->display_title + " / " + music->artist_name + " [[" +
-                        GetDifficultyAbbreviation(GetDifficultyType(*music, chart)) + "][br:10]";
+                if (music)
+                    text += station::FormatArenaShopRequirement(*music, chart);
             }
         }
         m_lockInfoText.SetText(text);

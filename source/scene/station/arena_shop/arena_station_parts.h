@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "qz2d/text/kazari_font.h"
@@ -20,5 +21,8 @@ void SetupArenaShopText(CULKazariFontMcOff& text, const QZ2D::CLayerBase* layer,
 
 /// The music entry of a row; null when the database lacks it.
 const MusicInfoEntry* FindArenaShopMusic(int musicId);
+
+/// A line of the unlock conditions: the chart's own title and artist where it has them, and its difficulty.
+std::string FormatArenaShopRequirement(const MusicInfoEntry& music, int chart);
 
 }  // namespace station

@@ -84,6 +84,11 @@ const MusicInfoEntry* FindArenaShopMusic(int musicId) {
     return gamedata::GameData<CMusicInfoGameData>().FindMusic(musicId);
 }
 
+std::string FormatArenaShopRequirement(const MusicInfoEntry& music, int chart) {
+    return GetChartTitle(music, chart, true) + " / " + GetChartArtist(music, chart) + " [[" +
+           GetDifficultyAbbreviation(GetDifficultyType(music, chart)) + "][br:10]";
+}
+
 }  // namespace station
 
 void CArenaStationComponent::ReleaseRows() {
@@ -253,10 +258,10 @@ void CArenaStationComponent::SetMusicRowTexts(ArenaShopItem& row, const std::str
     station::SetupArenaShopText(row.subText, layer, "artist_usr", kRowTextPriority, kLeft);
     row.subText.SetFitWidth(true);
     station::SetupArenaShopText(row.bpmText, layer, "bpm_usr", kRowTextPriority, TextAlign::kCentered, -2);
-    row.mainText.SetText(isMusic ? "[f:12][sz:22]" + colour + music->display_title
-                                 : "[f:12]" + colour + "[sz:22]" + music->display_title);
-    row.subText.SetText(isMusic ? "[f:12][sz:16]" + colour + music->artist_name
-                                : "[f:12]" + colour + "[sz:16]" + music->artist_name);
+    const std::string title = GetChartTitle(*music, 0, true);
+    const std::string artist = GetChartArtist(*music, 0);
+    row.mainText.SetText(isMusic ? "[f:12][sz:22]" + colour + title : "[f:12]" + colour + "[sz:22]" + title);
+    row.subText.SetText(isMusic ? "[f:12][sz:16]" + colour + artist : "[f:12]" + colour + "[sz:16]" + artist);
     const int low = static_cast<int>(music->bpm_min / 100);
     const int high = static_cast<int>(music->bpm_max / 100);
     row.bpmText.SetText(low == high ? FormatString("[f:12]%s[sz:22]%d", colour.c_str(), high)

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "gamedata/music/music_ids.h"
+#include "gamedata/music/music_info_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "platform/text/sjis.h"
 #include "scene/station/arena_shop/arena_shop_items.h"
 #include "scene/station/arena_shop/arena_station_component.h"
+#include "scene/station/arena_shop/arena_station_parts.h"
 #include "tests/support/game_data_fixture.h"
 
 namespace {
@@ -85,6 +88,18 @@ TEST_F(ArenaShop, ThePeriodReadsInTheRegionsLanguageAndEndsOnItsLastDay) {
     SetRegion('J');
     EXPECT_EQ(station::FormatArenaShopPeriod(kJanuaryTenth, kFebruaryFirst),
               "[f:12][sz:16][c:C67D29]AP交換期間 : 2026.01.10 ～ 01.31"_sjis);
+}
+
+TEST(ArenaShopLockInfo, AnUnlockConditionNamesAChartByItsOwnTitleWhereItHasOne) {
+    MusicInfoEntry music{};
+    music.id = 26;
+    music.display_title = "Ledger";
+    music.artist_name = "Inkwell";
+    const std::string own = station::FormatArenaShopRequirement(music, gamedata::kChartFourthTier);
+    EXPECT_EQ(own.rfind("Palimpsest (Second Hand) / The Scriptorium [[", 0), 0u) << own;
+    EXPECT_TRUE(own.ends_with("][br:10]"));
+    const std::string plain = station::FormatArenaShopRequirement(music, 0);
+    EXPECT_EQ(plain.rfind("Ledger / Inkwell [[", 0), 0u) << plain;
 }
 
 TEST(ArenaShopScroll, AHundredPixelsGlideInAndTheLastFewJump) {
