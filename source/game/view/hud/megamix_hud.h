@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ struct MegamixHudPlayer {
     std::uint32_t crewVariant = 0;
     std::uint32_t titleMask = 0;
     std::uint32_t kelvance = 0;
+    /// Skill level, skill name, skill kind and medal, as a player card shows them.
+    std::array<std::int32_t, 4> rank{};
     std::uint32_t logoId = 0;  ///< 1 to 8; anything else shows none.
     bool supporter = false;
 };

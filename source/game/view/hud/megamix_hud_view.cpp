@@ -156,6 +156,7 @@ private:
         panel.SetAppealCard(player.appealCardId);
         panel.SetTitle(player.titleMask);
         panel.SetCrew(player.crewId, player.crewVariant);
+        panel.SetRank(player.rank[0], player.rank[1], player.rank[2], player.rank[3]);
         const std::string path = side == 0 ? "player_l_usr" : "player_r_usr";
         m_main->SetClipTexture(path + "/topbase_usr", blue ? "topbase_blue" : "topbase_red");
         m_main->SetClipTexture(path + "/eg_eff_usr/color_usr", blue ? "eg_top_bg_blue" : "eg_top_bg_red");

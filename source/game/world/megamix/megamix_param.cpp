@@ -19,6 +19,7 @@ MegamixHudPlayer ToHudPlayer(const gamedata::PlayerDisplayData& record) {
             .crewVariant = record.crewCostume,
             .titleMask = record.creatorItemMask,
             .kelvance = record.kelvance,
+            .rank = {record.skillLevel, record.skillNameId, record.skillType, record.skillMedal},
             .logoId = pro ? record.proTeamId : record.supportTeamId,
             .supporter = !pro && record.supportTeamId != 0};
 }
