@@ -30,7 +30,6 @@ using Sound::Bank::System;
 constexpr const char* kLogCategory = "CMatchingSelectScene";
 constexpr std::uint32_t kLocalTimeoutUnits = 10;
 constexpr std::uint32_t kRetryAfterMs = 5000;
-constexpr std::uint32_t kStopGraceMs = 1000;
 constexpr std::uint32_t kSeatFillWaitMs = 1001;
 constexpr std::uint32_t kAloneEndMs = 1500;
 constexpr std::uint32_t kShownEndMs = 3000;
