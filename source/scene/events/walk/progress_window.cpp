@@ -108,10 +108,8 @@ void PawAdvProgressWindow::BuildBackgrounds(int worldId) {
     m_layer->SetVisibleOfClipsNamed("bg_back_usr", true);
     m_layer->SetVisibleOfClipsNamed("bg_front_usr", true);
     const PawAdvBackgroundSet set = GetPawAdvBackgroundSet(worldId);
-    m_back = std::make_unique<PawAdvBackground>(m_layer.get(), ListClip("bg_back_usr"), set.package, set.backSymbol,
-                                                set.backLoopClips, set.backFramesPerStep);
-    m_front = std::make_unique<PawAdvBackground>(m_layer.get(), ListClip("bg_front_usr"), set.package, set.frontSymbol,
-                                                 set.frontLoopClips, set.frontFramesPerStep);
+    m_back = std::make_unique<PawAdvBackground>(m_layer.get(), ListClip("bg_back_usr"), set.package, set.back);
+    m_front = std::make_unique<PawAdvBackground>(m_layer.get(), ListClip("bg_front_usr"), set.package, set.front);
 }
 
 QZ2D::CMovieClip* PawAdvProgressWindow::GetList() const {

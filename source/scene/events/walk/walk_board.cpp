@@ -6,11 +6,14 @@
 
 #include "gamedata/adventure/map_data.h"
 #include "gamedata/adventure/map_progress.h"
+#include "host/gfx/device.h"
 #include "host/zel/time.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/layers/movie_clip.h"
 #include "qz2d/packages/package_catalogue.h"
+#include "qz2d/packages/package_loading.h"
+#include "qz2d/render/render_context.h"
 #include "scene/events/walk/walk_squares.h"
 #include "ui/adventure/adventure_character.h"
 
@@ -123,22 +126,53 @@ void PawAdvMapInfoImpl::Update() {
 }
 
 PawAdvBackground::PawAdvBackground(QZ2D::CLayerBase* layer, const std::string& clipPath, int package,
-                                   std::string_view symbol, const std::vector<std::string>& loopClips,
-                                   int framesPerStep)
-    : m_layer(layer), m_framesPerStep(framesPerStep) {
-    if (!m_layer || !m_layer->GetMovieClip(clipPath))
+                                   const PawAdvBackgroundPart& part)
+    : m_layer(layer), m_framesPerStep(part.framesPerStep), m_framesWithChildren(part.framesWithChildren) {
+    QZ2D::CMovieClip* clip = m_layer ? m_layer->GetMovieClip(clipPath) : nullptr;
+    if (!clip)
         return;
-    GraphicUtility::SetClipSymbol(m_layer, clipPath, package, symbol);
-    for (const std::string& name : loopClips) {
-        const std::string path = clipPath + "/" + name;
-        if (const QZ2D::CMovieClip* clip = m_layer->GetMovieClip(path)) {
+    if (!FindIfsFileData(package))
+        GraphicUtility::LoadIfs(package);
+    const QZ2D::CFileData* data = FindIfsFileData(package);
+    if (part.drawToTexture && data) {
+        if (!StartOffscreen(*clip, *data, part.symbol))
+            return;
+    } else {
+        GraphicUtility::SetClipSymbol(m_layer, clipPath, package, part.symbol);
+    }
+    for (const std::string& name : part.loopClips) {
+        const std::string path = m_offscreen ? name : clipPath + "/" + name;
+        if (const QZ2D::CMovieClip* loop = GetContentLayer()->GetMovieClip(path)) {
             // A missing label counts as frame 0, and a loop of no frames as one.
             const int length =
-                static_cast<int>(clip->GetLabelFrame("loop_end")) - static_cast<int>(clip->GetLabelFrame("loop"));
+                static_cast<int>(loop->GetLabelFrame("loop_end")) - static_cast<int>(loop->GetLabelFrame("loop"));
             m_loopClips.push_back({path, length == 0 ? 1 : length});
         }
     }
     Update();
+}
+
+bool PawAdvBackground::StartOffscreen(QZ2D::CMovieClip& clip, const QZ2D::CFileData& package, std::string_view symbol) {
+    const QZ2D::Size size = clip.GetSize();
+    m_offscreen.reset(GraphicUtility::CreateLayer(&package, symbol, 0, GraphicUtility::kCreateDefault, false));
+    if (!m_offscreen || !m_target.Create(size.width, size.height)) {
+        m_offscreen.reset();
+        return false;
+    }
+    m_offscreen->SetPlayRate(1.0f);
+    m_offscreen->SetVisible(false);
+    m_texture = MakeVemTextureEx(m_target.GetTexture());
+    clip.SetBitmapInfo(m_texture->GetBitmapInfo());
+    return true;
+}
+
+void PawAdvBackground::DrawOffscreen() {
+    m_target.Begin();
+    qz2d::GetRenderContext().GetDevice().Clear({.color = gfx::Color{0}});
+    m_offscreen->SetVisible(true);
+    m_offscreen->Render();
+    m_offscreen->SetVisible(false);
+    m_target.End();
 }
 
 void PawAdvBackground::SetStep(int step) {
@@ -160,21 +194,30 @@ void PawAdvBackground::Advance(bool fast) {
 }
 
 void PawAdvBackground::Update() {
+    if (m_loopClips.empty() && !m_offscreen)
+        return;
     const int offset = m_track ? m_track->Evaluate(NowSeconds()) : 0;
     for (const LoopClip& loop : m_loopClips) {
         // Counted from the clip's first frame, with the sign of the offset; a frame before the first is the first.
-        if (QZ2D::CMovieClip* clip = m_layer->GetMovieClip(loop.path))
-            clip->SetFrame(static_cast<std::uint32_t>(std::max(offset % loop.length, 0)), false, false);
+        if (QZ2D::CMovieClip* clip = GetContentLayer()->GetMovieClip(loop.path))
+            clip->SetFrame(static_cast<std::uint32_t>(std::max(offset % loop.length, 0)), m_framesWithChildren, false);
     }
+    if (m_offscreen)
+        DrawOffscreen();
 }
 
 PawAdvBackgroundSet GetPawAdvBackgroundSet(int worldId) {
+    constexpr int kFrontFramesPerStep = 80;
+    const auto set = [](int package, int backLoops, int backFrames, bool backOwnPicture, std::string frontLoop) {
+        return PawAdvBackgroundSet{
+            package,
+            {"bg_back", LoopClips("back", backLoops), backFrames, backOwnPicture, backOwnPicture},
+            {"bg_front", {std::move(frontLoop)}, kFrontFramesPerStep, false, false}};
+    };
     static const std::map<int, PawAdvBackgroundSet> sets = {
-        {0, {396, "bg_back", LoopClips("back", 4), 205, "bg_front", {"front_02_usr"}, 80}},
-        {1, {393, "bg_back", LoopClips("back", 4), 205, "bg_front", {"front_01_usr"}, 80}},
-        {2, {394, "bg_back", LoopClips("back", 5), 205, "bg_front", {"front_01_usr"}, 80}},
-        {3, {395, "bg_back", LoopClips("back", 5), 225, "bg_front", {"front_01_usr"}, 80}},
-        {4, {403, "bg_back", LoopClips("back", 4), 205, "bg_front", {"front_01_usr"}, 80}},
+        {0, set(396, 4, 205, false, "front_02_usr")}, {1, set(393, 4, 205, false, "front_01_usr")},
+        {2, set(394, 5, 205, false, "front_01_usr")}, {3, set(395, 5, 225, true, "front_01_usr")},
+        {4, set(403, 4, 205, false, "front_01_usr")},
     };
     const auto found = sets.find(worldId);
     return found == sets.end() ? sets.at(1) : found->second;

@@ -7,6 +7,8 @@
 
 #include "platform/math/interpolation.h"
 #include "qz2d/layers/layer.h"
+#include "qz2d/render/render_target_texture.h"
+#include "qz2d/textures/vem_texture.h"
 
 // The overview of the walked map with its markers, and the backgrounds that scroll under the squares. Main thread
 // only.
@@ -56,11 +58,22 @@ private:
     std::map<int, std::unique_ptr<PawAdvMapCursorImpl>> m_cursors;
 };
 
+/// One half of a world's background: its symbol, the clips that loop in it and how far they step per square.
+struct PawAdvBackgroundPart {
+    std::string symbol;
+    std::vector<std::string> loopClips;
+    int framesPerStep = 0;
+    /// The loop clips' children step with them.
+    bool framesWithChildren = false;
+    /// Drawn off screen and shown as a picture the size of its clip, which cuts it to that clip.
+    bool drawToTexture = false;
+};
+
 /// A background whose loop clips step on by a number of frames for each square walked.
 class PawAdvBackground {
 public:
-    PawAdvBackground(QZ2D::CLayerBase* layer, const std::string& clipPath, int package, std::string_view symbol,
-                     const std::vector<std::string>& loopClips, int framesPerStep);
+    PawAdvBackground(QZ2D::CLayerBase* layer, const std::string& clipPath, int package,
+                     const PawAdvBackgroundPart& part);
 
     void SetStep(int step);
     /// One step further, in 0.1666 s or 0.0833 s when fast; steps add up while it slides.
@@ -74,20 +87,24 @@ private:
         int length = 1;
     };
 
+    bool StartOffscreen(QZ2D::CMovieClip& clip, const QZ2D::CFileData& package, std::string_view symbol);
+    QZ2D::CLayerBase* GetContentLayer() const { return m_offscreen ? m_offscreen.get() : m_layer; }
+    void DrawOffscreen();
+
     QZ2D::CLayerBase* m_layer;
+    QZ2D::LayerPtr m_offscreen;
+    QZ2D::CRenderTargetTexture m_target;
+    qz2d::VemTexturePtr m_texture;
     std::vector<LoopClip> m_loopClips;
     int m_framesPerStep;
+    bool m_framesWithChildren;
     Interpolations::Curve<double, int> m_track;
 };
 
 struct PawAdvBackgroundSet {
     int package = 0;
-    std::string backSymbol;
-    std::vector<std::string> backLoopClips;
-    int backFramesPerStep = 0;
-    std::string frontSymbol;
-    std::vector<std::string> frontLoopClips;
-    int frontFramesPerStep = 0;
+    PawAdvBackgroundPart back;
+    PawAdvBackgroundPart front;
 };
 /// By world; one that the table lacks takes the second world's.
 PawAdvBackgroundSet GetPawAdvBackgroundSet(int worldId);

@@ -13,6 +13,7 @@
 #include "qz2d/layers/movie_clip.h"
 #include "scene/events/walk/adventure_walk.h"
 #include "scene/events/walk/progress_facilitator.h"
+#include "scene/events/walk/progress_window.h"
 #include "scene/events/walk/walk_squares.h"
 #include "sound/ctrl_sound.h"
 #include "tests/support/package_stage.h"
@@ -186,6 +187,27 @@ TEST_F(ShortWalk, ShowsOnlyThePopUpForASecondWalkWithoutRewardsWhenThePlayerAsks
         EXPECT_FALSE(walk->IsRunning()) << "ends when the pop-up has gone";
         EXPECT_TRUE(walk->GetFacilitator().GetGrantedRewards().empty());
     }
+}
+
+TEST_F(Walk, TheCopperHeightsBackIsDrawnThroughAPictureOfItsClipWithItsHillsAndItsSky) {
+    ASSERT_TRUE(GraphicUtility::LoadIfs(395));
+    const PawAdvBackgroundPart part = GetPawAdvBackgroundSet(3).back;
+    EXPECT_TRUE(part.drawToTexture);
+    EXPECT_TRUE(part.framesWithChildren);
+    PawAdvProgressWindow window(60, 59, 58, false);
+    window.PlayWindow(PawAdvProgressWindow::Label::InEnd);
+    window.GetLayer()->SetVisibleOfClipsNamed("bg_back_usr", true);
+    PawAdvBackground back(window.GetLayer(), "masu_list_usr/bg_back_usr", 395, part);
+    back.SetStep(2);
+    Advance();
+    back.Update();
+    const gfx::Image shot = Render();
+    const auto channel = [](gfx::Color colour, int shift) { return static_cast<int>(colour >> shift & 0xFFu); };
+    // A dusk sky at the top, blue over red; copper hills at the foot, red over blue.
+    const gfx::Color sky = shot.At(540, 425);
+    const gfx::Color hills = shot.At(540, 1000);
+    EXPECT_GT(channel(sky, 0), channel(sky, 16)) << std::hex << sky;
+    EXPECT_GT(channel(hills, 16), channel(hills, 0) + 20) << std::hex << hills;
 }
 
 TEST_F(Walk, TheGetPowerWindowSoundsAsItLeavesAndOnlyThen) {
