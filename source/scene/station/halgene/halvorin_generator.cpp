@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "assets/pictures/loose_pictures.h"
+#include "assets/sound/exclusive_voice_player.h"
 #include "assets/sound/sound_control.h"
 #include "framework/test_mode.h"
 #include "gamedata/catalog/custom_items.h"
@@ -30,6 +32,9 @@
 #include "platform/region.h"
 #include "platform/text/format.h"
 #include "qz2d/text/font_ex.h"
+#include "sound/ctrl_sound.h"
+#include "sound/voice/voice.h"
+#include "sound/wave/wave_buffer.h"
 #include "ui/component/menu_input.h"
 #include "ui/component/widget_assets.h"
 #include "ui/overlays/system_overlay.h"
@@ -117,6 +122,27 @@ namespace station {
 HalGeneItemLoader GetHalGeneItemLoader(const HalGeneItem& item) {
     const auto* image = std::ranges::find(kItemImages, static_cast<gamedata::ItemType>(item.type), &ItemImage::type);
     return image == std::end(kItemImages) ? nullptr : image->load;
+}
+
+int PickHalGeneItemVoice(bool crew, bool (*isSilent)(int voice)) {
+    constexpr int kCrewVoices[] = {2, 3};
+    constexpr int kItemVoices[] = {4, 5, 6};
+    constexpr int kCrewVoiceOnly = 3;
+    if (crew)
+        return isSilent(kCrewVoices[0]) ? kCrewVoiceOnly : GetRandomEngine().Pick(kCrewVoices);
+    const std::span<const int> voices(kItemVoices, isSilent(kItemVoices[2]) ? 2 : 3);
+    return GetRandomEngine().Pick(voices);
+}
+
+bool IsHalGeneVoiceSilent(int voice) {
+    const auto categories = CtrlSound::GetVoiceCategories();
+    const auto found =
+        std::ranges::find(categories, assets::VoiceCategory::vo001_05_halgene, &CtrlSound::VoiceCategoryBank::category);
+    if (found == categories.end())
+        return true;
+    const QZSoundLib2017::VoicePtr sound = CtrlSound::FindSound(found->bank, voice);
+    const auto wave = sound ? sound->GetWave() : nullptr;
+    return !wave || std::ranges::all_of(wave->GetData(), [](std::byte b) { return b == std::byte{0}; });
 }
 
 qz2d::VemTexturePtr LoadHalGeneBanner(int bannerId) {
@@ -531,10 +557,8 @@ void CHalvorinGeneratorComponent::ShowDrawnItem() {
 }
 
 void CHalvorinGeneratorComponent::PlayItemVoice() {
-    constexpr int kCrewVoices[] = {2, 3};
-    constexpr int kItemVoices[] = {4, 5, 6};
     const bool crew = m_drawnItem.type == static_cast<std::uint32_t>(gamedata::ItemType::Crew);
-    PlayVoice(crew ? GetRandomEngine().Pick(kCrewVoices) : GetRandomEngine().Pick(kItemVoices));
+    PlayVoice(station::PickHalGeneItemVoice(crew, &station::IsHalGeneVoiceSilent));
 }
 
 void CHalvorinGeneratorComponent::StateFuncDraw() {

@@ -107,5 +107,10 @@ HalGeneItemLoader GetHalGeneItemLoader(const HalGeneItem& item);
 qz2d::VemTexturePtr LoadHalGeneBanner(int bannerId);
 /// Whether the item shows a music's art that this region masks: then its picture stays behind the dummy.
 bool UsesMaskedItemDisplay(const HalGeneItem& item);
+/// The navigator's line for a drawn item: a crew gets 2 or 3, anything else 4, 5 or 6, leaving out the second
+/// crew line's partner and the last item line when the navigator has nothing to say for them.
+int PickHalGeneItemVoice(bool crew, bool (*isSilent)(int voice));
+/// Whether the navigator's set of the generator's lines lacks the line, or holds nothing but silence for it.
+bool IsHalGeneVoiceSilent(int voice);
 
 }  // namespace station

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "assets/pictures/loose_pictures.h"
 #include "gamedata/customize/custom_bgm.h"
 #include "gamedata/switches/event_params.h"
@@ -120,6 +122,26 @@ TEST_F(BuiltHalGeneItems, AGeneratorWithoutABannerOfItsOwnShowsTheDummy) {
     const qz2d::VemTexturePtr own = station::LoadHalGeneBanner(1);
     const qz2d::VemTexturePtr missing = station::LoadHalGeneBanner(98);
     EXPECT_TRUE(dummy && own && missing);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HalGeneItemVoice, LeavesOutTheLinesThatTheNavigatorLacks) {
+    const auto none = [](int) { return false; };
+    const auto secondCrewAndLastItemSilent = [](int voice) { return voice == 2 || voice == 6; };
+    std::set<int> crew, items, crewWithout, itemsWithout;
+    for (int draw = 0; draw < 200; ++draw) {
+        crew.insert(station::PickHalGeneItemVoice(true, none));
+        items.insert(station::PickHalGeneItemVoice(false, none));
+        crewWithout.insert(station::PickHalGeneItemVoice(true, secondCrewAndLastItemSilent));
+        itemsWithout.insert(station::PickHalGeneItemVoice(false, secondCrewAndLastItemSilent));
+    }
+    EXPECT_EQ(crew, (std::set<int>{2, 3}));
+    EXPECT_EQ(items, (std::set<int>{4, 5, 6}));
+    EXPECT_EQ(crewWithout, (std::set<int>{3}));
+    EXPECT_EQ(itemsWithout, (std::set<int>{4, 5}));
 }
 
 }  // namespace
