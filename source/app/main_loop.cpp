@@ -6,6 +6,7 @@
 #include "framework/display_settings.h"
 #include "framework/frame_time.h"
 #include "framework/key_table.h"
+#include "framework/pointer.h"
 #include "framework/process_dispatcher.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
@@ -153,6 +154,7 @@ bool CApp::RunFrame() {
 
 void CApp::Update() {
     framework::GetKeyTable().Update();
+    framework::GetPointer().Update();
     UpdateDebugKeys();
     WatchHeadphones();
     io::TakeInputSnapshot();

@@ -13,9 +13,18 @@ public:
         m_clientWidth = clientWidth;
         m_clientHeight = clientHeight;
         m_leftDown = leftDown;
+        m_downSinceUpdate = m_downSinceUpdate || leftDown;
     }
 
-    bool IsLeftDown() const { return m_leftDown; }
+    /// Once a frame, before the scenes read it: a click whose button went down and up again since the last update
+    /// shows as down for this frame and released in the next, as a longer click does.
+    void Update() {
+        m_shownDown = m_leftDown || m_downSinceUpdate;
+        m_downSinceUpdate = false;
+    }
+
+    /// As of the last update.
+    bool IsLeftDown() const { return m_shownDown; }
     /// Scaled to a screen of that size; the origin while no message has come.
     int ScaledX(int width) const { return m_clientWidth > 0 ? m_x * width / m_clientWidth : 0; }
     int ScaledY(int height) const { return m_clientHeight > 0 ? m_y * height / m_clientHeight : 0; }
@@ -26,6 +35,8 @@ private:
     int m_clientWidth = 0;
     int m_clientHeight = 0;
     bool m_leftDown = false;
+    bool m_downSinceUpdate = false;
+    bool m_shownDown = false;
 };
 
 inline Pointer& GetPointer() {
