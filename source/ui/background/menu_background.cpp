@@ -142,6 +142,12 @@ void CMenuBG2::Close() {
     SetVisible(false);
 }
 
+void CMenuBG2::SetColor(float alpha, float red, float green, float blue) {
+    FinishSwap();
+    if (m_current)
+        m_current->SetColor(alpha, red, green, blue);
+}
+
 void CMenuBG2::FollowChoice() {
     const int id = GetSelectedSystemBackgroundId();
     const Mode mode = std::exchange(m_requestedMode, {}).value_or(m_mode);

@@ -38,6 +38,8 @@ public:
     /// These two cut a fade short.
     void Show(QZ2D::Priority priority, Mode mode = Mode::Common);
     void Close();
+    /// Multiplies the colours of the background now shown; a later choice comes in with its own.
+    void SetColor(float alpha, float red, float green, float blue);
     void ShowOnly() { SetVisible(true); }
     void HideOnly() { SetVisible(false); }
 

@@ -76,6 +76,8 @@ public:
         CMenuBG2& background = CMenuBG2::GetInstance();
         background.Show(priorities.background);
         background.HideOnly();
+        // Behind the matching intro the background only darkens the field.
+        background.SetColor(1.0f, 0.0f, 0.0f, 0.0f);
         GraphicUtility::SetClipSymbol(m_lottery.get(), "color_usr", kMegamixPackage,
                                       m_blue ? "lot_color_blue" : "lot_color_red");
         BindText(m_scoreText, *m_main, "mm_score_usr/score_usr", priorities.panels, {0, -4});
@@ -87,7 +89,11 @@ public:
             m_panels[1].SetCrewByName(kComputerCrewIcon);
     }
 
-    ~MegamixHudView() override { CMenuBG2::GetInstance().Close(); }
+    ~MegamixHudView() override {
+        CMenuBG2& background = CMenuBG2::GetInstance();
+        background.Close();
+        background.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    }
 
     void Update() override {
         CMenuBG2& background = CMenuBG2::GetInstance();
