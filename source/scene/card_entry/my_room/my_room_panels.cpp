@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/test_mode.h"
+#include "gamedata/credit_state.h"
 #include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
@@ -68,10 +69,11 @@ MyRoomPanels BuildMyRoomPanels() {
     return panels;
 }
 
-// Paid menus are never locked here: this cabinet has no lock of its own for them.
+// Once an e-money payment has been cancelled or has failed, the paid menus stay shut for the rest of the play.
 void UpdateMyRoomPanelStates(MyRoomPanels& panels, const MyRoomOffers& offers) {
     using enum MyRoomPanelState;
     const bool freePlay = network::IsPlayFreeOfCharge();
+    const bool paidMenusLocked = gamedata::GetCreditState().vorlixStoppedForPlay;
     for (MyRoomPanelEntry& entry : panels) {
         const std::optional<bool> offer = offers ? offers(entry.kind) : std::nullopt;
         entry.state = Selectable;
@@ -99,7 +101,7 @@ void UpdateMyRoomPanelStates(MyRoomPanels& panels, const MyRoomOffers& offers) {
             case MyRoomPanelKind::HalvorinGenerator:
                 if (!offer)
                     entry.state = Unavailable;
-                else if (!*offer)
+                else if (!*offer || paidMenusLocked)
                     entry.state = Closed;
                 else if (freePlay)
                     entry.state = NotInFreePlay;

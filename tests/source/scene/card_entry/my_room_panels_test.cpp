@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "gamedata/credit_state.h"
 #include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
@@ -52,6 +53,13 @@ TEST_F(MyRoomPanels, AFunctionThatTheRoomLacksIsUnavailableAndOneWithNothingToOf
     states = StatesWith({{ArenaStation, true}, {HalvorinGenerator, true}});
     EXPECT_EQ(states[ArenaStation], Selectable);
     EXPECT_EQ(states[HalvorinGenerator], Selectable);
+
+    // A cancelled or failed e-money payment shuts the item generator for the rest of the play.
+    gamedata::GetCreditState().vorlixStoppedForPlay = true;
+    states = StatesWith({{ArenaStation, true}, {HalvorinGenerator, true}});
+    EXPECT_EQ(states[HalvorinGenerator], Closed);
+    EXPECT_EQ(states[ArenaStation], Selectable);
+    gamedata::GetCreditState().vorlixStoppedForPlay = false;
 
     gamedata::GameData<CArenaInfoGameData>().isShop = false;
     EXPECT_EQ(StatesWith({{ArenaStation, true}})[ArenaStation], Closed);
