@@ -24,6 +24,7 @@ std::optional<int> Parse(const std::vector<std::string>& words, RunOptions& opti
     app.add_option("--shots", options.draw.shotFolder, "Where shots go; the current folder by default")
         ->option_text("DIR");
     app.add_flag("--real-time", options.realTime, "On the real clock, in windows");
+    app.add_flag("--real-clock", options.realClock, "On the real clock, without windows");
     app.add_option("--report", options.report, "Write the report as JSON")->option_text("FILE");
     app.add_option("--pair", options.pairFile, "Keep in step with the other cabinets that name this file")
         ->option_text("FILE");

@@ -47,7 +47,7 @@ void PlayThrough(Session& session, RunOptions& options) {
     if (options.cabinet.state.empty())
         options.cabinet.state = temporaryState.emplace().Path();
     std::optional<zel::SteppedClock> steppedClock;
-    if (!options.realTime)
+    if (!options.realTime && !options.realClock)
         steppedClock.emplace();
     std::optional<Lockstep> lockstep;
     if (!options.pairFile.empty()) {

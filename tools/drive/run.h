@@ -26,6 +26,8 @@ struct RunOptions {
     std::uint32_t seed = 1;
     int hangSeconds = 120;
     bool realTime = false;
+    /// On the real clock without windows, as a cabinet whose frames keep no step with another's.
+    bool realClock = false;
     bool showLog = false;
 };
 

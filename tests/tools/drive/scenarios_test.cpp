@@ -104,12 +104,13 @@ protected:
         }
     }
 
-    /// Runs one scenario on each cabinet of a group, which share one service and keep in step; with reports, each
-    /// cabinet's is `report_N.json`, N from 0.
-    void DriveCabinets(const std::vector<fs::path>& scenarios, bool withReports = false) {
+    /// Runs one scenario on each cabinet of a group, which share one service and keep in step, or on the real clock
+    /// each at its own pace; with reports, each cabinet's is `report_N.json`, N from 0.
+    void DriveCabinets(const std::vector<fs::path>& scenarios, bool withReports = false, bool onRealClock = false) {
         const LoopbackSubnet subnet;
-        const std::string group =
-            " --pair " + test::Quoted(Path("pair")) + " --pair-cabinets " + std::to_string(scenarios.size());
+        const std::string group = onRealClock ? std::string(" --real-clock")
+                                              : " --pair " + test::Quoted(Path("pair")) + " --pair-cabinets " +
+                                                    std::to_string(scenarios.size());
         std::vector<std::future<test::ShellResult>> runs;
         for (std::size_t n = 0; n < scenarios.size(); ++n) {
             std::string options = "--no-shots --address " + subnet.Address(kFirstCabinet + n) + " --service " +
@@ -347,6 +348,27 @@ TEST_F(Driver, TwoCabinetsOfAMegamixBattlePlayTheGuestsChoice) {
         ASSERT_TRUE(host.contains(field) && guest.contains(field)) << field;
         EXPECT_EQ(host.at(field).AsInt(-1), guest.at(field).AsInt(-1)) << field;
     }
+}
+
+// On the real clock the cabinets' frames keep no step, and a piece's last judgements may come after its turn was sent:
+// both cabinets still hold the same score of every player for every turn.
+TEST_F(Driver, TwoCabinetsOfAMegamixBattleOnTheRealClockAgreeOnEveryTurn) {
+    const fs::path peers = ScenarioFolder() / "play/megamix_peers";
+    DriveCabinets({peers / "real_clock.group", peers / "real_clock.group"}, true, true);
+    const JsonValue::Object host = LastStage(0);
+    const JsonValue::Object guest = LastStage(1);
+    int compared = 0;
+    for (int turn = 1; turn <= 12; ++turn) {
+        for (int slot = 0; slot < 2; ++slot) {
+            const std::string field = FormatString("turn_%02d_score_%d", turn, slot);
+            ASSERT_EQ(host.contains(field), guest.contains(field)) << field;
+            if (!host.contains(field))
+                continue;
+            ++compared;
+            EXPECT_EQ(host.at(field).AsInt(-1), guest.at(field).AsInt(-1)) << field;
+        }
+    }
+    EXPECT_GT(compared, 12) << "the players scored on most turns";
 }
 
 // A megamix battle whose rival is switched off goes on to its result against a bot, with the outro of a battle alone.
