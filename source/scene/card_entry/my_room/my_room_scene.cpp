@@ -6,6 +6,7 @@
 #include "assets/sound/crew_sounds.h"
 #include "assets/sound/sound_control.h"
 #include "framework/sub_monitor.h"
+#include "gamedata/adventure/map_progress.h"
 #include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
@@ -211,8 +212,10 @@ void CMyRoomScene::MakeFunctions() {
                                                                                         GetRoom(), kProgressPriority);
         }
     }
+    // A player who has not chosen a map yet has no progress to show.
     if (QZ2D::CLayerBase* room = GetRoom())
-        room->SetClipVisible(kProgressClip, m_progressView != nullptr);
+        room->SetClipVisible(kProgressClip,
+                             m_progressView != nullptr && PawletAdventure::GetCurrentMapId() != PawletAdventure::kNoMap);
     if (m_progressView)
         m_progressView->Refresh();
 }
