@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/audio/wave_format.h"
+#include "host/zel/allocation_tally.h"
 #include "host/zel/log.h"
 #include "host/zel/thread.h"
 #include "host/zel/time.h"
@@ -114,8 +115,10 @@ DesktopOutput::DesktopOutput(int channels, int sampleRate)
 
 void DesktopOutput::Fill(std::span<float> samples) {
     // The library's own thread, which asks for a high priority only through a service that a machine may lack.
-    if (!std::exchange(m_raised, true))
+    if (!std::exchange(m_raised, true)) {
         zel::RaiseToAudioPriority();
+        zel::TallyAllocationsAs(kDeviceThreadName);
+    }
     const std::size_t frames = samples.size() / static_cast<std::size_t>(m_channels);
     const zel::Duration asked = zel::Now();
     zel::Duration now = asked;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "host/audio/playback_queue.h"
 #include "host/zel/time.h"
@@ -16,6 +17,9 @@ struct DesktopDevice {
     int channels = 2;
     int sampleRate = 44100;
 };
+
+/// The name under which the device's own thread, the sound library's, counts its allocations.
+inline constexpr std::string_view kDeviceThreadName = "audio device";
 
 /// The machine's default sound device, if it has one that opens.
 std::optional<DesktopDevice> FindDesktopDevice();

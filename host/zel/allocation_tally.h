@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-// Allocation calls (malloc, calloc, realloc and so operator new) counted by the name of the thread that made them, in
-// the programs that count them: those that include host/zel/counting_allocator.h. Elsewhere every count stays 0.
+// Allocation calls (malloc, calloc, realloc, the aligned ones and so every operator new) counted by the name of the
+// thread that made them, every thread of the program, in the programs that count them: those that include
+// host/zel/counting_allocator.h. Elsewhere every count stays 0.
 
 namespace zel {
 
@@ -32,11 +35,15 @@ public:
     GraphicsDriverCalls& operator=(const GraphicsDriverCalls&) = delete;
 
 private:
-    AllocationTally* m_saved;
+    AllocationTally* m_saved = nullptr;
 };
 
 /// The calls counted under the name so far; 0 for a name that no thread took.
 std::int64_t CountedAllocations(std::string_view threadName);
+/// Every name's calls so far, in the order of the names: each that a thread took, the name of a thread that took
+/// none here as the system knows it ("unnamed" where it only has the one that it inherited), and the graphics
+/// driver's of each thread apart.
+std::vector<std::pair<std::string, std::int64_t>> CountAllAllocations();
 /// Whether a thread has taken the name.
 bool IsTallied(std::string_view threadName);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "host/audio/desktop_output.h"
 #include "host/zel/allocation_tally.h"
 
 namespace app {
@@ -10,11 +11,11 @@ namespace {
 
 /// The names under which each of them tallies its allocations.
 const std::string kMainGraphicsName = zel::GraphicsDriverTallyName(zel::kMainThreadName);
-const std::string_view kTallyNames[kFrameThreadCount][2] = {
-    {zel::kMainThreadName, {}},
-    {"Pro Audio", "audio driver"},
-    {"board", {}},
-    {kMainGraphicsName, {}},
+const std::string_view kTallyNames[kFrameThreadCount][3] = {
+    {zel::kMainThreadName, {}, {}},
+    {"Pro Audio", "audio driver", audio::kDeviceThreadName},
+    {"board", {}, {}},
+    {kMainGraphicsName, {}, {}},
 };
 
 }  // namespace

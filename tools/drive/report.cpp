@@ -7,6 +7,7 @@
 #include <numeric>
 #include <ranges>
 
+#include "host/zel/allocation_tally.h"
 #include "platform/json.h"
 #include "tools/drive/scenario.h"
 
@@ -106,8 +107,13 @@ std::string Report::ToJson() const {
                                 {"frame_cpu_ms", JsonValue::MakeObject(std::move(cpuTimes))},
                                 {"stages", toList(stages)},
                                 {"levels", toList(levels)}};
-    if (countsAllocations)
+    if (countsAllocations) {
         fields["frame_allocations"] = JsonValue::MakeObject(std::move(allocations));
+        JsonValue::Object byThread;
+        for (auto& [name, count] : zel::CountAllAllocations())
+            byThread[std::move(name)] = count;
+        fields["allocations_by_thread"] = JsonValue::MakeObject(std::move(byThread));
+    }
     if (!soundQueue.empty())
         fields["sound_queue"] = toList(soundQueue);
     return JsonValue::MakeObject(std::move(fields)).ToString(false, false) + "\n";

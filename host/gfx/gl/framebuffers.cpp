@@ -78,8 +78,9 @@ void Framebuffers::Attach(const Surface& first, const Surface& second, const Dep
     AttachColor(0, first);
     AttachColor(1, second);
     if (m_stream.Update(m_depthStencil, depthStencil)) {
-        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  depthStencil ? m_uploader.Prepare(*depthStencil) : 0);
+        const GLuint name = depthStencil ? m_uploader.Prepare(*depthStencil) : 0;
+        const zel::GraphicsDriverCalls driver;
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, name);
     }
 }
 
@@ -128,6 +129,7 @@ void Framebuffers::Copy(const Surface& source, const Rect& from, const Surface& 
     Blit(from, to, filter);
     if (HoldsAlphaAtOne(destination) && !HoldsAlphaAtOne(source)) {
         m_raster.OpenForWriting(to, destination.Bounds(), kWriteAlpha);
+        const zel::GraphicsDriverCalls driver;
         glClearBufferfv(GL_COLOR, 0, ToClearColor(kOpaqueAlpha).data());
     }
 }
@@ -138,14 +140,18 @@ void Framebuffers::CopyToWindow(const Surface& source, display::Size window) {
     const display::Area shown = display::FitInside({from.right, from.bottom}, window);
     const Reading reading(*this, source);
     m_raster.OpenForWriting(whole, whole);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (shown.width != window.width || shown.height != window.height) {
-        SetClearColor(kBlack);
-        glClear(GL_COLOR_BUFFER_BIT);
+    {
+        const zel::GraphicsDriverCalls driver;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (shown.width != window.width || shown.height != window.height) {
+            SetClearColor(kBlack);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
     }
     // A window counts its rows from the bottom.
     const int top = window.height - shown.y;
     Blit(from, {shown.x, top, shown.x + shown.width, top - shown.height}, Filter::Linear);
+    const zel::GraphicsDriverCalls driver;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawBuffer);
 }
 

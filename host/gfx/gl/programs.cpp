@@ -113,6 +113,7 @@ const Program* Programs::Use(const RenderState& state, bool preTransformed) {
         Program& program = Find(key, state);
         m_currentKey = key;
         m_current = &program;
+        const zel::GraphicsDriverCalls driver;
         glUseProgram(m_current->name);
     }
     if (m_current->name == 0)
@@ -205,11 +206,14 @@ void Programs::SetUniforms(Program& program, const RenderState& state) {
     SetConstants(program.vertexConstants, state.vertexConstants);
     SetConstants(program.pixelConstants, state.pixelConstants);
     if (const Viewport& viewport = state.viewport; m_stream.Update(program.viewport, viewport)) {
+        const zel::GraphicsDriverCalls driver;
         glUniform4f(program.viewportLocation, static_cast<float>(viewport.x), static_cast<float>(viewport.y),
                     1.0f / static_cast<float>(viewport.width), 1.0f / static_cast<float>(viewport.height));
     }
-    if (program.alphaReferenceLocation >= 0 && m_stream.Update(program.alphaReference, state.alphaTest.reference))
+    if (program.alphaReferenceLocation >= 0 && m_stream.Update(program.alphaReference, state.alphaTest.reference)) {
+        const zel::GraphicsDriverCalls driver;
         glUniform1f(program.alphaReferenceLocation, program.alphaReference);
+    }
 }
 
 void Programs::SetConstants(Program::ConstantBank& bank, const Constants& values) {
@@ -220,6 +224,7 @@ void Programs::SetConstants(Program::ConstantBank& bank, const Constants& values
         --count;
     m_stream.Flush();
     bank.values = values;
+    const zel::GraphicsDriverCalls driver;
     glUniform4fv(bank.location, count, values.front().data());
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/gfx/gl/backend.h"
+#include "host/zel/allocation_tally.h"
 
 namespace gfx::gl {
 namespace {
@@ -29,9 +30,14 @@ void GlSwapChain::Present() {
     m_onPresent();
 
     bool hasWaited = false;
-    if (const auto window = m_output.BindWindow(m_screen)) {
+    const auto window = [&] {
+        const zel::GraphicsDriverCalls driver;
+        return m_output.BindWindow(m_screen);
+    }();
+    if (window) {
         hasWaited = m_verticalSync && !zel::IsClockStepped() && display::HasVerticalSync(display::MainDisplayHertz());
         m_backend.framebuffers.CopyToWindow(ReducedFor(m_frame ? m_frame : BackBuffer(), *window), *window);
+        const zel::GraphicsDriverCalls driver;
         m_output.Swap(m_screen, hasWaited);
     } else {
         m_backend.stream.Finish();

@@ -105,6 +105,7 @@ void TextureUnits::ReleaseUnowned() {
         if (!texture || texture.use_count() > 1)
             continue;
         m_stream.Flush();
+        const zel::GraphicsDriverCalls driver;
         glActiveTexture(GL_TEXTURE0 + stage);
         glBindTexture(GL_TEXTURE_2D, 0);
         texture = nullptr;

@@ -108,6 +108,7 @@ void VertexStream::Append(const Geometry& geometry) {
 void VertexStream::Finish() {
     Flush();
     if (std::exchange(m_hasUnfinishedDraws, false)) {
+        const zel::GraphicsDriverCalls driver;
         glFinish();
         ++m_round;
     }
@@ -115,8 +116,10 @@ void VertexStream::Finish() {
 
 void VertexStream::EndPass() {
     Flush();
-    if (m_hasUnfinishedDraws)
+    if (m_hasUnfinishedDraws) {
+        const zel::GraphicsDriverCalls driver;
         glFlush();
+    }
 }
 
 void VertexStream::Submit() {
