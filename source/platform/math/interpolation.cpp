@@ -66,6 +66,8 @@ Curve<X, Y> MakeCosineInterpolation(std::vector<std::pair<X, Y>> points) {
 
 #define INSTANTIATE_CURVES(X, Y)                                                    \
     template Y EvaluatePoints<Easing::Linear>(std::span<const std::pair<X, Y>>, X); \
+    template Y EvaluatePoints<Easing::Sine>(std::span<const std::pair<X, Y>>, X);   \
+    template Y EvaluatePoints<Easing::Cosine>(std::span<const std::pair<X, Y>>, X); \
     template class PointInterpolation<Easing::Linear, X, Y>;                        \
     template class PointInterpolation<Easing::Sine, X, Y>;                          \
     template class PointInterpolation<Easing::Cosine, X, Y>;                        \

@@ -63,8 +63,8 @@ qz2d::Item CVemRenderBuffer::Items::Add(int package, std::string_view name, cons
 
 CVemRenderBuffer::CVemRenderBuffer() {
     SetScreensOnly(true);
-    // Asked for while the field is drawn, and made at each capture, which allocate nothing during a track.
-    for (std::vector<gfx::Rect>* areas : {&m_mipsNeeded, &m_toClear, &m_levelsToMake})
+    // Asked for and drawn while the field is drawn, and made at each capture, which allocate nothing during a track.
+    for (std::vector<gfx::Rect>* areas : {&m_mipsNeeded, &m_toClear, &m_levelsToMake, &m_inked, &m_used})
         areas->reserve(kRoomForAreas);
 }
 

@@ -8,6 +8,7 @@
 #include "game/core/events/fumen_event.h"
 #include "game/core/fwd.h"
 #include "game/core/input/knob_direction.h"
+#include "platform/math/interpolation.h"
 
 // What the chart itself says, fired on the draw clock. Times are in seconds. Sides, positions and angles are as
 // played, after the lane option. Most payloads are a record of the chart model as it stands.
@@ -78,7 +79,8 @@ struct CameraMove : CameraEventInfo {
 /// The chart tilts the lane in place of the lasers.
 struct TiltOverride {
     static constexpr auto kKind = FumenEventKind::TiltOverride;
-    std::vector<std::pair<float, float>> points;  ///< time and value
+    /// The value by the time, made with the chart and held by the announcement; a listener that keeps it shares it.
+    const Interpolations::Curve<>* curve = nullptr;
 };
 
 struct RotationCurve : CurveEventInfo {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "chart/model/fumen_data.h"
 #include "game/core/events/chart_events.h"
@@ -12,6 +14,7 @@
 #include "game/core/input/laser_shape.h"
 #include "game/core/notes/event_object.h"
 #include "game/core/notes/tumami_note.h"
+#include "platform/math/interpolation.h"
 #include "platform/math/numbers.h"
 
 namespace Game {
@@ -133,10 +136,14 @@ void ChartEventScheduler::AddRotations(const IFumenData& chart, bool mirror) {
     for (const TiltCurve& curve : chart.GetTiltCurves()) {
         if (curve.empty() || curve.back().time < m_set.startTime)
             continue;
-        Event::TiltOverride tilt;
+        std::vector<std::pair<float, float>> points;
+        points.reserve(curve.size());
         for (const TiltKeyframe& key : curve)
-            tilt.points.emplace_back(key.time, key.value * sign);
-        Add(curve.front().time, std::move(tilt));
+            points.emplace_back(key.time, key.value * sign);
+        const auto tilt = std::make_shared<const Interpolations::Curve<>>(
+            Interpolations::MakeLinearInterpolation<float, float>(std::move(points)));
+        if (*tilt)
+            Add(curve.front().time, Event::TiltOverride{tilt.get()}, tilt);
     }
 
     std::vector<CurveEventInfo> rotations = chart.GetControlEvents().bilRotZEvents;

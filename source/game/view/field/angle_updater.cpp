@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "game/core/events/chart_events.h"
 #include "game/core/events/match_events.h"
@@ -21,29 +23,32 @@ namespace Game {
 namespace {
 
 using namespace Field;
-using Interpolations::MakeLinearInterpolation;
 
 constexpr float kDegreesPerTilt = 10;
 constexpr float kLeanPerMs = 0.00375f;
 constexpr float kSettlePerMs = 0.0009375f;
 constexpr float kSettleShare = 1.0f / 15;  ///< of what is left, in one frame at most
 constexpr float kOverrideSpeed = 2;
+/// More spins than run at once, so that the list of them does not grow during a track.
+constexpr std::size_t kRoomForEffects = 16;
 
 /// Turns the field on the screen by the lasers' tilt, the chart's rotation curve and the spins of slams.
 class AngleUpdater final : public IChartListener {
 public:
     AngleUpdater(std::shared_ptr<const IDrawTimer> clock, ScenePtr scene, FieldAngles angles)
-        : m_clock(std::move(clock)), m_scene(std::move(scene)), m_angles(std::move(angles)) {}
+        : m_clock(std::move(clock)), m_scene(std::move(scene)), m_angles(std::move(angles)) {
+        m_effects.reserve(kRoomForEffects);
+    }
 
     void Process(const std::vector<FumenEvent>& events) override {
         for (const FumenEvent& event : events) {
             if (const auto* laser = event.As<Event::LaserPath>()) {
                 AddTiltCurve(*laser);
-            } else if (const auto* tilt = event.As<Event::TiltOverride>(); tilt && !tilt->points.empty()) {
-                m_tiltOverride = MakeLinearInterpolation(tilt->points);
+            } else if (const auto* tilt = event.As<Event::TiltOverride>(); tilt && tilt->curve) {
+                m_tiltOverride = *tilt->curve;
                 m_tiltSpeed = kOverrideSpeed;
             } else if (const auto* curve = event.As<Event::RotationCurve>()) {
-                m_rotationCurve = MakeChartCurve(*curve, GetCurveRadians(m_clock->GetTime()));
+                m_rotationCurve.Start(*curve, GetCurveRadians(m_clock->GetTime()));
             } else if (const auto* mode = event.As<Event::TiltMode>()) {
                 m_tiltController.SetTiltMode(mode->mode);
             } else if (const auto* slam = event.As<Event::SlamJudged>()) {
@@ -89,16 +94,19 @@ private:
         if (slam.spinType == 0 || !slam.hit || !std::isfinite(duration) || duration <= 0)
             return;
         const float direction = slam.direction == KnobDirection::Right ? 1.0f : -1.0f;
-        m_effects.try_emplace(slam.time, RotationEffect{slam.spinType, m_clock->GetTime(), duration, direction});
+        const auto at = std::ranges::lower_bound(m_effects, slam.time, {}, &TimedEffect::first);
+        if (at == m_effects.end() || at->first != slam.time)
+            m_effects.insert(at, {slam.time, RotationEffect{slam.spinType, m_clock->GetTime(), duration, direction}});
     }
 
     void ClearCurves() {
-        m_tiltOverride = m_rotationCurve = nullptr;
+        m_tiltOverride = nullptr;
+        m_rotationCurve.Clear();
         for (CurveSet& curves : m_tiltCurves)
             curves.Clear();
     }
 
-    float GetCurveRadians(float time) const { return m_rotationCurve ? m_rotationCurve->Evaluate(time) : 0; }
+    float GetCurveRadians(float time) const { return m_rotationCurve.Evaluate(time); }
 
     float TakeTargetTilt(float time) {
         if (IsRunning(m_tiltOverride, time))
@@ -154,8 +162,9 @@ private:
     TiltController m_tiltController;
     std::array<CurveSet, kSideCount> m_tiltCurves;
     Curve m_tiltOverride;
-    Curve m_rotationCurve;
-    std::map<float, RotationEffect> m_effects;  ///< by the time of their slam
+    ChartRamp m_rotationCurve;
+    using TimedEffect = std::pair<float, RotationEffect>;
+    std::vector<TimedEffect> m_effects;  ///< by the time of their slam, in its order
 };
 
 }  // namespace

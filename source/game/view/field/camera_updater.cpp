@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "game/core/events/chart_events.h"
 #include "game/core/events/play_events.h"
@@ -20,12 +22,34 @@ constexpr float kKickBack = 0.5f;
 constexpr float kKickTurnSeconds = 0.12f;
 constexpr float kKickSeconds = 0.25f;
 constexpr float kLargestKick = 4;
+/// A kick to the left, by the seconds from its slam.
+constexpr std::array<std::pair<float, float>, 5> kKickShape = {
+    {{-kKickSeconds, 0}, {0, 0}, {0, kKickOut}, {kKickTurnSeconds, -kKickBack}, {kKickSeconds, 0}}};
+/// More kicks than run at once, so that the list of them does not grow during a track.
+constexpr std::size_t kRoomForKicks = 16;
+
+/// A slam's kick, held in place, so that a slam during a track allocates nothing.
+struct FieldKick {
+    float time = 0;  ///< of the slam
+    float sign = 1;
+
+    bool IsRunning(float now) const {
+        const float since = now - time;
+        return kKickShape.front().first <= since && since < kKickShape.back().first;
+    }
+    float Evaluate(float now) const {
+        return sign *
+               Interpolations::EvaluatePoints<Interpolations::Easing::Linear, float, float>(kKickShape, now - time);
+    }
+};
 
 /// Plays the chart's camera curves, and kicks the field sideways at each slam that is hit.
 class CameraUpdater final : public IChartListener {
 public:
     CameraUpdater(std::shared_ptr<const IDrawTimer> clock, ScenePtr scene)
-        : m_clock(std::move(clock)), m_scene(std::move(scene)) {}
+        : m_clock(std::move(clock)), m_scene(std::move(scene)) {
+        m_kicks.reserve(kRoomForKicks);
+    }
 
     void Process(const std::vector<FumenEvent>& events) override {
         for (const FumenEvent& event : events) {
@@ -40,14 +64,17 @@ public:
 
     void Update() override {
         const float time = m_clock->GetTime();
-        if (m_distance)
-            World().SetCameraDistance(m_distance->Evaluate(time));
-        if (m_tilt)
-            World().SetCameraTilt(m_tilt->Evaluate(time) * kDegreesPerRadian);
-        if (m_kicks.IsEmpty())
+        if (m_distance.IsSet())
+            World().SetCameraDistance(m_distance.Evaluate(time));
+        if (m_tilt.IsSet())
+            World().SetCameraTilt(m_tilt.Evaluate(time) * kDegreesPerRadian);
+        if (m_kicks.empty())
             return;
-        ShiftField(std::clamp(SumRunning(m_kicks, time), -kLargestKick, kLargestKick));
-        m_kicks.EraseIf([time](const auto& kick) { return !IsRunning(kick.second, time); });
+        float sum = 0;
+        for (const FieldKick& kick : m_kicks)
+            sum += kick.IsRunning(time) ? kick.Evaluate(time) : 0;
+        ShiftField(std::clamp(sum, -kLargestKick, kLargestKick));
+        std::erase_if(m_kicks, [time](const FieldKick& kick) { return !kick.IsRunning(time); });
     }
 
 private:
@@ -55,19 +82,18 @@ private:
 
     void StartMove(const CameraEventInfo& move) {
         if (move.target == CameraTarget::Rotation)
-            m_tilt = MakeChartCurve(move, std::fmod(World().GetCameraTilt(), 360.0f) * platform::kRadiansPerDegree);
+            m_tilt.Start(move, std::fmod(World().GetCameraTilt(), 360.0f) * platform::kRadiansPerDegree);
         else if (move.target == CameraTarget::Radius)
-            m_distance = MakeChartCurve(move, World().GetCameraDistance());
+            m_distance.Start(move, World().GetCameraDistance());
     }
 
     void Kick(float sign) {
         const float now = m_clock->GetTime();
-        m_kicks.Set(now,
-                    Interpolations::MakeLinearInterpolation<float, float>({{now - kKickSeconds, 0},
-                                                                           {now, 0},
-                                                                           {now, sign * kKickOut},
-                                                                           {now + kKickTurnSeconds, -sign * kKickBack},
-                                                                           {now + kKickSeconds, 0}}));
+        const auto same = std::ranges::find(m_kicks, now, &FieldKick::time);
+        if (same != m_kicks.end())
+            same->sign = sign;
+        else
+            m_kicks.push_back({now, sign});
     }
 
     void ShiftField(float x) const {
@@ -76,8 +102,9 @@ private:
     }
 
     void Reset() {
-        m_tilt = m_distance = nullptr;
-        m_kicks.Clear();
+        m_tilt.Clear();
+        m_distance.Clear();
+        m_kicks.clear();
         World().SetCameraDistance(kRestCameraDistance);
         World().SetCameraTilt(kRestCameraTilt);
         ShiftField(0);
@@ -85,9 +112,9 @@ private:
 
     std::shared_ptr<const IDrawTimer> m_clock;
     ScenePtr m_scene;
-    Curve m_tilt;  ///< radians
-    Curve m_distance;
-    CurveSet m_kicks;
+    ChartRamp m_tilt;  ///< radians
+    ChartRamp m_distance;
+    std::vector<FieldKick> m_kicks;
 };
 
 }  // namespace

@@ -26,13 +26,6 @@ ChartCurvePoints GetChartCurvePoints(const CurveEvent& event, float currentValue
         {{event.start, event.curve == kFromOwnStart ? event.startValue : currentValue}, {event.end, event.endValue}}};
 }
 
-/// That line.
-template <class CurveEvent>
-Curve MakeChartCurve(const CurveEvent& event, float currentValue) {
-    const ChartCurvePoints points = GetChartCurvePoints(event, currentValue);
-    return Interpolations::MakeLinearInterpolation<float, float>({points.begin(), points.end()});
-}
-
 /// The same line held in place, so that a chart's ramp that starts during a track allocates nothing. 0 without one.
 class ChartRamp {
 public:
@@ -41,6 +34,7 @@ public:
         m_points = GetChartCurvePoints(event, currentValue);
     }
     void Clear() { m_points.reset(); }
+    bool IsSet() const { return m_points.has_value(); }
     float Evaluate(float time) const {
         return m_points ? Interpolations::EvaluatePoints<Interpolations::Easing::Linear, float, float>(*m_points, time)
                         : 0.0f;

@@ -1,4 +1,5 @@
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -44,10 +45,26 @@ struct SideLayers {
     SharedLayer out, curve, line, dust;
 };
 
+/// A slide of an effect from one x to another, held in place, so that a slam during a track allocates nothing.
+struct Slide {
+    Interpolations::Easing easing = Interpolations::Easing::Linear;
+    std::array<std::pair<float, float>, 2> points{};  ///< x by the seconds since the effect's start
+
+    float Evaluate(float seconds) const {
+        using enum Interpolations::Easing;
+        switch (easing) {
+            case Sine: return Interpolations::EvaluatePoints<Sine, float, float>(points, seconds);
+            case Cosine: return Interpolations::EvaluatePoints<Cosine, float, float>(points, seconds);
+            case Linear: break;
+        }
+        return Interpolations::EvaluatePoints<Linear, float, float>(points, seconds);
+    }
+};
+
 struct Effect {
     SharedLayer layer;
     float x = 0;
-    Interpolations::Curve<> slide;  ///< x by the seconds since `start`
+    std::optional<Slide> slide;
     zel::Duration start{};
 };
 
@@ -138,13 +155,13 @@ private:
         return point.has_value();
     }
 
-    void Start(const SharedLayer& layer, float x, Interpolations::Curve<> slide = {}, float extraDegrees = 0) {
+    void Start(const SharedLayer& layer, float x, std::optional<Slide> slide = {}, float extraDegrees = 0) {
         if (!layer || !layer->IsCreated() || !Place(*layer, x, extraDegrees))
             return;
         GraphicUtility::StartLayer(layer.get());
         // An older effect on this layer would only be overdrawn by this one.
         std::erase_if(m_effects, [&](const Effect& effect) { return effect.layer == layer; });
-        m_effects.push_back({layer, x, std::move(slide), zel::Now()});
+        m_effects.push_back({layer, x, slide, zel::Now()});
     }
 
     /// The art is drawn for a slam to the left.
@@ -153,18 +170,16 @@ private:
         const float from = KnobToLaneX(slam.from, slam.widthScale);
         const float to = KnobToLaneX(slam.to, slam.widthScale);
         const float beyond = KnobToLaneX(slam.from + direction * kCurveReach, slam.widthScale);
-        const auto start = [&](const SharedLayer& layer, float x, Interpolations::Curve<> slide) {
-            Start(layer, x, std::move(slide), m_angles.effect->angle);
+        const auto start = [&](const SharedLayer& layer, float x, std::optional<Slide> slide) {
+            Start(layer, x, slide, m_angles.effect->angle);
             if (layer)
                 layer->SetScale(-direction, 1);
         };
 
         const SideLayers& layers = Side(slam.side);
-        start(layers.curve, from,
-              Interpolations::MakeSineInterpolation<float, float>({{0, from}, {kSlideSeconds, beyond}}));
-        start(layers.line, 0, nullptr);
-        start(layers.dust, from,
-              Interpolations::MakeCosineInterpolation<float, float>({{0, from}, {kSlideSeconds, to}}));
+        start(layers.curve, from, Slide{Interpolations::Easing::Sine, {{{0, from}, {kSlideSeconds, beyond}}}});
+        start(layers.line, 0, std::nullopt);
+        start(layers.dust, from, Slide{Interpolations::Easing::Cosine, {{{0, from}, {kSlideSeconds, to}}}});
     }
 
     ScenePtr m_scene;

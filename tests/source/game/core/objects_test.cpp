@@ -145,7 +145,9 @@ TEST_F(ObjectsTest, MirrorsLasersAndRotations) {
     EXPECT_THAT(Fired<Event::LaserPath>().at(0).second.shape->points, ElementsAre(Pair(0.5f, 1.0f), Pair(0.5f, 0.0f)));
     EXPECT_THAT(Fired<Event::LaserAhead>(), ElementsAre(Pair(-0.5f, Field(&Event::LaserAhead::start, FloatEq(0.45f)))));
     EXPECT_THAT(Fired<Event::LaserNotice>(), ElementsAre(Pair(0.1f, Field(&Event::LaserNotice::side, kSideRight))));
-    EXPECT_THAT(Fired<Event::TiltOverride>().at(0).second.points, ElementsAre(Pair(1.0f, -0.5f), Pair(2.0f, 1.0f)));
+    const Interpolations::Curve<>& tilt = *Fired<Event::TiltOverride>().at(0).second.curve;
+    EXPECT_EQ(tilt->GetFirst(), std::make_pair(1.0f, -0.5f));
+    EXPECT_EQ(tilt->GetLast(), std::make_pair(2.0f, 1.0f));
     EXPECT_EQ(Fired<Event::RotationCurve>().at(0).second.endValue, -20.0f);
 }
 
