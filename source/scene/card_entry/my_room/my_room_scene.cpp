@@ -214,8 +214,8 @@ void CMyRoomScene::MakeFunctions() {
     }
     // A player who has not chosen a map yet has no progress to show.
     if (QZ2D::CLayerBase* room = GetRoom())
-        room->SetClipVisible(kProgressClip,
-                             m_progressView != nullptr && PawletAdventure::GetCurrentMapId() != PawletAdventure::kNoMap);
+        room->SetClipVisible(
+            kProgressClip, m_progressView != nullptr && PawletAdventure::GetCurrentMapId() != PawletAdventure::kNoMap);
     if (m_progressView)
         m_progressView->Refresh();
 }
