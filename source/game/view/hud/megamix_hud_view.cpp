@@ -123,6 +123,8 @@ public:
         if (m_lottery && m_lottery->IsPastLabel("out_end") && m_start.onReadyEnd) {
             RunOnce(m_start.onReadyEnd);
             m_lottery.reset();
+            // With the lottery gone the candidates go down beneath the players' panels.
+            m_selector.SetPriority(m_priorities.background);
         }
         m_speedText.SetTextF("[f:11][sz:40][c:FFFFFF]%.0f", static_cast<double>(m_bpm));
         m_speedText.Update();

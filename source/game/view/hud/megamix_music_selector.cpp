@@ -97,6 +97,12 @@ HudMegamixMusicSelector::HudMegamixMusicSelector(std::uint32_t priority)
         m_panels.emplace_back(m_layer, clip, priority, true);
 }
 
+void HudMegamixMusicSelector::SetPriority(QZ2D::Priority priority) {
+    m_layer->SetPriority(priority);
+    for (MusicSelectorPanel& panel : m_panels)
+        panel.SetTextPriority(priority);
+}
+
 void HudMegamixMusicSelector::Update() {
     for (MusicSelectorPanel& panel : m_panels)
         panel.Update();

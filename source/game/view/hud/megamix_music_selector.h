@@ -39,6 +39,7 @@ public:
         void Update();
         void Draw() { m_level.Draw(); }
         State GetState() const { return m_state; }
+        void SetTextPriority(QZ2D::Priority priority) { m_level.SetPriority(priority); }
 
     private:
         void PlayFrom(std::string_view label);
@@ -60,6 +61,8 @@ public:
     /// Takes candidate 0 when none was selected.
     void Close();
     bool IsShown() const { return m_shown; }
+    /// The layer and the candidates' levels together.
+    void SetPriority(QZ2D::Priority priority);
     const MusicSelectorPanel& GetPanel(std::size_t index) const { return m_panels[index]; }
 
 private:
