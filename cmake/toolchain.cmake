@@ -26,12 +26,14 @@ add_compile_options(
     -g1 -pipe -pthread -fPIC -fno-semantic-interposition -ffunction-sections -fdata-sections)
 add_link_options(-pthread -Wl,--gc-sections)
 
-# Engines are optimised fully; menu code compiles much faster one level down and is never the bottleneck.
+# Engines are optimised fully; menu code compiles much faster one level down and is never the bottleneck. Under the
+# sanitizers every frame of a test runs through the menu code's checks too, which unoptimised code makes several times
+# slower, so both take the same level there.
 if(QUILLMARROW_SANITIZE)
     add_compile_options(-fsanitize=${QUILLMARROW_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${QUILLMARROW_SANITIZE})
     set(optimise_engine -O1)
-    set(optimise_plain -O0)
+    set(optimise_plain -O1)
 else()
     set(optimise_engine -O2)
     set(optimise_plain -O1)

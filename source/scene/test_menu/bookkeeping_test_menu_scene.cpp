@@ -6,6 +6,7 @@
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "platform/region.h"
+#include "platform/text/format.h"
 #include "qz2d/font/font_manager.h"
 
 using namespace test_menu;
@@ -277,12 +278,7 @@ void CBookkeepingTestMenuScene::DrawLastDays() const {
     PrintLabel(kLabelX, row(2), "LAST 7 DAYS TOTAL");
     PrintCount(kCountX, row(2), days > 0, total);
     for (int k = 1; k <= kShownDays; ++k) {
-        char label[16];
-        if (k == 1)
-            std::snprintf(label, sizeof label, "YESTERDAY");
-        else
-            std::snprintf(label, sizeof label, "-%d DAYS", k);
-        PrintLabel(kLabelX, row(3 + k), label);
+        PrintLabel(kLabelX, row(3 + k), k == 1 ? "YESTERDAY" : FormatString("-%d DAYS", k).c_str());
         PrintCount(kCountX, row(3 + k), m_copy.days[k].operated, m_copy.days[k].coins);
     }
 }
@@ -310,9 +306,7 @@ void CBookkeepingTestMenuScene::DrawLastWeeks() const {
         }
         const int column = week / kWeekRows;
         const int y = kListY + kLineHeight * (week % kWeekRows);
-        char label[8];
-        std::snprintf(label, sizeof label, "-%02d:", week + 1);
-        PrintLabel(kLabelXs[column], y, label);
+        PrintLabel(kLabelXs[column], y, FormatString("-%02d:", week + 1).c_str());
         PrintCount(kCountXs[column], y, ran, coins);
     }
 }

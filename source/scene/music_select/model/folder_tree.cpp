@@ -15,6 +15,7 @@
 #include "gamedata/text/localized_text.h"
 #include "gamedata/text/translations.h"
 #include "platform/text/characters.h"
+#include "platform/text/format.h"
 #include "platform/text/sjis.h"
 #include "scene/music_select/model/folder_names.h"
 
@@ -131,9 +132,7 @@ std::vector<FolderDescriptor> SkillLevelGroup() {
     const SkillLevelPanelStyles& styles = GetSkillLevelPanelStyles();
     std::vector<FolderDescriptor> folders;
     for (int level = 1; level <= kSkillLevelFolderCount; ++level) {
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", level);
-        const std::string label = level == kSkillLevelFolderCount ? std::string("∞"_sjis) : std::string(number);
+        const std::string label = level == kSkillLevelFolderCount ? std::string("∞"_sjis) : FormatString("%02d", level);
         const std::string& title = FindSkillLevelText(styles, static_cast<std::uint32_t>(level)).name;
         folders.push_back(Sub(169 + static_cast<std::uint32_t>(level), "SKILL LEVEL " + label + " " + title, kTitle));
     }
