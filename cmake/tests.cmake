@@ -14,6 +14,32 @@ add_library(test_support STATIC EXCLUDE_FROM_ALL ${support_sources})
 target_link_libraries(test_support PUBLIC GTest::gmock GTest::gtest)
 quillmarrow_use_profile(test_support test)
 
+# What a test holds at its peak, in MiB. scripts/setup.sh's run_tests starts as many tests at once as the memory
+# holds by these (ctest's resource groups; a plain ctest leaves them out). The tests of the game and of the driver run
+# a whole cabinet, but for the driver's hands, which play charts in the test's own process; a cabinet that makes
+# megamix tracks holds its generator's source waves as well. The driver's fixtures CabinetPair and CabinetTrio run two
+# or three of those at once, which take a processor each. The cabinets' tests start first, as they take longest.
+if(QUILLMARROW_SANITIZE)
+    set(test_memory_mib 1000)
+    set(cabinet_memory_mib 1700)
+    set(megamix_cabinet_memory_mib 2600)
+else()
+    set(test_memory_mib 600)
+    set(cabinet_memory_mib 1400)
+    set(megamix_cabinet_memory_mib 2400)
+endif()
+set(group_filter CabinetPair.*:CabinetTrio.*)
+set(hands_filter DataSet/Hands.*)
+set(megamix_filter *egamix*:*generated*:*track_generator*)
+
+# quillmarrow_discover_tests(TARGET FILTER PROCESSES MEMORY_MIB COST): the tests of TARGET that the Google Test
+# filter chooses, each running that many processes.
+function(quillmarrow_discover_tests target filter processes memory cost)
+    math(EXPR memory "${processes} * ${memory}")
+    gtest_discover_tests(${target} TEST_FILTER ${filter} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        NO_PRETTY_VALUES PROPERTIES TIMEOUT 900 PROCESSORS ${processes} RESOURCE_GROUPS memory:${memory} COST ${cost})
+endfunction()
+
 add_custom_target(tests)
 foreach(folder IN LISTS all_folders)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS tests/${folder}/*.cpp)
@@ -31,8 +57,18 @@ foreach(folder IN LISTS all_folders)
     endif()
     target_link_libraries(test_${name} PRIVATE quillmarrow-host)
     quillmarrow_use_profile(test_${name} test)
-    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-        PROPERTIES TIMEOUT 900)
+    if(folder STREQUAL tools/drive)
+        quillmarrow_discover_tests(test_${name} -${group_filter}:${hands_filter}:${megamix_filter} 1
+            ${cabinet_memory_mib} 10)
+        quillmarrow_discover_tests(test_${name} ${megamix_filter}-${group_filter} 1 ${megamix_cabinet_memory_mib} 10)
+        quillmarrow_discover_tests(test_${name} CabinetPair.* 2 ${megamix_cabinet_memory_mib} 100)
+        quillmarrow_discover_tests(test_${name} CabinetTrio.* 3 ${megamix_cabinet_memory_mib} 100)
+        quillmarrow_discover_tests(test_${name} ${hands_filter} 1 ${test_memory_mib} 0)
+    elseif(folder STREQUAL source/app)
+        quillmarrow_discover_tests(test_${name} * 1 ${cabinet_memory_mib} 10)
+    else()
+        quillmarrow_discover_tests(test_${name} * 1 ${test_memory_mib} 0)
+    endif()
     add_dependencies(tests test_${name})
 endforeach()
 

@@ -56,26 +56,38 @@ configure() {
     [[ -f $1/build.ninja ]] || cmake -G Ninja -S . -B "$@" --log-level=WARNING
 }
 
-# The tests that start several cabinets at once. Each cabinet holds what one holds alone, and a megamix cabinet
-# its generator's source waves as well: about 2 GiB each without the sanitizers and 3 GiB with them.
-kCabinetGroupTests='^Driver\.(Two|Three|AMegamix|ASilent|AVanished)'
+kLargestTestMib=8192
 
-# run_tests FOLDER GIB_PER_TEST [CTEST OPTIONS]: as many tests at once as there are processors, but no more than
-# the memory holds at GIB_PER_TEST each; the tests that start several cabinets run after the others, at four times
-# that each. Options that choose tests (-R, -E) run what they choose in one pass.
+# run_tests FOLDER [CTEST OPTIONS]: all the tests of a build in one pass, as many at once as there are processors and
+# as the memory that is free holds at what each test holds at its peak (tests.cmake says how much). A test that starts
+# several cabinets counts as that many tests, and those start first, as they take longest. With
+# `--repeat until-pass:2`, the run names each test that passed only on its second try.
 run_tests() {
-    local folder=$1 gib=$2
-    shift 2
-    local memory_gib=$(($(awk '/^MemTotal:/ {print $2}' /proc/meminfo) / 1048576))
-    local jobs=$((memory_gib / gib))
-    ((jobs > $(nproc))) && jobs=$(nproc)
-    ((jobs < 1)) && jobs=1
-    local group_jobs=$((jobs / 4 > 0 ? jobs / 4 : 1))
-    local run=(ctest --test-dir "$folder" --output-on-failure --no-tests=error)
-    if [[ " $* " == *" -R "* || " $* " == *" -E "* ]]; then
-        "${run[@]}" -j "$jobs" "$@"
-        return
+    local folder=$1
+    shift
+    # At least what the largest test holds, three cabinets at once, so that each runs, if alone.
+    local memory_mib=$(($(awk '/^MemAvailable:/ {print $2}' /proc/meminfo) / 1024))
+    ((memory_mib < kLargestTestMib)) && memory_mib=$kLargestTestMib
+    mkdir -p "$folder/Testing"
+    local resources log
+    resources=$(readlink -f "$folder/Testing")/resources.json
+    log=$folder/Testing/run.log
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"memory": [{"id": "free", "slots": %d}]}]}\n' \
+        "$memory_mib" >"$resources"
+    local status=0
+    ctest --test-dir "$folder" --output-on-failure --no-tests=error -j "$(nproc)" --resource-spec-file "$resources" \
+        --output-log "$log" "$@" || status=$?
+    # ctest reports each try: "Test #12: Name ....***Failed", then "Test #12: Name ....   Passed".
+    local retried
+    retried=$(awk '/Test +#[0-9]+: / {
+            name = $0; sub(/.*Test +#[0-9]+: /, "", name); sub(/ .*/, "", name)
+            if ($0 ~ / Passed /) { if (name in failed) print name } else failed[name] = 1
+        }' "$log")
+    if [[ -n $retried ]]; then
+        echo "These tests failed once and passed on their second try:"
+        sed 's/^/  /' <<<"$retried"
+    elif [[ " $* " == *" until-pass:"* ]]; then
+        echo "No test needed a second try."
     fi
-    "${run[@]}" -j "$jobs" -E "$kCabinetGroupTests" "$@"
-    "${run[@]}" -j "$group_jobs" -R "$kCabinetGroupTests" "$@"
+    return "$status"
 }

@@ -143,6 +143,11 @@ private:
     test::TemporaryFolder m_folder;
 };
 
+// Tests that run two or three cabinets at once, which each hold what a cabinet holds: the test runner gives them the
+// memory of as many (tests.cmake).
+class CabinetPair : public Driver {};
+class CabinetTrio : public Driver {};
+
 }  // namespace
 
 TEST_P(Scenario, Holds) {
@@ -192,7 +197,7 @@ TEST_F(Driver, TheSameScenarioAndSeedGiveTheSameReport) {
 // Shots are drawn by a software rasteriser whose threads keep a pace of their own, which differs from run to run; the
 // pictures must not. Beside a run with those threads is one whose rasteriser draws in the caller, which is never
 // behind. The payment list's frames, taken a few frames apart, showed the difference.
-TEST_F(Driver, TheSameScenarioGivesTheSameShotsWhateverTheRasterisersPace) {
+TEST_F(CabinetPair, TheSameScenarioGivesTheSameShotsWhateverTheRasterisersPace) {
     constexpr int kShots = 12;
     std::string steps =
         "options --cabinet wlk\nwait scene TITLE_SCENE\ncoin\ncoin\nwait 300\npress START\n"
@@ -240,7 +245,7 @@ TEST(Report, OnlyAListedPatternExcusesWhatIsMissing) {
 }
 
 // Two processes on loopback addresses of their own, matched through one service, play a track together.
-TEST_F(Driver, TwoCabinetsPlayATrackTogether) {
+TEST_F(CabinetPair, TwoCabinetsPlayATrackTogether) {
     std::ofstream(Path("both.scenario")) << "start chart 87 2\n"
                                             "wait 1200\n"
                                             "hands on\n"
@@ -257,49 +262,49 @@ TEST_F(Driver, TwoCabinetsPlayATrackTogether) {
 }
 
 // From the title, through a free match of the mode select, to a track's result with the other cabinet on it.
-TEST_F(Driver, TwoCabinetsFindEachOtherInAFreeMatch) {
+TEST_F(CabinetPair, TwoCabinetsFindEachOtherInAFreeMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/local_match.pair");
 }
 
 // Two cabinets play a megamix battle through, making the same pieces from the same cards.
-TEST_F(Driver, TwoCabinetsPlayAMegamixBattle) {
+TEST_F(CabinetPair, TwoCabinetsPlayAMegamixBattle) {
     DriveTwoCabinets(ScenarioFolder() / "play/megamix_battle.pair");
 }
 
 // From the title, through the megamix battle's local match of the mode select, both decks and the battle played by
 // hand, to its result and back to the title on both cabinets.
-TEST_F(Driver, TwoCabinetsPlayAMegamixBattleFromTheTitle) {
+TEST_F(CabinetPair, TwoCabinetsPlayAMegamixBattleFromTheTitle) {
     DriveTwoCabinets(ScenarioFolder() / "credit/megamix_local_match.pair");
 }
 
 // In a free match a song chosen on one cabinet closes the options open on the other, which takes the choice at once.
-TEST_F(Driver, TwoCabinetsCloseTheOptionsOnTheOthersChoice) {
+TEST_F(CabinetPair, TwoCabinetsCloseTheOptionsOnTheOthersChoice) {
     const fs::path folder = ScenarioFolder() / "credit/choice_over_options";
     DriveCabinets({folder / "deciding.group", folder / "options_open.group"});
 }
 
 // In the megamix local match START on a song of the deck takes it back out, without a level select.
-TEST_F(Driver, TwoCabinetsTakeAMegamixPickBackOutOfTheirDecks) {
+TEST_F(CabinetPair, TwoCabinetsTakeAMegamixPickBackOutOfTheirDecks) {
     DriveTwoCabinets(ScenarioFolder() / "credit/megamix_take_back.pair");
 }
 
 // Three guests of one shop choose the megamix local match from the title: two meet and play each other, and the third,
 // who comes later, finds nobody and plays the computer; all three reach their results and the title again.
-TEST_F(Driver, ThreeCabinetsFromTheTitleMeetTwoByTwoInTheMegamixLocalMatch) {
+TEST_F(CabinetTrio, ThreeCabinetsFromTheTitleMeetTwoByTwoInTheMegamixLocalMatch) {
     const fs::path credit = ScenarioFolder() / "credit";
     DriveCabinets(
         {credit / "megamix_local_match.pair", credit / "megamix_local_match.pair", credit / "megamix_trio/late.group"});
 }
 
 // The same, with the rival of the two that meet falling silent in the fourth piece.
-TEST_F(Driver, AMegamixBattleFromTheTitleOutlivesASilentRival) {
+TEST_F(CabinetTrio, AMegamixBattleFromTheTitleOutlivesASilentRival) {
     const fs::path credit = ScenarioFolder() / "credit";
     DriveCabinets({credit / "megamix_local_match.pair", credit / "megamix_trio/silent.group",
                    credit / "megamix_trio/late.group"});
 }
 
 // The same, with the rival of the two that meet switched off in the fourth piece.
-TEST_F(Driver, AMegamixBattleFromTheTitleOutlivesAVanishedRival) {
+TEST_F(CabinetTrio, AMegamixBattleFromTheTitleOutlivesAVanishedRival) {
     const fs::path credit = ScenarioFolder() / "credit";
     DriveCabinets({credit / "megamix_local_match.pair", credit / "megamix_trio/vanishing.group",
                    credit / "megamix_trio/late.group"});
@@ -307,34 +312,34 @@ TEST_F(Driver, AMegamixBattleFromTheTitleOutlivesAVanishedRival) {
 
 // A rival that is switched off while it puts its deck in order has the deck filled by the cabinet that stays, which
 // picks a card of it and plays the battle through.
-TEST_F(Driver, AMegamixRivalThatVanishesInItsDeckHasItFilled) {
+TEST_F(CabinetPair, AMegamixRivalThatVanishesInItsDeckHasItFilled) {
     const fs::path peers = ScenarioFolder() / "credit/megamix_deck_peers";
     DriveCabinets({peers / "steady.group", peers / "vanishing_in_deck.group"});
 }
 
 // A rival whose links fall silent once it has committed its deck holds neither cabinet up: each gives the other up,
 // and both play their battles against a bot.
-TEST_F(Driver, AMegamixRivalThatFallsSilentInItsDeckHoldsNobodyUp) {
+TEST_F(CabinetPair, AMegamixRivalThatFallsSilentInItsDeckHoldsNobodyUp) {
     const fs::path peers = ScenarioFolder() / "credit/megamix_deck_peers";
     DriveCabinets({peers / "steady.group", peers / "silent_in_deck.group"});
 }
 
 // The same with the two cabinets' places on the subnet swapped, so that the silent one takes the other side of the
 // session: the lowest address hosts.
-TEST_F(Driver, AMegamixRivalThatFallsSilentInItsDeckHoldsNobodyUpOnEitherSide) {
+TEST_F(CabinetPair, AMegamixRivalThatFallsSilentInItsDeckHoldsNobodyUpOnEitherSide) {
     const fs::path peers = ScenarioFolder() / "credit/megamix_deck_peers";
     DriveCabinets({peers / "silent_in_deck.group", peers / "steady.group"});
 }
 
 // Three cabinets take their turns in one order and make the same seventeen pieces.
-TEST_F(Driver, ThreeCabinetsPlayAMegamixBattle) {
+TEST_F(CabinetTrio, ThreeCabinetsPlayAMegamixBattle) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
     DriveCabinets({peers / "trio.group", peers / "trio.group", peers / "trio.group"});
 }
 
 // The guest's card goes through the host to both cabinets: the same twelve pieces, and the same points and scores of
 // each player on both.
-TEST_F(Driver, TwoCabinetsOfAMegamixBattlePlayTheGuestsChoice) {
+TEST_F(CabinetPair, TwoCabinetsOfAMegamixBattlePlayTheGuestsChoice) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
     DriveCabinets({peers / "third_card.group", peers / "third_card.group"}, true);
     const JsonValue::Object host = LastStage(0);
@@ -372,74 +377,74 @@ TEST_F(Driver, TwoCabinetsOfAMegamixBattleOnTheRealClockAgreeOnEveryTurn) {
 }
 
 // A megamix battle whose rival is switched off goes on to its result against a bot, with the outro of a battle alone.
-TEST_F(Driver, AMegamixBattleOutlivesAVanishedRival) {
+TEST_F(CabinetPair, AMegamixBattleOutlivesAVanishedRival) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
     DriveCabinets({peers / "outlasting.group", peers / "vanishing.group"});
 }
 
 // Switched off in the last piece, the rival leaves its last turns as it reported them, and the battle still ends.
-TEST_F(Driver, AMegamixBattleOutlivesARivalThatVanishesInTheLastPiece) {
+TEST_F(CabinetPair, AMegamixBattleOutlivesARivalThatVanishesInTheLastPiece) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
     DriveCabinets({peers / "steady.group", peers / "vanishing_late.group"});
 }
 
 // Both cabinets of a megamix battle whose links fall silent play on to their results, each against a bot.
-TEST_F(Driver, AMegamixBattleOutlivesASilentRival) {
+TEST_F(CabinetPair, AMegamixBattleOutlivesASilentRival) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
     DriveCabinets({peers / "steady.group", peers / "silent.group"});
 }
 
 // Two cabinets of one shop meet in the arena battle's local match and vote on its rule.
-TEST_F(Driver, TwoCabinetsMeetInTheArenaLocalMatch) {
+TEST_F(CabinetPair, TwoCabinetsMeetInTheArenaLocalMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/arena_local_match.pair");
 }
 
 // Two cabinets meet in the arena battle's free match, which the service makes, and play its set with two computers:
 // whoever did not pick the next track chooses its chart.
-TEST_F(Driver, TwoCabinetsPlayAnArenaFreeMatch) {
+TEST_F(CabinetPair, TwoCabinetsPlayAnArenaFreeMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/arena_free_match.pair");
 }
 
 // One cabinet leads the set by its totals and the other scores more on the last track: both show the totals that
 // place the rows.
-TEST_F(Driver, TwoCabinetsShowTheArenaSetsTotals) {
+TEST_F(CabinetPair, TwoCabinetsShowTheArenaSetsTotals) {
     const fs::path standings = ScenarioFolder() / "credit/arena_standings";
     DriveCabinets({standings / "leader.group", standings / "chaser.group"});
 }
 
 // Three cabinets vote 1, 1 and 0: every one of them plays by the point rule.
-TEST_F(Driver, ThreeCabinetsVoteOnTheArenaRule) {
+TEST_F(CabinetTrio, ThreeCabinetsVoteOnTheArenaRule) {
     const fs::path votes = ScenarioFolder() / "credit/arena_vote";
     DriveCabinets({votes / "point.group", votes / "point.group", votes / "score.group"});
 }
 
 // A rival whose links stay open but carry nothing holds the rule vote up only for its time limit, and both cabinets
 // play the set on.
-TEST_F(Driver, ASilentRivalDoesNotHoldTheArenaVote) {
+TEST_F(CabinetPair, ASilentRivalDoesNotHoldTheArenaVote) {
     const fs::path peers = ScenarioFolder() / "credit/arena_peers";
     DriveCabinets({peers / "steady.group", peers / "silent.group"});
 }
 
 // A rival that is switched off once matched leaves the others to vote among themselves and play the set.
-TEST_F(Driver, AVanishedRivalDoesNotHoldTheArenaVote) {
+TEST_F(CabinetTrio, AVanishedRivalDoesNotHoldTheArenaVote) {
     const fs::path peers = ScenarioFolder() / "credit/arena_peers";
     DriveCabinets({peers / "steady.group", peers / "steady.group", peers / "vanishing.group"});
 }
 
 // A rival that is switched off with its deck part-filled has it filled by the cabinet that stays.
-TEST_F(Driver, AnArenaRivalThatVanishesInMusicSelectHasItsDeckFilled) {
+TEST_F(CabinetPair, AnArenaRivalThatVanishesInMusicSelectHasItsDeckFilled) {
     const fs::path peers = ScenarioFolder() / "credit/arena_peers";
     DriveCabinets({peers / "steady.group", peers / "vanishing_in_select.group"});
 }
 
 // A rival that is switched off on the first track's result leaves the other to play the set on.
-TEST_F(Driver, AnArenaRivalThatVanishesOnTheResultLeavesTheSetToTheOther) {
+TEST_F(CabinetPair, AnArenaRivalThatVanishesOnTheResultLeavesTheSetToTheOther) {
     const fs::path peers = ScenarioFolder() / "credit/arena_peers";
     DriveCabinets({peers / "steady.group", peers / "vanishing_in_result.group"});
 }
 
 // A rival whose links fall silent while the decks are picked holds neither cabinet's set up.
-TEST_F(Driver, AnArenaRivalThatFallsSilentInMusicSelectHoldsNobodyUp) {
+TEST_F(CabinetPair, AnArenaRivalThatFallsSilentInMusicSelectHoldsNobodyUp) {
     const fs::path peers = ScenarioFolder() / "credit/arena_peers";
     DriveCabinets({peers / "steady.group", peers / "silent_in_select.group"});
 }
