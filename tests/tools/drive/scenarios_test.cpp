@@ -357,7 +357,7 @@ TEST_F(CabinetPair, TwoCabinetsOfAMegamixBattlePlayTheGuestsChoice) {
 
 // On the real clock the cabinets' frames keep no step, and a piece's last judgements may come after its turn was sent:
 // both cabinets still hold the same score of every player for every turn.
-TEST_F(Driver, TwoCabinetsOfAMegamixBattleOnTheRealClockAgreeOnEveryTurn) {
+TEST_F(CabinetPair, TwoCabinetsOfAMegamixBattleOnTheRealClockAgreeOnEveryTurn) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
     DriveCabinets({peers / "real_clock.group", peers / "real_clock.group"}, true, true);
     const JsonValue::Object host = LastStage(0);
