@@ -63,3 +63,9 @@ void CountBookkeepingCoins(BookkeepingBlock& book, int coins) {
 }
 
 }  // namespace gamedata
+
+void CountBoughtPrints(BookkeepingBlock& book, bool paidWithVorlix, int cards) {
+    if (book.enabled && cards > 0)
+        (paidWithVorlix ? book.totals.virtualCoinPrints : book.totals.creditPrints) +=
+            static_cast<std::uint32_t>(cards);
+}

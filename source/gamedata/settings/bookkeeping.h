@@ -57,6 +57,8 @@ void ClearBookkeeping(BookkeepingDayHistory& history);
 void UpdateDayHistory(BookkeepingBlock& book);
 /// Dates today's entry, and every older one that has no date.
 void FillDayHistory(BookkeepingDayHistory& history);
+/// Counts printed cards that the player bought, by how they were paid; nothing while the bookkeeping is off.
+void CountBoughtPrints(BookkeepingBlock& book, bool paidWithVorlix, int cards);
 
 namespace gamedata {
 

@@ -11,6 +11,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/registry.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/zel/log.h"
 #include "network/reports/statistics.h"
 #include "network/service/trade_requests.h"
@@ -79,6 +80,7 @@ std::vector<int> CGeneratorSelectComponent::DrawCards() {
     std::vector<int> cards(static_cast<std::size_t>(std::max(m_buyCount, 0)), GeneratorTypeInfo::kFallbackCardId);
     if (m_buyCount <= 0)
         return cards;
+    CountBoughtPrints(gamedata::GameData<CCabinetSettingGameData>().book, m_paidWithVorlix, m_buyCount);
     CGeneratorTypeInfoData& catalogue = gamedata::GameData<CGeneratorTypeInfoData>();
     const GeneratorTypeInfo* entry = catalogue.Find(m_buyGeneratorId);
     catalogue.currentGeneratorId = entry ? entry->id : 0;

@@ -385,3 +385,19 @@ TEST_F(CabinetSettings, TheClosingWatchCountsDownToTheClosingTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoughtPrints, AreCountedByPaymentOnlyWhileTheBookkeepingRuns) {
+    BookkeepingBlock book;
+    CountBoughtPrints(book, true, 2);
+    EXPECT_EQ(book.totals.virtualCoinPrints, 0u);
+    book.enabled = true;
+    CountBoughtPrints(book, true, 2);
+    CountBoughtPrints(book, false, 3);
+    CountBoughtPrints(book, false, 0);
+    EXPECT_EQ(book.totals.virtualCoinPrints, 2u);
+    EXPECT_EQ(book.totals.creditPrints, 3u);
+}
+
+}  // namespace
