@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "host/zel/log.h"
 #include "io/card.h"
 #include "platform/text/sjis.h"
 #include "qz2d/font/font_manager.h"
@@ -526,6 +527,8 @@ void CVirtualCoinPlayerLogTestMenuScene::StateFuncQueryLog() {
         ulm_orbcoin_playerlog(m_cardNumber, m_cardKind, m_input.GetEntry());
     const Result result = ulm_orbcoin_playerlog_wait(m_detail);
     if (const char* message = LogResultMessage(result, true)) {
+        zel_log_misc("app.orbcoin", "player's log: ulm_orbcoin_error = %d, balance %d, %zu records",
+                     static_cast<int>(result), m_detail.balance, m_detail.records.size());
         m_message = message;
         m_succeeded = result == Result::Done;
         m_runner.ChangeState(&PlayerPage::StateFuncShowResult);
