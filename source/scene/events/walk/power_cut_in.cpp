@@ -172,13 +172,13 @@ void PawAdvGetPowerCutIn::ShowNextPage() {
     m_list->RequestNextPage();
 }
 
-void PawAdvGetPowerCutIn::SetState(Label label) {
+void PawAdvGetPowerCutIn::SetState(Label label, bool withChildren) {
     const std::string_view name = kLabels[static_cast<int>(label)];
     if (!m_layer || !m_layer->RootClip().HasLabel(name))
         return;
     m_layer->SetPlayRate(1.0f);
     m_layer->SetVisible(true);
-    m_layer->SetFrameLabel(name, false, true);
+    m_layer->SetFrameLabel(name, withChildren, true);
     if (label == Label::Out) {
         CtrlSound::Play(Sound::Bank::Adventure, kLeaveSound);
         CtrlSound::Play(Sound::Bank::AdventureNavigator, kLeaveVoice);

@@ -87,7 +87,8 @@ public:
     PawAdvGetPowerCutIn(QZ2D::Priority layerPriority, QZ2D::Priority cardPriority);
 
     void ShowNextPage();
-    void SetState(Label label);
+    /// With the clips inside that have the label, when asked.
+    void SetState(Label label, bool withChildren);
     bool IsPast(Label label) const;
     /// Once a frame, from the scene: the cards, and the total counting towards what they have shown.
     void Update();

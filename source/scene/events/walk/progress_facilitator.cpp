@@ -154,7 +154,7 @@ void PawAdvProgressFacilitator::StateFuncGetPower() {
             if (m_runner.GetMsInStep() <= kDealPauseMs)
                 return;
             if (list.HasPendingCards() || list.HasShownCards() || !list.IsWaitingForRequest()) {
-                m_cutIn.SetState(PawAdvGetPowerCutIn::Label::In);
+                m_cutIn.SetState(PawAdvGetPowerCutIn::Label::In, false);
                 m_cutIn.ShowNextPage();
                 m_runner.ChangeStep(PowerStep::Deal);
             } else {
@@ -176,7 +176,7 @@ void PawAdvProgressFacilitator::StateFuncGetPower() {
             }
             if (list.HasShownCards() || list.HasPendingCards() || !list.IsWaitingForRequest())
                 return;
-            m_cutIn.SetState(PawAdvGetPowerCutIn::Label::Out);
+            m_cutIn.SetState(PawAdvGetPowerCutIn::Label::Out, true);
             numbers.SetMoves(m_segment.movesLeft);
             m_runner.ChangeStep(PowerStep::Leave);
             return;

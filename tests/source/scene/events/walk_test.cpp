@@ -222,11 +222,11 @@ TEST_F(Walk, TheGetPowerWindowSoundsAsItLeavesAndOnlyThen) {
     ASSERT_TRUE(CtrlSound::LoadBank(Sound::Bank::AdventureNavigator, "/data/bank.wpk"));
     PawAdvGetPowerCutIn cutIn(61, 60);
     for (const auto label : {PawAdvGetPowerCutIn::Label::In, PawAdvGetPowerCutIn::Label::InEnd}) {
-        cutIn.SetState(label);
+        cutIn.SetState(label, false);
         EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::Adventure, kLeaveSound));
         EXPECT_FALSE(CtrlSound::IsPlaying(Sound::Bank::AdventureNavigator, kLeaveVoice));
     }
-    cutIn.SetState(PawAdvGetPowerCutIn::Label::Out);
+    cutIn.SetState(PawAdvGetPowerCutIn::Label::Out, true);
     EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::Adventure, kLeaveSound));
     EXPECT_TRUE(CtrlSound::IsPlaying(Sound::Bank::AdventureNavigator, kLeaveVoice));
     CtrlSound::StopBank(Sound::Bank::Adventure);
