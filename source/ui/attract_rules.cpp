@@ -19,9 +19,16 @@
 
 using namespace ShopClosingUtilitySpace;
 
+namespace {
+
+bool creditsStopped = false;
+
+}  // namespace
+
 void UpdateCoinBlocker(bool force) {
     static std::pair<bool, std::uint32_t> last;
-    const std::pair now = {IsGameStartAllowed() && !IsNonStandardOperation(), gamedata::GetWallClockTime()};
+    const std::pair now = {IsGameStartAllowed() && !IsNonStandardOperation() && !creditsStopped,
+                           gamedata::GetWallClockTime()};
     if (force || now != last)
         IOUtility::SetCoinBlocker(now.first);
     last = now;
@@ -30,15 +37,23 @@ void UpdateCoinBlocker(bool force) {
 namespace ui {
 
 bool CanStartGame() {
-    return IsNonStandardOperation() || ulm_credit_confirm(UlmPlayType::kLightStart) == 0;
+    return !creditsStopped && (IsNonStandardOperation() || ulm_credit_confirm(UlmPlayType::kLightStart) == 0);
 }
 
 bool IsCardStartRequested() {
-    return IOUtility::IsCardInserted() && IsGameStartAllowed();
+    return !creditsStopped && IOUtility::IsCardInserted() && IsGameStartAllowed();
 }
 
 bool IsShopClosed() {
     return GetShopClosingWatch().GetState() == ShopClosingState::Closed;
+}
+
+void StopCreditsForDataError() {
+    creditsStopped = true;
+}
+
+bool AreCreditsStoppedForDataError() {
+    return creditsStopped;
 }
 
 bool HasStoreInformation() {

@@ -92,10 +92,11 @@ bool TitleView::IsOpeningOver() const {
     return m_title->IsPastLabel("loop");
 }
 
-void TitleView::ShowPrompt() {
-    m_promptShown = true;
-    m_title->SetClipVisible(kPromptClip, true);
-    GraphicUtility::SetClipFrameLabel(m_title.get(), kPromptClip, "in", /*withChildren=*/false, /*play=*/true);
+void TitleView::ShowPrompt(bool withPrompt) {
+    m_promptShown = withPrompt;
+    m_title->SetClipVisible(kPromptClip, withPrompt);
+    if (withPrompt)
+        GraphicUtility::SetClipFrameLabel(m_title.get(), kPromptClip, "in", /*withChildren=*/false, /*play=*/true);
     GraphicUtility::StartLayer(m_marks.get());
     GraphicUtility::StartLayer(m_icons.get());
 }

@@ -19,7 +19,8 @@ public:
     void PlayTitleMovieFromStart();
     void SkipOpening();
     bool IsOpeningOver() const;
-    void ShowPrompt();
+    /// The marks and icons come in; the prompt to insert a coin or press START only `withPrompt`.
+    void ShowPrompt(bool withPrompt);
     void HidePrompt();
 
     void UpdatePressStartText(bool canStart);

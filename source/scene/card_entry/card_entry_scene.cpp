@@ -25,6 +25,7 @@
 #include "scene/card_entry/common/menu_music.h"
 #include "scene/card_entry/common/play_start.h"
 #include "sound/ctrl_sound.h"
+#include "ui/attract_rules.h"
 #include "ui/overlays/credit_display.h"
 #include "ui/pay/coin_consume.h"
 #include "ui/pay/digit_entry.h"
@@ -85,9 +86,12 @@ void CCardEntryScene::LoadMain() {
 }
 
 void CCardEntryScene::OnLoaded() {
-    // Without its data card entry cannot be played: the cabinet goes back to the title instead of waiting for good.
+    // Without its data card entry cannot be played, and it would fail in the same way at every start: the cabinet
+    // goes back to the attract, which from then on takes no coin and starts no credit. Nothing was paid here yet.
     if (!m_work.fontSet || !m_work.InitComponents()) {
-        zel_log_warning(kLogCategory, "card entry could not load its data: %s", framework::GetDataErrorText().c_str());
+        zel_log_warning(kLogCategory, "card entry could not load its data: %s; no credit is started until a restart",
+                        framework::GetDataErrorText().c_str());
+        ui::StopCreditsForDataError();
         m_modeOut = gamedata::GameMode::None;
         FinishChain();
         return;

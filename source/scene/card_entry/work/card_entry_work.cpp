@@ -10,6 +10,7 @@
 #include "live2d/crew/async_crew_component.h"
 #include "live2d/crew/crew_component.h"
 #include "platform/diagnostics/debug_dump.h"
+#include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/text/font_set.h"
 #include "qz2d/text/text_types.h"
@@ -66,8 +67,10 @@ bool CCardEntryWork::LoadData() {
     bool loaded = true;
     for (const int package : scene::GetCardEntryPackages()) {
         zel_log_misc(kLogCategory, "pid:%d", package);
-        if (!GraphicUtility::LoadIfs(package))
+        if (!GraphicUtility::LoadIfs(package)) {
+            zel_log_warning(kLogCategory, "package %s could not be loaded", GetIfsResourceName(package));
             loaded = false;
+        }
     }
     if (!loaded) {
         framework::RecordDataError(framework::DataErrorKind::Graphic);
