@@ -20,8 +20,9 @@ bool CanStartGame();
 /// A card lies on the reader, and the shop is not about to close.
 bool IsCardStartRequested();
 bool IsShopClosed();
-/// Card entry could not load its graphics, so no credit can be played until the game starts again: from then on the
-/// attract takes no coin and starts no credit, and the credits already paid stay for a later start.
+/// A screen that every credit passes could not load its graphics, so no credit can be played until the game starts
+/// again: from then on the attract takes no coin and starts no credit, and the credits already paid stay for a later
+/// start.
 void StopCreditsForDataError();
 bool AreCreditsStoppedForDataError();
 bool HasStoreInformation();

@@ -25,6 +25,7 @@
 #include "host/zel/log.h"
 #include "network/peer/network_system.h"
 #include "platform/diagnostics/shutter_log.h"
+#include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
 #include "scene/music_select/load_preparation.h"
 #include "scene/music_select/music_select_scene.h"
@@ -171,9 +172,9 @@ void CMusicSelectScene::LoadMain() {
     }
     assets::PreloadMusicGlyphs();
     // The lane preview's packages first, so that the main thread makes the preview while the rest load.
-    GraphicUtility::LoadIfs(kLanePreviewPackage);
+    LoadScenePackage(kLanePreviewPackage);
     for (const int package : kScenePackages) {
-        GraphicUtility::LoadIfs(package);
+        LoadScenePackage(package);
         ShutterLog::Printf("pid:%d", package);
         if (package == MusicSelectComponent::kLanePreviewFramePackage)
             m_lanePreviewLoaded = true;
@@ -181,6 +182,13 @@ void CMusicSelectScene::LoadMain() {
     COptionSelect::CreateTextureCache();
     m_preparedStatistics = MusicSelect::ComputeShownFolderStatistics();
     ShutterLog::Printf("<CMusicSelectScene LoadMain Fin>");
+}
+
+void CMusicSelectScene::LoadScenePackage(int package) {
+    if (GraphicUtility::LoadIfs(package))
+        return;
+    zel_log_warning("MusicSelect", "package %s could not be loaded", GetIfsResourceName(package));
+    m_packagesMissing = true;
 }
 
 void CMusicSelectScene::ResetStageLockValues() {

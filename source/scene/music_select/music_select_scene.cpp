@@ -4,6 +4,7 @@
 
 #include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
+#include "framework/data_error.h"
 #include "framework/sub_monitor.h"
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/credit_state.h"
@@ -15,6 +16,7 @@
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/stage/stage_rules.h"
+#include "host/zel/log.h"
 #include "io/led/patterns.h"
 #include "network/peer/network_system.h"
 #include "platform/config.h"
@@ -37,6 +39,7 @@
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/adventure/mission_window.h"
+#include "ui/attract_rules.h"
 #include "ui/background/menu_background.h"
 #include "ui/level_select/level_select.h"
 #include "ui/options/option_select.h"
@@ -97,6 +100,17 @@ void CMusicSelectScene::MakeLanePreview() {
 void CMusicSelectScene::OnLoaded() {
     ui::GetStageLoading().SetPriority(kStageLoadingPriority);
     m_held.Release();
+    if (m_packagesMissing) {
+        framework::RecordDataError(framework::DataErrorKind::Graphic);
+        zel_log_warning(kLogCategory,
+                        "music select could not load its data: %s; the credit ends, and no credit is "
+                        "started until a restart",
+                        framework::GetDataErrorText().c_str());
+        ui::StopCreditsForDataError();
+        ui::GetShutter().PlayOut();
+        m_runner.Start(this, &CMusicSelectScene::StateFuncDataError);
+        return;
+    }
     m_network = &network::GetNetworkSystem();
     CtrlSound::StopBank(Sound::Bank::Preview);
     CtrlSound::GetInstance().ResetBeatCount();
@@ -129,6 +143,14 @@ void CMusicSelectScene::OnLoaded() {
 
     ui::GetShutter().SetPriority(kShutterPriority);
     gamedata::GameData<CRealGeneratorGameData>().ResumePrintJobs();
+}
+
+// Without its pictures no music can be chosen: the data error stays on the screen for a while, and the credit ends
+// with the stages that it has played.
+void CMusicSelectScene::StateFuncDataError() {
+    constexpr std::uint32_t kShownMs = 5000;
+    if (m_runner.GetMsInState() > kShownMs)
+        Return({});
 }
 
 void CMusicSelectScene::CreateComponents() {
@@ -170,6 +192,8 @@ void CMusicSelectScene::CreateLayers() {
 
 void CMusicSelectScene::OnSceneUpdate() {
     ++m_frame;
+    if (m_packagesMissing)
+        return m_runner.Update();
     if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && IsAppModeWLK()) {
         if (const bool on = subMonitor->GetSettingPage().IsLanePreviewOn(); on != m_lanePreviewActive)
             m_lanePreviewActive = on;
@@ -255,6 +279,8 @@ void CMusicSelectScene::SwitchPremiumClock() {
 }
 
 void CMusicSelectScene::OnDraw() {
+    if (m_packagesMissing)
+        return ui::DrawDataError();
     if (m_list)
         m_list->Draw();
     if (m_zudaRozud)

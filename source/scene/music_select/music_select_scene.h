@@ -90,11 +90,14 @@ private:
     void SetupTexts();
     void SetupGauges();
     void ResetStageLockValues();
+    /// On the load thread; a package that does not load is logged and marks the scene as unable to be shown.
+    void LoadScenePackage(int package);
     MusicSelectComponent::CMusicSelectLanePreview::Callbacks MakeLanePreviewCallbacks();
     MusicSelectComponent::MusicListParts MakeMusicListParts();
     QZ2D::CLayerBase* GetRow(Row row) const { return m_layers.GetLayer(row); }
 
     // The states.
+    void StateFuncDataError();
     void StateFuncIntro();
     void StateFuncConnect();
     void StateFuncSelect();
@@ -258,6 +261,8 @@ private:
     std::shared_ptr<MusicSelectComponent::CMusicSelectLanePreview> m_lanePreview;
     /// Set by the load thread once every package that the lane preview draws from is in.
     std::atomic<bool> m_lanePreviewLoaded = false;
+    /// Written by the load thread, read once it has ended.
+    bool m_packagesMissing = false;
     std::unique_ptr<PawletAdventure::PawAdvMissionForMusicSelect> m_missions;
     std::shared_ptr<MusicSelectBattleDeckConductor> m_deckConductor;
     std::unique_ptr<CULComposition> m_arenaInfo;
