@@ -18,6 +18,7 @@ inline constexpr std::uint32_t kDown = 0x28;
 
 inline constexpr QZ2D::ColorF kWhite{1, 1, 1, 1};
 inline constexpr QZ2D::ColorF kRed{1, 0, 0, 1};
+inline constexpr QZ2D::ColorF kGreen{0, 1, 0, 1};
 inline constexpr QZ2D::ColorF kYellow{1, 1, 0, 1};
 inline constexpr QZ2D::ColorF kGrey{0.5f, 0.5f, 0.5f, 1};
 

@@ -216,9 +216,15 @@ void CoinConsumeTest::Draw() {
         const bool active = ulm_orbcoin_query_session_state() == UlmOrbcoinSession::CheckedIn;
         developer::DrawPageText(kSessionX, kSessionY, active ? kSessionActive : kSessionInactive);
     }
+    // The cursor's row is green while the menu takes a choice, and red while a check-in or a payment runs.
+    const bool busy = checkingIn || m_runner.Is(&CoinConsumeTest::StateFuncWaitConsume);
     for (int row = 0; row < kRowCount; ++row) {
-        const std::string text = std::string(developer::RowMark(row == m_cursor)) + kRows[row];
-        developer::DrawPageText(kMenuX, kMenuY + kRowStep * row, text.c_str());
+        const bool current = row == m_cursor;
+        const std::string text = std::string(developer::RowMark(current)) + kRows[row];
+        developer::DrawPageText(kMenuX, kMenuY + kRowStep * row, text.c_str(),
+                                !current ? developer::kWhite
+                                : busy   ? developer::kRed
+                                         : developer::kGreen);
     }
 }
 
