@@ -1,3 +1,4 @@
+#include "gamedata/events/prism_break_game_data.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
@@ -29,13 +30,28 @@ void ExpectPlayerFlag(Session&, const Arguments& arguments) {
         throw StepFailure("the player's flag " + arguments[0] + " is off");
 }
 
+/// The energy that the player holds for the prism break's targets, and what they have gathered, over all of them.
+std::pair<std::int64_t, std::int64_t> PrismBreakTotals() {
+    std::pair<std::int64_t, std::int64_t> totals;
+    if (const auto* data = gamedata::FindGameData<CPrismBreakGameData>()) {
+        for (const gamedata::PrismBreakEnergy& energy : data->energies)
+            totals.first += energy.energy;
+        for (const PrismBreakTarget& target : data->targets)
+            totals.second += target.exp;
+    }
+    return totals;
+}
+
 void ExpectPlayerField(Session&, const Arguments& arguments) {
     const PlayerInfo& player = gamedata::GetPlayerInfo();
+    const auto [prismEnergy, prismGathered] = PrismBreakTotals();
     const std::map<std::string, std::int64_t> fields = {
         {"play_count", player.playCount},
         {"blocks", player.gamecoinBlock},
         {"gauge_option", static_cast<std::int64_t>(GetPlayerSettingSwitchState())},
         {"adventure_character", gamedata::GetPlayerParam(gamedata::Param::AdventureCharacter)},
+        {"prism_energy", prismEnergy},
+        {"prism_gathered", prismGathered},
     };
     const auto field = fields.find(arguments[0]);
     if (field == fields.end())
