@@ -10,6 +10,9 @@ namespace service {
 namespace {
 
 constexpr int kCannotPay = 1;
+/// The answer to a generator's draw: a draw taken counts from 1, so that a reply that was lost reads as refused.
+constexpr int kDrawTaken = 1;
+constexpr int kDrawRefused = 0;
 /// By currency type.
 constexpr std::string_view kCurrencies[] = {"gamecoin_packet", "gamecoin_block"};
 constexpr std::string_view kGeneratorTickets = "halgene_ticket/ticket_num";
@@ -93,7 +96,7 @@ void AnswerSaveHalgene(Context& call) {
         owned.AddItem(call.Number("item/info/type"), call.Number("item/info/id"), call.Number("item/info/param"));
         call.Log("halgene", call.GetRequestXml());
     }
-    Put(call.reply, {{"result", paid ? 0 : kCannotPay},
+    Put(call.reply, {{"result", paid ? kDrawTaken : kDrawRefused},
                      {"ticket_num", owned.Get(kGeneratorTickets)},
                      {"limit_date", owned.Get("halgene_ticket/limit_date")}});
 }

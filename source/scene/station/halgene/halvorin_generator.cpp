@@ -490,9 +490,9 @@ void CHalvorinGeneratorComponent::StateFuncUseTicket() {
                 m_drawFromTicket = true;
                 AddSaveRequest();
             } else if (m_saveQueue.IsIdle()) {
-                // The service answers 0 for a ticket that it took.
+                // The service answers 1 or more for a ticket that it took, and 0 for one that it refused.
                 const Outcome outcome = m_saveQueue.GetLastOutcome();
-                if (outcome == Outcome::Saved && m_saveQueue.GetLastResult() == 0) {
+                if (outcome == Outcome::Saved && m_saveQueue.GetLastResult() >= 1) {
                     m_runner.ChangeState(&CHalvorinGeneratorComponent::StateFuncDraw);
                 } else {
                     m_unavailable = outcome != Outcome::Saved;

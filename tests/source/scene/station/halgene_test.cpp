@@ -40,6 +40,12 @@ TEST_F(HalGeneSaves, APaidDrawIsSentOnceWhenTheServiceTakesIt) {
     RunQueue();
     EXPECT_EQ(queue.GetLastOutcome(), station::HalGeneSaveQueue::Outcome::Saved);
     EXPECT_EQ(queue.GetLastSendCount(), 1u);
+    EXPECT_EQ(queue.GetLastResult(), 1);
+
+    // A ticket that the player does not hold is refused with 0, as a reply that never came reads.
+    queue.Add(Draw(true));
+    RunQueue();
+    EXPECT_EQ(queue.GetLastOutcome(), station::HalGeneSaveQueue::Outcome::Saved);
     EXPECT_EQ(queue.GetLastResult(), 0);
 }
 
