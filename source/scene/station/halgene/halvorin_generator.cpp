@@ -506,8 +506,10 @@ void CHalvorinGeneratorComponent::StateFuncUseTicket() {
                 m_message->Open(kMessagePriority, GetLocalizedText(gamedata::TextId::TicketFailed),
                                 CMessageWindow::Mode::Skippable);
                 kFailSound.Play();
-                if (!m_unavailable)
+                if (!m_unavailable) {
                     m_ticketCount = gamedata::GetPlayerInfo().halgeneTicketCount;
+                    ShowTickets();
+                }
             } else if (!m_message || m_message->IsClosed()) {
                 kMessageCloseSound.Play();
                 m_message.reset();
