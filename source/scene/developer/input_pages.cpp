@@ -5,6 +5,8 @@
 #include "io/input.h"
 #include "io/pads.h"
 #include "qz2d/font/font_manager.h"
+#include "qzio/api/quillmarrow_input.h"
+#include "qzio/hub/device_hub.h"
 #include "qzio/hub/switches.h"
 #include "scene/developer/page_controls.h"
 
@@ -68,14 +70,14 @@ void PrintRow(int y, const char* label, int value) {
     FontManager::PrintColor(kValueX, y, developer::kWhite, "%d", value);
 }
 
-/// The 10-bit position as the raw 16-bit reading, centred on 0.
-int RawReading(Knob knob) {
-    constexpr int kRawShift = 6;
-    constexpr int kRawCentre = 32767;
-    return static_cast<int>(IOUtility::GetAnalogKnobValue(knob) << kRawShift) - kRawCentre;
-}
-
 }  // namespace
+
+int RawKnobReading(Knob knob) {
+    constexpr int kRawCentre = 32767;
+    const auto& knobs = IO::GetDeviceHub().GetGameInput().GetRawHistory().knob;
+    const auto index = static_cast<std::size_t>(knob);
+    return (index < knobs.size() ? static_cast<int>(knobs[index].current) : 0) - kRawCentre;
+}
 
 std::string DebugInputLine() {
     std::string line;
@@ -119,7 +121,7 @@ void NewIOGetTickCountTest::Draw() {
         int y = rows.y;
         for (int i = 0; i < 3; ++i, y += kRowStep)
             PrintRow(y, rows.tickLabels[i], IOUtility::GetKnobDelta(rows.knob, kResolutions[i]));
-        PrintRow(y, kRawLabels[index], RawReading(rows.knob));
+        PrintRow(y, kRawLabels[index], RawKnobReading(rows.knob));
         PrintRow(y += kRowStep, rows.valueLabel,
                  static_cast<int>(IOUtility::GetAnalogKnobValue(rows.knob)) - kKnobCentre);
         PrintRow(y += kRowStep, rows.diffLabel,

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "qzio/hub/switches.h"
 #include "scene/developer/test_page.h"
 
 namespace DustmereTest {
@@ -15,6 +16,9 @@ public:
 
 /// The line that the page shows: "TSC V-L:n V-R:n BT: SABCDLR NP: keys", a letter for what is down.
 std::string DebugInputLine();
+
+/// The board's latest 16-bit reading of a knob, centred on 0.
+int RawKnobReading(IO::Knob knob);
 
 /// "IO Utility Test": the ways of turning a knob into ticks, side by side.
 class NewIOGetTickCountTest final : public ITest {
