@@ -72,19 +72,23 @@ void PrintRow(int y, const char* label, int value) {
 
 }  // namespace
 
-int RawKnobReading(Knob knob) {
-    constexpr int kRawCentre = 32767;
+std::uint16_t KnobReading(Knob knob) {
     const auto& knobs = IO::GetDeviceHub().GetGameInput().GetRawHistory().knob;
     const auto index = static_cast<std::size_t>(knob);
-    return (index < knobs.size() ? static_cast<int>(knobs[index].current) : 0) - kRawCentre;
+    return index < knobs.size() ? knobs[index].current : 0;
+}
+
+int RawKnobReading(Knob knob) {
+    constexpr int kRawCentre = 32767;
+    return static_cast<int>(KnobReading(knob)) - kRawCentre;
 }
 
 std::string DebugInputLine() {
     std::string line;
     for (const auto& [id, letter] : kOperatorSwitches)
         line += IO::GetSwitchState(id).IsHeld() ? letter : '-';
-    line += " V-L:" + std::to_string(IOUtility::GetAnalogKnobValue(Knob::Left));
-    line += " V-R:" + std::to_string(IOUtility::GetAnalogKnobValue(Knob::Right));
+    line += " V-L:" + std::to_string(KnobReading(Knob::Left));
+    line += " V-R:" + std::to_string(KnobReading(Knob::Right));
     line += " BT: ";
     for (const auto& [id, letter] : kButtons)
         line += IOUtility::IsHeld(id) ? letter : ' ';

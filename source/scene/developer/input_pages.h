@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "qzio/hub/switches.h"
@@ -17,7 +18,9 @@ public:
 /// The line that the page shows: "TSC V-L:n V-R:n BT: SABCDLR NP: keys", a letter for what is down.
 std::string DebugInputLine();
 
-/// The board's latest 16-bit reading of a knob, centred on 0.
+/// The board's latest 16-bit reading of a knob.
+std::uint16_t KnobReading(IO::Knob knob);
+/// The same, centred on 0.
 int RawKnobReading(IO::Knob knob);
 
 /// "IO Utility Test": the ways of turning a knob into ticks, side by side.
