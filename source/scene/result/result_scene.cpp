@@ -217,6 +217,7 @@ void CResultScene::StateFuncSave() {
                 m_runner.ChangeStep(SaveStep::QueueTrack);
                 return;
             } else {
+                zel_log_warning("ResultScene", "the track's score was not saved; it goes with the next save");
                 const StageRecord* last = gamedata::GetStageResults().GetLastStage();
                 OrbinetSetRequestGameDebugLog(
                     "error",

@@ -15,6 +15,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/switches/event_params.h"
+#include "gamedata/text/localized_text.h"
 #include "host/zel/log.h"
 #include "network/peer/network_system.h"
 #include "network/service/event_replies.h"
@@ -22,6 +23,7 @@
 #include "network/service/progress_requests.h"
 #include "network/service/request_core.h"
 #include "platform/diagnostics/debug_dump.h"
+#include "platform/screen.h"
 #include "qz2d/packages/package_loading.h"
 #include "scene/result/standard/adventure_result_popup.h"
 #include "scene/result/total/achievement_window.h"
@@ -62,6 +64,9 @@ constexpr std::uint32_t kOverlayKind = 5;
 constexpr QZ2D::Priority kOverlayPriority = 40;
 constexpr std::uint32_t kWaitShownAfterFrames = 120;
 constexpr int kEventSavePumps = 3;
+/// Where the notice of a play that was not saved lies, above the overlay's guide.
+constexpr int kNotSavedY = 1720;
+constexpr QZ2D::Priority kNotSavedPriority = 0;
 
 enum class ExitStep { Close, WaitClosed, Return };
 
@@ -211,6 +216,8 @@ void CTotalResultScene::StartSounds() {
 
 void CTotalResultScene::OnSceneUpdate() {
     m_runner.Update();
+    if (m_notSavedNotice)
+        m_notSavedNotice->Update();
     if (m_extendEvent)
         m_extendEvent->Update();
     CMenuBG2::GetInstance().Update();
@@ -248,6 +255,8 @@ void CTotalResultScene::OnDraw() {
     if (!m_panel)
         return;
     m_panel->Draw();
+    if (m_notSavedNotice)
+        m_notSavedNotice->Draw();
     if (m_nameDialog)
         m_nameDialog->Draw();
     m_pleaseWait->Draw();
@@ -313,8 +322,25 @@ void CTotalResultScene::StateFuncInitialCommunication() {
     }
     if (m_pleaseWait->IsShown())
         m_pleaseWait->Close();
-    if (m_pleaseWait->IsIdle())
+    if (m_pleaseWait->IsIdle()) {
+        NoteUnsavedPlay();
         Pass(&CTotalResultScene::StateFuncIntro);
+    }
+}
+
+// A member whose stages or event save the service lacks is told so for the whole result, to tell the staff.
+void CTotalResultScene::NoteUnsavedPlay() {
+    if (!gamedata::GetPlayerInfo().hasCard)
+        return;
+    const StageRecord* last = gamedata::GetStageResults().GetLastStage();
+    const bool stagesSaved = !last || last->saved;
+    const bool eventSaved = m_eventSaveQueued && network::GetServiceRequest<COrbServGameSaveEvent>().HasSucceeded();
+    if (stagesSaved && eventSaved)
+        return;
+    zel_log_warning(kLogCategory, "the play was not saved (the stages %s, the event save %s); the player is told so",
+                    stagesSaved ? "saved" : "not saved", eventSaved ? "saved" : "not saved");
+    m_notSavedNotice.emplace().Setup(kNotSavedPriority, GetLocalizedText(gamedata::TextId::PlayDataNotSaved),
+                                     platform::kMainScreenWidth / 2, kNotSavedY);
 }
 
 void CTotalResultScene::StateFuncExit() {

@@ -9,6 +9,7 @@
 #include "gamedata/stamps/stamp_sheet.h"
 #include "gamedata/stamps/stamp_sheet_definition.h"
 #include "platform/state_machine.h"
+#include "qz2d/text/kazari_font.h"
 #include "scene/result/total/rewards/course_outcome.h"
 #include "scene/result/total/rewards/total_bonuses.h"
 
@@ -68,6 +69,7 @@ private:
     void Pass(void (CTotalResultScene::*next)()) { m_runner.ChangeState(next); }
 
     void StateFuncInitialCommunication();
+    void NoteUnsavedPlay();
     void StateFuncIntro();
     void StateFuncSkillAnalyzerResult();
     void StateFuncSkillNameDialog();
@@ -152,6 +154,8 @@ private:
     std::vector<int> m_achievements;
     std::vector<int> m_mapPackages;  ///< Of the adventure map, loaded with the scene's own.
     bool m_eventSaveQueued = false;
+    /// Shown while the service lacks some of the play.
+    std::optional<CULKazariFont> m_notSavedNotice;
     bool m_courseCredit = false;
     /// Taken once, before the player's name can change.
     scene::CourseOutcome m_courseOutcome;
