@@ -5,6 +5,7 @@
 
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_clock.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "network/service/trade_requests.h"
 #include "platform/files.h"
@@ -190,6 +191,8 @@ bool CGoodsCampaignListTestMenuScene::BuildRows() {
             row.inStock += piece.status == gamedata::FactoryStock::kInStock ? 1 : 0;
             row.waiting += piece.status == kWaitingForExchange ? 1 : 0;
         }
+        zel_log_misc("test_menu", "goods %u of factory %u: %d in stock, %d waiting", goods.goods_id,
+                     static_cast<unsigned>(goods.factory_id), row.inStock, row.waiting);
         m_rows.push_back(std::move(row));
     }
     return !m_rows.empty();
