@@ -1,9 +1,12 @@
 #include "tools/drive/report.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <numeric>
 #include <ranges>
 
@@ -51,8 +54,9 @@ JsonValue SummariseAllocations(const SceneFrames& frames) {
     return JsonValue::MakeObject(std::move(threads));
 }
 
+constexpr int kKibPerMib = 1024;
+
 std::int64_t PeakResidentMib() {
-    constexpr int kKibPerMib = 1024;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / kKibPerMib;
@@ -60,10 +64,30 @@ std::int64_t PeakResidentMib() {
 
 }  // namespace
 
+std::int64_t ResidentMib() {
+    // "size resident shared ...", in pages.
+    constexpr std::size_t kRoom = 128;
+    char text[kRoom] = {};
+    const int file = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0;
+    const ssize_t length = read(file, text, kRoom - 1);
+    close(file);
+    if (length <= 0)
+        return 0;
+    const char* const end = text + length;
+    const char* const resident = std::find(static_cast<const char*>(text), end, ' ');
+    std::int64_t pages = 0;
+    if (resident == end || std::from_chars(resident + 1, end, pages).ec != std::errc{})
+        return 0;
+    return pages * sysconf(_SC_PAGESIZE) / (kKibPerMib * kKibPerMib);
+}
+
 void Report::AddFrame(const std::string& scene, zel::Duration cpuTime, const FrameAllocations& allocations) {
     ++frames;
     SceneFrames& sceneFrames = frameScenes[scene];
     sceneFrames.cpuTimes.push_back(cpuTime);
+    sceneFrames.peakResidentMib = std::max(sceneFrames.peakResidentMib, ResidentMib());
     if (scene != lastScene) {
         lastScene = scene;
         sceneFrames.firstFrameMax = std::max(sceneFrames.firstFrameMax, cpuTime);
@@ -87,8 +111,10 @@ std::size_t Report::CountFrameRecordBytes() const {
 std::string Report::ToJson() const {
     JsonValue::Object cpuTimes;
     JsonValue::Object allocations;
+    JsonValue::Object peakMemory;
     for (const auto& [scene, sceneFrames] : frameScenes) {
         cpuTimes[scene] = SummariseTimes(sceneFrames);
+        peakMemory[scene] = sceneFrames.peakResidentMib;
         if (countsAllocations)
             allocations[scene] = SummariseAllocations(sceneFrames);
     }
@@ -104,6 +130,7 @@ std::string Report::ToJson() const {
                                 {"warnings", ToArray(warnings)},
                                 {"missing", ToArray(missing)},
                                 {"peak_rss_mib", PeakResidentMib()},
+                                {"peak_rss_mib_by_scene", JsonValue::MakeObject(std::move(peakMemory))},
                                 {"frame_cpu_ms", JsonValue::MakeObject(std::move(cpuTimes))},
                                 {"stages", toList(stages)},
                                 {"levels", toList(levels)}};

@@ -29,7 +29,12 @@ struct SceneFrames {
     zel::Duration laterFrameMax{};
     /// Each frame's allocations by thread, over the frames after each visit's first.
     std::array<std::vector<std::int64_t>, kFrameThreadCount> laterAllocations;
+    /// The most memory that the process held at the end of one of its frames.
+    std::int64_t peakResidentMib = 0;
 };
+
+/// The memory that the process holds now, read without allocating.
+std::int64_t ResidentMib();
 
 /// What a run came to. Apart from times and memory, the same scenario and seed give the same report.
 struct Report {

@@ -1,15 +1,14 @@
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <fstream>
 #include <random>
 
 #include "host/gfx/texture.h"
 #include "host/zel/thread.h"
 #include "qz2d/layers/layer.h"
+#include "tools/drive/report.h"
 #include "tools/drive/session.h"
 #include "tools/drive/steps/buttons.h"
 
@@ -19,13 +18,6 @@ namespace drive {
 namespace {
 
 constexpr std::int64_t kBytesPerMib = 1024 * 1024;
-
-std::int64_t ResidentMib() {
-    std::int64_t pages = 0;
-    std::int64_t resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE) / kBytesPerMib;
-}
 
 /// What the heap has handed out and not been given back, unlike the resident pages, which it may keep.
 std::int64_t HeapMib() {
