@@ -67,12 +67,14 @@ PointF TextTransform::operator()(PointF point) const {
     return {x * m_cosine - y * m_sine + m_move.x, x * m_sine + y * m_cosine + m_move.y};
 }
 
-// Records and vertices are left untouched, so that a large set costs only the memory that its texts need.
+// Records and vertices are left untouched, so that a large set costs only the memory that its texts need, and a text
+// drawn during a track allocates nothing.
 TextQueue::TextQueue(int recordCapacity)
     : m_recordCapacity(std::max(recordCapacity, 0)),
       m_records(std::make_unique_for_overwrite<Character[]>(m_recordCapacity)) {
     m_commands.reserve(kCommandCapacity);
     m_vertices.reserve(m_recordCapacity * kVerticesPerGlyph);
+    m_strips.reserve(m_recordCapacity * kVerticesPerGlyph);
 }
 
 void TextQueue::Add(QZ2D::Priority priority, int recordCount, PointF origin, const TextOptions& options,
