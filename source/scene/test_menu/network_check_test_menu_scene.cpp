@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/zel/log.h"
 #include "host/zel/net_info.h"
 #include "qz2d/font/font_manager.h"
 
@@ -109,6 +110,10 @@ void CNetworkCheckMenuScene::UpdateKeepAlive() {
         if (wait != UlmWait::Busy) {
             m_result = result;
             m_keepAliveState = 0;
+            zel_log_misc("test_menu", "keep-alive test: router %s, center %s, server %s",
+                         test_menu::FormatReachability(result.router).c_str(),
+                         test_menu::FormatReachability(result.center).c_str(),
+                         test_menu::FormatReachability(result.server).c_str());
         }
     } else if (m_keepAliveState < kPauseFrames) {
         ++m_keepAliveState;
