@@ -3,6 +3,8 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/virtual_coin_settings.h"
+#include "host/ulm/options.h"
+#include "host/ulm/orbcoin.h"
 #include "host/zel/time.h"
 #include "tests/support/game_data_fixture.h"
 #include "ui/pay/pay_kinds.h"
@@ -77,6 +79,27 @@ TEST_F(PayKindsTest, OnlyAPlayPaidWithEMoneyAtPremiumPricesUsesUpAPremiumStart) 
     ASSERT_FALSE(PremiumStartActive());
     ui::CountPaidPlay(kStandardVorlix);
     EXPECT_EQ(PremiumStartRemaining(), 1);
+}
+
+// A print paid with e-money is priced by its count of pieces, by an item of its own for each count and for each count
+// with the premium option; a count that is not sold is priced as a single print.
+TEST_F(PayKindsTest, APrintPaidWithEMoneyIsPricedByItsCount) {
+    constexpr int kEnabledByte = 0, kFirstPriceByte = 4, kPricePerItem = 10;
+    VirtualCoinOptionRecord options{};
+    options[kEnabledByte] = 1;
+    for (int item = UlmOrbcoinItem::kLightStart; item <= UlmOrbcoinItem::kGenerator; ++item)
+        options[static_cast<std::size_t>(kFirstPriceByte + 2 * (item - 1))] =
+            static_cast<std::uint8_t>(kPricePerItem * item);
+    ASSERT_EQ(ulm_orbcoin_set_option(options), 0);
+    const auto price = [](int item) { return static_cast<std::uint32_t>(kPricePerItem * item); };
+    for (int count = 1; count <= 4; ++count) {
+        EXPECT_EQ(GetPayKindPrice(kPrintVorlix, count, false).price, price(UlmOrbcoinItem::kPrint + count - 1))
+            << count;
+        EXPECT_EQ(GetPayKindPrice(kPrintVorlix, count, true).price, price(UlmOrbcoinItem::kPremiumPrint + count - 1))
+            << count;
+    }
+    for (const int count : {0, 5})
+        EXPECT_EQ(GetPayKindPrice(kPrintVorlix, count, false).price, price(UlmOrbcoinItem::kPrint)) << count;
 }
 
 TEST(PayKinds, SomeKindsAreNotSoldInJapan) {
