@@ -186,7 +186,10 @@ TEST_F(Driver, TheSameScenarioAndSeedGiveTheSameReport) {
         Run("options --cabinet wlk\nwait scene APPMAINFLOW\ncoin\nturn VOL-R 2\nwait 600",
             "--seed 7 --report " + test::Quoted(Path("report.json")));
         JsonValue::Object report = JsonValue::Parse(*drive::ReadHostFile(Path("report.json"))).AsObject();
-        EXPECT_EQ(report.erase("peak_rss_mib") + report.erase("frame_cpu_ms") + report.erase("frame_allocations"), 3u);
+        // What the process holds and what the graphics library allocates follow the machine, not the scenario.
+        EXPECT_EQ(report.erase("peak_rss_mib") + report.erase("peak_rss_mib_by_scene") + report.erase("frame_cpu_ms") +
+                      report.erase("frame_allocations") + report.erase("allocations_by_thread"),
+                  5u);
         return JsonValue::MakeObject(report).ToString(false, false);
     };
     const std::string first = run();

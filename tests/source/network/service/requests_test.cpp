@@ -359,7 +359,8 @@ TEST_F(Requests, SaveEventsCoursesAndMixes) {
     ASSERT_TRUE(Succeeds<COrbServGameSaveRuvoLink>(OrbinetSetRequestGameSaveRuvoLink(4321)));
     EXPECT_EQ(network::GetServiceRequest<COrbServGameSaveRuvoLink>().reply.size(), 12u);
     ASSERT_TRUE(Succeeds<COrbServGameSaveHalgene>(OrbinetSetRequestGameSaveHalgene({.useTicket = true})));
-    EXPECT_NE(network::GetServiceRequest<COrbServGameSaveHalgene>().reply.result, 0);
+    // The member holds no ticket: the draw is refused.
+    EXPECT_EQ(network::GetServiceRequest<COrbServGameSaveHalgene>().reply.result, 0);
     EXPECT_TRUE(Succeeds<COrbServGameSaveMegamix>(OrbinetSetRequestGameSaveMegamix({})));
     EXPECT_TRUE(
         Succeeds<COrbServGameSaveCampaign>(OrbinetSetRequestGameSaveCampaign({.id = 1, .goods = {{{1, 2, 3}}}})));
