@@ -15,6 +15,11 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 constexpr std::size_t kAlignment = 64;
 constexpr std::size_t kSize = 100;
 
@@ -67,6 +72,8 @@ TEST(AllocationTally, CountsEveryKindOfAllocation) {
 
 /// A bad alignment fails as the C library's does.
 TEST(AllocationTally, RefusesAnAlignmentThatIsNoPowerOfTwo) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizer's allocator stands in for the program's own and stops at a bad alignment";
     void* block = nullptr;
     EXPECT_EQ(posix_memalign(&block, kAlignment + sizeof(void*), kSize), EINVAL);
     EXPECT_EQ(posix_memalign(&block, 2, kSize), EINVAL);
@@ -78,6 +85,9 @@ TEST(AllocationTally, RefusesAnAlignmentThatIsNoPowerOfTwo) {
 /// A thread that took no name counts under the one that the system knows it by, or as unnamed when it only has the
 /// name inherited from the thread that started it.
 TEST(AllocationTally, CountsThreadsThatTookNoName) {
+    if (kSanitized)
+        GTEST_SKIP() << "the sanitizer's runtime allocates on a new thread before its body runs, under the name it "
+                        "inherited";
     constexpr std::string_view kParent = "tally parent";
     constexpr std::string_view kSystemNamed = "system named";
     std::int64_t parent = -1, unnamed = -1, systemNamed = -1;
