@@ -15,11 +15,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 constexpr std::size_t kAlignment = 64;
 constexpr std::size_t kSize = 100;
 
@@ -70,10 +65,11 @@ TEST(AllocationTally, CountsEveryKindOfAllocation) {
     }).join();
 }
 
+// These two hold the program's own allocator. A sanitized build has the sanitizer's in its place, which stops at a
+// bad alignment, and whose runtime allocates on a new thread before its body runs, under the name it inherited.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 /// A bad alignment fails as the C library's does.
 TEST(AllocationTally, RefusesAnAlignmentThatIsNoPowerOfTwo) {
-    if (kSanitized)
-        GTEST_SKIP() << "the sanitizer's allocator stands in for the program's own and stops at a bad alignment";
     void* block = nullptr;
     EXPECT_EQ(posix_memalign(&block, kAlignment + sizeof(void*), kSize), EINVAL);
     EXPECT_EQ(posix_memalign(&block, 2, kSize), EINVAL);
@@ -85,9 +81,6 @@ TEST(AllocationTally, RefusesAnAlignmentThatIsNoPowerOfTwo) {
 /// A thread that took no name counts under the one that the system knows it by, or as unnamed when it only has the
 /// name inherited from the thread that started it.
 TEST(AllocationTally, CountsThreadsThatTookNoName) {
-    if (kSanitized)
-        GTEST_SKIP() << "the sanitizer's runtime allocates on a new thread before its body runs, under the name it "
-                        "inherited";
     constexpr std::string_view kParent = "tally parent";
     constexpr std::string_view kSystemNamed = "system named";
     std::int64_t parent = -1, unnamed = -1, systemNamed = -1;
@@ -108,6 +101,7 @@ TEST(AllocationTally, CountsThreadsThatTookNoName) {
     EXPECT_EQ(unnamed, 1);
     EXPECT_EQ(systemNamed, 1);
 }
+#endif
 
 /// The graphics driver's allocations count apart from the thread's own, and the thread's count comes back after.
 TEST(AllocationTally, CountsTheGraphicsDriversCallsApart) {
