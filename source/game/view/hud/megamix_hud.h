@@ -8,6 +8,10 @@
 
 #include "game/view/hud/hud_views.h"
 
+namespace QZ2D {
+class CLayerBase;
+}
+
 // The displays of a megamix battle: whose turn it is, the cards to choose from, the pieces chosen, the scores and
 // points of both sides, the kastro gauge and the players.
 namespace Game {
@@ -49,8 +53,14 @@ struct MegamixHudPriorities {
     std::uint32_t jacket = 59;
 };
 
+/// The battle's displays, with the layer on which its panels stand.
+class IMegamixHudView : public IGameHudView {
+public:
+    virtual const QZ2D::CLayerBase& GetMainLayer() const = 0;
+};
+
 /// Needs the packages 179, 316, 317, 324, 325 and 333.
-std::shared_ptr<IGameHudView> MakeMegamixHudView(MegamixHudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed,
-                                                 const MegamixHudPriorities& priorities = {});
+std::shared_ptr<IMegamixHudView> MakeMegamixHudView(MegamixHudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed,
+                                                    const MegamixHudPriorities& priorities = {});
 
 }  // namespace Game

@@ -48,7 +48,7 @@ MegamixMusicKey ToKey(const Event::MegamixCard& card) {
     return {static_cast<std::uint32_t>(card.musicId), card.key};
 }
 
-class MegamixHudView final : public IGameHudView {
+class MegamixHudView final : public IMegamixHudView {
 public:
     MegamixHudView(MegamixHudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed,
                    const MegamixHudPriorities& priorities)
@@ -72,6 +72,8 @@ public:
         for (const char* clip : {"jaket_now_1_usr", "jaket_now_2_usr", "jaket_now_3_usr", "ef_mainksg_sita_usr"})
             m_main->SetVisibleOfClipsNamed(clip, false);
         PlayClipFrom(*m_main, "ef_main_ksg_on_usr", "ksg_ef_out_end");
+        // The kastro mark waits at its way out, so that it never shows its entry before a turn arms it.
+        PlayClipFrom(*m_main, "set_user", "set_out");
         m_main->SetVisibleOfClipsNamed("set_user", false);
         CMenuBG2& background = CMenuBG2::GetInstance();
         background.Show(priorities.background);
@@ -153,7 +155,7 @@ public:
             Handle(event);
     }
 
-    const HudMegamixTwGauge& GetGauge() const { return m_gauge; }
+    const QZ2D::CLayerBase& GetMainLayer() const override { return *m_main; }
 
 private:
     void SetUpPanel(std::size_t side, bool blue) {
@@ -335,8 +337,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<IGameHudView> MakeMegamixHudView(MegamixHudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed,
-                                                 const MegamixHudPriorities& priorities) {
+std::shared_ptr<IMegamixHudView> MakeMegamixHudView(MegamixHudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed,
+                                                    const MegamixHudPriorities& priorities) {
     GraphicUtility::LoadIfs(kMegamixPackage);
     GraphicUtility::LoadIfs(kMegamixExtraPackage);
     return std::make_shared<MegamixHudView>(std::move(setup), std::move(hiSpeed), priorities);

@@ -11,7 +11,23 @@ namespace {
 
 constexpr std::int32_t kSelectByButtonsOn = 2;
 
-MegamixHudPlayer ToHudPlayer(const gamedata::PlayerDisplayData& record) {
+/// The first other member of the matching who has joined; the computer's player when there is none.
+MegamixHudPlayer FindRival(const std::map<std::uint32_t, std::vector<CardKey>>& decks, std::uint32_t ownId) {
+    const CNetworkSystem& network = network::GetNetworkSystem();
+    const CBaseMatchingInfo* matching = network.GetCurrentMatching();
+    for (const auto& [player, deck] : decks) {
+        if (player == ownId)
+            continue;
+        if (network.IsSessionActive() && matching && matching->IsMemberJoined(player))
+            return MakeMegamixHudPlayer(matching->GetMemberRecord(player));
+        break;
+    }
+    return {.name = "CPU"};
+}
+
+}  // namespace
+
+MegamixHudPlayer MakeMegamixHudPlayer(const gamedata::PlayerDisplayData& record) {
     const bool pro = record.proTeamId != 0;
     return {.name = record.name,
             .appealCardId = record.appealCardId,
@@ -23,22 +39,6 @@ MegamixHudPlayer ToHudPlayer(const gamedata::PlayerDisplayData& record) {
             .logoId = pro ? record.proTeamId : record.supportTeamId,
             .supporter = !pro && record.supportTeamId != 0};
 }
-
-/// The first other member of the matching who has joined; the computer's player when there is none.
-MegamixHudPlayer FindRival(const std::map<std::uint32_t, std::vector<CardKey>>& decks, std::uint32_t ownId) {
-    const CNetworkSystem& network = network::GetNetworkSystem();
-    const CBaseMatchingInfo* matching = network.GetCurrentMatching();
-    for (const auto& [player, deck] : decks) {
-        if (player == ownId)
-            continue;
-        if (network.IsSessionActive() && matching && matching->IsMemberJoined(player))
-            return ToHudPlayer(matching->GetMemberRecord(player));
-        break;
-    }
-    return {.name = "CPU"};
-}
-
-}  // namespace
 
 MegamixBattleParam MakeMegamixBattleParam(const GameMusicData& stage) {
     MegamixBattleParam param;
@@ -63,7 +63,7 @@ MegamixBattleParam MakeMegamixBattleParam(const GameMusicData& stage) {
                                              static_cast<std::uint32_t>(stage.megamixStartCards->second.chart)}};
     param.ownPlayerId = static_cast<std::uint32_t>(GetBattleProgressData()->GetOwnSlot());
     param.offline = !network::GetNetworkSystem().IsSessionActive();
-    param.players[0] = ToHudPlayer(param.desc.player);
+    param.players[0] = MakeMegamixHudPlayer(param.desc.player);
     param.players[1] = FindRival(param.decks, param.ownPlayerId);
     return param;
 }

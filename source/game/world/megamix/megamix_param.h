@@ -12,6 +12,10 @@
 
 struct GameMusicData;
 
+namespace gamedata {
+struct PlayerDisplayData;
+}
+
 namespace Game {
 
 /// A card of a megamix battle: a chart of a music, by its slot.
@@ -44,6 +48,9 @@ struct MegamixBattleParam {
     bool offline = false;
     std::uint32_t ownPlayerId = 0;
 };
+
+/// A player's panel as the battle shows it, from the player's record.
+MegamixHudPlayer MakeMegamixHudPlayer(const gamedata::PlayerDisplayData& record);
 
 /// From the stage that music select made; main thread only.
 MegamixBattleParam MakeMegamixBattleParam(const GameMusicData& stage);

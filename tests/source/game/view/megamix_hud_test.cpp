@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/view/hud/megamix_hud.h"
 #include "game/view/hud/megamix_track_info.h"
 #include "game/view/hud/megamix_tw_gauge.h"
 #include "tests/support/package_stage.h"
@@ -68,6 +69,30 @@ TEST_F(MegamixStage, TheTrackInfoStartsWithoutScoreMarksAndACountersEffectStands
     counter.ShowAdded(3);
     Advance();
     EXPECT_TRUE(side->GetMovieClip("eff_left_usr")->IsPlaying());
+}
+
+class MegamixHudStage : public test::PackageStage {
+protected:
+    void SetUp() override {
+        PackageStage::SetUp();
+        LoadPackages({19, 179, 316, 317, 324, 325, 333});
+    }
+};
+
+TEST_F(MegamixHudStage, BothPlayerPanelsShowTheirRankAndTheKastroMarkWaitsHiddenAtItsWayOut) {
+    MegamixHudSetup setup;
+    setup.players[0] = {.name = "INKWELL", .rank = {12, 4, 1, 2}};
+    setup.players[1] = {.name = "CPU", .rank = {3, 1, 0, 0}};
+    const std::shared_ptr<IMegamixHudView> view = MakeMegamixHudView(setup, nullptr);
+    const QZ2D::CLayerBase& main = view->GetMainLayer();
+    for (const char* plate : {"player_l_usr/rank_usr", "player_r_usr/rank_usr"}) {
+        ASSERT_NE(main.GetMovieClip(plate), nullptr) << plate;
+        EXPECT_TRUE(main.GetMovieClip(plate)->IsVisible()) << plate;
+    }
+    const QZ2D::CMovieClip* mark = main.GetMovieClip("set_user");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->IsVisible());
+    EXPECT_TRUE(mark->IsPastLabel("set_out"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/core/playback/lane_converter.h"
 #include "game/world/megamix/kastro_gauge.h"
 #include "game/world/megamix/megamix_fumen.h"
+#include "game/world/megamix/megamix_param.h"
 #include "game/world/megamix/score_collector.h"
 #include "game/world/world_parts.h"
 #include "platform/text/format.h"
@@ -64,6 +65,30 @@ private:
 
 NoteList Notes(std::initializer_list<std::shared_ptr<INote>> notes) {
     return notes;
+}
+
+TEST(MegamixHudPlayer, TakesTheSkillRankTeamAndLookOfThePlayersRecord) {
+    gamedata::PlayerDisplayData record;
+    record.name = "INKWELL";
+    record.skillLevel = 11;
+    record.skillNameId = 5;
+    record.skillType = 1;
+    record.skillMedal = 3;
+    record.crewId = 7;
+    record.crewCostume = 2;
+    record.supportTeamId = 4;
+    const MegamixHudPlayer supporter = MakeMegamixHudPlayer(record);
+    EXPECT_EQ(supporter.name, "INKWELL");
+    EXPECT_EQ(supporter.rank, (std::array<std::int32_t, 4>{11, 5, 1, 3}));
+    EXPECT_EQ(supporter.crewId, 7u);
+    EXPECT_EQ(supporter.crewVariant, 2u);
+    EXPECT_EQ(supporter.logoId, 4u);
+    EXPECT_TRUE(supporter.supporter);
+    // A professional shows the own team's logo, not as a supporter.
+    record.proTeamId = 6;
+    const MegamixHudPlayer pro = MakeMegamixHudPlayer(record);
+    EXPECT_EQ(pro.logoId, 6u);
+    EXPECT_FALSE(pro.supporter);
 }
 
 TEST(MegamixScorer, ScoresEachSegmentOnItsOwnAndKeepsEarlyJudgements) {
