@@ -342,11 +342,31 @@ void ChartAssembly::PlaceBlank(const ChartCue& cue, float next) {
     s.partIndex = cue.partIndex;
     const auto source = m_sources.find(cue.sourceName);
     s.sourceId = source == m_sources.end() ? 0 : source->second.sourceId;
-    s.sourcePos = {};
+    // Nothing is copied from it; its own place stands in for the source's.
+    s.sourcePos = s.pos;
     s.sourceBeat = cue.sourcePosition;
     s.first = cue.first != 0;
     s.cueType = ChartCueType::Cut;
-    AppendOpenEnd(std::max(0.0f, next - cue.position));
+    if (!IsVer1())
+        return AppendOpenEnd(std::max(0.0f, next - cue.position));
+    SetGridTiming(s);
+    s.first = true;
+    AppendGridEnd(next);
+}
+
+void ChartAssembly::SetGridTiming(TrackSegment& segment) {
+    segment.numerator = kVer1Numerator;
+    segment.denominator = kVer1Numerator;
+    segment.bpm = kVer1Bpm;
+    segment.stop = false;
+}
+
+void ChartAssembly::AppendGridEnd(float next) {
+    TrackSegment n = m_segments.back();
+    n.trackBeat = next;
+    n.pos.measure = static_cast<uint32_t>(next / kVer1Numerator + 1.0f);
+    n.pos.absTick = SegmentPositionToTick(n.pos);
+    m_segments.push_back(std::move(n));
 }
 
 void ChartAssembly::PlaceCue(const ChartCue& cue, float next, const TempoMap* tempoMap) {
@@ -398,10 +418,7 @@ void ChartAssembly::PlaceCue(const ChartCue& cue, float next, const TempoMap* te
 
 void ChartAssembly::PlaceCueOnGrid(const ChartCue& cue, float next, const TempoMap& tempoMap) {
     TrackSegment& s = m_segments.back();
-    s.numerator = kVer1Numerator;
-    s.denominator = kVer1Numerator;
-    s.bpm = kVer1Bpm;
-    s.stop = false;
+    SetGridTiming(s);
     s.sourceName = cue.sourceName;
     s.sourceId = m_sources.at(cue.sourceName).sourceId;
     s.partIndex = cue.partIndex;
@@ -409,12 +426,7 @@ void ChartAssembly::PlaceCueOnGrid(const ChartCue& cue, float next, const TempoM
     s.sourceBeat = cue.sourcePosition;
     s.first = true;
     s.cueType = static_cast<ChartCueType>(cue.type);
-
-    TrackSegment n = s;
-    n.trackBeat = next;
-    n.pos.measure = static_cast<uint32_t>(next / kVer1Numerator + 1.0f);
-    n.pos.absTick = SegmentPositionToTick(n.pos);
-    m_segments.push_back(std::move(n));
+    AppendGridEnd(next);
 }
 
 void ChartAssembly::Generate(const ChartTexts& charts, const ChartCues& cues, const ChartSections& sections,

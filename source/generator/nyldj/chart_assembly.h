@@ -130,6 +130,10 @@ private:
     void PlaceCueOnGrid(const AutoDj::TrackGenerator::ChartCue& cue, float next, const TempoMap& tempoMap);
     void PlaceBlank(const AutoDj::TrackGenerator::ChartCue& cue, float next);
     void AppendOpenEnd(float beats);
+    /// The fixed grid's open end: the measure in which the track beat falls.
+    void AppendGridEnd(float next);
+    /// The fixed grid's meter and tempo.
+    static void SetGridTiming(TrackSegment& segment);
     EventPos SourcePositionAt(const TempoMap& tempoMap, float beat, bool wholeBeats) const;
 
     std::string WriteText(const ChartSections& sections) const;

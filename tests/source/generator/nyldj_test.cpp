@@ -261,3 +261,18 @@ TEST(NylDj, ACueWithoutASourceChartRestsAtTheTempoOfTheFirstChartThatPlays) {
         EXPECT_EQ(chips.front().pos.measure, 5u) << c.source;
     }
 }
+
+TEST(NylDj, VersionOneKeepsACueWithoutASourceChartOnItsGrid) {
+    const NylDj::ChartTexts charts = {{"alpha", {SourceChart(EveryBeat(), 150.0f)}}};
+    const std::string text = Generate(NylDj::Dialect::Ver1, charts,
+                                      {Main(0, "absent", 0), Main(6, "alpha", 0), Main(10, "alpha", 8), End(18)});
+    EXPECT_FALSE(NYLTYPES::FindChartFault(text).has_value()) << text;
+    // Track beats 6, 10 and 18 fall in measures 2, 3 and 5, in 4/4 throughout.
+    const auto meters = SectionLines(text, "BEAT INFO");
+    ASSERT_EQ(meters.size(), 4u) << text;
+    EXPECT_TRUE(meters[0].starts_with("001,01,00\t4\t4")) << meters[0];
+    EXPECT_TRUE(meters[1].starts_with("002,01,00\t4\t4")) << meters[1];
+    EXPECT_TRUE(meters[2].starts_with("003,01,00\t4\t4")) << meters[2];
+    EXPECT_TRUE(meters[3].starts_with("005,01,00\t4\t4")) << meters[3];
+    EXPECT_EQ(Reread(text).tracks[NYLTYPES::kTrackBtA].buttons.front().pos.measure, 2u);
+}
