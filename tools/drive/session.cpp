@@ -132,6 +132,7 @@ void Session::RecordNewStages() {
                                    {"s_critical", stage.sCriticalMode ? 1 : 0},
                                    {"gauge", std::lround(stage.gauge * kPercent)},
                                    {"partners", stage.partnerCount},
+                                   {"local_partners", CountLocalMembers(stage)},
                                    {"partner_score", stage.GetPartners().empty() ? 0 : stage.partners[0].score}});
         if (gamedata::GetCreditState().gameMode == gamedata::GameMode::MegamixBattle)
             AddMegamixFields(m_report.stages.back());

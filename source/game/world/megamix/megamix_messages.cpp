@@ -8,6 +8,10 @@ bool MegamixLink::IsSessionOpen() const {
     return network::GetNetworkSystem().IsSessionActive();
 }
 
+bool MegamixLink::IsLocalSession() const {
+    return network::GetNetworkSystem().IsLocalActive();
+}
+
 bool MegamixLink::IsConnected() const {
     return network::GetNetworkSystem().IsLinkActive();
 }

@@ -61,6 +61,8 @@ public:
 
     /// A local or an online session is open.
     virtual bool IsSessionOpen() const;
+    /// The open session is one of cabinets of the same shop.
+    virtual bool IsLocalSession() const;
     /// The session's TCP side is connected.
     virtual bool IsConnected() const;
     /// To every other member.

@@ -28,15 +28,18 @@ StageRecord MegamixBattleWorld::MakeStageRecord() const {
     stage.musicResyncCount = static_cast<std::uint16_t>(m_musicSync.resyncCount);
     stage.largestMusicDriftMs = m_musicSync.largestDriftMs;
     stage.largestMusicDistanceMs = m_musicSync.largestDistanceMs;
+    // Without a session at the start the matching's records may be left over from one that found nobody.
     if (const CBaseMatchingInfo* matching = m_link->matching; matching && m_session) {
         stage.memberId = matching->peerId;
+        const bool local = m_link->IsLocalSession();
         for (std::uint32_t peer = 0; peer < network::kMaxMembers && stage.partnerCount < gamedata::kMaxPartners;
              ++peer) {
             // A rival who has left since is still one of the battle's members.
             if (peer == matching->peerId || !matching->GetMemberRecord(peer).present)
                 continue;
-            stage.partners[static_cast<std::size_t>(stage.partnerCount++)] =
-                PartnerEntry{.memberId = peer, .display = matching->GetMemberRecord(peer)};
+            const gamedata::PlayerDisplayData& record = matching->GetMemberRecord(peer);
+            stage.partners[static_cast<std::size_t>(stage.partnerCount++)] = PartnerEntry{
+                .memberId = peer, .display = record, .creatorItemMask = record.creatorItemMask, .local = local};
         }
     }
     return stage;
