@@ -167,7 +167,7 @@ void CApp::Update() {
 
 void CApp::WatchHeadphones() {
     auto* player = gamedata::FindGameData<CPlayerSettingGameData>();
-    if (!player)
+    if (!player || !gamedata::IsHeadphoneWatchOn())
         return;
     const bool connected = IOUtility::IsHeld(IO::Switch::Headphones) && !IOUtility::IsHeld(IO::Switch::Recorder);
     if (std::exchange(m_headphonesConnected, connected) && !connected)

@@ -118,4 +118,16 @@ PlayerSettings& GetPlayerSettings() {
     return GameData<CPlayerSettingGameData>().current;
 }
 
+namespace {
+bool g_headphoneWatch = true;
+}  // namespace
+
+void SetHeadphoneWatch(bool on) {
+    g_headphoneWatch = on;
+}
+
+bool IsHeadphoneWatchOn() {
+    return g_headphoneWatch;
+}
+
 }  // namespace gamedata

@@ -63,4 +63,9 @@ namespace gamedata {
 /// The current settings.
 PlayerSettings& GetPlayerSettings();
 
+/// Whether the application watches the headphone jack every frame and takes the headphones' volume to 0 when they are
+/// pulled. On from the start; a page that plays with the jack's switches for itself turns it off while it runs.
+void SetHeadphoneWatch(bool on);
+bool IsHeadphoneWatchOn();
+
 }  // namespace gamedata

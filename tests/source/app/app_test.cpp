@@ -222,6 +222,19 @@ TEST_F(App, PullingTheHeadphonesSilencesThem) {
         cabinet::SetJack(cabinet::Jack::Empty);
         RunFrames(app, 10);
         EXPECT_EQ(gamedata::GetPlayerSettings().headphone, 0);
+
+        // A page that turns the watch off keeps the volume through a pull.
+        cabinet::SetJack(cabinet::Jack::Headphones);
+        RunFrames(app, 10);
+        gamedata::GetPlayerSettings().SetHeadphoneVolume(5);
+        gamedata::SetHeadphoneWatch(false);
+        cabinet::SetJack(cabinet::Jack::Empty);
+        RunFrames(app, 10);
+        EXPECT_EQ(gamedata::GetPlayerSettings().headphone, 5);
+        // Once it is on again, the pull is seen.
+        gamedata::SetHeadphoneWatch(true);
+        RunFrames(app, 10);
+        EXPECT_EQ(gamedata::GetPlayerSettings().headphone, 0);
     });
 }
 

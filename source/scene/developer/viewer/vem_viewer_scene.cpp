@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/key_table.h"
+#include "framework/test_mode.h"
+#include "gamedata/player/player_settings.h"
 #include "host/vem/vem.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
@@ -32,6 +34,10 @@ constexpr int kShiftFactor = 10;
 constexpr std::uint32_t kShiftKey = 0x10;
 constexpr std::int32_t kShiftHeld = 2;
 constexpr std::int32_t kStepHeld = 18;
+constexpr std::int32_t kFilterKeyFirstTick = 30;
+constexpr std::int32_t kFilterKeyPeriod = 6;
+constexpr std::uint32_t kLevelKey = 'D';
+constexpr std::uint32_t kPhaseKey = 'F';
 constexpr QZ2D::Priority kLayerPriority = 30;
 constexpr QZ2D::Priority kBackgroundPriority = 79;
 constexpr int kScreenWidth = 1080;
@@ -60,8 +66,25 @@ bool IsShiftHeld() {
     return framework::GetKeyTable().GetCounter(kShiftKey) > kShiftHeld;
 }
 
+bool IsFilterKeyTick(std::uint32_t key) {
+    const std::int32_t count = framework::GetKeyTable().GetCounter(key);
+    return count >= kFilterKeyFirstTick && (count - kFilterKeyFirstTick) % kFilterKeyPeriod == 0;
+}
+
+/// The least K with 2^K at least the count, and 1 for up to two.
+int DeepestLevel(int count) {
+    constexpr int kMostLevels = 30;
+    int level = 1;
+    while (level < kMostLevels && (1 << level) < count)
+        ++level;
+    return level;
+}
+
+/// TEST and SERVICE held together, as of the frame that the second of them went down: holding them on takes one
+/// page back, not every page at once.
 bool IsBackPressed() {
-    return IOUtility::IsHeld(Switch::Test) && IOUtility::IsHeld(Switch::Service);
+    return IOUtility::IsHeld(Switch::Test) && IOUtility::IsHeld(Switch::Service) &&
+           (IOUtility::IsTriggered(Switch::Test) || IOUtility::IsTriggered(Switch::Service));
 }
 
 std::vector<vem::LabelRecord> LabelsOf(const QZ2D::CMovieClip& clip) {
@@ -104,6 +127,25 @@ void ViewerList::Draw() const {
     }
 }
 
+void ClipListFilter::StepLevel(int count, bool back) {
+    level = WrapIndex(level + (back ? -1 : 1), DeepestLevel(count) + 1);
+    phase = 0;
+}
+
+void ClipListFilter::StepPhase(int count, bool back) {
+    if (count <= 0)
+        return;
+    phase = WrapIndex(phase + (back ? -1 : 1), std::min(1 << level, count));
+    if (level == 0 && count > 1) {
+        level = DeepestLevel(count);
+        phase = 0;
+    }
+}
+
+bool ClipListFilter::Lists(int index) const {
+    return level == 0 || index % (1 << level) == phase;
+}
+
 }  // namespace scene
 
 int CVemViewerScene::CategoryOf(std::string_view name) {
@@ -121,6 +163,8 @@ bool CVemViewerScene::OnAttach(const framework::SceneValue&) {
     m_background.Create(kBackgroundPriority, 1);
     m_path.clear();
     ListFolder();
+    // The viewer keys off the jack's switches, so the headphones keep their volume meanwhile.
+    gamedata::SetHeadphoneWatch(false);
     return true;
 }
 
@@ -128,10 +172,13 @@ void CVemViewerScene::OnDetach() {
     m_layer.reset();
     m_sprite.reset();
     m_background.Destroy();
+    gamedata::SetHeadphoneWatch(true);
     CBaseScene::OnDetach(true);
 }
 
 void CVemViewerScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
+    // TEST is half of the way back, so it does not lead to the test mode here.
+    framework::GetTestModeState().switchEnabled = false;
     m_runner.Update();
     m_background.Clear();
     m_background.AddBox(0, 0, kScreenWidth, kScreenHeight, kBackground);
@@ -192,6 +239,7 @@ void CVemViewerScene::CreateLayer() {
     m_layer.reset(QZ2D::CreateLayer(m_package, m_symbols.names[m_symbols.cursor], kLayerPriority,
                                     m_loop ? kLoopMode : kOnceMode));
     m_stepping = false;
+    m_filter = {};
 }
 
 void CVemViewerScene::CreateSprite() {
@@ -279,14 +327,16 @@ void CVemViewerScene::DrawLayerPage() const {
     }
 }
 
-void CVemViewerScene::StepFrames() {
-    QZ2D::CMovieClip& root = m_layer->RootClip();
-    const std::uint32_t frame = root.GetCurrentFrame();
+bool CVemViewerScene::StepFrames() {
     const auto held = [](std::uint32_t key) { return framework::GetKeyTable().GetCounter(key) >= kStepHeld; };
     const bool left = held(VirtualKey::kLeft);
     const bool right = !left && held(VirtualKey::kRight);
     if (!left && !right)
-        return;
+        return false;
+    if (!m_layer)
+        return true;
+    QZ2D::CMovieClip& root = m_layer->RootClip();
+    const std::uint32_t frame = root.GetCurrentFrame();
     if (IsShiftHeld()) {
         // By the label before or after the frame shown.
         const std::vector<vem::LabelRecord> labels = LabelsOf(root);
@@ -299,36 +349,57 @@ void CVemViewerScene::StepFrames() {
                    after != labels.end()) {
             root.SetFrame(after->frame, true, true);
         }
-        return;
+        return true;
     }
     if (!std::exchange(m_stepping, true))
         m_layer->Stop(true);
     root.SetFrame(left ? (frame > 0 ? frame - 1 : 0) : frame + 1, true, true);
+    return true;
+}
+
+int CVemViewerScene::CountRootClips() const {
+    return m_layer ? std::max(vem_clip_enumerate_children(m_layer->RootClip().Id(), {}), 0) : 0;
+}
+
+bool CVemViewerScene::StepClipListFilter() {
+    if (IsFilterKeyTick(kPhaseKey)) {
+        m_filter.StepPhase(CountRootClips(), IsShiftHeld());
+    } else if (IsFilterKeyTick(kLevelKey)) {
+        m_filter.StepLevel(CountRootClips(), IsShiftHeld());
+    } else {
+        return false;
+    }
+    zel_log_info("developer", "viewer: clip list level %d phase %d", m_filter.level, m_filter.phase);
+    return true;
 }
 
 void CVemViewerScene::StateFuncLayer() {
     DrawLayerPage();
     const int cursor = m_symbols.cursor;
+    const bool loop = m_loop;
     if (m_layer && IsStartTriggered()) {
         m_stepping = false;
         m_layer->RootClip().SetFrame(0, true, true);
         m_layer->Play(true);
     }
-    if (IsBackPressed()) {
+    // One of these a frame: the filter keys come first, then the frame steps, then the way back.
+    if (!StepClipListFilter() && !StepFrames() && IsBackPressed()) {
         m_layer.reset();
         m_runner.ChangeState(&CVemViewerScene::StateFuncCategory);
+        zel_log_info("developer", "viewer: back to the packages");
         return;
     }
-    if (m_layer)
-        StepFrames();
     if (const int digit = IOUtility::GetTriggeredTenKey(true); m_layer && digit != IOUtility::kNoTenKey) {
         const std::vector<vem::LabelRecord> labels = LabelsOf(m_layer->RootClip());
         if (digit < static_cast<int>(labels.size()))
             m_layer->RootClip().SetFrame(labels[digit].frame, true, true);
     }
     m_symbols.Move();
-    if (m_symbols.cursor != cursor)
+    if (m_symbols.cursor != cursor || m_loop != loop) {
         CreateLayer();
+        if (m_layer)
+            m_layer->SetDefaultTransform(false);
+    }
 }
 
 void CVemViewerScene::StateFuncTexture() {
@@ -341,6 +412,7 @@ void CVemViewerScene::StateFuncTexture() {
     if (IsBackPressed()) {
         m_sprite.reset();
         m_runner.ChangeState(&CVemViewerScene::StateFuncCategory);
+        zel_log_info("developer", "viewer: back to the packages");
         return;
     }
     if (m_textures.Move())

@@ -26,6 +26,21 @@ struct ViewerList {
     void Draw() const;
 };
 
+/// Which of a layer's clips the movie-clip list names: every one at level 0, else those whose index modulo 2^level is
+/// the phase.
+struct ClipListFilter {
+    int level = 0;
+    int phase = 0;
+
+    /// The next level, or the one before, round over 0 to the least K with 2^K at least the count (1 for up to two
+    /// clips); the phase starts again at 0.
+    void StepLevel(int count, bool back);
+    /// The next phase, or the one before, modulo the smaller of 2^level and the count. At level 0 with more than one
+    /// clip, the deepest level at phase 0 instead. With no clips nothing changes.
+    void StepPhase(int count, bool back);
+    bool Lists(int index) const;
+};
+
 }  // namespace scene
 
 /// The graphics packages under the data's graphics folder: folders and packages by category, a package's layer
@@ -51,7 +66,11 @@ private:
     void CreateSprite();
     void DrawCategoryPage() const;
     void DrawLayerPage() const;
-    void StepFrames();
+    /// Left or Right held: true when one is, whether or not there is a layer to step.
+    bool StepFrames();
+    /// The D and F keys step the movie-clip list's filter; true when one did, which is all the frame does.
+    bool StepClipListFilter();
+    int CountRootClips() const;
 
     StateFuncRunner<CVemViewerScene> m_runner;
     QZ2D::CBoxFillPrim m_background;
@@ -66,4 +85,5 @@ private:
     QZ2D::LayerPtr m_sprite;
     bool m_stepping = false;
     bool m_loop = true;
+    scene::ClipListFilter m_filter;
 };

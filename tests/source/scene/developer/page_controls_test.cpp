@@ -77,6 +77,42 @@ TEST(DeveloperPages, TheViewerSortsPackagesIntoCategories) {
         EXPECT_EQ(CVemViewerScene::CategoryOf(name), 0) << name;
 }
 
+TEST(DeveloperPages, TheViewersClipListFilterStepsByLevelAndPhase) {
+    scene::ClipListFilter filter;
+    EXPECT_TRUE(filter.Lists(5));
+    // Five clips: levels 0 to 3, since 2^3 is the first power of two that holds five.
+    for (const int level : {1, 2, 3, 0, 1}) {
+        filter.StepLevel(5, false);
+        EXPECT_EQ(filter.level, level);
+        EXPECT_EQ(filter.phase, 0);
+    }
+    filter.StepLevel(5, true);
+    filter.StepLevel(5, true);
+    EXPECT_EQ(filter.level, 3);
+    // At level 3 the phase runs over the five clips, not over eight.
+    for (int step = 0; step < 6; ++step)
+        filter.StepPhase(5, false);
+    EXPECT_EQ(filter.phase, 1);
+    EXPECT_TRUE(filter.Lists(1));
+    EXPECT_FALSE(filter.Lists(2));
+    EXPECT_TRUE(filter.Lists(9));
+    filter.StepPhase(5, true);
+    filter.StepPhase(5, true);
+    EXPECT_EQ(filter.phase, 4);
+
+    // A phase step at level 0 goes to the deepest level; with two clips that is 1, and with none nothing moves.
+    scene::ClipListFilter pair;
+    pair.StepPhase(2, false);
+    EXPECT_EQ(pair.level, 1);
+    EXPECT_EQ(pair.phase, 0);
+    scene::ClipListFilter none;
+    none.StepPhase(0, false);
+    EXPECT_EQ(none.level, 0);
+    EXPECT_EQ(none.phase, 0);
+    none.StepLevel(0, false);
+    EXPECT_EQ(none.level, 1);
+}
+
 TEST(DeveloperPages, TheDecoratedTextTurnsAndPulses) {
     using DustmereTest::KazariRotationTest;
     EXPECT_EQ(KazariRotationTest::SizePercent(0), 0);
