@@ -1,8 +1,12 @@
 #include "scene/developer/engine/coin_consume_test.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "framework/data_error.h"
+#include "gamedata/credit_state.h"
 #include "host/ulm/credit.h"
 #include "host/ulm/orbcoin.h"
 #include "host/zel/log.h"
@@ -46,6 +50,7 @@ constexpr QZ2D::Priority kOverlayPriority = 20;
 constexpr const char* kOperationGuide = "operation_developer";
 constexpr QZ2D::Priority kBackgroundPriority = 60;
 constexpr int kSupplyStep = 100;
+constexpr int kMostSupply = std::numeric_limits<std::uint16_t>::max();
 constexpr int kCursorWrap = 8000;
 
 constexpr int kMenuX = 120;
@@ -85,7 +90,8 @@ int CoinConsumeTest::SupplyAmount(int limit, int extra) {
     const int want = extra + kSupplyStep;
     if (want < 0)
         return 0;
-    return limit < want ? limit : want;
+    // The service takes the amount as a 16-bit value; a larger one is held to its top rather than wrapped.
+    return std::min({limit, want, kMostSupply});
 }
 
 void CoinConsumeTest::Init() {
@@ -166,6 +172,8 @@ void CoinConsumeTest::CheckIn() {
 }
 
 void CoinConsumeTest::WaitCheckin() {
+    // As in card entry's e-money step: the credit display shows the session's balance, not the extra alone.
+    gamedata::GetCreditState().playerEntered = true;
     if (m_runner.IsFirstFrameOfStep()) {
         m_checkinStarted = false;
         CheckIn();

@@ -66,7 +66,8 @@ TEST(EnginePages, CameraEditsStayInTheirRangeAndNeedAProperty) {
 TEST(EnginePages, ATopUpAddsAHundredUpToTheLimit) {
     const struct {
         int limit, extra, amount;
-    } cases[] = {{1000, 0, 100}, {1000, 950, 1000}, {50, 0, 50}, {1000, -200, 0}, {1000, -60, 40}};
+    } cases[] = {{1000, 0, 100},  {1000, 950, 1000}, {50, 0, 50},     {1000, -200, 0},       {1000, -60, 40},
+                 {300, 150, 250}, {200, 150, 200},   {1000, -150, 0}, {100000, 90000, 65535}};
     for (const auto& c : cases)
         EXPECT_EQ(CoinConsumeTest::SupplyAmount(c.limit, c.extra), c.amount) << c.limit << " " << c.extra;
     EXPECT_STREQ(CoinConsumeTest::ResultText(PayResult::Busy), "");
