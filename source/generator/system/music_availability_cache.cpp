@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "gamedata/mix/version_names.h"
@@ -20,9 +21,17 @@ constexpr std::int32_t kVersion12 = 12;
 constexpr std::int32_t kVersion20 = 20;
 constexpr int kDecimal = 10;
 
+/// The leading digits of a piece; a number beyond 32 bits stops at the end of the range, so that it never comes round
+/// to the id of another music.
+std::int32_t LeadingNumber(const std::string& piece) {
+    using Limits = std::numeric_limits<std::int32_t>;
+    return static_cast<std::int32_t>(
+        std::clamp<long long>(std::strtoll(piece.c_str(), nullptr, kDecimal), Limits::min(), Limits::max()));
+}
+
 void AppendNumbers(std::vector<std::int32_t>& ids, const std::string& text) {
     for (const std::string& piece : SplitString(text, ","))
-        ids.push_back(static_cast<std::int32_t>(std::strtol(piece.c_str(), nullptr, kDecimal)));
+        ids.push_back(LeadingNumber(piece));
 }
 
 }  // namespace
