@@ -104,7 +104,11 @@ std::vector<int> ReadValues(const ZelNode* node) {
 }
 
 VirtualCoinLogDetail ReadDetail(const ZelNode* reply) {
-    VirtualCoinLogDetail detail{false, zel::ReadText(reply, "aggregated"), zel::ReadOr(reply, "balance", 0), {}};
+    // A reply without a row count is one of a service that always laid out a whole page.
+    VirtualCoinLogDetail detail{
+        .aggregated = zel::ReadText(reply, "aggregated"),
+        .balance = zel::ReadOr(reply, "balance", 0),
+        .rows = std::clamp(zel::ReadOr(reply, "rows", VirtualCoinLogDetail::kRows), 0, VirtualCoinLogDetail::kRows)};
     for (const ZelNode* record : zel::FindAll(reply, "record")) {
         const auto amount = [record](std::string_view name) {
             const int value = zel::ReadOr(record, name, 0);

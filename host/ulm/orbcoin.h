@@ -87,6 +87,8 @@ struct VirtualCoinLogDetail {
     bool busy = false;  ///< The service has no figures yet.
     std::string aggregated;
     int balance = 0;
+    /// The table's rows, 0 to kRows, as the service lays out its page: those past the records show only their number.
+    int rows = kRows;
     std::vector<VirtualCoinLogRecord> records;  ///< The newest first, at most kRows.
 };
 

@@ -32,6 +32,7 @@ std::string FormatTime(std::int64_t time) {
 void WriteDetail(Context& call, Rows rows) {
     constexpr std::size_t kHiddenDigits = 12;
     zel::Write(call.reply, "aggregated", FormatTime(call.now));
+    Put(call.reply, {{"rows", kDetailRows}});
     while (rows.Next()) {
         ZelNode* record = zel::Append(call.reply, "record");
         zel::Write(record, "time", FormatTime(rows.Number(0)));

@@ -221,8 +221,7 @@ void DrawDetail(const VirtualCoinLogDetail& detail) {
     VirtualCoinIncomeLog::Section header{detail.busy, detail.aggregated, {}, {}, {}};
     if (!DrawSectionHeader(header, false))
         return;
-    DrawVirtualCoinLogTable(ToLogRows(detail.records), static_cast<int>(detail.records.size()),
-                            VirtualCoinLogDetail::kRows);
+    DrawVirtualCoinLogTable(ToLogRows(detail.records), static_cast<int>(detail.records.size()), detail.rows);
 }
 
 }  // namespace
@@ -565,8 +564,7 @@ void CVirtualCoinPlayerLogTestMenuScene::OnDraw() {
     } else if (m_detail.busy) {
         PrintCentredSjis(kPromptY, "只今、Vorlixの情報を取得できません\nしばらくたってから再度試してください"_sjis);
     } else {
-        DrawVirtualCoinLogTable(ToLogRows(m_detail.records), static_cast<int>(m_detail.records.size()),
-                                VirtualCoinLogDetail::kRows);
+        DrawVirtualCoinLogTable(ToLogRows(m_detail.records), static_cast<int>(m_detail.records.size()), m_detail.rows);
         FontManager::PrintEx(kBalanceX, kBalanceY, TestMenuColor::kNormal, FontManager::kGrowingFont, TextAlign::kLeft,
                              "集計日時\n%s\n残高 %d "_sjis, m_detail.aggregated.c_str(), m_detail.balance);
     }

@@ -173,6 +173,7 @@ TEST_F(ServiceLibrary, ShowsTheIncomeOnlyToTheOperator) {
     EXPECT_EQ(income.months.at(1).days.at(14), 1000);
     EXPECT_EQ(income.detail.records.at(3).supplied, 10000);
     EXPECT_EQ(income.detail.records.at(0).card, "************0506");
+    EXPECT_EQ(income.detail.rows, VirtualCoinLogDetail::kRows);
 
     VirtualCoinLogDetail own;
     ulm_orbcoin_playerlog(ServiceRig::kCard, UlmCardKind::Vicinity, ServiceRig::kPin);
