@@ -107,14 +107,14 @@ void MatchingScoreCollector::Update(const CommitCallback& onCommit) {
     if (!IsSessionOpen())
         m_offline = true;
     Player& own = m_players[m_ownId];
-    own.records[segment] = ReadOwnRecord(segment, own.records[segment], m_links.chart->GetClock().GetTime());
+    // A committed record is what the other cabinets decide the turn with: a judgement after it, such as a late hit
+    // of the last chip once the piece has ended, counts on no cabinet.
+    if (segment > own.committed)
+        own.records[segment] = ReadOwnRecord(segment, own.records[segment], m_links.chart->GetClock().GetTime());
     Exchange(now);
 
-    const MegamixScorer& scorer = m_links.chart->GetScorer();
-    const bool kastro = m_links.kastroLevels->contains(segment);
-    m_links.events->PushEvent(
-        Event::ScoreChanged{.score = kastro ? scorer.GetScaledExScore(segment) : scorer.GetScaledScore(segment),
-                            .exScore = scorer.GetExScore(segment)});
+    m_links.events->PushEvent(Event::ScoreChanged{.score = ValueOf(own.records[segment], segment),
+                                                  .exScore = m_links.chart->GetScorer().GetExScore(segment)});
     for (const std::int32_t player : *m_links.players) {
         if (player != static_cast<std::int32_t>(m_ownId) && IsKnown(player))
             m_links.events->PushEvent(Event::RivalScore{

@@ -10,8 +10,10 @@
 #include "game/world/megamix/megamix_param.h"
 #include "game/world/megamix/score_collector.h"
 #include "game/world/world_parts.h"
+#include "host/cabinet/cabinet.h"
 #include "platform/text/format.h"
 #include "tests/source/chart/chart_text.h"
+#include "tests/support/made_chart.h"
 #include "tests/support/play_rig.h"
 
 namespace Game {
@@ -411,6 +413,71 @@ TEST_F(MegamixChartTest, APieceWithoutNotesIsDecidedOnceItHasBegunWithTheLevelsS
     // A tie on the second piece: both win, the own player with the eight points of its level 3.
     EXPECT_EQ(collector.GetTotalPoints(0), 9);
     EXPECT_EQ(collector.GetTotalPoints(1), 2);
+}
+
+/// A battle of one turn and its end piece, played with the cabinet's buttons.
+class MegamixHandTest : public test::CabinetRig, public MegamixChartTest {
+protected:
+    static constexpr float kMeasureSeconds = 2.0f;
+
+    MegamixHandTest() : test::CabinetRig(test::Board::Qxr) { Attach(); }
+
+    static std::shared_ptr<const test::MadeChart> Piece(std::initializer_list<float> chips, float end) {
+        auto chart = std::make_shared<test::MadeChart>();
+        for (const float time : chips)
+            chart->AddChip(time);
+        for (int m = 0; static_cast<float>(m) * kMeasureSeconds <= end; ++m)
+            chart->measures.push_back({.time = static_cast<float>(m) * kMeasureSeconds, .index = m});
+        chart->endTime = end;
+        return chart;
+    }
+
+    void Start() {
+        m_parts.gameClock->Start();
+        m_origin = zel::Now();
+    }
+    void Tap(float time) {
+        cabinet::SetButton(cabinet::Button::BtA, true, m_origin + ToDuration(time));
+        cabinet::SetButton(cabinet::Button::BtA, false, m_origin + ToDuration(time + 0.025f));
+    }
+    void RunUntil(MatchingScoreCollector& collector, float time) {
+        while (m_parts.gameClock->GetTime() < time) {
+            RunFrames();
+            m_parts.gameClock->Update();
+            m_parts.buttons->Update();
+            m_chart->Update();
+            collector.Update({});
+        }
+    }
+
+    zel::Duration m_origin{};
+};
+
+// The last chip of a turn, hit late, is judged after the piece has ended and the turn has been committed: the record
+// that the other cabinets received stands, on this cabinet too, for the last turn as for the others.
+TEST_F(MegamixHandTest, AJudgementAfterTheCommitLeavesTheSentRecordAsItWas) {
+    m_chart->AppendSegment({87, 1}, Piece({22.0f, 23.99f}, 24.0f), true, false, {});
+    m_chart->AppendSegment({90, 1}, Piece({22.0f, 23.99f, 30.0f}, 40.0f), true, true, {});
+    const MegamixPlayers players{0, 1};
+    KastroLevels levels;
+    MegamixBots bots;
+    const auto link = std::make_shared<LoopbackLink>();
+    MatchingScoreCollector collector(
+        0, 1, false, MatchingScoreCollector::Links{m_chart, link, m_parts.fumenEvents, &players, &levels, &bots, {}});
+    Start();
+    Tap(22.0f);
+    Tap(24.02f);
+    RunUntil(collector, 24.2f);
+    ASSERT_EQ(collector.GetCommittedTurns(0), 1u);
+    EXPECT_EQ(m_chart->GetScorer().GetScaledScore(1), 10000000) << "both chips hit, the second after the end";
+
+    ASSERT_EQ(link->sent[kMegamixScoreMessage].size(), 1u);
+    const auto sent = platform::FromWire<MegamixScoreMessage>(link->sent[kMegamixScoreMessage].front());
+    EXPECT_EQ(sent.score, 5000000) << "committed at the end, with the first chip only";
+    const MatchingScoreCollector::TurnRecord& kept = collector.GetRecords(0)[1];
+    EXPECT_EQ(kept.score, sent.score);
+    EXPECT_EQ(kept.entryCount, sent.entryCount);
+    EXPECT_EQ(kept.status, sent.status);
 }
 
 }  // namespace
