@@ -23,6 +23,17 @@ constexpr std::uint32_t kMaxLevel = 19;
 constexpr int kExcludedMusic[] = {1259, 1438};
 
 constexpr int kTextX = 30;
+constexpr int kMenuY = 50;
+constexpr int kMenuStep = 25;
+
+/// The mode menu: each row's id is a mode, but for the last, whose id leaves.
+struct MenuRow {
+    int id;
+    const char* label;
+};
+constexpr MenuRow kMenu[] = {{0, "NOTES CHECK NORMAL"}, {1, "NOTES CHECK HARD"}, {2, "> Exit"}};
+constexpr int kExitId = 2;
+constexpr int kMenuRows = static_cast<int>(std::size(kMenu));
 
 bool IsExcluded(const MusicInfoEntry& music, int slot) {
     return static_cast<std::uint32_t>(music.level[slot]) > kMaxLevel ||
@@ -81,7 +92,8 @@ CCheckImpossibleNotes::Summary CCheckImpossibleNotes::RunCheck(NotesCheckMode mo
 
 bool CCheckImpossibleNotes::OnAttach(const framework::SceneValue& param) {
     CBaseScene::OnAttach();
-    m_summary = RunCheck(static_cast<NotesCheckMode>(param.AsNumber()));
+    if (const auto mode = param.As<NotesCheckMode>())
+        Check(*mode);
     return true;
 }
 
@@ -89,7 +101,37 @@ void CCheckImpossibleNotes::OnDetach() {
     CBaseScene::OnDetach(true);
 }
 
+void CCheckImpossibleNotes::Check(NotesCheckMode mode) {
+    zel_log_info("developer", "impossible notes: %s check", mode == NotesCheckMode::Hard ? "hard" : "normal");
+    m_summary = RunCheck(mode);
+    m_checked = true;
+}
+
+void CCheckImpossibleNotes::OnUpdate(bool childReturned, const framework::SceneValue& result) {
+    if (!m_checked) {
+        m_cursor = WrapIndex(m_cursor + CursorStep(), kMenuRows);
+        if (IsStartTriggered()) {
+            if (kMenu[m_cursor].id == kExitId)
+                Return();
+            else
+                Check(static_cast<NotesCheckMode>(kMenu[m_cursor].id));
+        } else if (IsBackCombination()) {
+            Return();
+        }
+    }
+    CBaseScene::OnUpdate(childReturned, result);
+}
+
+void CCheckImpossibleNotes::DrawMenu() const {
+    for (int row = 0; row < kMenuRows; ++row) {
+        FontManager::PrintEx(kTextX, kMenuY + kMenuStep * row, row == m_cursor ? kRed : kWhite, FontManager::kSmallFont,
+                             TextAlign::kLeft, "%s", kMenu[row].label);
+    }
+}
+
 void CCheckImpossibleNotes::OnDraw() {
+    if (!m_checked)
+        return DrawMenu();
     const auto print = [](int y, const char* text) {
         FontManager::PrintEx(kTextX, y, kWhite, FontManager::kSmallFont, TextAlign::kLeft, "%s", text);
     };

@@ -5,8 +5,9 @@
 #include "framework/base_scene.h"
 #include "scene/developer/charts/impossible_notes.h"
 
-/// Checks every chart of the musics that "CheckTargetMusic.txt" lists and writes "ImpossibleNotes.csv", all while
-/// it attaches; then shows that it has finished. The attach parameter is the mode: 0 normal, 1 hard.
+/// Checks every chart of the musics that "CheckTargetMusic.txt" lists and writes "ImpossibleNotes.csv", then shows
+/// that it has finished. A caller that passes a mode (a `developer::NotesCheckMode` object) has the check run while
+/// the scene attaches; without one the scene offers the modes first, and the check runs on the frame one is chosen.
 class CCheckImpossibleNotes final : public CBaseScene {
 public:
     struct Summary {
@@ -23,7 +24,13 @@ public:
 private:
     bool OnAttach(const framework::SceneValue& param) override;
     void OnDetach() override;
+    void OnUpdate(bool childReturned, const framework::SceneValue& result) override;
     void OnDraw() override;
 
+    void Check(developer::NotesCheckMode mode);
+    void DrawMenu() const;
+
     Summary m_summary;
+    bool m_checked = false;
+    int m_cursor = 0;
 };
