@@ -281,12 +281,19 @@ void CSoundTestMenuScene::PlayCheckSound(int index) const {
         CtrlSound::Play(kCheckBank, index);
 }
 
-void CSoundTestMenuScene::StateScaleCheck() {
+bool CSoundTestMenuScene::LeaveCheck() {
     using namespace TestMenuKey;
-    if (TestMenuKeyTrigger & (KEY_BT_B | KEY_TEST | KEY_BT_A)) {
-        MoveCursor(TestMenuKeyTrigger & KEY_BT_A ? -1 : 1);
+    if (!(TestMenuKeyTrigger & (KEY_BT_B | KEY_TEST | KEY_BT_A)))
+        return false;
+    MoveCursor(TestMenuKeyTrigger & KEY_BT_A ? -1 : 1);
+    // A check's note or phase sound does not run on under the next row's music.
+    CtrlSound::StopAll();
+    return true;
+}
+
+void CSoundTestMenuScene::StateScaleCheck() {
+    if (LeaveCheck())
         return;
-    }
     const ScaleStep step = m_runner.GetStep<ScaleStep>();
     if (step == ScaleStep::Settle) {
         if (m_runner.IsFirstFrameOfState()) {
@@ -308,11 +315,8 @@ void CSoundTestMenuScene::StateScaleCheck() {
 }
 
 void CSoundTestMenuScene::StatePhaseCheck() {
-    using namespace TestMenuKey;
-    if (TestMenuKeyTrigger & (KEY_BT_B | KEY_TEST | KEY_BT_A)) {
-        MoveCursor(TestMenuKeyTrigger & KEY_BT_A ? -1 : 1);
+    if (LeaveCheck())
         return;
-    }
     const PhaseStep step = m_runner.GetStep<PhaseStep>();
     if (step == PhaseStep::Stop) {
         CtrlSound::StopAll();
@@ -333,7 +337,7 @@ void CSoundTestMenuScene::DrawValue(int row, int y) {
     switch (row) {
         case kAttractRow:
             FontManager::PrintEx(kValueX, y, ColorOf(m_working.attractVolume == factory.attractVolume),
-                                 FontManager::kDefaultFont, TextAlign::kLeft, "%2u%%",
+                                 FontManager::kDefaultFont, TextAlign::kLeft, "%u%%",
                                  m_working.attractVolume * kPercentPerStep);
             break;
         case kSpeakerRow: print(ColorOf(m_working.volume == factory.volume), static_cast<int>(m_working.volume)); break;

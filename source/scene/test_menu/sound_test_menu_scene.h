@@ -53,6 +53,8 @@ private:
     bool IsServiceRepeatDue() const;
     int FramesPerSecond() const;
     void PlayCheckSound(int index) const;
+    /// The cursor keys of a check row; true when the cursor has left it.
+    bool LeaveCheck();
     void DrawBars();
 
     std::array<Item, 14> m_itemTable;
