@@ -57,6 +57,8 @@ public:
     virtual std::uint32_t GetPickedMusicId() const = 0;
     virtual std::string_view GetSearchText() const = 0;
     virtual void SetIncludeLocked(bool include) = 0;
+    /// The number of hits that the keyboard shows, for a caller that searches the text by its own rules.
+    virtual void SetHitCount(int count) = 0;
     /// Empties the search text and the keyboard; the results stay.
     virtual void Clear() = 0;
     virtual void ReopenKeyboard() = 0;

@@ -110,6 +110,7 @@ void MusicSearchTest::OnInputChanged() {
     m_input = text;
     m_results = SearchMusic(m_input);
     std::ranges::stable_sort(m_results, SearchResultOrder);
+    subMonitor->GetMusicSearchPage().SetHitCount(static_cast<int>(m_results.size()));
     zel_log_info("developer", "music search: %zu hits", m_results.size());
 }
 

@@ -30,6 +30,7 @@ public:
     std::uint32_t GetPickedMusicId() const override { return m_pickedMusicId; }
     std::string_view GetSearchText() const override { return m_searchText; }
     void SetIncludeLocked(bool include) override { m_scope.includeLocked = include; }
+    void SetHitCount(int count) override { m_keyboard.SetHitCount(count); }
     void Clear() override;
     void ReopenKeyboard() override;
 
