@@ -5,6 +5,7 @@
 #include "host/zel/log.h"
 #include "sound/rfx/segment_renderer.h"
 #include "sound/wave/effect_source.h"
+#include "sound/wave/patched_wave.h"
 
 namespace QZSoundLibRfx {
 namespace {
@@ -35,6 +36,7 @@ public:
 
     const WavePtr& Music() const { return m_source.music; }
     const WaveBuffer& Boosted() const { return *m_source.boostedMusic; }
+    const WavePtr& BoostedWave() const { return m_source.boostedMusic; }
     WavePtr Extra() const { return m_source.extras.empty() ? nullptr : m_source.extras.front(); }
     ConstSamples ExtraSamples() const { return Extra() ? Extra()->GetSamples() : ConstSamples{}; }
 
@@ -49,6 +51,16 @@ public:
 private:
     EffectSource m_source;
 };
+
+/// Copies the segments' spans into a version that is held in pieces.
+void CopySegments(PatchedWave& destination, ConstSamples source, const SegmentList& list) {
+    for (const EffectSegment& segment : list) {
+        const std::size_t first = std::size_t{segment.start} * kChannels;
+        const std::size_t last = std::min(std::size_t{segment.end} * kChannels, source.size());
+        if (first < last)
+            destination.Write(first, source.subspan(first, last - first));
+    }
+}
 
 std::array<SegmentList*, 4> ListsOf(EffectTimeline& timeline) {
     return {&timeline.fxListA, &timeline.fxListB, &timeline.tabList, &timeline.knobFxList};
@@ -69,31 +81,41 @@ public:
         const Input input(main, extra);
         SegmentRenderer renderer = Begin(input, timeline);
         const ConstSamples boosted = input.Boosted().GetSamples();
+        const ConstSamples extraSamples = input.ExtraSamples();
+
+        // Every version but the plain one is the boosted track where no effect sounds, so each keeps only the
+        // blocks in which it differs, rendered in turn over one whole-length copy.
+        const WavePtr work = CopyWave(input.Boosted());
+        const Samples samples = work->GetSamples();
+        const auto keep = [&] { return PatchedWave::KeepDifferences(input.BoostedWave(), samples); };
+        const auto restart = [&] { std::ranges::copy(boosted, samples.begin()); };
+        std::array<std::shared_ptr<PatchedWave>, kTrackVersionCount> versions;
+        versions[kPlain] = std::make_shared<PatchedWave>(main, input.Music()->GetFrameCount());
 
         // The filters remember what they did last, so this order is part of the sound.
-        std::vector<WavePtr> versions(kTrackVersionCount);
-        versions[kPlain] = input.Music();
-        const auto renderFx = [&](const SegmentList& list, WavePtr& alone, WavePtr& withKnob) {
-            alone = CopyWave(input.Boosted());
-            renderer.ApplyFxList(list, boosted, alone->GetSamples());
-            renderer.CopySongEffectSpans(alone->GetSamples(), input.ExtraSamples(), list);
-            withKnob = CopyWave(*alone);
-            renderer.ApplyKnobFxList(list, boosted, withKnob->GetSamples(), true);
-            renderer.CopySongEffectSpans(withKnob->GetSamples(), input.ExtraSamples(), list);
+        const auto renderFx = [&](const SegmentList& list, TrackVersion alone, TrackVersion withKnob) {
+            restart();
+            renderer.ApplyFxList(list, boosted, samples);
+            renderer.CopySongEffectSpans(samples, extraSamples, list);
+            versions[alone] = keep();
+            renderer.ApplyKnobFxList(list, boosted, samples, true);
+            renderer.CopySongEffectSpans(samples, extraSamples, list);
+            versions[withKnob] = keep();
         };
-        renderFx(timeline.fxListA, versions[kFxA], versions[kFxAWithKnob]);
-        renderFx(timeline.fxListB, versions[kFxB], versions[kFxBWithKnob]);
-        versions[kKnob] = CopyWave(input.Boosted());
-        renderer.ApplyTabList(boosted, versions[kKnob]->GetSamples());
+        renderFx(timeline.fxListA, kFxA, kFxAWithKnob);
+        renderFx(timeline.fxListB, kFxB, kFxBWithKnob);
+        restart();
+        renderer.ApplyTabList(boosted, samples);
+        versions[kKnob] = keep();
 
         if (!timeline.knobFxList.empty()) {
-            const WavePtr knobFx = CopyWave(input.Boosted());
-            renderer.ApplyKnobFxList(timeline.knobFxList, boosted, knobFx->GetSamples(), false);
-            renderer.CopySongEffectSpans(knobFx->GetSamples(), input.ExtraSamples(), timeline.knobFxList);
+            restart();
+            renderer.ApplyKnobFxList(timeline.knobFxList, boosted, samples, false);
+            renderer.CopySongEffectSpans(samples, extraSamples, timeline.knobFxList);
             for (const TrackVersion version : {kKnob, kFxAWithKnob, kFxBWithKnob})
-                CopySegments(versions[version]->GetSamples(), knobFx->GetSamples(), timeline.knobFxList);
+                CopySegments(*versions[version], samples, timeline.knobFxList);
         }
-        return versions;
+        return {versions.begin(), versions.end()};
     }
 
     std::vector<WavePtr> GenerateFromEventList(const WavePtr& main, const WavePtr& extra, EffectTimeline timeline,

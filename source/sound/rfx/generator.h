@@ -19,7 +19,7 @@ class CRfxEffectedAudioGenerator : public EffectTables {
 public:
     virtual ~CRfxEffectedAudioGenerator() = default;
 
-    /// One wave per TrackVersion, each 30 seconds longer than the track.
+    /// One wave per TrackVersion, each 30 seconds longer than the track, held in pieces: they share the track.
     virtual std::vector<WavePtr> Generate(const WavePtr& main, const WavePtr& extra, EffectTimeline timeline) = 0;
 
     /// The same without the segments that end before `fromPosition`.

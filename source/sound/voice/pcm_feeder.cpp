@@ -23,9 +23,9 @@ std::uint32_t PairsThatSound(std::size_t channels) {
 
 PcmFeeder2chFloat::PcmFeeder2chFloat(WavePtr wave, std::uint32_t channelPair)
     : m_wave(std::move(wave)),
-      m_samples(m_wave->GetSamples()),
       m_channels(m_wave->GetFormat().channels),
-      m_frameCount(m_channels > 0 ? static_cast<std::int64_t>(m_samples.size() / m_channels) : 0),
+      m_frameCount(m_channels > 0 ? static_cast<std::int64_t>(m_wave->GetDataSize() / sizeof(std::int16_t) / m_channels)
+                                  : 0),
       m_channelPair(channelPair) {}
 
 std::size_t PcmFeeder2chFloat::Feed(std::span<std::byte> buffer, StereoGains& gains) {
@@ -150,7 +150,21 @@ std::size_t PcmFeeder2chFloat::ReadPcmHalfSpeed(std::span<F32Stereo> destination
 }
 
 void PcmFeeder2chFloat::ConvertFrames(std::span<F32Stereo> destination, std::int64_t firstFrame) const {
-    const auto source = m_samples.subspan(firstFrame * m_channels, destination.size() * m_channels);
+    std::size_t sample = static_cast<std::size_t>(firstFrame) * m_channels;
+    while (!destination.empty()) {
+        const std::span<const std::int16_t> run = m_wave->GetSampleRun(sample);
+        const std::size_t frames = std::min(destination.size(), run.size() / m_channels);
+        if (frames == 0) {
+            std::ranges::fill(destination, F32Stereo{});
+            return;
+        }
+        ConvertRun(destination.first(frames), run.first(frames * m_channels));
+        destination = destination.subspan(frames);
+        sample += frames * m_channels;
+    }
+}
+
+void PcmFeeder2chFloat::ConvertRun(std::span<F32Stereo> destination, std::span<const std::int16_t> source) const {
     if (m_channels == 2) {
         ConvertInt16ToFloat(AsSamples<float>(std::as_writable_bytes(destination)), source);
         return;

@@ -55,12 +55,13 @@ private:
     std::size_t ReadPcm(std::span<F32Stereo> destination);
     std::size_t ReadPcmHalfSpeed(std::span<F32Stereo> destination);
     void ConvertFrames(std::span<F32Stereo> destination, std::int64_t firstFrame) const;
+    /// Frames that lie together in the wave.
+    void ConvertRun(std::span<F32Stereo> destination, std::span<const std::int16_t> source) const;
     /// The frames of the fade-out that a block of `frames` holds, faded.
     std::size_t ReadFadingOut(std::span<F32Stereo> frames);
     void ApplyFadeIn(std::span<F32Stereo> frames);
 
     const WavePtr m_wave;
-    const std::span<const std::int16_t> m_samples;
     const std::size_t m_channels;
     const std::int64_t m_frameCount;
     const std::uint32_t m_channelPair;

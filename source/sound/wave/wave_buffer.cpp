@@ -46,6 +46,11 @@ WaveDataImpl::WaveDataImpl(const WaveFormat& format, std::size_t dataSize, std::
         std::memcpy(m_data.data(), source.data(), copied);
 }
 
+std::span<const std::int16_t> WaveBuffer::GetSampleRun(std::size_t first) const {
+    const std::span<const std::int16_t> samples = GetSamples();
+    return samples.subspan(std::min(first, samples.size()));
+}
+
 WavePtr CreateWave(int sampleRate, int bitsPerSample, int channels, std::size_t frames) {
     const WaveFormat format = audio::MakePlainFormat(WaveTag::Pcm, sampleRate, bitsPerSample, channels);
     return std::make_shared<WaveDataImpl>(format, format.blockAlign * frames);

@@ -13,15 +13,18 @@
 namespace QZSoundLib2017 {
 
 /// A sound in memory, shared by all voices that play it. Its size never changes; its owner may write its samples.
+/// Most waves lie in one block; one held in pieces gives no data or image, and is read by runs of samples.
 class WaveBuffer : public InterfaceClass {
 public:
     virtual const WaveFormat& GetFormat() const = 0;
     virtual std::span<std::byte> GetData() const = 0;
     /// The sound as a complete RIFF/WAVE file.
     virtual std::span<const std::byte> GetImage() const = 0;
+    virtual std::size_t GetDataSize() const { return GetData().size(); }
+    /// The 16-bit samples from sample `first` on that lie together in memory, empty only at the end.
+    virtual std::span<const std::int16_t> GetSampleRun(std::size_t first) const;
 
     std::size_t GetFormatSize() const { return audio::kPlainFormatSize + GetFormat().extraSize; }
-    std::size_t GetDataSize() const { return GetData().size(); }
     std::size_t GetImageSize() const { return GetImage().size(); }
     std::size_t GetFrameCount() const { return GetFormat().blockAlign ? GetDataSize() / GetFormat().blockAlign : 0; }
     /// The data as interleaved 16-bit samples, which is what every decoder gives.

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "sound/voice/pcm_feeder.h"
 #include "sound/wave/effect_source.h"
+#include "sound/wave/patched_wave.h"
 #include "sound/wave/phase_gear_driver.h"
 #include "sound/wave/wave_decoding.h"
 #include "tests/support/sound_rig.h"
@@ -48,6 +50,41 @@ TEST(Wave, RiffWalkTakesOddChunksPaddedOrNot) {
     const std::string image = test::MakeWavFile({1, 2});
     for (std::size_t size = 0; size < image.size(); ++size)
         EXPECT_FALSE(Decode(image.substr(0, size))) << size;
+}
+
+TEST(PatchedWave, KeepsOnlyTheBlocksThatDifferAndPlaysLikeTheWholeWave) {
+    constexpr std::size_t kBlock = 2 * PatchedWave::kBlockFrames;
+    std::vector<std::int16_t> base(5 * kBlock / 2);
+    for (std::size_t i = 0; i < base.size(); ++i)
+        base[i] = static_cast<std::int16_t>(i % 3000);
+    // One sample changed in the second block, and a tail of silence past the base with a sound in it.
+    std::vector<std::int16_t> whole(4 * kBlock + 6);
+    std::ranges::copy(base, whole.begin());
+    whole[kBlock + 7] = -9;
+    whole[3 * kBlock + 1] = 44;
+    const auto patched = PatchedWave::KeepDifferences(CreateWaveFromSamples(44100, 2, base), whole);
+    EXPECT_EQ(patched->GetOwnSampleCount(), 2 * kBlock);
+    EXPECT_EQ(patched->GetFrameCount(), whole.size() / 2);
+    EXPECT_EQ(CopySamples(*patched), whole);
+
+    patched->Write(kBlock / 2, std::vector<std::int16_t>(kBlock, 5));
+    std::fill_n(whole.begin() + kBlock / 2, kBlock, 5);
+    EXPECT_EQ(patched->GetOwnSampleCount(), 3 * kBlock);
+    EXPECT_EQ(CopySamples(*patched), whole);
+
+    // Read in blocks that straddle every kind of run, as a voice reads it.
+    PcmFeeder2chFloat fromPieces(patched, 0);
+    PcmFeeder2chFloat fromOneBlock(CreateWaveFromSamples(44100, 2, whole), 0);
+    std::vector<F32Stereo> got(1000), expected(1000);
+    StereoGains gains;
+    for (std::size_t read = 1; read != 0;) {
+        read = fromPieces.Feed(std::as_writable_bytes(std::span(got)), gains);
+        ASSERT_EQ(read, fromOneBlock.Feed(std::as_writable_bytes(std::span(expected)), gains));
+        for (std::size_t frame = 0; frame < read / sizeof(F32Stereo); ++frame) {
+            ASSERT_EQ(got[frame].left, expected[frame].left) << frame;
+            ASSERT_EQ(got[frame].right, expected[frame].right) << frame;
+        }
+    }
 }
 
 TEST(EffectSource, PadsByThirtySecondsAndBoosts) {

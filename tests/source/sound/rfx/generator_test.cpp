@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "sound/wave/patched_wave.h"
 #include "tests/support/sandbox.h"
 
 using namespace QZSoundLibRfx;
@@ -40,8 +41,9 @@ WavePtr Ramp() {
     return MakeWave([](int i) { return 5 * (i % 5000); });
 }
 
+/// The right channel. Versions are held in pieces.
 int At(const WavePtr& wave, std::uint32_t frame) {
-    return wave->GetSamples()[2 * frame + 1];
+    return wave->GetSampleRun(2 * frame + 1).front();
 }
 
 double Amplitude(const WavePtr& wave, std::uint32_t first, std::uint32_t count) {
@@ -65,8 +67,10 @@ std::uint32_t Onset(const WavePtr& wave, std::uint32_t from) {
 }
 
 bool Same(const WavePtr& a, const WavePtr& b, std::uint32_t first = 0, std::uint32_t count = kLength) {
-    return std::ranges::equal(a->GetSamples().subspan(2 * first, 2 * count),
-                              b->GetSamples().subspan(2 * first, 2 * count));
+    const std::vector<std::int16_t> left = QZSoundLib2017::CopySamples(*a);
+    const std::vector<std::int16_t> right = QZSoundLib2017::CopySamples(*b);
+    return std::ranges::equal(std::span(left).subspan(2 * first, 2 * count),
+                              std::span(right).subspan(2 * first, 2 * count));
 }
 
 class TrackEffects : public testing::Test {
@@ -304,4 +308,47 @@ TEST(StockEffects, AreListedAndPreviewed) {
     generator->FinalizeEffects();
     EXPECT_THAT(generator->DumpEffects(),
                 testing::StartsWith("-1:1CHANGETRACK,-1:0NONE,0\n0:15ORIGINALEFFECT0:-1ERROR-1\n"));
+}
+
+TEST(StockEffects, RenderEveryVersionOfATrackAsTheyAlwaysHave) {
+    const auto generator = CreateTrackEffectGenerator();
+    generator->FinalizeEffects();
+    constexpr std::uint32_t kHalf = kSecond / 2;
+    constexpr std::uint32_t kTab = 1;
+    constexpr std::uint32_t kDrivingTab = 5 + kTab;
+    constexpr std::uint32_t kSongEffect = 13 + kFirstFx;
+    const WavePtr track =
+        MakeWave([](int i) { return 9000 * std::sin(i * 0.031) + 3 * (i % 4000) - 6000; }, true, 8 * kSecond);
+    const WavePtr extra = MakeWave([](int i) { return 5000 * std::sin(i * 0.007); }, true, 5 * kSecond);
+    EffectTimeline timeline{.fxListA = {{kHalf, 3 * kHalf, 0, 0, 3 + kFirstFx},
+                                        {4 * kHalf, 6 * kHalf, 0, 0, 7 + kFirstFx},
+                                        {7 * kHalf, 9 * kHalf, 0, 0, kSongEffect},
+                                        {10 * kHalf, 12 * kHalf, 0, 0, 5 + kFirstFx}},
+                            .fxListB = {{kHalf / 2, 2 * kHalf, 0, 0, 0 + kFirstFx},
+                                        {3 * kHalf, 5 * kHalf, 0, 0, 9 + kFirstFx},
+                                        {8 * kHalf, 10 * kHalf, 0, 0, 11 + kFirstFx},
+                                        {12 * kHalf, 14 * kHalf, 0, 0, 12 + kFirstFx}},
+                            .tabList = {{3 * kHalf / 2, 5 * kHalf / 2, 0, 127, 0 + kTab},
+                                        {22 * kSecond / 10, 28 * kSecond / 10, 127, 0, kDrivingTab},
+                                        {42 * kSecond / 10, 48 * kSecond / 10, 30, 100, 2 + kTab},
+                                        {11 * kHalf, 13 * kHalf, 0, 127, kDrivingTab}},
+                            .knobFxList = {{52 * kSecond / 10, 62 * kSecond / 10, 0, 0, 10 + kFirstFx},
+                                           {14 * kHalf, 15 * kHalf, 0, 0, 8 + kFirstFx}},
+                            .tempo = {{{0, 120}, {5 * kSecond, 150}}, {{0, 4, 4}}}};
+    // Each version's samples by FNV-1a, as the versions came when each was a whole wave of its own.
+    constexpr std::uint64_t kExpected[] = {4524366323792001223ull, 4172033625261871144ull,  11595345214955499497ull,
+                                           5941132787109896235ull, 13034844768422068147ull, 14632099147142137297ull};
+    const auto versions = generator->Generate(track, extra, timeline);
+    ASSERT_EQ(versions.size(), std::size(kExpected));
+    for (std::size_t v = 0; v < versions.size(); ++v) {
+        const std::vector<std::int16_t> samples = QZSoundLib2017::CopySamples(*versions[v]);
+        EXPECT_EQ(samples.size(), 2 * 38 * kSecond) << v;
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const std::int16_t sample : samples)
+            hash = (hash ^ static_cast<std::uint16_t>(sample)) * 1099511628211ull;
+        EXPECT_EQ(hash, kExpected[v]) << v;
+        // Only where the effects sound, about half of the 8 s track, and none of the plain one.
+        const auto& held = dynamic_cast<const QZSoundLib2017::PatchedWave&>(*versions[v]);
+        EXPECT_LE(held.GetOwnSampleCount(), v == kPlain ? 0 : 2 * 6 * kSecond) << v;
+    }
 }

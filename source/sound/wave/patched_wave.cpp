@@ -1,0 +1,82 @@
+#include "sound/wave/patched_wave.h"
+
+#include <algorithm>
+
+namespace QZSoundLib2017 {
+
+PatchedWave::PatchedWave(WavePtr base, std::size_t frames)
+    : m_base(std::move(base)),
+      m_sampleCount(frames * GetFormat().channels),
+      m_blocks((m_sampleCount + BlockSamples() - 1) / std::max<std::size_t>(BlockSamples(), 1)),
+      m_silence(BlockSamples()) {}
+
+std::shared_ptr<PatchedWave> PatchedWave::KeepDifferences(WavePtr base, std::span<const std::int16_t> whole) {
+    const WaveFormat& format = base->GetFormat();
+    auto wave = std::make_shared<PatchedWave>(std::move(base), format.channels ? whole.size() / format.channels : 0);
+    const std::size_t blockSamples = wave->BlockSamples();
+    std::vector<std::int16_t> original(blockSamples);
+    for (std::size_t block = 0; block < wave->m_blocks.size(); ++block) {
+        const std::span<const std::int16_t> samples =
+            whole.subspan(block * blockSamples, std::min(blockSamples, whole.size() - block * blockSamples));
+        wave->ReadBase(block, original);
+        if (!std::ranges::equal(samples, std::span(original).first(samples.size())))
+            wave->Write(block * blockSamples, samples);
+    }
+    return wave;
+}
+
+void PatchedWave::ReadBase(std::size_t block, std::span<std::int16_t> destination) const {
+    const std::span<const std::int16_t> base = m_base->GetSamples();
+    const std::size_t first = std::min(block * BlockSamples(), base.size());
+    const std::size_t count = std::min(destination.size(), base.size() - first);
+    std::copy_n(base.begin() + static_cast<std::ptrdiff_t>(first), count, destination.begin());
+    std::fill(destination.begin() + static_cast<std::ptrdiff_t>(count), destination.end(), std::int16_t{0});
+}
+
+void PatchedWave::Write(std::size_t first, std::span<const std::int16_t> samples) {
+    samples = samples.first(std::min(samples.size(), m_sampleCount - std::min(first, m_sampleCount)));
+    const std::size_t blockSamples = BlockSamples();
+    while (!samples.empty()) {
+        const std::size_t block = first / blockSamples;
+        const std::size_t offset = first % blockSamples;
+        if (!m_blocks[block]) {
+            m_blocks[block] = std::make_unique_for_overwrite<std::int16_t[]>(blockSamples);
+            ReadBase(block, {m_blocks[block].get(), blockSamples});
+        }
+        const std::size_t count = std::min(samples.size(), blockSamples - offset);
+        std::copy_n(samples.begin(), count, m_blocks[block].get() + offset);
+        samples = samples.subspan(count);
+        first += count;
+    }
+}
+
+std::span<const std::int16_t> PatchedWave::GetSampleRun(std::size_t first) const {
+    if (first >= m_sampleCount)
+        return {};
+    const std::size_t blockSamples = BlockSamples();
+    const std::size_t block = first / blockSamples;
+    const std::size_t offset = first % blockSamples;
+    const std::size_t inBlock = std::min(blockSamples, m_sampleCount - block * blockSamples) - offset;
+    if (m_blocks[block])
+        return {m_blocks[block].get() + offset, inBlock};
+    const std::span<const std::int16_t> base = m_base->GetSamples();
+    if (first < base.size())
+        return base.subspan(first, std::min(inBlock, base.size() - first));
+    return std::span<const std::int16_t>(m_silence).first(inBlock);
+}
+
+std::size_t PatchedWave::GetOwnSampleCount() const {
+    return BlockSamples() *
+           static_cast<std::size_t>(std::ranges::count_if(m_blocks, [](const Block& b) { return b != nullptr; }));
+}
+
+std::vector<std::int16_t> CopySamples(const WaveBuffer& wave) {
+    std::vector<std::int16_t> samples;
+    samples.reserve(wave.GetDataSize() / sizeof(std::int16_t));
+    for (std::span<const std::int16_t> run = wave.GetSampleRun(0); !run.empty();
+         run = wave.GetSampleRun(samples.size()))
+        samples.insert(samples.end(), run.begin(), run.end());
+    return samples;
+}
+
+}  // namespace QZSoundLib2017

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "sound/wave/wave_buffer.h"
+
+namespace QZSoundLib2017 {
+
+/// A wave that is another one but in some blocks of its own, and silent past the other's end. The layers of a track
+/// differ from each other only where their effects sound, so each holds only those stretches. It is held in pieces:
+/// its samples are read by runs.
+class PatchedWave final : public WaveBuffer, IUncopyable {
+public:
+    /// Frames in each block that the wave may hold of its own.
+    static constexpr std::size_t kBlockFrames = 4096;
+
+    /// `frames` long, all read from `base`, which has the same format of 16-bit samples.
+    PatchedWave(WavePtr base, std::size_t frames);
+
+    /// Holds, of `whole` (samples of the same length), the blocks that differ from the base.
+    static std::shared_ptr<PatchedWave> KeepDifferences(WavePtr base, std::span<const std::int16_t> whole);
+
+    /// Writes samples over the wave from sample `first` on; a block that it reaches becomes the wave's own.
+    void Write(std::size_t first, std::span<const std::int16_t> samples);
+
+    const WaveFormat& GetFormat() const override { return m_base->GetFormat(); }
+    /// Empty: the wave is not in one block.
+    std::span<std::byte> GetData() const override { return {}; }
+    std::span<const std::byte> GetImage() const override { return {}; }
+    std::size_t GetDataSize() const override { return m_sampleCount * sizeof(std::int16_t); }
+    std::span<const std::int16_t> GetSampleRun(std::size_t first) const override;
+
+    /// Samples that the wave holds of its own, for what it costs.
+    std::size_t GetOwnSampleCount() const;
+
+private:
+    using Block = std::unique_ptr<std::int16_t[]>;
+
+    std::size_t BlockSamples() const { return kBlockFrames * GetFormat().channels; }
+    /// The base's samples of one block, silence past its end.
+    void ReadBase(std::size_t block, std::span<std::int16_t> destination) const;
+
+    WavePtr m_base;
+    std::size_t m_sampleCount = 0;
+    std::vector<Block> m_blocks;  ///< Null where the base is read.
+    std::vector<std::int16_t> m_silence;
+};
+
+/// Every sample of a wave, whether it is held in one block or in pieces.
+std::vector<std::int16_t> CopySamples(const WaveBuffer& wave);
+
+}  // namespace QZSoundLib2017
