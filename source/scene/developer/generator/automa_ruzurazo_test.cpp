@@ -7,6 +7,8 @@
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/music/music_queries.h"
+#include "gamedata/music/music_record_game_data.h"
+#include "gamedata/registry.h"
 #include "generator/system/music_availability_cache.h"
 #include "generator/system/zudorizidi_ruzurazo_system.h"
 #include "host/zel/log.h"
@@ -38,6 +40,8 @@ constexpr int kRandomAttempts = 10;
 const std::vector<GenerateParam::Music> kFallbackCharts = {{120, 2}, {59, 2}, {256, 2}};
 constexpr int kFallbackAttempts = 3;
 constexpr int kLevelLimit = 20;
+/// The musics from this id on have no unlock of their own in the player's records.
+constexpr int kFirstUnrecordedMusicId = 3072;
 
 constexpr std::uint32_t kTrackGeneratorVersion = 2;
 constexpr std::uint32_t kTrackGeneratorShiftVersion = 1002;
@@ -93,6 +97,7 @@ void AutomaRuzurazoTest::Init() {
         if (m_background) {
             m_background->SetScale(kBackgroundScale);
             m_background->SetColorMul({1.0f, 0.5f, 0.5f, 0.5f});
+            m_jacket.Init(m_background.get(), "/");
         }
     }
 }
@@ -110,6 +115,7 @@ void AutomaRuzurazoTest::Term() {
     StopCheck();
     ReleasePreview();
     System().Reset();
+    m_jacket.Detach();
     m_background.reset();
 }
 
@@ -121,6 +127,16 @@ bool AutomaRuzurazoTest::IsChartAvailable(int musicId, int grade) const {
     const MusicInfoEntry* music = FindMusic(musicId);
     return music && grade >= 0 && grade < kGrades &&
            GetChartLimitedType(*music, grade) != gamedata::LimitedType::Unavailable;
+}
+
+bool AutomaRuzurazoTest::IsRandomPickable(int musicId, int grade) const {
+    if (IsChartAvailable(musicId, grade))
+        return true;
+    if (musicId >= kFirstUnrecordedMusicId)
+        return false;
+    auto* records = gamedata::FindGameData<CMusicRecordGameData>();
+    const ChartRecord* record = records ? records->GetChartRecord(musicId, grade) : nullptr;
+    return record && record->unlockState != gamedata::UnlockState::Locked;
 }
 
 bool AutomaRuzurazoTest::IsSelected(int musicId) const {
@@ -201,6 +217,8 @@ void AutomaRuzurazoTest::DrawMenu() const {
 void AutomaRuzurazoTest::StateFuncMainMenu() {
     DrawMenu();
     const bool generated = IsGenerated();
+    if (m_runner.IsFirstFrameOfState() && generated)
+        ShowSourceJackets();
     using State = void (AutomaRuzurazoTest::*)();
     State next = nullptr;
     if (Pressed(Switch::BtA))
@@ -275,7 +293,7 @@ void AutomaRuzurazoTest::StateFuncRandomGenerate() {
                 continue;
             for (int grade = kGrades - 1; grade >= 0; --grade) {
                 const int level = music->level[grade];
-                if (IsChartAvailable(music->id, grade) && level >= range.low && level <= range.high) {
+                if (IsRandomPickable(music->id, grade) && level >= range.low && level <= range.high) {
                     candidates.push_back({music->id, grade});
                     break;
                 }
@@ -317,13 +335,21 @@ void AutomaRuzurazoTest::StateFuncBuildResources() {
     ChangeToMenu();
 }
 
+void AutomaRuzurazoTest::ShowSourceJackets() {
+    std::vector<assets::JacketReference> jackets;
+    for (const ChartRef& chart : System().GetGeneratedMusic()->GetSourceMusics())
+        jackets.push_back({chart.musicId, chart.grade});
+    m_jacket.SetJackets(jackets);
+}
+
 void AutomaRuzurazoTest::Draw() {
     if (m_runner.Is(&AutomaRuzurazoTest::StateFuncStartGame)) {
         if (const auto* music = System().GetGeneratedMusic())
             music->DrawDebugStatus(AutomaTexts::GameTrackPositionMs());
-        return;
+    } else {
+        DrawMusicList();
     }
-    DrawMusicList();
+    m_jacket.Update();
 }
 
 void AutomaRuzurazoTest::DrawMusicList() const {

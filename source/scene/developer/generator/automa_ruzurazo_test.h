@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pictures/jacket_texture.h"
 #include "gamedata/mix/generate_param.h"
 #include "gamedata/rules/game_music_data.h"
 #include "host/zel/fs.h"
@@ -82,6 +83,9 @@ private:
     void DrawMenu() const;
     void DrawMixCodeInput() const;
     bool IsChartAvailable(int musicId, int grade) const;
+    /// A random pick may take a chart that is available, or one of a fixed music that the player has unlocked.
+    bool IsRandomPickable(int musicId, int grade) const;
+    void ShowSourceJackets();
     bool IsSelected(int musicId) const;
 
     float m_targetSeconds;
@@ -94,6 +98,8 @@ private:
     std::vector<std::uint32_t> m_usableMusicIds;
     int m_randomPickCount;
     QZ2D::LayerPtr m_background;
+    /// The source charts' jackets on the background.
+    CULMusicJacketTexture m_jacket;
     /// The mix that the generated track was saved as or loaded from.
     std::optional<std::int32_t> m_savedMix;
     int m_gradeCursor = -1;
