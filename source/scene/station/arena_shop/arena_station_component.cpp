@@ -133,14 +133,14 @@ bool CArenaStationComponent::Initialize() {
     }
     const CArenaInfoGameData& arena = gamedata::GameData<CArenaInfoGameData>();
     station::SetupArenaShopText(m_periodText, frame, "date_usr", kApTextPriority,
-                                TextAlign::kRight | TextAlign::kBottom, -7);
+                                TextAlign::kCenter | TextAlign::kBottom, -7);
     m_periodText.SetText(station::FormatArenaShopPeriod(arena.shopStart, arena.shopEnd));
     station::SetupArenaShopText(m_nowApText, frame, "le_total_usr/now_ap", kApTextPriority,
-                                TextAlign::kRight | TextAlign::kMiddle, -4);
+                                TextAlign::kRight | TextAlign::kBottom, -4);
     station::SetupArenaShopText(m_totalApText, frame, "le_total_usr/total_ap", kApTextPriority,
-                                TextAlign::kRight | TextAlign::kMiddle, -4);
+                                TextAlign::kRight | TextAlign::kBottom, -4);
     station::SetupArenaShopText(m_afterApText, frame, "le_total_usr/after_ap", kApTextPriority,
-                                TextAlign::kRight | TextAlign::kMiddle, -4);
+                                TextAlign::kRight | TextAlign::kBottom, -4);
     m_yesNo = std::make_unique<CYesNoWindow>();
     m_yesNo->Initialize(kWindowPriority);
     station::SetupArenaShopText(m_messageText, m_layers.GetLayer(Message), "text_usr", kWindowPriority,
@@ -339,13 +339,13 @@ void CArenaStationComponent::StateFuncSelect() {
         StartClosing();
         return;
     }
+    // A move and a tick change no state, so the same frame goes on to the row that the cursor has reached.
     const int delta = IOUtility::GetKnobDelta(IO::Knob::Right) + IOUtility::GetKnobDelta(IO::Knob::Left);
     if (delta != 0 && !m_scrolling) {
         if (IOUtility::IsHeld(IO::Switch::FxL))
             JumpCategory(delta < 0 ? -1 : 1);
         else
             MoveCursor(delta);
-        return;
     }
     ArenaShopItem& row = m_rows[m_cursorIndex];
     const bool sellable = row.available && row.unlocked && row.kind != ArenaShopItemKind::Back;
@@ -355,7 +355,6 @@ void CArenaStationComponent::StateFuncSelect() {
         kTickSound.Play();
         RefreshApTexts();
         RefreshRowMarks();
-        return;
     }
     if (!start)
         return;

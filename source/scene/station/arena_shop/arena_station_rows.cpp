@@ -125,7 +125,7 @@ void CArenaStationComponent::AddHeader(const ArenaShopItem& item, QZ2D::Point& a
         return;
     row.layer->SetClipTexture("frame_01_usr", category->header);
     station::SetupArenaShopText(row.mainText, row.layer.get(), "category_top_usr", kRowTextPriority,
-                                TextAlign::kLeft | TextAlign::kBottom, -10);
+                                TextAlign::kCenter | TextAlign::kBottom, -10);
     station::SetupArenaShopText(row.subText, row.layer.get(), "txt_usr", kRowTextPriority,
                                 TextAlign::kLeft | TextAlign::kMiddle);
     row.mainText.SetText(category->title);
