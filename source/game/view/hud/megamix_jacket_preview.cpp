@@ -109,9 +109,9 @@ void HudMegamixJacketPreview::MusicPreviewPanel::SetChooser(std::uint32_t user, 
     m_layer->SetClipFrame(shown, 0, false);
 }
 
-HudMegamixJacketPreview::HudMegamixJacketPreview(std::uint32_t mySide, std::uint32_t front, std::uint32_t middle,
-                                                 std::uint32_t back)
-    : m_mySide(mySide) {
+HudMegamixJacketPreview::HudMegamixJacketPreview(std::uint32_t ownId, std::uint32_t mySide, std::uint32_t front,
+                                                 std::uint32_t middle, std::uint32_t back)
+    : m_ownId(ownId) {
     for (std::size_t i = 0; i < kPanelCount; ++i)
         m_pool.push_back(std::make_shared<MusicPreviewPanel>(front, middle, back));
     const bool red = mySide == kRedSide;
@@ -150,7 +150,7 @@ void HudMegamixJacketPreview::Request(std::uint32_t chooser, MegamixMusicKey key
         return;
     }
     if (chooser != kNobody) {
-        const bool own = chooser == m_mySide;
+        const bool own = chooser == m_ownId;
         panel->SetState(own ? State::InLeft : State::InRight);
         panel->SetChooser(own ? 1 : 2, chooser == 0 ? 1 : 2);
     } else {

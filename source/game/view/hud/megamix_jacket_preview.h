@@ -48,7 +48,9 @@ public:
         std::uint32_t m_priorities[3];
     };
 
-    HudMegamixJacketPreview(std::uint32_t mySide, std::uint32_t front, std::uint32_t middle, std::uint32_t back);
+    /// The own player's id tells the own picks from the rivals'; its side gives the glows' colour.
+    HudMegamixJacketPreview(std::uint32_t ownId, std::uint32_t mySide, std::uint32_t front, std::uint32_t middle,
+                            std::uint32_t back);
 
     void Update();
     void Draw();
@@ -63,7 +65,7 @@ public:
 private:
     using Panel = std::shared_ptr<MusicPreviewPanel>;
 
-    std::uint32_t m_mySide;
+    std::uint32_t m_ownId;
     Panel m_current;
     Panel m_next;
     std::deque<Panel> m_pool;

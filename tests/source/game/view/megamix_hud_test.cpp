@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/view/hud/megamix_hud.h"
+#include "game/view/hud/megamix_jacket_preview.h"
 #include "game/view/hud/megamix_track_info.h"
 #include "game/view/hud/megamix_tw_gauge.h"
 #include "tests/support/package_stage.h"
@@ -93,6 +94,27 @@ TEST_F(MegamixHudStage, BothPlayerPanelsShowTheirRankAndTheKastroMarkWaitsHidden
     ASSERT_NE(mark, nullptr);
     EXPECT_FALSE(mark->IsVisible());
     EXPECT_TRUE(mark->IsPastLabel("set_out"));
+}
+
+// In a battle of three the third cabinet sits on the same side as the second: a pick is the own one by the player's
+// id, not by the side, and slides in from the left on the picker's cabinet alone.
+TEST_F(MegamixHudStage, OnlyThePickersOwnCabinetShowsAPickAsItsOwn) {
+    using State = HudMegamixJacketPreview::MusicPreviewPanel::State;
+    const struct {
+        std::uint32_t ownId, side, chooser;
+        State expected;
+    } cases[] = {{2, kRedSide, 1, State::InRight},
+                 {2, kRedSide, 2, State::InLeft},
+                 {1, kRedSide, 1, State::InLeft},
+                 {0, kBlueSide, 1, State::InRight},
+                 {0, kBlueSide, 0, State::InLeft}};
+    for (const auto& c : cases) {
+        HudMegamixJacketPreview preview(c.ownId, c.side, 40, 41, 41);
+        preview.Request(HudMegamixJacketPreview::kNobody, {87, 1});
+        preview.Request(c.chooser, {90, 1});
+        ASSERT_NE(preview.GetNext(), nullptr);
+        EXPECT_EQ(preview.GetNext()->GetState(), c.expected) << c.ownId << " " << c.chooser;
+    }
 }
 
 }  // namespace
