@@ -260,6 +260,14 @@ TEST(NylDj, ACueWithoutASourceChartRestsAtTheTempoOfTheFirstChartThatPlays) {
         ASSERT_FALSE(chips.empty()) << c.source;
         EXPECT_EQ(chips.front().pos.measure, 5u) << c.source;
     }
+    // Later in the track a lost cue keeps its own beats as well: measures 3 and 4 stay empty.
+    const NylData later = Reread(Generate(NylDj::Dialect::Ver1_1, charts,
+                                          {Main(0, "alpha", 0), Main(8, "absent", 0), Main(16, "alpha", 0), End(32)}));
+    std::vector<uint32_t> measures;
+    for (const NYLTYPES::ButtonInfo& chip : later.tracks[NYLTYPES::kTrackBtA].buttons)
+        if (measures.empty() || measures.back() != chip.pos.measure)
+            measures.push_back(chip.pos.measure);
+    EXPECT_EQ(measures, (std::vector<uint32_t>{1, 2, 5, 6, 7, 8}));
 }
 
 TEST(NylDj, VersionOneKeepsACueWithoutASourceChartOnItsGrid) {
