@@ -176,12 +176,20 @@ TEST_F(BattleTest, TheSameEventsKeepTheSameWaves) {
 
 TEST_F(BattleTest, OnlyANonEndingCardGetsAFillBeforeTheEnd) {
     const auto context = LoadedContext();
-    context->ThrowNextCard(FirstCard(*context, CardKind::Start, 101));
-    const auto& cues = context->GetTrackData()->GetChartCues();
-    ASSERT_GE(cues.size(), 3u);
-    const auto& fill = cues[cues.size() - 2];
-    EXPECT_EQ(fill.type, AutoDj::TrackGenerator::ChartCueType::Fill);
-    EXPECT_FLOAT_EQ(fill.position, cues.back().position - 4.0f);
+    // The fill plays the last four beats of the main phrase's own chart, also when that phrase starts later.
+    for (const Card& card : {FirstCard(*context, CardKind::Start, 101), FirstCard(*context, CardKind::Main, 102)}) {
+        context->ThrowNextCard(card);
+        const auto& cues = context->GetTrackData()->GetChartCues();
+        ASSERT_GE(cues.size(), 3u);
+        const auto& fill = cues[cues.size() - 2];
+        const auto& main = cues[cues.size() - 3];
+        EXPECT_EQ(fill.type, AutoDj::TrackGenerator::ChartCueType::Fill);
+        EXPECT_FLOAT_EQ(fill.position, cues.back().position - 4.0f);
+        EXPECT_EQ(fill.sourceName, main.sourceName);
+        EXPECT_EQ(fill.partIndex, main.partIndex);
+        EXPECT_FLOAT_EQ(fill.sourcePosition, main.sourcePosition + fill.position - main.position);
+        EXPECT_EQ(fill.first, 1);
+    }
 
     const auto ending = LoadedContext();
     ending->ThrowNextCard(FirstCard(*ending, CardKind::Ending, 102));
