@@ -21,7 +21,6 @@
 #include "scene/developer/page_controls.h"
 #include "sound/ctrl_sound.h"
 #include "ui/transition/shutter.h"
-#include "ui/transition/stage_loading.h"
 
 namespace DustmereTest {
 

@@ -21,6 +21,8 @@
 #include "qz2d/packages/package_loading.h"
 #include "scene/developer/generator/automa_ruzurazo_texts.h"
 #include "scene/developer/page_controls.h"
+#include "ui/transition/shutter.h"
+#include "ui/transition/stage_loading.h"
 
 namespace DustmereTest {
 
@@ -115,6 +117,9 @@ void AutomaRuzurazoTest::Term() {
     StopCheck();
     ReleasePreview();
     System().Reset();
+    // A game started from the page may have left the stage's loading screen and the shutter behind.
+    ui::GetStageLoading().Release();
+    ui::GetShutter().Abort();
     m_jacket.Detach();
     m_background.reset();
 }
