@@ -64,8 +64,9 @@ constexpr std::uint32_t kOverlayKind = 5;
 constexpr QZ2D::Priority kOverlayPriority = 40;
 constexpr std::uint32_t kWaitShownAfterFrames = 120;
 constexpr int kEventSavePumps = 3;
-/// Where the notice of a play that was not saved lies, above the overlay's guide.
-constexpr int kNotSavedY = 1720;
+/// Where the notice of a play that was not saved lies: under the title, above the panels, where the skill analyzer's
+/// rows below the tracks do not reach.
+constexpr int kNotSavedY = 228;
 constexpr QZ2D::Priority kNotSavedPriority = 0;
 
 enum class ExitStep { Close, WaitClosed, Return };
