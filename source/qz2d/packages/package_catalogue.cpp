@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
+#include <ranges>
 
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
@@ -18,17 +19,26 @@ namespace {
 constexpr char kCataloguePath[] = "/data/others/graphics_packages.xml";
 constexpr std::string_view kSuffixMark = "%s";
 constexpr std::string_view kExtension = ".ifs";
-/// A package whose name has no language may come with its Japanese captions in a second file beside it.
-constexpr std::string_view kJapaneseTwin = ".ja.ifs";
+/// A package whose name has no language may come with the captions of a region's language in a second file beside it.
+constexpr std::string_view kTwinSuffixes[] = {"", ".ja.ifs", ".ko.ifs"};
 
-/// Set by the region's language: whether a package is read from its Japanese twin where it has one.
-std::atomic<bool> g_japaneseTwins = false;
+/// Set by the region's language: which twins a package is read from where it has one.
+std::atomic<qz2d::TwinLanguage> g_twins = qz2d::TwinLanguage::None;
 
-/// The Japanese twin of a file, when it has one.
-std::optional<std::string> FindJapaneseTwin(const std::string& path) {
-    if (!path.ends_with(kExtension) || path.ends_with(kJapaneseTwin))
+std::string_view SuffixOf(qz2d::TwinLanguage twins) {
+    return kTwinSuffixes[static_cast<std::size_t>(twins)];
+}
+
+bool IsTwin(const std::string& path) {
+    return std::ranges::any_of(kTwinSuffixes | std::views::drop(1),
+                               [&](std::string_view suffix) { return path.ends_with(suffix); });
+}
+
+/// The twin of a file in that language, when it has one.
+std::optional<std::string> FindTwin(const std::string& path, qz2d::TwinLanguage twins) {
+    if (twins == qz2d::TwinLanguage::None || !path.ends_with(kExtension) || IsTwin(path))
         return std::nullopt;
-    std::string twin = path.substr(0, path.size() - kExtension.size()).append(kJapaneseTwin);
+    std::string twin = path.substr(0, path.size() - kExtension.size()).append(SuffixOf(twins));
     return zel_fs_stat(twin) ? std::optional(std::move(twin)) : std::nullopt;
 }
 
@@ -109,9 +119,7 @@ std::string GetIfsPath(std::string_view folder, std::string_view name) {
     const auto hasName = [&](const auto& row) { return row.second.pattern == name; };
     if (name.starts_with("../") && std::ranges::any_of(GetIfsResourceTable(), hasName))
         path = zel_fs_normalize_path(path).value_or(path);
-    if (g_japaneseTwins)
-        return FindJapaneseTwin(path).value_or(path);
-    return path;
+    return FindTwin(path, g_twins).value_or(path);
 }
 
 const char* IfsResourceNameMap::Get(int number) {
@@ -159,31 +167,39 @@ void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::Reg
     }
 
     const std::string oldName = names.Get(number);
-    const bool twins = g_japaneseTwins;
-    const bool hasTwin = twins ? path.ends_with(kJapaneseTwin) : FindJapaneseTwin(path).has_value();
-    const bool twinsChanged = hasTwin && names.m_namedForTwins.contains(number) != twins;
+    const qz2d::TwinLanguage twins = g_twins;
+    const auto named = names.m_twinsNamedFor.find(number);
+    const qz2d::TwinLanguage namedFor = named != names.m_twinsNamedFor.end() ? named->second : qz2d::TwinLanguage::None;
+    // The path is the twin read now where there is one, and otherwise the package itself, which may have a twin of
+    // the language it was read in before.
+    const bool twinsChanged = namedFor != twins && (IsTwin(path) || FindTwin(path, namedFor).has_value());
     if (oldName == name && !twinsChanged)
         return;
     ReleasedLoads released;
     if (!oldName.empty() && names.m_reloader)
         released = ReleaseUnlessInUse(oldName, *names.m_reloader);
     names.Set(number, name);
-    if (twins)
-        names.m_namedForTwins.insert(number);
-    else
-        names.m_namedForTwins.erase(number);
+    names.m_twinsNamedFor[number] = twins;
     for (int i = 0; i < released.count; ++i)
         names.m_reloader->Load(number, released.group);
 }
 
 namespace qz2d {
 
-void ReadJapaneseTwins(bool read) {
-    g_japaneseTwins = read;
+void ReadTwins(TwinLanguage twins) {
+    g_twins = twins;
+}
+
+TwinLanguage TwinsOf(platform::RegionCode region) {
+    switch (region) {
+        case platform::RegionCode::J: return TwinLanguage::Japanese;
+        case platform::RegionCode::K: return TwinLanguage::Korean;
+        default: return TwinLanguage::None;
+    }
 }
 
 void LoadLanguagePacks(platform::RegionCode region) {
-    ReadJapaneseTwins(region == platform::RegionCode::J);
+    ReadTwins(TwinsOf(region));
     for (int number = 0; number < kIfsResourceCount; ++number)
         LoadLanguagePack(GetIfsResourceNameMap(), number, region);
 }

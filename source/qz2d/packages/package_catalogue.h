@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,6 +27,9 @@ inline constexpr int kIfsGroupScene = 5;
 
 enum class IfsLanguageKind : std::int32_t { None, TwoLetters, OneLetter };
 
+/// The language of the twins that packages without a language of their own are read from.
+enum class TwinLanguage { None, Japanese, Korean };
+
 struct IfsResourceEntry {
     std::string pattern;  ///< Below the package folder; "%s" stands for the language suffix.
     int group = kIfsGroupScene;
@@ -51,16 +53,10 @@ class IfsResourceNameMap;
 void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::RegionCode region);
 
 namespace qz2d {
-class IfsResourceNameMap;
-}  // namespace qz2d
-
-void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::RegionCode region);
-
-namespace qz2d {
 
 /// The file of a package name. The file system refuses a ".." that leaves its mount, so it is resolved here, but only
-/// for the catalogue's own rows: one of those lies under /vudo. In Japan a package that has a Japanese twin
-/// (`NAME.ja.ifs` beside `NAME.ifs`) is read from the twin, under its own name.
+/// for the catalogue's own rows: one of those lies under /vudo. Where twins are read, a package that has a twin in
+/// their language (`NAME.ja.ifs` or `NAME.ko.ifs` beside `NAME.ifs`) is read from the twin, under its own name.
 std::string GetIfsPath(std::string_view folder, std::string_view name);
 
 /// What a change of language needs of the package loader. Both calls wait for their result.
@@ -87,8 +83,8 @@ private:
 
     zel::Mutex m_mutex;
     std::map<int, std::string> m_names;
-    /// The numbers named while Japanese twins were read: a package of such a number was read from its twin.
-    std::set<int> m_namedForTwins;
+    /// The twins that were read when each number was named: a package of the number was read from such a twin.
+    std::map<int, TwinLanguage> m_twinsNamedFor;
     IPackageReloader* m_reloader = nullptr;
 };
 
@@ -101,16 +97,18 @@ const char* GetIfsResourceName(int number);
 QZ2D::CFileData* FindIfsFileData(int number);
 
 /// Names the package for the region, or for Japan when the region has no file of it. A package that is loaded under
-/// another name and has no layers is replaced by the new one, with as many loads; so is one with a Japanese twin that
-/// was read in the other language than the twins are read in now.
+/// another name and has no layers is replaced by the new one, with as many loads; so is one with a twin that was
+/// read in another language than the twins are read in now, or read without the twins that are read now.
 void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::RegionCode region);
 
 namespace qz2d {
 
-/// Whether GetIfsPath gives a package's Japanese twin where it has one; the region's language sets it.
-void ReadJapaneseTwins(bool read);
+/// Which twins GetIfsPath gives in place of a package where it has one; the region's language sets it.
+void ReadTwins(TwinLanguage twins);
+/// Japanese in Japan, Korean in Korea, and none elsewhere.
+TwinLanguage TwinsOf(platform::RegionCode region);
 
-/// The same for every number of the process's name map, and the Japanese twins in Japan.
+/// LoadLanguagePack for every number of the process's name map, with the region's twins.
 void LoadLanguagePacks(platform::RegionCode region);
 
 }  // namespace qz2d

@@ -75,6 +75,32 @@ TEST(Builder, WritesTheJapaneseTwinOfAPackageWithoutALanguageBesideIt) {
     EXPECT_NE(*japanese, *english);
 }
 
+TEST(Builder, GivesEachLanguageItsOwnTwinsAndTheOthersTheEnglish) {
+    const test::Project project;
+    project.Put("tables/graphics_packages.xml", R"(<packages><package id="4" path="ver06/title.ifs"/>
+        <package id="5" path="ver06/title_%s.ifs" language="1"/></packages>)");
+    for (const char* folder : {"graphics/ver06/title/", "graphics/ver06/title_lang/"}) {
+        project.Put(std::string(folder) + "a.xml", kButton);
+        project.Put(std::string(folder) + "a.ko.xml",
+                    R"(<l><symbol name="s" size="400 100"><button text="확인"/></symbol></l>)");
+    }
+    project.Put("graphics/ver06/title_lang/a.ja.xml",
+                R"(<l><symbol name="s" size="400 100"><button text="はい"/></symbol></l>)");
+    ASSERT_THAT(project.Build().errors, IsEmpty());
+    const auto english = project.Built("/data/graphics/ver06/title.ifs");
+    const auto korean = project.Built("/data/graphics/ver06/title.ko.ifs");
+    ASSERT_TRUE(english && korean);
+    EXPECT_NE(*english, *korean);
+    EXPECT_FALSE(project.Built("/data/graphics/ver06/title.ja.ifs")) << "without Japanese twins the package is read";
+
+    const auto japanese = project.Built("/data/graphics/ver06/title_ja.ifs");
+    const auto koreanPackage = project.Built("/data/graphics/ver06/title_ko.ifs");
+    const auto englishPackage = project.Built("/data/graphics/ver06/title_en.ifs");
+    ASSERT_TRUE(japanese && koreanPackage && englishPackage);
+    EXPECT_NE(*japanese, *koreanPackage);
+    EXPECT_NE(*koreanPackage, *englishPackage);
+}
+
 TEST(Builder, GivesTheSameBytesInAnyCheckoutAndAcceptsACopy) {
     const test::Project first, second, third;
     for (const test::Project* project : {&first, &second, &third}) {

@@ -165,6 +165,11 @@ TEST(Layout, CaptionsAlignWrapAndShrinkWithinTheirBox) {
         "box='0 0 " + std::to_string(ink("box='0 0 600 100'", "カードでアリーナ").width * 5 / 8) + " 200'";
     EXPECT_EQ(ink(narrow, "カードでアリーナ"), ink(narrow, "カードで\\nアリーナ"));
     EXPECT_EQ(ink(narrow, "カード・アリーナ"), ink(narrow, "カード・\\nアリーナ")) << "the middle dot parts two words";
+    // Korean has spaces between its words, and a line breaks only there.
+    const std::string korean = "플레이어 여러분";
+    const std::string narrowForKorean =
+        "box='0 0 " + std::to_string(ink("box='0 0 600 100'", korean).width * 3 / 4) + " 200'";
+    EXPECT_EQ(ink(narrowForKorean, korean), ink(narrowForKorean, "플레이어\n여러분"));
     // A line starts with no closing mark or small kana, and ends with no opening bracket: where the last character
     // would break the rule, the one before it goes down with it.
     const std::pair<const char*, const char*> unbroken[] = {

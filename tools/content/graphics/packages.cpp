@@ -18,15 +18,22 @@ constexpr char kExtension[] = ".ifs";
 /// Stands in a source folder's name where the package's name has the language.
 constexpr char kLanguageMark[] = "lang";
 
-/// By the catalogue's language kind. Captions are English, but where a layout file of the folder has a Japanese
-/// twin, `NAME.ja.xml`, which the Japanese packages take in its place. Such a folder also gets Korean packages with
-/// the English captions: without them that region would fall back to the Japanese ones. A package whose name has no
-/// language gets its Japanese twins in a second file, `NAME.ja.ifs`, which the game reads in place of it in Japan.
+/// By the catalogue's language kind. Captions are English, but where a layout file of the folder has a twin in a
+/// region's language, `NAME.ja.xml` or `NAME.ko.xml`, which that language's packages take in its place. A folder with
+/// Japanese twins also gets Korean packages, from its Korean twins or the English captions: without them that region
+/// would fall back to the Japanese ones. A package whose name has no language gets the twins of each language in a
+/// second file, `NAME.ja.ifs` or `NAME.ko.ifs`, which the game reads in place of it in that region.
 const std::vector<std::string> kLanguageSuffixes[] = {{""}, {"ja", "en"}, {"j", "a", "u"}};
 constexpr std::pair<std::string_view, std::string_view> kKoreanOfJapanese[] = {{"_ja", "_ko"}, {"_j", "_k"}};
-constexpr std::string_view kJapaneseTwin = ".ja.xml";
-constexpr std::string_view kJapanesePackageTwin = ".ja.ifs";
 constexpr std::string_view kLayoutExtension = ".xml";
+
+/// The languages that layouts have twins in; English is the layouts' own.
+enum class Language { English, Japanese, Korean };
+constexpr struct {
+    Language language;
+    std::string_view layoutTwin;
+    std::string_view packageTwin;
+} kTwins[] = {{Language::Japanese, ".ja.xml", ".ja.ifs"}, {Language::Korean, ".ko.xml", ".ko.ifs"}};
 
 /// The files to write, by source folder.
 using Destinations = std::map<std::string, std::set<std::string>>;
@@ -92,17 +99,32 @@ std::string KoreanOf(const std::string& japanesePath) {
     return japanesePath;
 }
 
-std::string TwinOf(const std::string& file) {
-    return file.substr(0, file.size() - kLayoutExtension.size()) + std::string(kJapaneseTwin);
+/// The language of a layout file: English unless it is a twin.
+Language LanguageOf(const std::string& file) {
+    for (const auto& twin : kTwins) {
+        if (file.ends_with(twin.layoutTwin))
+            return twin.language;
+    }
+    return Language::English;
 }
 
-/// The layout files of a package in Japanese or in English.
-std::vector<std::string> FilesInLanguage(const std::vector<std::string>& files, bool japanese) {
+std::string TwinOf(const std::string& file, std::string_view layoutTwin) {
+    return file.substr(0, file.size() - kLayoutExtension.size()) + std::string(layoutTwin);
+}
+
+/// The layout files of a package in that language: its twins in place of the English files they replace.
+std::vector<std::string> FilesInLanguage(const std::vector<std::string>& files, Language language) {
+    const auto replaced = [&](const std::string& file) {
+        for (const auto& twin : kTwins) {
+            if (twin.language == language && std::ranges::find(files, TwinOf(file, twin.layoutTwin)) != files.end())
+                return true;
+        }
+        return false;
+    };
     std::vector<std::string> chosen;
     for (const std::string& file : files) {
-        const bool twin = file.ends_with(kJapaneseTwin);
-        const bool replaced = !twin && std::ranges::find(files, TwinOf(file)) != files.end();
-        if (twin ? japanese : !(japanese && replaced))
+        const Language own = LanguageOf(file);
+        if (own == Language::English ? !replaced(file) : own == language)
             chosen.push_back(file);
     }
     return chosen;
@@ -129,36 +151,47 @@ void PlanPackages(Plan& plan) {
     AddUnlistedFolders(plan.GetSources(), destinations);
     for (const auto& [folder, paths] : destinations) {
         const std::vector<std::string> files = AllLayoutFiles(plan.GetSources(), folder);
-        std::set<std::string> japanese;
+        const std::vector<std::string> english = FilesInLanguage(files, Language::English);
+        const std::vector<std::string> japanese = FilesInLanguage(files, Language::Japanese);
+        const std::vector<std::string> korean = FilesInLanguage(files, Language::Korean);
+        std::set<std::string> japanesePaths;
         std::set<std::string> others;
         for (const std::string& path : paths)
-            (IsJapanesePackage(path) ? japanese : others).insert(path);
-        if (FilesInLanguage(files, true) == FilesInLanguage(files, false)) {
+            (IsJapanesePackage(path) ? japanesePaths : others).insert(path);
+        if (japanese == english && korean == english) {
             PlanPackage(plan, files, paths);
             continue;
         }
-        if (japanese.empty()) {
-            std::set<std::string> twins;
-            for (const std::string& path : paths)
-                twins.insert(path.substr(0, path.size() - std::string_view(kExtension).size()) +
-                             std::string(kJapanesePackageTwin));
-            PlanPackage(plan, FilesInLanguage(files, true), twins);
-            PlanPackage(plan, FilesInLanguage(files, false), paths);
+        if (japanesePaths.empty()) {
+            for (const auto& twin : kTwins) {
+                const std::vector<std::string> twinFiles = FilesInLanguage(files, twin.language);
+                if (twinFiles == english)
+                    continue;
+                std::set<std::string> twins;
+                for (const std::string& path : paths)
+                    twins.insert(path.substr(0, path.size() - std::string_view(kExtension).size()) +
+                                 std::string(twin.packageTwin));
+                PlanPackage(plan, twinFiles, twins);
+            }
+            PlanPackage(plan, english, paths);
             continue;
         }
         if (others.empty()) {
-            PlanPackage(plan, FilesInLanguage(files, false), paths);
+            PlanPackage(plan, english, paths);
             continue;
         }
-        for (const std::string& path : japanese)
-            others.insert(KoreanOf(path));
-        PlanPackage(plan, FilesInLanguage(files, true), japanese);
-        PlanPackage(plan, FilesInLanguage(files, false), others);
+        std::set<std::string> koreanPaths;
+        for (const std::string& path : japanesePaths)
+            (korean == english ? others : koreanPaths).insert(KoreanOf(path));
+        PlanPackage(plan, japanese, japanesePaths);
+        if (!koreanPaths.empty())
+            PlanPackage(plan, korean, koreanPaths);
+        PlanPackage(plan, english, others);
     }
 }
 
 std::vector<std::string> LayoutFiles(const Sources& sources, const std::string& folder) {
-    return FilesInLanguage(AllLayoutFiles(sources, folder), false);
+    return FilesInLanguage(AllLayoutFiles(sources, folder), Language::English);
 }
 
 void WritePackage(Job& job, const std::string& path, const Draft& draft) {

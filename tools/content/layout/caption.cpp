@@ -103,6 +103,18 @@ bool IsKatakana(std::string_view character) {
     return (block == kFirstBlock && static_cast<unsigned char>(character[2]) >= kFirstInBlock) || block == kLastBlock;
 }
 
+/// A Hangul syllable, from 가 to 힣 (U+AC00 to U+D7A3). Korean is written with spaces between its words, so a line
+/// ends between two of them only at a space.
+bool IsHangul(std::string_view character) {
+    constexpr char32_t kFirst = 0xAC00, kLast = 0xD7A3;
+    constexpr unsigned kLeadBits = 0x0F, kTrailBits = 0x3F;
+    if (character.size() != 3)
+        return false;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };
+    const char32_t code = (byte(0) & kLeadBits) << 12 | (byte(1) & kTrailBits) << 6 | (byte(2) & kTrailBits);
+    return code >= kFirst && code <= kLast;
+}
+
 std::vector<Piece> Pieces(const std::string& paragraph, bool betweenWide) {
     constexpr unsigned char kAscii = 0x80;
     constexpr unsigned char kThreeBytes = 0xE0;
@@ -119,7 +131,7 @@ std::vector<Piece> Pieces(const std::string& paragraph, bool betweenWide) {
         }
         const std::size_t length = byte < kAscii ? 1 : byte >= kFourBytes ? 4 : byte >= kThreeBytes ? 3 : 2;
         const std::string character = paragraph.substr(at, length);
-        const bool wide = length == 3;
+        const bool wide = length == 3 && !IsHangul(character);
         const bool keptBack = opened || IsOneOf(character, kNoLineStart);
         const bool katakana = IsKatakana(character);
         const bool sameWord =

@@ -59,24 +59,30 @@ TEST_F(PackageCatalogue, FallsBackToJapaneseUnlessTheLanguageHasAFile) {
     EXPECT_STREQ(m_names.Get(kCautionInLanguage), "ver06/caution_ko.ifs");
 }
 
-TEST_F(PackageCatalogue, ReadsAPackageFromItsJapaneseTwinInJapanOnly) {
+TEST_F(PackageCatalogue, ReadsAPackageFromItsTwinInTheRegionsLanguageOnly) {
     m_sandbox.Put("/data/graphics/ver06/twinned.ifs", "");
     m_sandbox.Put("/data/graphics/ver06/twinned.ja.ifs", "");
+    m_sandbox.Put("/data/graphics/ver06/twinned.ko.ifs", "");
+    m_sandbox.Put("/data/graphics/ver06/japanese.ifs", "");
+    m_sandbox.Put("/data/graphics/ver06/japanese.ja.ifs", "");
     const struct {
-        bool japanese;
+        platform::RegionCode region;
         const char* name;
         const char* path;
     } cases[] = {
-        {true, "ver06/twinned.ifs", "/data/graphics/ver06/twinned.ja.ifs"},
-        {false, "ver06/twinned.ifs", "/data/graphics/ver06/twinned.ifs"},
-        {true, "ver06/alone.ifs", "/data/graphics/ver06/alone.ifs"},
-        {true, "ver06/twinned.ja.ifs", "/data/graphics/ver06/twinned.ja.ifs"},
+        {platform::RegionCode::J, "ver06/twinned.ifs", "/data/graphics/ver06/twinned.ja.ifs"},
+        {platform::RegionCode::K, "ver06/twinned.ifs", "/data/graphics/ver06/twinned.ko.ifs"},
+        {platform::RegionCode::A, "ver06/twinned.ifs", "/data/graphics/ver06/twinned.ifs"},
+        {platform::RegionCode::K, "ver06/japanese.ifs", "/data/graphics/ver06/japanese.ifs"},
+        {platform::RegionCode::J, "ver06/alone.ifs", "/data/graphics/ver06/alone.ifs"},
+        {platform::RegionCode::J, "ver06/twinned.ja.ifs", "/data/graphics/ver06/twinned.ja.ifs"},
+        {platform::RegionCode::K, "ver06/twinned.ja.ifs", "/data/graphics/ver06/twinned.ja.ifs"},
     };
     for (const auto& c : cases) {
-        qz2d::ReadJapaneseTwins(c.japanese);
-        EXPECT_EQ(qz2d::GetIfsPath(QZ2D::kGraphicsRoot, c.name), c.path) << c.name << c.japanese;
+        qz2d::ReadTwins(qz2d::TwinsOf(c.region));
+        EXPECT_EQ(qz2d::GetIfsPath(QZ2D::kGraphicsRoot, c.name), c.path) << c.name << static_cast<int>(c.region);
     }
-    qz2d::ReadJapaneseTwins(false);
+    qz2d::ReadTwins(qz2d::TwinLanguage::None);
 }
 
 TEST_F(PackageCatalogue, ANewLanguageTakesOverTheLoadsOfTheOld) {
@@ -94,38 +100,41 @@ TEST_F(PackageCatalogue, ANewLanguageTakesOverTheLoadsOfTheOld) {
 
 TEST_F(PackageCatalogue, ARegionChangeRereadsAPackageFromItsTwinOrFromItself) {
     for (const auto& [path, image] : {std::pair{"/data/graphics/ver06/caution.ifs", "english_dot"},
-                                      std::pair{"/data/graphics/ver06/caution.ja.ifs", "japanese_dot"}}) {
+                                      std::pair{"/data/graphics/ver06/caution.ja.ifs", "japanese_dot"},
+                                      std::pair{"/data/graphics/ver06/caution.ko.ifs", "korean_dot"}}) {
         test::TestPackage package;
         package.AddImage(image, gfx::Image(2, 2, gfx::kWhite));
         m_sandbox.Put(path, package.Archive());
     }
-    qz2d::ReadJapaneseTwins(true);
+    qz2d::ReadTwins(qz2d::TwinLanguage::Japanese);
     LoadLanguagePack(m_names, kCaution, platform::RegionCode::J);
     Load(kCaution, qz2d::kIfsGroupPrintedCard);
     Load(kCaution, qz2d::kIfsGroupPrintedCard);
     ASSERT_NE(QZ2D::FindTexture("japanese_dot"), nullptr);
 
     const struct {
-        bool japanese;
         platform::RegionCode region;
         const char* shown;
-        const char* gone;
     } cases[] = {
-        {false, platform::RegionCode::A, "english_dot", "japanese_dot"},
-        {false, platform::RegionCode::K, "english_dot", "japanese_dot"},
-        {true, platform::RegionCode::J, "japanese_dot", "english_dot"},
+        {platform::RegionCode::A, "english_dot"},  {platform::RegionCode::K, "korean_dot"},
+        {platform::RegionCode::J, "japanese_dot"}, {platform::RegionCode::K, "korean_dot"},
+        {platform::RegionCode::A, "english_dot"},
     };
     for (const auto& c : cases) {
-        qz2d::ReadJapaneseTwins(c.japanese);
+        qz2d::ReadTwins(qz2d::TwinsOf(c.region));
         LoadLanguagePack(m_names, kCaution, c.region);
         EXPECT_STREQ(m_names.Get(kCaution), "ver06/caution.ifs");
-        EXPECT_EQ(QZ2D::FindTexture(c.gone), nullptr) << c.shown;
+        for (const char* other : {"english_dot", "japanese_dot", "korean_dot"}) {
+            if (std::string_view(other) != c.shown) {
+                EXPECT_EQ(QZ2D::FindTexture(other), nullptr) << c.shown << " " << other;
+            }
+        }
         const QZ2D::CFileData* package = QZ2D::FindTexture(c.shown);
         ASSERT_NE(package, nullptr) << c.shown;
         EXPECT_EQ(package->GetLoadCount(), 2) << c.shown;
         EXPECT_EQ(package->GetLevel(), qz2d::kIfsGroupPrintedCard) << c.shown;
     }
-    qz2d::ReadJapaneseTwins(false);
+    qz2d::ReadTwins(qz2d::TwinLanguage::None);
 }
 
 TEST_F(PackageCatalogue, APackageWithALayerStaysLoaded) {
