@@ -130,6 +130,10 @@ void CLive2DAsyncCrewComponent::SetVisible(bool visible) {
     });
 }
 
+bool CLive2DAsyncCrewComponent::IsLoading() const {
+    return m_load && !m_load->work.job->IsDone();
+}
+
 bool CLive2DAsyncCrewComponent::IsAtRest() const {
     return m_inner->IsAtRest();
 }

@@ -54,7 +54,8 @@ public:
     std::string GetMotionText() const override;
     std::uint32_t GetLoadedCrewId() const { return m_outfit.crewId; }
     bool IsReleased() const { return m_released; }
-    bool IsLoading() const { return m_load != nullptr; }
+    /// Only while the background job reads the models; the next Poll takes them over.
+    bool IsLoading() const override;
 
     /// The main loop's step: takes over a finished load, starts the next, replays the calls.
     void Poll();

@@ -54,6 +54,8 @@ public:
     virtual void SetOutsideParameter(std::string_view /*name*/, float /*value*/, float /*weight*/) {}
 
     virtual bool IsAtRest() const = 0;
+    /// Its models are still being read in the background; a crew that loads in place never is.
+    virtual bool IsLoading() const { return false; }
     // These answer as a model does, which has no timeline.
     virtual bool IsAtRestLabel() const { return true; }
     virtual bool IsLive2D() const { return true; }
@@ -72,5 +74,9 @@ std::shared_ptr<CCrewComponentBase> ObtainCrewComponent(int crewId);
 /// `waitedMs` reached `limitMs`. A 2D navigator with nothing on screen never comes to rest, so every such
 /// wait is bounded.
 bool IsCrewWaitOver(const CCrewComponentBase* crew, std::uint32_t waitedMs, std::uint32_t limitMs);
+
+/// Holds the calling thread, asleep on the host clock, while the crew loads, for at most `limitMs`. True when it has
+/// finished loading (or there is none).
+bool WaitWhileCrewLoads(const CCrewComponentBase* crew, std::uint32_t limitMs);
 
 }  // namespace live2d

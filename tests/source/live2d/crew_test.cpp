@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "gamedata/registry.h"
 #include "host/gfx/texture.h"
 #include "host/zel/env.h"
+#include "host/zel/time.h"
 #include "live2d/character_models.h"
 #include "live2d/crew/async_crew_component.h"
 #include "live2d/crew/crew_component.h"
@@ -159,6 +161,28 @@ TEST_F(Navigators, AWaitOnACrewWithNothingToShowIsBounded) {
         EXPECT_TRUE(live2d::IsCrewWaitOver(nullptr, 0, 3000));
     }
     GraphicUtility::StopPackageLoader();
+}
+
+TEST_F(Navigators, AWaitForACrewBeingReadEndsWithItsModelsOrAtItsBound) {
+    const auto crew = CreateLive2DAsyncCrewComponent();
+    EXPECT_FALSE(crew->IsLoading());
+    EXPECT_TRUE(live2d::WaitWhileCrewLoads(crew.get(), 0));
+    // The one worker is kept busy, so that the models are read only once the test lets it go.
+    std::atomic<bool> released = false;
+    GetBackgroundWorkerPool().Post([&released] {
+        while (!released)
+            zel::SleepFor(std::chrono::milliseconds(1));
+    });
+    crew->SetCrew(14, 21);
+    CLive2DManager::GetInstance().Update(kFrame);
+    EXPECT_TRUE(crew->IsLoading());
+    EXPECT_FALSE(live2d::WaitWhileCrewLoads(crew.get(), 20));
+    released = true;
+    EXPECT_TRUE(live2d::WaitWhileCrewLoads(crew.get(), 30000));
+    EXPECT_FALSE(crew->IsLoading());
+    Step(*crew, 1);
+    EXPECT_EQ(crew->GetLoadedCrewId(), 14u);
+    EXPECT_TRUE(live2d::WaitWhileCrewLoads(nullptr, 0));
 }
 
 TEST_F(Navigators, AnAbandonedLoadIsNeverShownAndLeavesNothing) {

@@ -16,6 +16,7 @@
 #include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
 #include "gamedata/text/translations.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "io/developer_config.h"
 #include "io/input.h"
@@ -56,6 +57,7 @@ constexpr int kDayBoundaryHours = 5;
 constexpr int kSelectAgingLimit = 30;
 constexpr int kComponentAgingLimit = 180;
 constexpr std::uint32_t kNavigatorWaitMs = 1000;
+constexpr std::uint32_t kNavigatorLoadWaitMs = 30000;
 constexpr int kGreetingVoice = 0;
 constexpr int kLeaveVoice = 4;
 constexpr float kSlideIn = 0.1f;
@@ -479,6 +481,10 @@ void CMyRoomScene::StateFuncDecide() {
             ui::PlayLayerFrom(GetCursor(), "decide");
             EntrySound::kDecide.Play();
             if (kind == MyRoomPanelKind::StartGame) {
+                // The game goes on with this navigator: a change of crew that is still being read gets the time to
+                // finish, within a bound.
+                if (!live2d::WaitWhileCrewLoads(m_navigator.get(), kNavigatorLoadWaitMs))
+                    zel_log_warning("MyRoom", "The navigator has not loaded within %u ms", kNavigatorLoadWaitMs);
                 if (gamedata::IsNormalOperation()) {
                     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                         overlay->HoldTimer();
