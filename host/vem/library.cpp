@@ -1,6 +1,7 @@
 #include "host/vem/library.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "host/vem/opaque_parts.h"
 #include "host/zel/fs.h"
@@ -33,6 +34,23 @@ std::uint32_t FlatColorOf(const format::Image& image, const format::Page& page, 
     return first;
 }
 
+std::optional<format::Package> ReadPackageFile(std::string_view folder, std::string& error) {
+    const auto bytes = zel::ReadFile(PathIn(folder, format::kPackageFile));
+    if (!bytes) {
+        error = std::string(format::kPackageFile) + " cannot be read";
+        return std::nullopt;
+    }
+    return format::Read({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, error);
+}
+
+std::size_t PageBytes(const format::Page& page) {
+    return kBytesPerPixel * page.width * page.height;
+}
+
+std::string MissingPage(int page) {
+    return format::PageFileName(page) + " is missing or truncated";
+}
+
 }  // namespace
 
 Library::NameIndex::NameIndex(const auto& items) {
@@ -63,12 +81,7 @@ Library::~Library() {
 
 std::unique_ptr<Library> Library::Read(std::string_view name, std::string_view folder, const TextureCallbacks& textures,
                                        std::string& error) {
-    const auto bytes = zel::ReadFile(PathIn(folder, format::kPackageFile));
-    if (!bytes) {
-        error = std::string(format::kPackageFile) + " cannot be read";
-        return nullptr;
-    }
-    auto package = format::Read({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, error);
+    auto package = ReadPackageFile(folder, error);
     if (!package)
         return nullptr;
     auto library = std::make_unique<Library>(name, std::move(*package), textures);
@@ -79,22 +92,36 @@ std::unique_ptr<Library> Library::Read(std::string_view name, std::string_view f
     return library;
 }
 
+std::string Library::Check(std::string_view folder) {
+    std::string error;
+    const std::optional<format::Package> package = ReadPackageFile(folder, error);
+    if (!package)
+        return error;
+    for (int page = 0; page < std::ssize(package->pages); ++page) {
+        const auto bytes = zel::ReadFile(PathIn(folder, format::PageFileName(page)));
+        if (!bytes || bytes->size() < PageBytes(package->pages[page]))
+            return MissingPage(page);
+    }
+    return {};
+}
+
 bool Library::ReadPages(std::string_view folder, std::string& error) {
     // One buffer serves every page: fresh memory costs a fault per 4 KB, and a package may hold many large pages.
     std::size_t largest = 0;
     for (const format::Page& page : m_package.pages)
-        largest = std::max(largest, kBytesPerPixel * page.width * page.height);
+        largest = std::max(largest, PageBytes(page));
     const auto release = [this](void* block) { m_textures.release(nullptr, block); };
     const std::unique_ptr<void, decltype(release)> pixels(
         m_package.pages.empty() ? nullptr : m_textures.allocate(nullptr, largest), release);
     zel::AdviseHugePages(pixels.get(), largest);
     for (const format::Page& page : m_package.pages) {
-        const std::string fileName = format::PageFileName(static_cast<int>(m_textureIds.size()));
-        const std::size_t size = kBytesPerPixel * page.width * page.height;
+        const int index = static_cast<int>(m_textureIds.size());
+        const std::string fileName = format::PageFileName(index);
+        const std::size_t size = PageBytes(page);
         const zel::ScopedFile file(PathIn(folder, fileName));
         if (!pixels || !file ||
             zel_fs_read(file.Get(), {static_cast<std::byte*>(pixels.get()), size}) != static_cast<std::int64_t>(size)) {
-            error = fileName + " is missing or truncated";
+            error = MissingPage(index);
             return false;
         }
         const int id = m_textures.createTexture(TextureFormat::Bgra, page.width, page.height);

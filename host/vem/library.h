@@ -19,6 +19,9 @@ public:
     /// Null, with the reason in `error`, when a file is missing or damaged or a texture is refused.
     static std::unique_ptr<Library> Read(std::string_view name, std::string_view folder,
                                          const TextureCallbacks& textures, std::string& error);
+    /// What Read would find wrong with the files in `folder`, or an empty text, without making textures: every page
+    /// is read whole, so that its archive checks it.
+    static std::string Check(std::string_view folder);
 
     Library(std::string_view name, format::Package package, const TextureCallbacks& textures);
     ~Library();

@@ -48,6 +48,10 @@ PackageId vemu_ngp_read(std::string_view name, std::string_view mountPoint) {
     return id;
 }
 
+std::string vemu_ngp_check(std::string_view mountPoint) {
+    return Library::Check(mountPoint);
+}
+
 int vemu_create_stream_call_all(PackageId package) {
     return With(package, [](Player::Package& found) { found.playable = true; });
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -193,6 +194,8 @@ void vem_render(vem::LayerHandle layer);
 /// Reads the package whose files lie in a folder of the virtual file system, and makes its
 /// textures. A damaged package is refused with a warning and gives a negative id.
 vem::PackageId vemu_ngp_read(std::string_view name, std::string_view mountPoint);
+/// What would make vemu_ngp_read refuse the package there, or an empty text. Makes no textures and needs no player.
+std::string vemu_ngp_check(std::string_view mountPoint);
 /// Lets layers be made from the package's symbols.
 int vemu_create_stream_call_all(vem::PackageId package);
 /// Also takes PackageId::All. A clip that still plays one of its symbols keeps it until it goes.

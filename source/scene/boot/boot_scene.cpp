@@ -4,6 +4,7 @@
 
 #include "framework/test_mode.h"
 #include "host/ulm/system.h"
+#include "io/coins.h"
 #include "io/input.h"
 #include "platform/screen.h"
 #include "qz2d/font/font_manager.h"
@@ -102,6 +103,8 @@ void CBootScene::StateFuncRunBootLoader() {
             break;
         case Step::Decide:
             if (HasFailedRow()) {
+                // A coin that fell in while the cabinet stops here would be lost; the attract opens the blocker again.
+                IOUtility::SetCoinBlocker(false);
                 m_errorRow = 0;
                 return m_runner.ChangeState(&CBootScene::StateFuncShowErrors);
             }

@@ -1,5 +1,6 @@
 #include "scene/boot/game_data_check.h"
 
+#include <optional>
 #include <set>
 
 #include "chart/reader/nyl_file.h"
@@ -9,6 +10,7 @@
 #include "gamedata/music/music_queries.h"
 #include "host/zel/log.h"
 #include "platform/text/format.h"
+#include "ui/credit_packages.h"
 
 namespace {
 
@@ -51,6 +53,21 @@ ChartSurvey SurveyCharts(const std::vector<MusicInfoEntry>& musics) {
     return survey;
 }
 
+/// Nothing when every package of the screens that each credit passes would load.
+std::optional<BootItemStatus> CheckCreditPackages() {
+    const std::vector<ui::PackageFault> faults = ui::FindCreditPackageFaults();
+    for (const ui::PackageFault& fault : faults)
+        zel_log_warning(kCategory, "package %s %s; no credit can be shown, so no coin is taken", fault.name.c_str(),
+                        fault.fault.c_str());
+    if (faults.empty())
+        return std::nullopt;
+    const std::string& name = faults.front().name;
+    const std::string more = faults.size() > 1 ? FormatString(" (+%zu)", faults.size() - 1) : "";
+    return BootItemStatus{.state = BootItemState::Failed,
+                          .message = FormatString("SSD DATA ERROR (GRAPHIC): %s%s",
+                                                  name.substr(name.rfind('/') + 1).c_str(), more.c_str())};
+}
+
 }  // namespace
 
 namespace scene {
@@ -66,6 +83,8 @@ BootItemStatus CheckGameData() {
         return {.state = BootItemState::Failed,
                 .message = FormatString("%s %s", path.substr(path.rfind('/') + 1).c_str(), error.c_str())};
     }
+    if (std::optional<BootItemStatus> packages = CheckCreditPackages())
+        return *packages;
     ChartSurvey survey = SurveyCharts(*musics);
     const std::size_t faults = survey.unplayable.size();
     gamedata::SetUnplayableCharts(std::move(survey.unplayable));

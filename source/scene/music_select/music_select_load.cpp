@@ -29,15 +29,10 @@
 #include "qz2d/packages/package_loading.h"
 #include "scene/music_select/load_preparation.h"
 #include "scene/music_select/music_select_scene.h"
+#include "ui/credit_packages.h"
 #include "ui/options/option_select.h"
 
 namespace {
-
-constexpr int kScenePackages[] = {229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240,
-                                  241, 242, 243, 364, 379, 405, 179, 324, 36,  37,  214, 78,
-                                  79,  300, 301, 278, 279, 307, 318, 191, 192, 343, 344};
-/// The lane preview draws the play's judgement words, which are not resident.
-constexpr int kLanePreviewPackage = 314;
 
 /// The catalogue type whose entries are not opened by the standard-start event.
 constexpr int kNotOpenedCatalogType = 1;
@@ -172,8 +167,8 @@ void CMusicSelectScene::LoadMain() {
     }
     assets::PreloadMusicGlyphs();
     // The lane preview's packages first, so that the main thread makes the preview while the rest load.
-    LoadScenePackage(kLanePreviewPackage);
-    for (const int package : kScenePackages) {
+    LoadScenePackage(ui::kMusicSelectLanePreviewPackage);
+    for (const int package : ui::GetMusicSelectPackages()) {
         LoadScenePackage(package);
         ShutterLog::Printf("pid:%d", package);
         if (package == MusicSelectComponent::kLanePreviewFramePackage)

@@ -16,6 +16,7 @@
 #include "qz2d/text/text_types.h"
 #include "scene/card_entry/work/card_entry_packages.h"
 #include "sound/ctrl_sound.h"
+#include "ui/credit_packages.h"
 #include "ui/pay/coin_consume.h"
 #include "ui/pay/digit_entry.h"
 #include "ui/profile/appeal_card_font.h"
@@ -65,7 +66,7 @@ CCardEntryWork::~CCardEntryWork() {
 bool CCardEntryWork::LoadData() {
     zel_log_info(kLogCategory, "<CardEntrySceneWork LoadData Start>");
     bool loaded = true;
-    for (const int package : scene::GetCardEntryPackages()) {
+    for (const int package : ui::GetCardEntryPackages()) {
         zel_log_misc(kLogCategory, "pid:%d", package);
         if (!GraphicUtility::LoadIfs(package)) {
             zel_log_warning(kLogCategory, "package %s could not be loaded", GetIfsResourceName(package));

@@ -1,0 +1,46 @@
+#include "ui/credit_packages.h"
+
+#include <set>
+
+#include "qz2d/packages/package_catalogue.h"
+#include "qz2d/packages/package_check.h"
+
+namespace {
+
+constexpr int kCardEntryPackages[] = {51,  52,  55,  56,  57,  58,  191, 192, 214, 226, 80,  78,  79,  113, 114,
+                                      119, 168, 169, 117, 256, 257, 69,  70,  244, 245, 246, 247, 248, 249, 250,
+                                      251, 252, 253, 254, 255, 268, 269, 115, 116, 340, 341, 388, 389, 392};
+constexpr int kMusicSelectPackages[] = {229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240,
+                                        241, 242, 243, 364, 379, 405, 179, 324, 36,  37,  214, 78,
+                                        79,  300, 301, 278, 279, 307, 318, 191, 192, 343, 344};
+
+}  // namespace
+
+namespace ui {
+
+std::span<const int> GetCardEntryPackages() {
+    return kCardEntryPackages;
+}
+
+std::span<const int> GetMusicSelectPackages() {
+    return kMusicSelectPackages;
+}
+
+std::vector<PackageFault> FindCreditPackageFaults() {
+    std::set<int> packages(std::begin(kCardEntryPackages), std::end(kCardEntryPackages));
+    packages.insert(std::begin(kMusicSelectPackages), std::end(kMusicSelectPackages));
+    packages.insert(kMusicSelectLanePreviewPackage);
+    // Numbers that share a file are checked once.
+    std::set<std::string> names;
+    std::vector<PackageFault> faults;
+    for (const int package : packages) {
+        std::string name = GetIfsResourceName(package);
+        if (!names.insert(name).second)
+            continue;
+        if (std::string fault = qz2d::FindPackageFault(name); !fault.empty())
+            faults.push_back({std::move(name), std::move(fault)});
+    }
+    return faults;
+}
+
+}  // namespace ui
