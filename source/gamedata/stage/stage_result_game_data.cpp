@@ -39,10 +39,14 @@ bool OffersExtraTrack(gamedata::GameMode mode) {
 
 }  // namespace
 
+bool CStageResultGameData::IsInSaveRequest(const StageRecord& stage) const {
+    return CurrentPlayId() != 0 ? !stage.saved : &stage == &m_stages.back();
+}
+
 bool CStageResultGameData::WriteSaveRequest(platform::PropertyNode request) const {
     std::vector<TrackSaveRecord> tracks;
     for (const StageRecord& stage : m_stages) {
-        if (CurrentPlayId() != 0 ? !stage.saved : &stage == &m_stages.back())
+        if (IsInSaveRequest(stage))
             tracks.push_back(BuildTrackSaveRecord(stage));
     }
     if (gamedata::IServiceLink* service = gamedata::GetServiceLink(); service && tracks.size() > 1) {
@@ -64,9 +68,14 @@ void CStageResultGameData::AddStage(const StageRecord& stage) {
         added.partnerCount > gamedata::kMaxPartners ? kPartnersOfAnOverlongCount : std::max(added.partnerCount, 0);
 }
 
-void CStageResultGameData::MarkAllSaved() {
+// Without a play id an earlier stage that was not saved is not sent again, so it stays unsaved.
+void CStageResultGameData::MarkSent() {
     for (StageRecord& stage : m_stages)
-        stage.saved = true;
+        stage.saved = stage.saved || IsInSaveRequest(stage);
+}
+
+bool CStageResultGameData::HasUnsavedStage() const {
+    return std::ranges::any_of(m_stages, [](const StageRecord& stage) { return !stage.saved; });
 }
 
 const StageRecord* CStageResultGameData::GetStage(int index) const {

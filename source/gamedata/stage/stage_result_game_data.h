@@ -21,8 +21,10 @@ public:
     bool WriteSaveRequest(platform::PropertyNode request) const;
 
     void AddStage(const StageRecord& stage);
-    /// After the service has taken them.
-    void MarkAllSaved();
+    /// After the service has taken a save request: the stages that it held.
+    void MarkSent();
+    /// Whether the service lacks a stage of this credit.
+    bool HasUnsavedStage() const;
 
     /// Also the index of the coming stage.
     int GetStageCount() const { return static_cast<int>(m_stages.size()); }
@@ -41,6 +43,8 @@ public:
     bool AnyStageMarked() const;
 
 private:
+    bool IsInSaveRequest(const StageRecord& stage) const;
+
     std::vector<StageRecord> m_stages;
 };
 

@@ -211,7 +211,7 @@ void CResultScene::StateFuncSave() {
             if (track.IsPending())
                 return;
             if (track.HasSucceeded()) {
-                gamedata::GetStageResults().MarkAllSaved();
+                gamedata::GetStageResults().MarkSent();
             } else if (m_retryCount < kSaveRetryLimit) {
                 ++m_retryCount;
                 m_runner.ChangeStep(SaveStep::QueueTrack);

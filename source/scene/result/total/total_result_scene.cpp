@@ -333,8 +333,7 @@ void CTotalResultScene::StateFuncInitialCommunication() {
 void CTotalResultScene::NoteUnsavedPlay() {
     if (!gamedata::GetPlayerInfo().hasCard)
         return;
-    const StageRecord* last = gamedata::GetStageResults().GetLastStage();
-    const bool stagesSaved = !last || last->saved;
+    const bool stagesSaved = !gamedata::GetStageResults().HasUnsavedStage();
     const bool eventSaved = m_eventSaveQueued && network::GetServiceRequest<COrbServGameSaveEvent>().HasSucceeded();
     if (stagesSaved && eventSaved)
         return;

@@ -45,7 +45,7 @@ TEST_F(StageResults, SavesEveryUnsavedStageWithAPlayIdAndOnlyTheLastWithout) {
     test::FakeServiceLink service;
     gamedata::SetServiceLink(&service);
     gamedata::GetStageResults().AddStage(Stage(gamedata::ClearType::Complete));
-    gamedata::GetStageResults().MarkAllSaved();
+    gamedata::GetStageResults().MarkSent();
     gamedata::GetStageResults().AddStage(Stage(gamedata::ClearType::Complete));
     gamedata::GetStageResults().AddStage(Stage(gamedata::ClearType::Complete));
 
@@ -61,6 +61,23 @@ TEST_F(StageResults, SavesEveryUnsavedStageWithAPlayIdAndOnlyTheLastWithout) {
         EXPECT_EQ(track.All("matching").size(), 3u);
     EXPECT_THAT(service.logLines, ElementsAre("debug: try to save multi data. play_id=77, data_num=2"));
     gamedata::SetServiceLink(nullptr);
+}
+
+TEST_F(StageResults, AStageStaysUnsavedUntilASaveThatHeldItIsTaken) {
+    auto& stages = gamedata::GetStageResults();
+    stages.AddStage(Stage(gamedata::ClearType::Complete));
+    stages.AddStage(Stage(gamedata::ClearType::Complete));
+    // The first stage's save failed; without a play id the second's holds only itself.
+    ASSERT_EQ(SaveTracks().size(), 1u);
+    stages.MarkSent();
+    EXPECT_FALSE(stages.GetStage(0)->saved);
+    EXPECT_TRUE(stages.GetStage(1)->saved);
+    EXPECT_TRUE(stages.HasUnsavedStage());
+
+    gamedata::GetCreditState().playId = 77;
+    ASSERT_EQ(SaveTracks().size(), 1u);
+    stages.MarkSent();
+    EXPECT_FALSE(stages.HasUnsavedStage());
 }
 
 TEST_F(StageResults, ATrackIsReportedInTheServicesTerms) {
