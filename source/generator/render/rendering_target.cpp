@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 
 #include "platform/math/numbers.h"
 #include "sound/base/samples.h"
@@ -70,9 +72,9 @@ FrameIndex FrameOf(const TrackPositionProvider& positions, std::int32_t offset, 
     return frame > 0.0f ? static_cast<FrameIndex>(frame) : 0;
 }
 
-/// The samples of a silent float target of at least that many bytes, in whole 16-byte vectors.
-std::vector<float> CreateFloatWave(std::uint64_t bytes) {
-    return std::vector<float>(static_cast<std::size_t>((bytes + 15) / 16 * 16 / sizeof(float)));
+/// The samples of a float target of at least that many bytes, in whole 16-byte vectors.
+std::size_t FloatWaveSamples(std::uint64_t bytes) {
+    return static_cast<std::size_t>((bytes + 15) / 16 * 16 / sizeof(float));
 }
 
 /// 16-bit stereo in whole 16-byte vectors. Only the samples from `first` to `end` can be other than silence.
@@ -211,15 +213,38 @@ std::unique_ptr<RenderingTargetData> RenderingTargetData::Create(std::shared_ptr
     if (frames > kMaxTargetFrames)
         return nullptr;
     return std::make_unique<RenderingTargetData>(std::move(positions), offset,
-                                                 CreateFloatWave(frames * sizeof(float) * kChannels + kHeadroomBytes));
+                                                 FloatWaveSamples(frames * sizeof(float) * kChannels + kHeadroomBytes));
 }
 
 RenderingTargetData::RenderingTargetData(std::shared_ptr<const TrackPositionProvider> positions, std::int32_t offset,
-                                         std::vector<float> samples)
+                                         std::size_t samples)
     : m_positions(std::move(positions)),
       m_sampleOffset(offset),
-      m_samples(std::move(samples)),
+      m_samples(CreateSilence(samples)),
+      m_sampleCount(samples),
       m_firstWritten(kUnwritten) {}
+
+void RenderingTargetData::Free::operator()(float* samples) const {
+    std::free(samples);
+}
+
+RenderingTargetData::SilentFloats RenderingTargetData::CreateSilence(std::size_t samples) {
+    SilentFloats silence(static_cast<float*>(std::calloc(std::max<std::size_t>(samples, 1), sizeof(float))));
+    if (!silence)
+        throw std::bad_alloc();
+    return silence;
+}
+
+void RenderingTargetData::Grow(std::size_t samples) {
+    SilentFloats grown = CreateSilence(samples);
+    if (m_endWritten > m_firstWritten) {
+        const auto first = static_cast<std::size_t>(m_firstWritten) * kChannels;
+        const auto end = static_cast<std::size_t>(m_endWritten) * kChannels;
+        std::copy(m_samples.get() + first, m_samples.get() + end, grown.get() + first);
+    }
+    m_samples = std::move(grown);
+    m_sampleCount = samples;
+}
 
 FrameIndex RenderingTargetData::GetFrameIndex(float position) const {
     return FrameOf(*m_positions, m_sampleOffset, position);
@@ -243,10 +268,10 @@ void RenderingTargetData::MixPhrase(float position, const PhraseBlock& block, bo
     const std::size_t frames = block.size() / kChannels;
     const float level = lowCut ? std::pow(10.0f, kLowCutGainDb * 0.05f) : 1.0f;
     const auto destination = static_cast<std::size_t>(RoundDownToGroup(GetFrameIndex(position)));
-    if (m_samples.size() / kChannels < destination + frames)
-        m_samples.resize((destination + frames + kGrowthFrames) * kChannels);
+    if (m_sampleCount / kChannels < destination + frames)
+        Grow((destination + frames + kGrowthFrames) * kChannels);
 
-    const std::span<float> target = std::span(m_samples).subspan(destination * kChannels, frames * kChannels);
+    const std::span<float> target = Samples().subspan(destination * kChannels, frames * kChannels);
     if (platform::NearlyEqual(gain.first, gain.second)) {
         QZSoundLib2017::MixStereoWithEdgeRamps(target, std::span(block).first(frames * kChannels),
                                                {gain.first * level, gain.first * level});
@@ -267,9 +292,8 @@ void RenderingTargetData::MixPhrase(float position, const PhraseBlock& block, bo
 QZSoundLib2017::WavePtr RenderingTargetData::Finish() {
     if (m_endWritten > m_firstWritten) {
         // Only written frames hold sound, so the target is limited in place.
-        const auto written =
-            std::span(m_samples).subspan(static_cast<std::size_t>(m_firstWritten) * kChannels,
-                                         static_cast<std::size_t>(m_endWritten - m_firstWritten) * kChannels);
+        const auto written = Samples().subspan(static_cast<std::size_t>(m_firstWritten) * kChannels,
+                                               static_cast<std::size_t>(m_endWritten - m_firstWritten) * kChannels);
         const auto limiter = QZSoundLib2017::CreateCompressorDriver(kFloatFormat);
         QZSoundLib2017::CompressorParameters parameters = kLimiter;
         parameters.gain = limiter->GetParameters().gain;
@@ -279,8 +303,8 @@ QZSoundLib2017::WavePtr RenderingTargetData::Finish() {
         }
     }
     if (m_endWritten <= m_firstWritten)
-        return ConvertToPcm16(m_samples, 0, 0);
-    return ConvertToPcm16(m_samples, static_cast<std::size_t>(m_firstWritten) * kChannels,
+        return ConvertToPcm16(Samples(), 0, 0);
+    return ConvertToPcm16(Samples(), static_cast<std::size_t>(m_firstWritten) * kChannels,
                           static_cast<std::size_t>(m_endWritten) * kChannels);
 }
 

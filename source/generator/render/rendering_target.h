@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "generator/render/wave_processor.h"
@@ -32,13 +33,27 @@ public:
 
     FrameIndex GetFrameIndex(float position) const;
 
+    /// A silent target of `samples` floats.
     RenderingTargetData(std::shared_ptr<const TrackPositionProvider> positions, std::int32_t offset,
-                        std::vector<float> samples);
+                        std::size_t samples);
 
 private:
+    struct Free {
+        void operator()(float* samples) const;
+    };
+    /// Floats from memory that the system zeroes when it is first touched: a render from a point in the track
+    /// leaves what lies before it untouched, and that takes no memory.
+    using SilentFloats = std::unique_ptr<float[], Free>;
+    static SilentFloats CreateSilence(std::size_t samples);
+
+    std::span<float> Samples() const { return {m_samples.get(), m_sampleCount}; }
+    /// Makes room for `samples` floats, keeping what was written.
+    void Grow(std::size_t samples);
+
     std::shared_ptr<const TrackPositionProvider> m_positions;
     std::int32_t m_sampleOffset = 0;
-    std::vector<float> m_samples;
+    SilentFloats m_samples;
+    std::size_t m_sampleCount = 0;
     FrameIndex m_firstWritten;
     FrameIndex m_endWritten = 0;
 };
