@@ -28,13 +28,20 @@ WavePtr CopyWave(const WaveBuffer& wave) {
     return std::make_shared<WaveDataImpl>(wave.GetFormat(), wave.GetDataSize(), wave.GetData());
 }
 
-/// The padded waves of one render.
+/// The padded waves of one render. The padded music is let go of at once unless the render writes over it.
 class Input {
 public:
-    Input(const WavePtr& main, const WavePtr& extra)
-        : m_source(PrepareEffectSource(*main, WrapWaveInVector(extra && IsSupported(*extra) ? extra : nullptr))) {}
+    enum class Music { Drop, Keep };
 
-    const WavePtr& Music() const { return m_source.music; }
+    Input(const WavePtr& main, const WavePtr& extra, Music music = Music::Drop)
+        : m_source(PrepareEffectSource(*main, WrapWaveInVector(extra && IsSupported(*extra) ? extra : nullptr))),
+          m_frames(static_cast<std::uint32_t>(m_source.music->GetFrameCount())) {
+        if (music == Music::Drop)
+            m_source.music.reset();
+    }
+
+    std::uint32_t Frames() const { return m_frames; }
+    const WavePtr& PaddedMusic() const { return m_source.music; }
     const WaveBuffer& Boosted() const { return *m_source.boostedMusic; }
     const WavePtr& BoostedWave() const { return m_source.boostedMusic; }
     WavePtr Extra() const { return m_source.extras.empty() ? nullptr : m_source.extras.front(); }
@@ -42,14 +49,14 @@ public:
 
     /// Drops the segments that are backwards or beyond the waves, and cuts the others to them.
     void Clip(SegmentList& list) const {
-        const auto frames = static_cast<std::uint32_t>(Music()->GetFrameCount());
-        std::erase_if(list, [&](const EffectSegment& s) { return s.end < s.start || s.start > frames; });
+        std::erase_if(list, [&](const EffectSegment& s) { return s.end < s.start || s.start > m_frames; });
         for (EffectSegment& segment : list)
-            segment.end = std::min(segment.end, frames);
+            segment.end = std::min(segment.end, m_frames);
     }
 
 private:
     EffectSource m_source;
+    std::uint32_t m_frames;
 };
 
 /// Copies the segments' spans into a version that is held in pieces.
@@ -90,7 +97,7 @@ public:
         const auto keep = [&] { return PatchedWave::KeepDifferences(input.BoostedWave(), samples); };
         const auto restart = [&] { std::ranges::copy(boosted, samples.begin()); };
         std::array<std::shared_ptr<PatchedWave>, kTrackVersionCount> versions;
-        versions[kPlain] = std::make_shared<PatchedWave>(main, input.Music()->GetFrameCount());
+        versions[kPlain] = std::make_shared<PatchedWave>(main, input.Frames());
 
         // The filters remember what they did last, so this order is part of the sound.
         const auto renderFx = [&](const SegmentList& list, TrackVersion alone, TrackVersion withKnob) {
@@ -144,9 +151,9 @@ public:
     WavePtr GenerateMixdown(const WavePtr& main, const WavePtr& extra, EffectTimeline timeline) override {
         if (!IsSupported(*main))
             return CopyWave(*main);
-        const Input input(main, extra);
+        const Input input(main, extra, Input::Music::Keep);
         SegmentRenderer renderer = Begin(input, timeline);
-        const Samples music = input.Music()->GetSamples();
+        const Samples music = input.PaddedMusic()->GetSamples();
         renderer.CopySongEffectSpans(music, input.ExtraSamples(), timeline.fxListA);
 
         std::vector work(music.begin(), music.end());
