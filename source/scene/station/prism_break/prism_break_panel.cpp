@@ -6,6 +6,7 @@
 #include "assets/pictures/jacket_loader.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_entry.h"
+#include "gamedata/music/music_queries.h"
 #include "host/zel/time.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
@@ -115,10 +116,11 @@ bool PrismBreakPanel::SetUpEvent(int eventEntry) {
     if (jacket)
         jacketTexture.SetBitmapInfo(jacket->GetBitmapInfo());
     const MusicInfoEntry* entryOfMusic = FindMusic(music);
+    // The names of the music's first chart, which are its own where a chart has names of its own.
     titleText.SetupOnClip(layer.get(), "title_usr", kTextPriority,
-                          entryOfMusic ? "[sz:22]" + entryOfMusic->display_title : "", vem::kWhite, true);
+                          entryOfMusic ? "[sz:22]" + GetChartTitle(*entryOfMusic, 0, true) : "", vem::kWhite, true);
     artistText.SetupOnClip(layer.get(), "artist_usr", kTextPriority,
-                           entryOfMusic ? "[sz:16]" + entryOfMusic->artist_name : "", vem::kWhite, true);
+                           entryOfMusic ? "[sz:16]" + GetChartArtist(*entryOfMusic, 0) : "", vem::kWhite, true);
     dateText.SetupOnClip(layer.get(), "date_usr", kTextPriority, FormatPeriod(summary->start, summary->end));
     for (CULKazariFont* text : {&titleText, &artistText, &dateText})
         text->SetFont(FontEx::GetStaticFontSet());
