@@ -101,6 +101,8 @@ void Database::CreateTables() {
         Check(m_connection.get(), sqlite3_exec(m_connection.get(), kSchema, nullptr, nullptr, nullptr));
     if (version < 2)
         Check(m_connection.get(), sqlite3_exec(m_connection.get(), kUpgradeToVersion2, nullptr, nullptr, nullptr));
+    if (version < 3)
+        Check(m_connection.get(), sqlite3_exec(m_connection.get(), kUpgradeToVersion3, nullptr, nullptr, nullptr));
     transaction.Commit();
 }
 

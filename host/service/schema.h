@@ -2,7 +2,7 @@
 
 namespace service {
 
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 3;
 
 /// A "player" is the id of a card. Times are seconds since 1970.
 inline constexpr const char* kSchema = R"sql(
@@ -116,6 +116,13 @@ CREATE TABLE stock_items (
 CREATE TABLE campaign_prizes (
     id INTEGER PRIMARY KEY, state INTEGER NOT NULL DEFAULT 0, ref_id TEXT NOT NULL DEFAULT '',
     number TEXT NOT NULL DEFAULT '', time INTEGER NOT NULL DEFAULT 0);
+)sql";
+
+/// From the second version: which plays a card's load opened, to stand until the credit is paid for.
+inline constexpr const char* kUpgradeToVersion3 = R"sql(
+PRAGMA user_version = 3;
+
+ALTER TABLE plays ADD COLUMN login INTEGER NOT NULL DEFAULT 0;
 )sql";
 
 }  // namespace service

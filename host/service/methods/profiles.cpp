@@ -159,6 +159,17 @@ void CountPlay(Context& call, Possessions& owned) {
     Extend(owned, kWeeks, WeekOfDay(DayOf(call.now)));
 }
 
+/// A card's load opens a play whose number the cabinet goes by until the credit is paid for, when the paid play takes
+/// over. Either ends the load's play that is still open on the cabinet, so that one that no payment followed ends at
+/// the next card or credit; a paid play that a cabinet never ended stays open.
+void OpenPlay(Context& call, bool atLoad) {
+    call.db.Run("UPDATE plays SET ended = ? WHERE cabinet = ? AND login = 1 AND ended IS NULL",
+                {call.now, call.cabinet});
+    const auto play = call.db.Insert("INSERT INTO plays (cabinet, started, login) VALUES (?, ?, ?)",
+                                     {call.cabinet, call.now, atLoad ? 1 : 0});
+    zel::Write(call.reply, "play_id", static_cast<std::uint32_t>(play));
+}
+
 }  // namespace
 
 void AnswerNew(Context& call) {
@@ -203,7 +214,7 @@ void AnswerLoad(Context& call) {
     zel::Write(call.reply, "name", profile.Text(1));
     if (GetSetting("championship/enter_members"))
         zel::Write(call.reply, "ztc_id", profile.Text(0));
-    AnswerPlayStart(call);
+    OpenPlay(call, true);
     LoadValues(call, player);
     LoadLists(call, player);
     LoadCourses(call, player);
@@ -235,8 +246,7 @@ void AnswerSave(Context& call) {
 }
 
 void AnswerPlayStart(Context& call) {
-    const auto play = call.db.Insert("INSERT INTO plays (cabinet, started) VALUES (?, ?)", {call.cabinet, call.now});
-    zel::Write(call.reply, "play_id", static_cast<std::uint32_t>(play));
+    OpenPlay(call, false);
 }
 
 void AnswerPlayEnd(Context& call) {

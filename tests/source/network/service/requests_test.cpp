@@ -98,7 +98,7 @@ TEST_F(Requests, KeepACardsNameScoresAndOptionsOverARestart) {
     ASSERT_TRUE(Succeeds<COrbServGamePlayEnd>(SendPlayEndReport()));
     EXPECT_EQ(Freeze(0), 0);
     EXPECT_FALSE(log.Contains(network::GetCardIdentity().cardRefId));
-    EXPECT_EQ(rig.Ask("SELECT report FROM plays WHERE ended").find(network::GetCardIdentity().cardRefId),
+    EXPECT_EQ(rig.Ask("SELECT report FROM plays WHERE report IS NOT NULL").find(network::GetCardIdentity().cardRefId),
               std::string::npos);
 
     Restart();
@@ -529,6 +529,25 @@ TEST_F(Requests, ReportWhatAPlayWasAndCost) {
 
     CountPlayStart(gamedata::StartType::SingleLight, gamedata::GameMode::SingleBattle);
     EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::Counter(106)), 2);
+}
+
+// A card's load opens a play that the cabinet goes by until the credit is paid for: the paid play ends it, as the next
+// card's load does when nobody paid, and the paid play stands open until its end is reported.
+TEST_F(Requests, EndTheLoadsPlayOnceThePaidPlayOrTheNextLoadTakesOver) {
+    const auto open = [&] { return rig.Ask("SELECT group_concat(id) FROM plays WHERE ended IS NULL"); };
+    Enter();
+    const std::string firstLoad = open();
+    EXPECT_EQ(firstLoad, std::to_string(gamedata::GetCreditState().playId));
+    Enter();
+    EXPECT_EQ(open(), std::to_string(gamedata::GetCreditState().playId));
+    EXPECT_NE(open(), firstLoad);
+    const std::string secondLoad = open();
+    ASSERT_TRUE(Succeeds<COrbServGamePlayStart>(network::GetServiceRequest<COrbServGamePlayStart>().Enqueue()));
+    EXPECT_EQ(open(), std::to_string(gamedata::GetCreditState().playId));
+    EXPECT_NE(open(), secondLoad);
+    ASSERT_TRUE(Succeeds<COrbServGamePlayEnd>(SendPlayEndReport()));
+    EXPECT_EQ(open(), "");
+    EXPECT_EQ(rig.Ask("SELECT count(*) FROM plays WHERE report IS NOT NULL"), "1");
 }
 
 TEST_F(Requests, ReportTheAdventuresFoodWithItsMapOrWithoutOne) {
