@@ -17,6 +17,8 @@ namespace {
 using IOUtility::Switch;
 
 constexpr std::int32_t kHeldCount = 3;
+/// The count grows before the scenes run, so they first see a key down at 2.
+constexpr std::int32_t kFirstSeenCount = 2;
 constexpr std::int32_t kFirstRepeatCount = 18;
 constexpr std::int32_t kRepeatPeriod = 12;
 constexpr int kHelpX = 30;
@@ -35,6 +37,10 @@ bool IsStartTriggered() {
 
 bool IsKeyHeld(std::uint32_t code) {
     return framework::GetKeyTable().GetCounter(code) >= kHeldCount;
+}
+
+bool IsKeyPressed(std::uint32_t code) {
+    return framework::GetKeyTable().GetCounter(code) == kFirstSeenCount;
 }
 
 bool IsKeyRepeatTick(std::uint32_t code) {

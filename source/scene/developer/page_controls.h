@@ -29,6 +29,8 @@ bool IsStartTriggered();
 
 /// A key of the developer's keyboard that has been held for more than two frames.
 bool IsKeyHeld(std::uint32_t code);
+/// A key of the developer's keyboard on the first frame that the scenes see it down.
+bool IsKeyPressed(std::uint32_t code);
 
 /// A held key acts on its 17th held frame and every 12 frames after that; a shorter tap does nothing.
 bool IsKeyRepeatTick(std::uint32_t code);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "framework/key_table.h"
 #include "host/zel/log.h"
 #include "qz2d/font/font_manager.h"
 #include "scene/developer/page_controls.h"
@@ -22,8 +21,7 @@ constexpr int kNameX = 140;
 constexpr const char* kListHelp = "A/B: SELECT   START: OPEN   FX-L+FX-R or BACKSPACE: BACK";
 
 bool IsBackspacePressed() {
-    constexpr std::int32_t kFirstFrameCount = 2;
-    return framework::GetKeyTable().GetCounter(VirtualKey::kBackspace) == kFirstFrameCount;
+    return IsKeyPressed(VirtualKey::kBackspace);
 }
 
 }  // namespace

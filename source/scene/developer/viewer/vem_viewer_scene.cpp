@@ -38,6 +38,7 @@ constexpr std::int32_t kFilterKeyFirstTick = 30;
 constexpr std::int32_t kFilterKeyPeriod = 6;
 constexpr std::uint32_t kLevelKey = 'D';
 constexpr std::uint32_t kPhaseKey = 'F';
+constexpr std::uint32_t kClipDisplayKey = 'M';
 constexpr QZ2D::Priority kLayerPriority = 30;
 constexpr QZ2D::Priority kBackgroundPriority = 79;
 constexpr int kScreenWidth = 1080;
@@ -69,15 +70,6 @@ bool IsShiftHeld() {
 bool IsFilterKeyTick(std::uint32_t key) {
     const std::int32_t count = framework::GetKeyTable().GetCounter(key);
     return count >= kFilterKeyFirstTick && (count - kFilterKeyFirstTick) % kFilterKeyPeriod == 0;
-}
-
-/// The least K with 2^K at least the count, and 1 for up to two.
-int DeepestLevel(int count) {
-    constexpr int kMostLevels = 30;
-    int level = 1;
-    while (level < kMostLevels && (1 << level) < count)
-        ++level;
-    return level;
 }
 
 /// TEST and SERVICE held together, as of the frame that the second of them went down: holding them on takes one
@@ -125,25 +117,6 @@ void ViewerList::Draw() const {
             continue;
         Print(kListX, kRowHeight * row, index == cursor ? kRed : kWhite, names[index]);
     }
-}
-
-void ClipListFilter::StepLevel(int count, bool back) {
-    level = WrapIndex(level + (back ? -1 : 1), DeepestLevel(count) + 1);
-    phase = 0;
-}
-
-void ClipListFilter::StepPhase(int count, bool back) {
-    if (count <= 0)
-        return;
-    phase = WrapIndex(phase + (back ? -1 : 1), std::min(1 << level, count));
-    if (level == 0 && count > 1) {
-        level = DeepestLevel(count);
-        phase = 0;
-    }
-}
-
-bool ClipListFilter::Lists(int index) const {
-    return level == 0 || index % (1 << level) == phase;
 }
 
 }  // namespace scene
@@ -292,7 +265,7 @@ void CVemViewerScene::StateFuncCategory() {
     }
 }
 
-void CVemViewerScene::DrawLayerPage() const {
+void CVemViewerScene::DrawLayerPage() {
     m_symbols.Draw();
     Print(kHeadX, 50, kWhite, "[LAYERNUM]");
     Print(kValueX, 70, kWhite, FormatString("%04d/%04zu", m_symbols.cursor + 1, m_symbols.names.size()));
@@ -301,7 +274,7 @@ void CVemViewerScene::DrawLayerPage() const {
     Print(kValueX, 120, kWhite,
           FormatString("%04u/%04u", root ? root->GetCurrentFrame() : 0u, root ? root->GetFrameCount() : 0u));
     Print(kHeadX, 150, kWhite, "[MC DISP]");
-    Print(kValueX, 170, kWhite, "<<OFF> ON DETAIL POS");
+    Print(kValueX, 170, kWhite, scene::ClipDisplayLine(m_clipDisplay));
     Print(kHeadX, 200, kWhite, "[LAYER LOOP]");
     Print(kValueX, 220, kWhite, m_loop ? "<<LOOP> STOP" : " LOOP <<STOP>");
     if (m_layer) {
@@ -316,6 +289,7 @@ void CVemViewerScene::DrawLayerPage() const {
     Print(kValueX, 500, kWhite, "'E'Key     : EXIT");
     if (!root)
         return;
+    scene::DrawClipList(*m_layer, m_clipDisplay, m_filter, m_drawnFrames++);
     const std::uint32_t frame = root->GetCurrentFrame();
     const std::vector<vem::LabelRecord> labels = LabelsOf(*root);
     for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -358,7 +332,7 @@ bool CVemViewerScene::StepFrames() {
 }
 
 int CVemViewerScene::CountRootClips() const {
-    return m_layer ? std::max(vem_clip_enumerate_children(m_layer->RootClip().Id(), {}), 0) : 0;
+    return m_layer ? static_cast<int>(scene::RootClipNames(*m_layer).size()) : 0;
 }
 
 bool CVemViewerScene::StepClipListFilter() {
@@ -377,6 +351,11 @@ void CVemViewerScene::StateFuncLayer() {
     DrawLayerPage();
     const int cursor = m_symbols.cursor;
     const bool loop = m_loop;
+    if (IsKeyPressed(kClipDisplayKey)) {
+        m_clipDisplay =
+            static_cast<scene::ClipDisplay>((static_cast<int>(m_clipDisplay) + 1) % scene::kClipDisplayCount);
+        zel_log_info("developer", "viewer: clip display %s", scene::ClipDisplayLine(m_clipDisplay));
+    }
     if (m_layer && IsStartTriggered()) {
         m_stepping = false;
         m_layer->RootClip().SetFrame(0, true, true);

@@ -8,6 +8,7 @@
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/layers/primitives.h"
+#include "scene/developer/viewer/clip_list.h"
 
 namespace QZ2D {
 class CFileData;
@@ -24,21 +25,6 @@ struct ViewerList {
     /// The knob or the arrow keys, ten at a time with Shift. True when the cursor moved.
     bool Move();
     void Draw() const;
-};
-
-/// Which of a layer's clips the movie-clip list names: every one at level 0, else those whose index modulo 2^level is
-/// the phase.
-struct ClipListFilter {
-    int level = 0;
-    int phase = 0;
-
-    /// The next level, or the one before, round over 0 to the least K with 2^K at least the count (1 for up to two
-    /// clips); the phase starts again at 0.
-    void StepLevel(int count, bool back);
-    /// The next phase, or the one before, modulo the smaller of 2^level and the count. At level 0 with more than one
-    /// clip, the deepest level at phase 0 instead. With no clips nothing changes.
-    void StepPhase(int count, bool back);
-    bool Lists(int index) const;
 };
 
 }  // namespace scene
@@ -65,7 +51,7 @@ private:
     void CreateLayer();
     void CreateSprite();
     void DrawCategoryPage() const;
-    void DrawLayerPage() const;
+    void DrawLayerPage();
     /// Left or Right held: true when one is, whether or not there is a layer to step.
     bool StepFrames();
     /// The D and F keys step the movie-clip list's filter; true when one did, which is all the frame does.
@@ -85,5 +71,7 @@ private:
     QZ2D::LayerPtr m_sprite;
     bool m_stepping = false;
     bool m_loop = true;
+    scene::ClipDisplay m_clipDisplay = scene::ClipDisplay::Off;
     scene::ClipListFilter m_filter;
+    std::uint32_t m_drawnFrames = 0;
 };

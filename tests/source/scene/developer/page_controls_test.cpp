@@ -78,7 +78,8 @@ TEST(DeveloperPages, TheViewerSortsPackagesIntoCategories) {
 }
 
 TEST(DeveloperPages, TheViewersClipListFilterStepsByLevelAndPhase) {
-    scene::ClipListFilter filter;
+    using scene::ClipListFilter;
+    ClipListFilter filter;
     EXPECT_TRUE(filter.Lists(5));
     // Five clips: levels 0 to 3, since 2^3 is the first power of two that holds five.
     for (const int level : {1, 2, 3, 0, 1}) {
@@ -101,16 +102,25 @@ TEST(DeveloperPages, TheViewersClipListFilterStepsByLevelAndPhase) {
     EXPECT_EQ(filter.phase, 4);
 
     // A phase step at level 0 goes to the deepest level; with two clips that is 1, and with none nothing moves.
-    scene::ClipListFilter pair;
+    ClipListFilter pair;
     pair.StepPhase(2, false);
     EXPECT_EQ(pair.level, 1);
     EXPECT_EQ(pair.phase, 0);
-    scene::ClipListFilter none;
+    ClipListFilter none;
     none.StepPhase(0, false);
     EXPECT_EQ(none.level, 0);
     EXPECT_EQ(none.phase, 0);
     none.StepLevel(0, false);
     EXPECT_EQ(none.level, 1);
+}
+
+TEST(DeveloperPages, TheViewersLongClipListTellsNamesThatDifferInLessThanTwoCharacters) {
+    EXPECT_TRUE(scene::AreNamesClose("star_01", "star_02"));
+    EXPECT_TRUE(scene::AreNamesClose("star_1", "star_12"));
+    EXPECT_TRUE(scene::AreNamesClose("", "a"));
+    EXPECT_FALSE(scene::AreNamesClose("star_01", "star_12"));
+    EXPECT_FALSE(scene::AreNamesClose("star_1", "star_123"));
+    EXPECT_FALSE(scene::AreNamesClose("ab", "ba"));
 }
 
 TEST(DeveloperPages, TheDecoratedTextTurnsAndPulses) {
