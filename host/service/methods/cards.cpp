@@ -84,11 +84,19 @@ void AnswerBind(Context& call) {
     SetStatus(call, Status::Ok);
 }
 
+// Cabinets that share the database keep clocks of their own, and a clock may be set back. A release (0 seconds) frees
+// the card on every clock. A hold that reaches further ahead than the span asked for was set by a clock that is
+// ahead of this one: it is held to that span from now, so that it lasts no longer than one freeze on this clock.
 void AnswerFrozen(Context& call) {
+    const std::int64_t seconds = call.Number("sec");
+    const Player player = call.RequirePlayer();
     const bool ours = call.db.Run(
-                          "UPDATE cards SET frozen_by = ?1, frozen_until = ?2 + ?3 "
+                          "UPDATE cards SET frozen_by = ?1, frozen_until = CASE WHEN ?3 = 0 THEN 0 ELSE ?2 + ?3 END "
                           "WHERE id = ?4 AND (frozen_by = ?1 OR frozen_until <= ?2)",
-                          {call.cabinet, call.now, call.Number("sec"), call.RequirePlayer()}) > 0;
+                          {call.cabinet, call.now, seconds, player}) > 0;
+    if (!ours && seconds > 0)
+        call.db.Run("UPDATE cards SET frozen_until = ?1 + ?2 WHERE id = ?3 AND frozen_until > ?1 + ?2",
+                    {call.now, seconds, player});
     zel::Write<std::uint8_t>(call.reply, "result", ours ? 0 : 1);
 }
 

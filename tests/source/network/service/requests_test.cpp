@@ -230,6 +230,27 @@ TEST_F(Requests, KeepCardsApart) {
     EXPECT_FALSE(Save());
 }
 
+// Each cabinet that shares the database keeps its own clock: here the one that freezes or releases the card is an
+// hour ahead of the one that asks next.
+TEST_F(Requests, HoldACardInPlayElsewhereForOneFreezeWhateverTheOtherCabinetsClock) {
+    constexpr std::int64_t kHourAhead = 3600;
+    Enter();
+    EXPECT_EQ(Freeze(network::kFreezeSeconds), 0);
+    service::Database(rig.GetPath()).Run("UPDATE cards SET frozen_until = frozen_until + ?", {kHourAhead});
+    ServiceRig::BecomeCabinet("second");
+    EXPECT_EQ(Freeze(network::kFreezeSeconds), network::FrozenReply::kRefused);
+    zel::SleepFor(std::chrono::seconds(network::kFreezeSeconds - 1));
+    EXPECT_EQ(Freeze(network::kFreezeSeconds), network::FrozenReply::kRefused);
+    zel::SleepFor(std::chrono::seconds(1));
+    EXPECT_EQ(Freeze(network::kFreezeSeconds), 0);
+
+    // A release, here from a clock an hour ahead, frees the card for every other clock at once.
+    EXPECT_EQ(Freeze(0), 0);
+    service::Database(rig.GetPath()).Run("UPDATE cards SET frozen_until = frozen_until + ?", {kHourAhead});
+    ServiceRig::BecomeCabinet("third");
+    EXPECT_EQ(Freeze(network::kFreezeSeconds), 0);
+}
+
 TEST_F(Requests, MakeRivalsAndHighScoresOfSavedTracks) {
     Enter(ServiceRig::kOtherCard, "OTHER");
     const std::string code = gamedata::GetPlayerInfo().code;
