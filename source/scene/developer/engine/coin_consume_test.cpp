@@ -140,10 +140,13 @@ void CoinConsumeTest::Act() {
             m_kind = PayKinds::kLightVorlix;
             m_runner.ChangeState(&CoinConsumeTest::StateFuncWaitConsume);
             break;
-        case kSupply:
-            ulm_orbcoin_supply_extra(SupplyAmount(ulm_orbcoin_query_supply_limit(), ulm_orbcoin_query_extra()));
+        case kSupply: {
+            const int amount = SupplyAmount(ulm_orbcoin_query_supply_limit(), ulm_orbcoin_query_extra());
+            ulm_orbcoin_supply_extra(amount);
+            zel_log_info(kLogCategory, "supplied %d, extra now %d", amount, ulm_orbcoin_query_extra());
             kSupplySound.Play();
             break;
+        }
         default: break;
     }
 }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "host/display/ddc_bus.h"
+#include "host/zel/log.h"
 #include "host/zel/thread.h"
 #include "host/zel/time.h"
 #include "io/input.h"
@@ -179,6 +180,7 @@ void NvapiI2CDdcCiMccsTest::Init() {
                 m_items.push_back({&controller, code.code, prefix + code.name, value.value});
         }
     }
+    zel_log_info("developer", "monitor test: %zu displays, %zu values", displays.size(), m_items.size());
     for (QZ2D::CBoxFillPrim& ramp : m_ramps)
         ramp.Create(0, kRampCapacity);
     m_ramps[1].SetGroup(QZ2D::kSubScreenGroup);

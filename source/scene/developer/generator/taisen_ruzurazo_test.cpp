@@ -8,6 +8,7 @@
 #include "gamedata/registry.h"
 #include "generator/battle/battle_context.h"
 #include "generator/waveinfo/wave_info.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "platform/text/sjis.h"
 #include "qz2d/layers/sprite.h"
@@ -151,6 +152,7 @@ void TaisenRuzurazoTest::StateFuncLoading() {
         } else {
             m_conductor->ThrowNextCard(m_deck.front(), false);
             m_deck.erase(m_deck.begin());
+            zel_log_info("developer", "battle cards: a deck of %zu after the intro", m_deck.size());
         }
     }
     if (m_conductor->IsReady())
@@ -216,6 +218,8 @@ void TaisenRuzurazoTest::DrawCards() {
             m_throwAnimation = 1;
             m_conductor->ThrowNextCard(card, false);
             m_deck.erase(m_deck.begin() + index);
+            zel_log_info("developer", "battle cards: threw %s, %zu left", CardName(m_thrownCard).c_str(),
+                         m_deck.size());
             break;
         }
     }
