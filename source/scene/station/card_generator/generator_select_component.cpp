@@ -13,6 +13,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "host/zel/log.h"
 #include "platform/region.h"
 #include "print/real_generator_game_data.h"
 #include "qz2d/layers/layer.h"
@@ -352,10 +353,12 @@ void CGeneratorSelectComponent::ApplyScrollInput() {
     AnimateScroll();
 }
 
-void CGeneratorSelectComponent::EndListFrame() {
+void CGeneratorSelectComponent::EndListFrame(bool scrolled) {
     UpdateScrollBar();
     SelectGenerator(m_selected);
-    ApplyScrollInput();
+    // A frame's knob turn moves the list once, however many steps of the frame look at it.
+    if (!scrolled)
+        ApplyScrollInput();
     m_cannotPay = !CanPaySelected();
 }
 
@@ -397,7 +400,7 @@ void CGeneratorSelectComponent::StateFuncOpen() {
         m_shownCount = -1;
         kOpenSound.Play();
     }
-    EndListFrame();
+    EndListFrame(/*scrolled=*/false);
     if (ui::HasLayerReached(GetLayer(All), "in_end"))
         m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncSelect);
 }
@@ -420,7 +423,7 @@ void CGeneratorSelectComponent::StateFuncSelect() {
     ApplyScrollInput();
     if (entry && m_maxCount >= 2)
         ChangeCount();
-    EndListFrame();
+    EndListFrame(/*scrolled=*/true);
 }
 
 void CGeneratorSelectComponent::ChangeCount() {
@@ -454,6 +457,7 @@ void CGeneratorSelectComponent::StateFuncConfirmOpen() {
         m_buyCount = m_count;
         m_buyPayItem = m_payItem;
         m_buyGeneratorId = entry ? entry->id : 0;
+        zel_log_info("CardGenerator", "Asks to print %d cards of generator %d", m_buyCount, m_buyGeneratorId);
         m_answer = Answer::None;
         ui::ShowLayerFrom(confirmation, "in");
         GraphicUtility::SetClipSymbol(confirmation, "yes_no_usr", kYesNoPackage, "yes_no");

@@ -88,7 +88,8 @@ private:
     void AnimateScroll();
     void UpdateScrollBar();
     void ApplyScrollInput();
-    void EndListFrame();
+    /// The steps that end every frame of the list; `scrolled` when the frame has taken its knob turn already.
+    void EndListFrame(bool scrolled);
     void ChangeCount();
     bool HoldsTicket(const GeneratorTypeInfo& entry) const;
     void HoldTimer(bool hold);
