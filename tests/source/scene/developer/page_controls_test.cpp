@@ -106,6 +106,14 @@ TEST(DeveloperPages, TheViewersClipListFilterStepsByLevelAndPhase) {
     pair.StepPhase(2, false);
     EXPECT_EQ(pair.level, 1);
     EXPECT_EQ(pair.phase, 0);
+    EXPECT_FALSE(pair.Lists(1));
+    // At level 1 of five clips the phase runs over two.
+    pair.StepPhase(5, false);
+    pair.StepPhase(5, false);
+    EXPECT_EQ(pair.phase, 0);
+    ClipListFilter single;
+    single.StepPhase(1, false);
+    EXPECT_EQ(single.level, 0);
     ClipListFilter none;
     none.StepPhase(0, false);
     EXPECT_EQ(none.level, 0);
