@@ -231,7 +231,7 @@ void CArenaStationComponent::SetItemRowTexts(ArenaShopItem& row) {
     // The back row has a price text that its symbol does not show.
     if (row.kind != ArenaShopItemKind::Back)
         station::SetupArenaShopText(row.priceText, layer, "ap_usr", kRowTextPriority,
-                                    TextAlign::kRight | TextAlign::kMiddle, -3);
+                                    TextAlign::kRight | TextAlign::kBottom, -3);
     row.priceText.SetText(FormatString("[f:9][sz:28]%s%d", colour.c_str(), row.entry.price));
     row.priceText.SetVisible(row.available);
     for (CULKazariFontMcOff* text : {&row.mainText, &row.subText, &row.bpmText, &row.lockText, &row.priceText})
