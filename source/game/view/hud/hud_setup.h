@@ -60,6 +60,9 @@ struct HudSetup {
     /// Spreads the timing offsets wider and shows the recommended speed.
     bool extraSpeedText = false;
     bool leaguePlay = false;
+    /// Rivals of other cabinets may still join the play while its matching waits, as they cannot in a battle, whose
+    /// players met before it.
+    bool rivalsMayJoin = false;
     bool hasChatStamps = false;
 };
 

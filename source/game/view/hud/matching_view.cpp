@@ -26,6 +26,8 @@ using namespace Hud;
 constexpr std::size_t kRivalCards = 3;
 constexpr std::string_view kInfoClip = "match_info_usr";
 constexpr std::string_view kOwnSkip = "skip_00_usr";
+/// How rivals join, which only a play that they may still join tells.
+constexpr std::string_view kJoiningLines = "joining_usr";
 constexpr int kLevelTextSize = 22;
 
 std::string MakeLocation(std::string_view location, int hiscoreRank) {
@@ -57,6 +59,7 @@ public:
         else
             m_crew = MakeHudMatchingCrewLive2d(priorities.crew, player.crewId);
         m_layer->SetClipTexture("text_stamp_usr", m_setup->hasChatStamps ? "text_button_mat_stamp" : "text_button_mat");
+        m_layer->SetClipVisible(kJoiningLines, m_setup->rivalsMayJoin);
     }
 
     ~GameOnlineMatchingView() override {

@@ -41,6 +41,7 @@ HudSetup MakeHudSetup(const GameWorldDesc& desc) {
                    .exScoreMatch = desc.battleByExScore,
                    .premiumTime = desc.premiumTime,
                    .skipMatchingWait = desc.noMatching,
+                   .rivalsMayJoin = !desc.battle,
                    .hasChatStamps = HasChatStamps(desc)};
     if (const MusicInfoEntry* music = FindMusic(desc.musicId))
         FillHudChart(setup.chart, *music);

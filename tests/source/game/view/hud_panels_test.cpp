@@ -324,6 +324,24 @@ TEST_F(HudStage, RivalsTakeTheCardsInTheOrderTheyJoinAndARepeatedIdRefillsItsCar
     EXPECT_TRUE(card(3).IsPlaying());
 }
 
+// The players of a battle met before it: its wait tells nothing of rivals joining from other cabinets.
+TEST_F(HudStage, TheMatchingWaitTellsHowRivalsJoinOnlyWhereTheyMayStillJoin) {
+    for (const bool mayJoin : {true, false}) {
+        HudSetup setup;
+        setup.skipMatchingWait = false;
+        setup.rivalsMayJoin = mayJoin;
+        const auto view = MakeGameOnlineMatchingView(setup, {120}, std::make_shared<HiSpeedParams>(),
+                                                     std::make_shared<GameOffsetParams>());
+        view->Process({Event::GameStart{}, Event::MatchingDisplay{}});
+        NextFrame();
+        view->Update();
+        view->Draw();
+        const QZ2D::CMovieClip lines = test::FindShownClip("maching_ue", "joining_usr");
+        ASSERT_TRUE(lines.IsBound());
+        EXPECT_EQ(lines.IsVisible(), mayJoin);
+    }
+}
+
 TEST(HudTempo, AChartOfOneTempoShowsItAloneAndWhole) {
     EXPECT_EQ(Hud::FormatTempoRange({120, 180, 240}), "120 - 240");
     EXPECT_EQ(Hud::FormatTempoRange({150.5f}), "150");
