@@ -53,6 +53,7 @@ void GlyphCache::Reset() {
     m_glyphs.Clear();
     m_chips.Clear();
     m_texture.Reset();
+    m_glyphWithoutChipNoted = false;
 }
 
 GlyphCache::GlyphId GlyphCache::Identify(int slot, int size, std::uint32_t code) const {

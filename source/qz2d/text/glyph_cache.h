@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "host/glyph/font.h"
 #include "qz2d/text/chip_texture.h"
@@ -36,6 +37,9 @@ public:
     /// Rasterises the records' glyphs that have no chip yet. False when there was none.
     bool LoadFontChipTexture(std::span<const Character> records);
     const Chip* FindChip(const Character& record) const;
+    /// True the first time that a text is drawn with a glyph that has no chip, so that it is logged once, not at every
+    /// frame of every text: without a readable font no glyph gets one. Main thread.
+    bool NoteGlyphWithoutChip() const { return !std::exchange(m_glyphWithoutChipNoted, true); }
     bool HasChips(std::span<const Character> records) const;
 
     /// Changes whenever the metrics of a glyph may have changed.
@@ -78,6 +82,7 @@ private:
     GlyphTable<Chip> m_chips;
     ChipTexture m_texture;
     std::uint32_t m_metricsVersion = 0;
+    mutable bool m_glyphWithoutChipNoted = false;
 };
 
 }  // namespace qz2d

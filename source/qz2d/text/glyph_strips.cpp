@@ -25,7 +25,7 @@ gfx::Color Mean(gfx::Color a, gfx::Color b) {
 const qz2d::GlyphCache::Chip* FindChipOrWarn(const FontRenderScriptParser::Character& record,
                                              const qz2d::GlyphCache& glyphs) {
     const qz2d::GlyphCache::Chip* chip = glyphs.FindChip(record);
-    if (!chip)
+    if (!chip && glyphs.NoteGlyphWithoutChip())
         zel_log_warning("QZ2DXFontScriptParser", "文字がロードされてない");
     return chip;
 }

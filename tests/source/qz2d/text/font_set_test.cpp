@@ -57,9 +57,10 @@ TEST_F(FontSets, TextsWithoutAnyFontThatCanBeReadWarnOnceForEachSizeAndDrawBlank
     for (int frame = 0; frame < 3; ++frame) {
         m_set.DrawText(10, 10, 0, "[sz:20]abc");
         m_set.DrawText(10, 40, 0, "[sz:24]abc");
+        EXPECT_TRUE(Ink(Frame()).IsEmpty());
     }
-    EXPECT_TRUE(Ink(Frame()).IsEmpty());
     EXPECT_EQ(m_log.Count("LoadMetrics failed"), 2);
+    EXPECT_EQ(m_log.Count("文字がロードされてない"), 1);
 }
 
 TEST_F(FontSets, AnchorsScalesTurnsAndClips) {
@@ -137,12 +138,13 @@ TEST_F(FontSets, ATextThatNoOneSeesIsNotDrawnButWarnsOfTheGlyphsThatWentAsADrawD
     };
     EXPECT_EQ(frame(true, false), 1u);
     EXPECT_EQ(frame(true, true), 0u);
-    EXPECT_EQ(m_log.Count(kGone), 4);
+    // Once for the glyphs that went, not for each of them.
+    EXPECT_EQ(m_log.Count(kGone), 1);
     Resize(400, 120);
     m_target->MarkUnseen();
     EXPECT_EQ(frame(false, false), 0u);
     EXPECT_EQ(frame(false, true), 0u);
-    EXPECT_EQ(m_log.Count(kGone), 8);
+    EXPECT_EQ(m_log.Count(kGone), 2);
 }
 
 TEST_F(FontSets, ATextThatNoLongerFitsTheFramesRecordsIsCutAtEveryFrame) {
