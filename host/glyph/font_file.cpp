@@ -3,6 +3,7 @@
 #include "host/glyph/font.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
+#include "host/zel/missing.h"
 
 namespace glyph {
 
@@ -49,6 +50,7 @@ FontFilePtr InstallFont(std::string_view path) {
                         !status ? "is missing"
                         : !file ? "cannot be read"
                                 : "holds no font that can be read");
+        zel::ReportMissing("font", path);
         return nullptr;
     }
     refused.erase(std::string(path));

@@ -8,7 +8,8 @@
 
 namespace zel {
 
-/// Notes that something was asked for in vain. `kind` is "package", "symbol", "clip", "label", "picture" or "sound".
+/// Notes that something was asked for in vain. `kind` is "package", "symbol", "clip", "label", "picture", "sound" or
+/// "font".
 void ReportMissing(std::string_view kind, std::string_view name);
 
 /// Each distinct report as "<kind> <name>", sorted.
