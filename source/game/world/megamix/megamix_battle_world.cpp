@@ -56,6 +56,7 @@ void MegamixBattleWorld::ThreadLoad() {
         m_link->matching =
             IsLocalMatching(GetBattleProgressData()->GetKind()) ? &network.GetLocalInfo() : &network.GetOnlineInfo();
     m_session = m_link->IsSessionOpen();
+    m_localSession = m_session && m_link->IsLocalSession();
     WorldParts& parts = m_parts.emplace();
     ShutterLog::Printf("Initialized Event System");
     m_lanes = std::make_shared<LaneConverter>();

@@ -75,6 +75,8 @@ private:
     MusicSync m_musicSync;
     float m_firstBpm = 0.0f;
     bool m_session = false;
+    /// Taken with the session, so that rivals of one shop stay local when the session ends before the result.
+    bool m_localSession = false;
     bool m_finished = false;
     /// The generator has no opening or no closing card: the battle ends as it starts, and leaves no result.
     bool m_unplayable = false;

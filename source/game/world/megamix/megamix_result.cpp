@@ -31,15 +31,17 @@ StageRecord MegamixBattleWorld::MakeStageRecord() const {
     // Without a session at the start the matching's records may be left over from one that found nobody.
     if (const CBaseMatchingInfo* matching = m_link->matching; matching && m_session) {
         stage.memberId = matching->peerId;
-        const bool local = m_link->IsLocalSession();
         for (std::uint32_t peer = 0; peer < network::kMaxMembers && stage.partnerCount < gamedata::kMaxPartners;
              ++peer) {
             // A rival who has left since is still one of the battle's members.
             if (peer == matching->peerId || !matching->GetMemberRecord(peer).present)
                 continue;
             const gamedata::PlayerDisplayData& record = matching->GetMemberRecord(peer);
-            stage.partners[static_cast<std::size_t>(stage.partnerCount++)] = PartnerEntry{
-                .memberId = peer, .display = record, .creatorItemMask = record.creatorItemMask, .local = local};
+            stage.partners[static_cast<std::size_t>(stage.partnerCount++)] =
+                PartnerEntry{.memberId = peer,
+                             .display = record,
+                             .creatorItemMask = record.creatorItemMask,
+                             .local = m_localSession};
         }
     }
     return stage;
