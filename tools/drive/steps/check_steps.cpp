@@ -10,6 +10,7 @@
 #include "host/gfx/image.h"
 #include "host/zel/allocation_tally.h"
 #include "host/zel/missing.h"
+#include "sound/ctrl_sound.h"
 #include "tools/drive/session.h"
 
 // Looking at the game.
@@ -102,6 +103,13 @@ void ExpectMenuMusic(Session&, const Arguments& arguments) {
         throw StepFailure("it is silent");
 }
 
+/// Whether a sound of a bank plays now, as the word after the numbers asks.
+template <bool Playing>
+void ExpectSound(Session&, const Arguments& arguments) {
+    if (CtrlSound::IsPlaying(ToInt(arguments[0]), ToInt(arguments[1])) != Playing)
+        throw StepFailure(Playing ? "it is silent" : "it plays");
+}
+
 /// The counted threads that a comma-separated list names, such as "main,audio"; each must have counted.
 std::vector<std::size_t> ToCountedThreads(const std::string& list) {
     std::vector<std::size_t> threads;
@@ -146,6 +154,8 @@ constexpr Step kSteps[] = {
     {"expect no allocations on THREADS for FRAMES", ExpectNoAllocations},
     {"expect lamps NUMBER", ExpectLamps},
     {"expect menu music NUMBER", ExpectMenuMusic},
+    {"expect sound BANK NUMBER playing", ExpectSound<true>},
+    {"expect sound BANK NUMBER silent", ExpectSound<false>},
 };
 
 }  // namespace
