@@ -261,10 +261,10 @@ TEST_F(CabinetSettings, APricePatternValueOutsideTheOperatorsRangeGivesTheBlockI
         std::uint32_t value;
         bool kept;
     } cases[] = {
-        {0, 19, false},         {0, 120, true},  {0, 121, false},  {1, 3, true},     {1, 4, false},  {2, 1, true},
-        {2, 2, false},          {3, 9, false},   {3, 100, true},   {3, 110, false},  {4, 0, false},  {4, 100, true},
-        {4, 0xFFFFFFFF, false}, {5, 1439, true}, {5, 1440, false}, {6, 1440, false}, {7, 99, false}, {7, 120, true},
-        {7, 121, false},        {8, 299, false}, {8, 360, true},   {8, 361, false},
+        {0, 19, false}, {0, 120, true},         {0, 121, false}, {1, 3, true},     {1, 4, false},    {2, 1, true},
+        {2, 2, false},  {3, 9, false},          {3, 100, true},  {3, 110, false},  {4, 0, false},    {4, 1, true},
+        {4, 100, true}, {4, 0xFFFFFFFF, false}, {5, 1439, true}, {5, 1440, false}, {6, 1440, false}, {7, 99, false},
+        {7, 120, true}, {7, 121, false},        {8, 299, false}, {8, 360, true},   {8, 361, false},
     };
     const Words factoryPattern = {100, 1, 0, 10, 10, 420, 660, 100, 300};
     for (const auto& c : cases) {

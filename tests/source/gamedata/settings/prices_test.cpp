@@ -52,12 +52,20 @@ TEST_F(Prices, CoinOptionsKeepWithinTheirRegionsLimits) {
     gamedata::SetPremiumOptionCredits(coin, 99);
     EXPECT_EQ(coin.coinRate, 12);
     EXPECT_EQ(coin.premiumOption, 19);
+    // Past the rates that have a least cost.
+    SetCoinRate(coin, 5);
+    SetCardPrintCredits(coin, 0);
+    SetGeneratorCredits(coin, 0);
+    EXPECT_EQ(coin.cardPrint, 0);
+    EXPECT_EQ(coin.generator, 0);
 
     SetRegion('K');
     ResetCoinSettings(coin);
     SetCoinRate(coin, 2);
     EXPECT_EQ(coin.cardPrint, 5);
     EXPECT_EQ(coin.generator, 2);
+    SetGeneratorCredits(coin, 0);
+    EXPECT_EQ(coin.generator, 0) << "the least generator cost is Japan's alone";
     EXPECT_EQ(GetCreditText(25), "20 CREDITS");
     EXPECT_EQ(GetCreditText(-3), "1 CREDIT");
 }
@@ -190,10 +198,24 @@ TEST_F(Prices, NoPricesGoToAnEmoneyServiceThatRefusesItsOptions) {
 }
 
 TEST_F(Prices, ACoinFileThatCannotBeWrittenIsReported) {
+    const std::filesystem::path file = sandbox.HostPath("/dev/nvram/qm_coin.xml");
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
+    coin.lightStart = 2;
+    EXPECT_FALSE(SaveCoinSettings(coin)) << "the credit service took its options, the file was not written";
+    EXPECT_TRUE(log.Contains("cannot write /dev/nvram/qm_coin.xml"));
+    EXPECT_FALSE(log.Contains("refused"));
+    CoinSettings loaded;
+    ASSERT_TRUE(LoadCoinSettings(loaded));
+    EXPECT_EQ(loaded.lightStart, 2);
+
     std::filesystem::remove_all(sandbox.HostPath("/dev/nvram"));
     EXPECT_FALSE(SaveCoinSettings(coin));
-    EXPECT_TRUE(log.Contains("cannot write /dev/nvram/qm_coin.xml"));
     EXPECT_TRUE(log.Contains("refused"));
+    // Without the credit service's options nothing is read.
+    loaded = {.lightStart = 4};
+    EXPECT_FALSE(LoadCoinSettings(loaded));
+    EXPECT_EQ(loaded, (CoinSettings{.lightStart = 4}));
 }
 
 TEST_F(Prices, AnOlderCoinFileGetsTheNewItemsOnce) {
@@ -313,6 +335,11 @@ TEST_F(Prices, TheServiceGetsPremiumPricesUntilTheDaysStartsAreUsedUp) {
     EXPECT_EQ(PremiumStartRemaining(), 0);
     gamedata::UpdateVirtualCoinDay(block, January(16, 5));
     EXPECT_EQ(PremiumStartRemaining(), 1);
+    // Once a game day.
+    gamedata::SetPremiumStartRemaining(0);
+    EXPECT_EQ(PremiumStartRemaining(), 0);
+    gamedata::UpdateVirtualCoinDay(block, January(16, 9));
+    EXPECT_EQ(PremiumStartRemaining(), 0);
 }
 
 TEST_F(Prices, OverFiveHundredCountsOnlyWhatTheCabinetSells) {
