@@ -1,4 +1,6 @@
 #include <bit>
+#include <map>
+#include <set>
 
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/adventure/random_track_pool.h"
@@ -46,6 +48,45 @@ TEST_F(Adventure, DailyMissionsFollowFromTheSeed) {
             EXPECT_EQ(missions, expected[seed]);
         }
     }
+}
+
+// Each kind of the day takes one of its goals: a pair of parameter and target, or a parameter of its range.
+TEST_F(Adventure, EveryDailyMissionTakesAGoalOfItsKind) {
+    using Pairs = std::set<std::pair<int, int>>;
+    const std::map<int, Pairs> pairs = {
+        {1, {{2, 12}, {3, 8}, {4, 3}, {5, 1}}},
+        {3, {{4, 12}, {5, 12}, {6, 12}, {7, 12}, {8, 10}, {9, 8}, {10, 5}}},
+        {4, {{10, 5}, {20, 6}, {30, 7}, {40, 8}, {50, 10}}},
+        {5, {{5, 5}, {15, 7}, {25, 8}, {35, 10}}},
+        {6, {{1, 2}, {2, 4}, {3, 2}, {4, 1}}},
+    };
+    struct Range {
+        int lowest, highest, target;
+    };
+    const std::map<int, Range> ranges = {
+        {2, {0, 0, 6}},      {7, {0, 7, 5}},  {8, {0, 0, 6}},  {9, {0, 5, 5}},   {10, {1, 41, 5}},
+        {11, {0, 5, 5}},     {12, {0, 0, 5}}, {13, {0, 0, 2}}, {14, {0, 0, 40}}, {18, {160, 210, 5}},
+        {19, {130, 180, 5}}, {20, {0, 0, 5}}, {21, {0, 0, 5}},
+    };
+    std::map<int, Pairs> drawn;
+    for (int seed = 0; seed < 300; ++seed) {
+        gamedata::SetPlayerParam(gamedata::Param::AdventureDailySeed, seed);
+        for (const Mission& mission : BuildDailyMissionList())
+            drawn[static_cast<int>(mission.kind)].insert({mission.param, mission.targetCount});
+    }
+    for (const auto& [kind, goals] : drawn) {
+        if (pairs.contains(kind)) {
+            EXPECT_EQ(goals, pairs.at(kind)) << kind;
+            continue;
+        }
+        ASSERT_TRUE(ranges.contains(kind)) << kind;
+        const Range& range = ranges.at(kind);
+        EXPECT_EQ(goals.begin()->first, range.lowest) << kind;
+        EXPECT_EQ(goals.rbegin()->first, range.highest) << kind;
+        for (const auto& [param, target] : goals)
+            EXPECT_EQ(target, range.target) << kind;
+    }
+    EXPECT_EQ(drawn.size(), pairs.size() + ranges.size());
 }
 
 TEST_F(Adventure, MissionTextsRefuseParametersOutOfRange) {

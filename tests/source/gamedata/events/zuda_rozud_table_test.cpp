@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 
 #include "gamedata/events/zuda_rozud_table.h"
@@ -67,6 +68,21 @@ TEST_F(BuiltZudaRozud, EveryCourseIsFullAndEndsInAnEntryThatNeedsAllOfIt) {
     EXPECT_EQ(GetZudaRozudEntry(71)->prerequisites.size(), 2u);
 }
 
+TEST_F(BuiltZudaRozud, AMusicFindsItsEntryAndEveryEntryHasTheSameHitPoints) {
+    for (int number = 1; number < gamedata::kZudaRozudEntryCount; ++number) {
+        const ZudaRozudEntry* entry = GetZudaRozudEntry(number);
+        ASSERT_NE(entry, nullptr) << number;
+        EXPECT_EQ(FindZudaRozudEntryByMusic(entry->musicId), number);
+        EXPECT_EQ(entry->hitPoints, (std::map<int, int>{{gamedata::kChartNovice, 1000},
+                                                        {gamedata::kChartAdvanced, 2500},
+                                                        {gamedata::kChartExhaust, 5000},
+                                                        {gamedata::kChartMaximum, 10000}}))
+            << number;
+    }
+    EXPECT_EQ(FindZudaRozudEntryByMusic(0), 0);
+    EXPECT_EQ(FindZudaRozudEntryByMusic(999999), 0) << "a music of no entry";
+}
+
 TEST_F(ZudaRozudTable, ACourseWithoutEntriesIsNeverComplete) {
     sandbox.Put("/data/others/zuda_rozud.xml", R"(<zuda_rozud>
         <course number="0" title="Empty"/>
@@ -79,6 +95,30 @@ TEST_F(ZudaRozudTable, ACourseWithoutEntriesIsNeverComplete) {
     EXPECT_FALSE(IsZudaRozudCourseOpen(9));
     MarkCompletedZudaRozudCourses();
     EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::ZudaRozudCourseDone[0]), 0);
+}
+
+// Entry 0 is the empty one, and numbers past the tables are left out.
+TEST_F(ZudaRozudTable, NumbersOutsideTheTablesGiveNothing) {
+    sandbox.Put("/data/others/zuda_rozud.xml", R"(<zuda_rozud>
+        <course number="0" title="First"><entry number="0" music="1" picture="a"/></course>
+        <course number="-1" title="Before"/>
+        <course number="11" title="After"><entry number="1" music="1" picture="a"/></course>
+        <course number="10" title="Last">
+            <entry number="79" music="1" picture="a"/><entry number="-1" music="1" picture="a"/>
+        </course>
+    </zuda_rozud>)");
+    BootWithMusics(test::MusicXml(1, ""));
+    for (const int entry : {0, -1, 1, gamedata::kZudaRozudEntryCount}) {
+        EXPECT_EQ(GetZudaRozudEntry(entry), nullptr) << entry;
+        EXPECT_FALSE(IsZudaRozudEntryOpen(entry, gamedata::kChartNovice)) << entry;
+    }
+    EXPECT_EQ(FindZudaRozudEntryByMusic(1), 0);
+    for (const int course : {-1, gamedata::kZudaRozudCourseCount}) {
+        EXPECT_EQ(GetZudaRozudCourse(course), nullptr) << course;
+        EXPECT_FALSE(IsZudaRozudCourseComplete(course, gamedata::kChartNovice)) << course;
+        EXPECT_TRUE(IsZudaRozudCourseOpen(course)) << course;
+    }
+    EXPECT_TRUE(gamedata::GetZudaRozudCourseEntries(10).empty());
 }
 
 TEST_F(ZudaRozudTable, AnEntryWhoseMusicIsGoneIsNotOfferedButKeepsItsLoadingEffect) {
@@ -98,7 +138,7 @@ TEST_F(ZudaRozudTable, TextsAreInTheRegionsLanguageAndFallBackToEnglish) {
             <guide icon="owl" name="Old Quire" ja="先に解放しよう。">Free them first.</guide>
             <entry number="1" music="1" picture="a" character="Doodle">
                 <open ja="戻してあげよう。">Play it back.</open>
-                <page><line bubble="2" ja="遊ぼう！">Play with me!</line><line bubble="3">Unsaid</line></page>
+                <page><line bubble="2" ja="遊ぼう！">Play with me!</line><line>Unsaid</line></page>
             </entry>
         </course>
     </zuda_rozud>)");
@@ -120,6 +160,8 @@ TEST_F(ZudaRozudTable, TextsAreInTheRegionsLanguageAndFallBackToEnglish) {
             << c.region;
         EXPECT_EQ(entry->guideName, "Old Quire");
         EXPECT_EQ(lines[0].speaker, "Doodle");
+        EXPECT_EQ(lines[0].bubbleLayer, "fukidashi_2_usr");
+        EXPECT_EQ(lines[1].bubbleLayer, "fukidashi_1_usr") << "a line without its bubble";
     }
 }
 

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "gamedata/music/music_hiscore_game_data.h"
+#include "gamedata/registry.h"
+#include "tests/support/game_data_fixture.h"
+
+using CabinetHiscoreTable = test::GameDataTest;
 
 TEST(CabinetHiscoreRank, RanksAHolderWithinTheHardestCategoryOfThreeRecords) {
     const struct {
@@ -23,6 +31,32 @@ TEST(CabinetHiscoreRank, RanksAHolderWithinTheHardestCategoryOfThreeRecords) {
     for (const auto& holder : holders)
         EXPECT_EQ(GetCabinetHiscoreRank(holder.name, hiscores), holder.rank) << holder.name;
     EXPECT_EQ(GetCabinetHiscoreRank("NOBODY", hiscores), 0);
+}
+
+// Two marks reach down to the fifth count of the category, and no further.
+TEST(CabinetHiscoreRank, TheSecondMarkGoesToTheLeadingFive) {
+    const std::vector<std::pair<std::string, int>> holders = {{"A", 8}, {"B", 7}, {"C", 6},
+                                                              {"D", 5}, {"E", 4}, {"F", 3}};
+    std::vector<gamedata::CabinetHiscore> hiscores;
+    for (const auto& [name, records] : holders)
+        hiscores.insert(hiscores.end(), records, {name, gamedata::kChartExhaust});
+    std::vector<int> ranks;
+    for (const auto& [name, records] : holders)
+        ranks.push_back(GetCabinetHiscoreRank(name, hiscores));
+    EXPECT_EQ(ranks, (std::vector{3, 2, 2, 2, 2, 1}));
+}
+
+// The cabinet's own table counts the local record of every chart that has a level, the NOVICE charts among them.
+TEST_F(CabinetHiscoreTable, CountsTheLocalRecordOfEveryChart) {
+    BootWithMusics(test::MusicXml(1, "", test::ChartXml("novice", 5) + test::ChartXml("advanced", 9)) +
+                   test::MusicXml(2, "", test::ChartXml("novice", 3)) +
+                   test::MusicXml(3, "", test::ChartXml("novice", 4)));
+    std::string items;
+    for (const auto& [music, chart] : {std::pair(1, 0), {2, 0}, {3, 0}, {1, 1}})
+        items += test::Xml("d", {{"id", music}, {"ty", chart}, {"l_nm", "WREN"}, {"l_sc", 900}});
+    gamedata::GameData<CMusicHiscoreGameData>().ReadHiscore(Reply(test::Xml({{"sc", items}})));
+    EXPECT_EQ(GetCabinetHiscoreRank("WREN"), 9) << "three NOVICE records, and so the lowest category";
+    EXPECT_EQ(GetCabinetHiscoreRank("NOBODY"), 0);
 }
 
 TEST(CabinetHiscoreRank, HasMarksForRanksOneToNineOnly) {

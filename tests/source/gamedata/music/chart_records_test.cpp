@@ -87,6 +87,19 @@ TEST_F(ChartRecords, TakeTheServicesResults) {
     EXPECT_EQ(novice.lockFlags, 0u);
 }
 
+// A chart counts towards the highest level cleared from a COMPLETE up.
+TEST_F(ChartRecords, TheHighestLevelClearedCountsFromAComplete) {
+    BootWithMusics(MusicXml(1, "", ChartXml("novice", 5) + ChartXml("advanced", 9)));
+    const auto info = [](int chart, int clear) {
+        const std::string values = "1 " + std::to_string(chart) + " 900 40 " + std::to_string(clear);
+        return Xml("info", {{"param", values + " 10 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0"}});
+    };
+    Records().ReadLoadMusicReply(Reply(Xml({{"music", info(0, 2) + info(1, 1)}})));
+    const int novice = FindMusic(1)->level[0];
+    ASSERT_NE(novice, FindMusic(1)->level[1]);
+    EXPECT_EQ(Records().GetHighestClearedLevel(), novice) << "a COMPLETE counts, a CRASH does not";
+}
+
 TEST_F(ChartRecords, LevelCapsAndRangesLockTheHarderCharts) {
     const std::string charts =
         ChartXml("novice", 11, 4) + ChartXml("advanced", 13) + ChartXml("exhaust", 15) + ChartXml("maximum", 16);
