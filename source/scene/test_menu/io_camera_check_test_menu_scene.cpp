@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/zel/log.h"
 #include "platform/config.h"
 #include "playvideo/camera/camera_device.h"
 #include "qz2d/layers/sprite.h"
@@ -28,12 +29,15 @@ IO::CRgbCameraDevice* FindRgbCamera() {
     return dynamic_cast<IO::CRgbCameraDevice*>(IO::GetDeviceHub().GetCamera());
 }
 
-void DrawCameraStatus(int x, int y) {
+bool IsCameraActive() {
     const IO::CRgbCameraDevice* camera = FindRgbCamera();
-    const bool active = camera && camera->GetCapture() && camera->IsRunning();
+    return camera && camera->GetCapture() && camera->IsRunning();
+}
+
+void DrawCameraStatus(int x, int y) {
     FontEx::GetStaticFontSet().DrawText(
         static_cast<float>(x), static_cast<float>(y), kTextPriority,
-        std::string("[f:7][sz:24]RGB CAMERA DEVICE: ") + (active ? "[c:0f0]ACTIVE" : "[c:f00]NOT ACTIVE"));
+        std::string("[f:7][sz:24]RGB CAMERA DEVICE: ") + (IsCameraActive() ? "[c:0f0]ACTIVE" : "[c:f00]NOT ACTIVE"));
 }
 
 }  // namespace test_menu
@@ -66,6 +70,10 @@ void CIOCameraCheckTestMenuScene::OnDetach() {
 void CIOCameraCheckTestMenuScene::OnUpdate(bool childReturned, const framework::SceneValue& result) {
     CBaseTestMenuScene::OnUpdate(childReturned, result);
     m_preview->Update();
+    if (const bool active = test_menu::IsCameraActive(); active != m_loggedActive) {
+        zel_log_misc("test_menu", "camera check: RGB CAMERA DEVICE: %s", active ? "ACTIVE" : "NOT ACTIVE");
+        m_loggedActive = active;
+    }
     if (IO::IsSwitchTriggered(IO::Switch::Start) || IO::IsSwitchTriggered(IO::Switch::Service))
         Return();
 }

@@ -8,6 +8,7 @@
 #include "gamedata/settings/cabinet_record.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/ulm/orbcoin.h"
+#include "host/zel/log.h"
 #include "platform/text/sjis.h"
 #include "qz2d/font/font_manager.h"
 #include "scene/test_menu/settings_required.h"
@@ -219,8 +220,10 @@ void CVirtualCoinSupplyTestMenuScene::StateFuncSelect() {
 }
 
 void CVirtualCoinSupplyTestMenuScene::StateFuncSupply() {
-    if (m_runner.IsFirstFrameOfState())
+    if (m_runner.IsFirstFrameOfState()) {
         ulm_orbcoin_supply_extra(ClampSupplyAmount(m_value, ulm_orbcoin_query_supply_limit()));
+        zel_log_misc("test_menu", "supply: extra %d", ulm_orbcoin_query_extra());
+    }
     if (m_runner.GetFramesInState() >= kMessageFrames)
         Return();
 }
