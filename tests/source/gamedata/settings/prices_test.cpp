@@ -258,6 +258,9 @@ TEST_F(Prices, FollowTheCoinsAsFarAsTheReferenceSays) {
         {Standard, 0, gamedata::PlayKind::Print5, {500, false}},
         {Standard, 0, gamedata::PlayKind::PremiumPrint1, {180, false}},
         {Expanded, 0, gamedata::PlayKind::Generator, {300, false}},
+        {Standard, 0, gamedata::PlayKind::MegamixBattleStart, {200, false}},
+        {Standard, 0, gamedata::PlayKind::ArenaBattleStart, {200, false}},
+        {Standard, 0, gamedata::PlayKind::PremiumTimeStart, {400, false}},
     };
     for (const auto& c : cases) {
         block.patterns[1].referenceToCredit = c.reference;
