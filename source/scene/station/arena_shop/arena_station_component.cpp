@@ -5,6 +5,7 @@
 
 #include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
+#include "framework/key_table.h"
 #include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/music/music_queries.h"
@@ -58,6 +59,9 @@ constexpr int kOpenVoice = 10;
 constexpr int kConfirmVoice = 11;
 constexpr int kCloseVoiceWithItems = 12;
 constexpr int kCloseVoice = 13;
+/// The development keyboard's S: held past this many frames, the shop closes with the plain farewell.
+constexpr std::uint32_t kPlainFarewellKey = 0x53;
+constexpr std::int32_t kPlainFarewellFrames = 2;
 
 void PlayVoice(int index) {
     CtrlSound::GetInstance().GetVoicePlayer().PlayNow(assets::VoiceCategory::vo001_04_customize, index);
@@ -324,7 +328,8 @@ void CArenaStationComponent::StateFuncOpen() {
 
 void CArenaStationComponent::StartClosing() {
     IOUtility::ClearButtonLamps();
-    PlayVoice(HasAvailableItem() ? kCloseVoiceWithItems : kCloseVoice);
+    const bool plain = framework::GetKeyTable().GetCounter(kPlainFarewellKey) > kPlainFarewellFrames;
+    PlayVoice(HasAvailableItem() && !plain ? kCloseVoiceWithItems : kCloseVoice);
     m_runner.ChangeState(&CArenaStationComponent::StateFuncClose);
 }
 
