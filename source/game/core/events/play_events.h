@@ -108,10 +108,12 @@ struct ResultStamp {
         Finish = 6,
     };
     Type type = Type::Cleared;
-    /// Called with the stamp's layer every frame until it answers true. Both calls may be empty.
-    std::function<bool(QZ2D::CLayer*)> poll{};
-    std::function<void()> onFinished{};
     bool shown = true;
+    /// Called with the stamp's layer every frame until it answers true; may be null.
+    bool (*poll)(QZ2D::CLayer*) = nullptr;
+    /// Set when the stamp has played out; may be null. It belongs to a piece of the same world, which lives as long
+    /// as the views that play the stamp. Plain, so that the event is held in itself and sending it allocates nothing.
+    bool* finished = nullptr;
 };
 
 /// The track starts again: forget whatever the chart has set off.

@@ -307,7 +307,8 @@ private:
         if (root.GetLabelFrame("end") != 0 && stamp.layer->IsPastLabel("end")) {
             stamp.layer->SetVisible(false);
             stamp.calls.poll = nullptr;
-            RunOnce(stamp.calls.onFinished);
+            if (bool* const finished = std::exchange(stamp.calls.finished, nullptr))
+                *finished = true;
         } else if (root.GetLabelFrame("loop") != 0 && stamp.layer->IsPastLabel("loop") && !m_playerSlots.empty()) {
             stamp.layer->SetPriority(IsLeaguePlay() ? m_priorities.stampFront : m_priorities.stampLoop);
         }

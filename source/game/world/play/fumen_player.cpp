@@ -67,7 +67,7 @@ void GameFumenPlayer::Rewind() {
 }
 
 bool GameFumenPlayer::IsFinished() const {
-    return !m_scorer || (GetObjects().IsFinished() && *m_resultReady);
+    return !m_scorer || (GetObjects().IsFinished() && m_resultReady);
 }
 
 void GameFumenPlayer::Update() {
@@ -160,13 +160,12 @@ void GameFumenPlayer::ReportGauge() const {
 void GameFumenPlayer::Celebrate() {
     using Type = Event::ResultStamp::Type;
     const bool allCritical = IsAllCriticalSoFar();
-    Event::ResultStamp stamp{.type = allCritical ? Type::AllCritical : Type::NoMiss,
-                             .onFinished = [ready = m_resultReady] { *ready = true; }};
+    Event::ResultStamp stamp{.type = allCritical ? Type::AllCritical : Type::NoMiss, .finished = &m_resultReady};
     if (IsAllSCriticalSoFar() && m_desc.exScoreDisplay && IsEventEnabled(EventSwitchId::S_PUC_EFFECT_ENABLE)) {
         stamp.type = Type::AllSCritical;
         stamp.poll = ChimeAtFirstMark;
     }
-    *m_resultReady = false;
+    m_resultReady = false;
     CtrlSound::Play(Sound::Bank::Completion, allCritical ? kAllCriticalJingle : kNoMissJingle);
     QueueCompletionVoice(allCritical ? CompletionLine::AllCritical : CompletionLine::NoMiss, RandomChance(0.5f) ? 0 : 1,
                          kCompletionVoiceDelayMs);

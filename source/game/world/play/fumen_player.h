@@ -69,8 +69,8 @@ private:
     FrameJudgement m_judgement;
     float m_progress = 0.0f;
     bool m_forcedToEnd = false;
-    /// False while the completion effect runs. Shared with the call that ends it.
-    std::shared_ptr<bool> m_resultReady = std::make_shared<bool>(true);
+    /// False while the completion effect runs; its stamp sets it when it has played out.
+    bool m_resultReady = true;
 };
 
 /// The navigator's lines at the end of a track.
