@@ -351,12 +351,18 @@ std::vector<float> ReadTrackLevels(int& sampleRate) {
     if (!wave || wave->GetFormat().bitsPerSample != 16 || wave->GetFormat().channels != 2)
         return {};
     sampleRate = static_cast<int>(wave->GetFormat().sampleRate);
-    const std::span<const std::byte> data = wave->GetData();
-    std::vector<float> levels(data.size() / 4);
-    for (std::size_t frame = 0; frame < levels.size(); ++frame) {
-        std::array<std::int16_t, 2> pair;
-        std::memcpy(pair.data(), data.data() + frame * 4, 4);
-        levels[frame] = (std::abs(static_cast<float>(pair[0])) + std::abs(static_cast<float>(pair[1]))) / 32768.0f;
+    // A track with effect versions is held in pieces: read it run by run.
+    std::vector<float> levels;
+    levels.reserve(wave->GetFrameCount());
+    std::size_t sample = 0;
+    for (std::span<const std::int16_t> run = wave->GetSampleRun(0); run.size() >= 2; run = wave->GetSampleRun(sample)) {
+        const std::size_t pairs = run.size() / 2;
+        for (std::size_t frame = 0; frame < pairs; ++frame) {
+            const float left = std::abs(static_cast<float>(run[frame * 2]));
+            const float right = std::abs(static_cast<float>(run[frame * 2 + 1]));
+            levels.push_back((left + right) / 32768.0f);
+        }
+        sample += pairs * 2;
     }
     return levels;
 }
