@@ -42,7 +42,6 @@ constexpr QZ2D::Priority kQuestionPriority = 31;
 constexpr QZ2D::Priority kBackgroundPriority = 89;
 constexpr ArenaMatchMakeViewParams kViewPriorities{31, 32, 33, 34, 35};
 constexpr std::uint32_t kOverlayKind = 0;
-constexpr int kRoomIdFontSize = 30;
 
 constexpr std::uint32_t kLocalSeconds = 45;
 constexpr std::uint32_t kOnlineSeconds = 90;

@@ -69,6 +69,7 @@ public:
           m_panels{HudMegamixPlayerData(0, m_main, "player_l_usr", priorities.players, priorities.players),
                    HudMegamixPlayerData(1, m_main, "player_r_usr", priorities.players, priorities.players)} {
         m_bpm = m_setup.firstBpm;
+        m_main->SetDrawFlagsB(kMainDrawFlags);
         m_main->SetVisible(true);
         for (const char* clip : {"jaket_now_1_usr", "jaket_now_2_usr", "jaket_now_3_usr", "ef_mainksg_sita_usr"})
             m_main->SetVisibleOfClipsNamed(clip, false);

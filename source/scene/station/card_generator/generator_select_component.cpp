@@ -40,7 +40,6 @@ constexpr std::uint32_t kVorlixCountPriceLimit = 1000;
 constexpr int kFewCardsLeft = 8;
 constexpr int kPanelIndexBase = 700;
 constexpr int kPanelsBeforeMiddle = 3;
-constexpr int kPercent = 100;
 /// A step of the list smaller than this is taken whole.
 constexpr float kSmallestScrollStep = 1.0f / 238.0f;
 constexpr float kScrollDivisor = 3.0f;
