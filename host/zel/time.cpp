@@ -75,7 +75,7 @@ int ZoneOffset() {
 
 namespace {
 
-Duration CpuTime(clockid_t clock) {
+Duration ReadClock(clockid_t clock) {
     timespec used{};
     clock_gettime(clock, &used);
     return std::chrono::seconds(used.tv_sec) + Duration(used.tv_nsec);
@@ -84,11 +84,15 @@ Duration CpuTime(clockid_t clock) {
 }  // namespace
 
 Duration ThreadCpuTime() {
-    return CpuTime(CLOCK_THREAD_CPUTIME_ID);
+    return ReadClock(CLOCK_THREAD_CPUTIME_ID);
 }
 
 Duration ProcessCpuTime() {
-    return CpuTime(CLOCK_PROCESS_CPUTIME_ID);
+    return ReadClock(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+Duration WallTime() {
+    return ReadClock(CLOCK_MONOTONIC);
 }
 
 ThreadUsage ThreadUsage::operator-(const ThreadUsage& before) const {

@@ -52,6 +52,8 @@ int ZoneOffset();
 Duration ThreadCpuTime();
 /// Processor time that all threads of the process have used, in the same way.
 Duration ProcessCpuTime();
+/// The machine's monotonic clock, which runs on while the clock is stepped, so only for measurements.
+Duration WallTime();
 
 /// What the calling thread has used and met since it started, for measurements.
 struct ThreadUsage {

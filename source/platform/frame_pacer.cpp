@@ -38,17 +38,20 @@ void CFramePacer::AdvanceDeadline() {
         m_deadline = now + period;
 }
 
-void CFramePacer::WaitBeforePresent() const {
+void CFramePacer::WaitBeforePresent() {
     WaitUntilPast(m_deadline - kPresentTime);
 }
 
-void CFramePacer::WaitForDeadline() const {
+void CFramePacer::WaitForDeadline() {
     WaitUntilPast(m_deadline);
 }
 
-void CFramePacer::WaitUntilPast(zel::Duration moment) const {
-    if (m_actualRate != 0 && zel::Now() <= moment)
-        zel::SleepUntil(moment + zel::Duration(1));
+void CFramePacer::WaitUntilPast(zel::Duration moment) {
+    if (m_actualRate == 0 || zel::Now() > moment)
+        return;
+    const zel::Duration start = zel::WallTime();
+    zel::SleepUntil(moment + zel::Duration(1));
+    m_timeWaited += zel::WallTime() - start;
 }
 
 CFramePacer& GetDisplayRefreshRate() {

@@ -32,15 +32,18 @@ public:
 
     /// At the start of a frame. Frames that were missed are not made up.
     void AdvanceDeadline();
-    void WaitBeforePresent() const;
-    void WaitForDeadline() const;
+    void WaitBeforePresent();
+    void WaitForDeadline();
+    /// The machine's time that the waits have taken since the start, which is none of a frame's work.
+    zel::Duration TimeWaited() const { return m_timeWaited; }
 
 private:
-    void WaitUntilPast(zel::Duration moment) const;
+    void WaitUntilPast(zel::Duration moment);
 
     std::uint32_t m_nominalRate = kRate60Hz;
     std::uint32_t m_actualRate = 0;
     zel::Duration m_deadline{};
+    zel::Duration m_timeWaited{};
 };
 
 CFramePacer& GetDisplayRefreshRate();

@@ -25,8 +25,8 @@ double ToMilliseconds(zel::Duration time) {
     return std::chrono::duration<double, std::milli>(time).count();
 }
 
-JsonValue SummariseTimes(const SceneFrames& frames) {
-    std::vector<zel::Duration> times = frames.cpuTimes;
+JsonValue SummariseTimes(const FrameTimes& frames) {
+    std::vector<zel::Duration> times = frames.times;
     std::ranges::sort(times);
     const auto percentile = [&](std::size_t percent) {
         return ToMilliseconds(times[(times.size() - 1) * percent / 100]);
@@ -83,17 +83,23 @@ std::int64_t ResidentMib() {
     return pages * sysconf(_SC_PAGESIZE) / (kKibPerMib * kKibPerMib);
 }
 
-void Report::AddFrame(const std::string& scene, zel::Duration cpuTime, const FrameAllocations& allocations) {
+void FrameTimes::Add(zel::Duration time, bool firstOfVisit) {
+    times.push_back(time);
+    zel::Duration& worst = firstOfVisit ? firstFrameMax : laterFrameMax;
+    worst = std::max(worst, time);
+}
+
+void Report::AddFrame(const std::string& scene, FrameTime time, const FrameAllocations& allocations) {
     ++frames;
     SceneFrames& sceneFrames = frameScenes[scene];
-    sceneFrames.cpuTimes.push_back(cpuTime);
+    const bool firstOfVisit = scene != lastScene;
+    sceneFrames.cpuTimes.Add(time.cpu, firstOfVisit);
+    sceneFrames.wallTimes.Add(time.wall, firstOfVisit);
     sceneFrames.peakResidentMib = std::max(sceneFrames.peakResidentMib, ResidentMib());
-    if (scene != lastScene) {
+    if (firstOfVisit) {
         lastScene = scene;
-        sceneFrames.firstFrameMax = std::max(sceneFrames.firstFrameMax, cpuTime);
         return;
     }
-    sceneFrames.laterFrameMax = std::max(sceneFrames.laterFrameMax, cpuTime);
     for (std::size_t thread = 0; thread < kFrameThreadCount; ++thread)
         sceneFrames.laterAllocations[thread].push_back(allocations[thread]);
 }
@@ -101,7 +107,8 @@ void Report::AddFrame(const std::string& scene, zel::Duration cpuTime, const Fra
 std::size_t Report::CountFrameRecordBytes() const {
     std::size_t bytes = 0;
     for (const SceneFrames& sceneFrames : frameScenes | std::views::values) {
-        bytes += sceneFrames.cpuTimes.capacity() * sizeof(zel::Duration);
+        bytes +=
+            (sceneFrames.cpuTimes.times.capacity() + sceneFrames.wallTimes.times.capacity()) * sizeof(zel::Duration);
         for (const std::vector<std::int64_t>& counts : sceneFrames.laterAllocations)
             bytes += counts.capacity() * sizeof(std::int64_t);
     }
@@ -110,10 +117,12 @@ std::size_t Report::CountFrameRecordBytes() const {
 
 std::string Report::ToJson() const {
     JsonValue::Object cpuTimes;
+    JsonValue::Object wallTimes;
     JsonValue::Object allocations;
     JsonValue::Object peakMemory;
     for (const auto& [scene, sceneFrames] : frameScenes) {
-        cpuTimes[scene] = SummariseTimes(sceneFrames);
+        cpuTimes[scene] = SummariseTimes(sceneFrames.cpuTimes);
+        wallTimes[scene] = SummariseTimes(sceneFrames.wallTimes);
         peakMemory[scene] = sceneFrames.peakResidentMib;
         if (countsAllocations)
             allocations[scene] = SummariseAllocations(sceneFrames);
@@ -132,6 +141,7 @@ std::string Report::ToJson() const {
                                 {"peak_rss_mib", PeakResidentMib()},
                                 {"peak_rss_mib_by_scene", JsonValue::MakeObject(std::move(peakMemory))},
                                 {"frame_cpu_ms", JsonValue::MakeObject(std::move(cpuTimes))},
+                                {"frame_wall_ms", JsonValue::MakeObject(std::move(wallTimes))},
                                 {"stages", toList(stages)},
                                 {"levels", toList(levels)}};
     if (countsAllocations) {

@@ -22,11 +22,26 @@ using app::FrameThread;
 using app::kFrameThreadCount;
 using app::kFrameThreadNames;
 
-/// The frames of one scene: every frame's processor time, and apart the first frame of each visit, which loads.
-struct SceneFrames {
-    std::vector<zel::Duration> cpuTimes;
+/// One measure of every frame of a scene, and apart the worst first frame of a visit, which loads, and the worst after.
+struct FrameTimes {
+    std::vector<zel::Duration> times;
     zel::Duration firstFrameMax{};
     zel::Duration laterFrameMax{};
+
+    void Add(zel::Duration time, bool firstOfVisit);
+};
+
+/// The time that the main thread took for a frame: its processor time, and the machine's time from the frame's start
+/// to its end less the frame pacer's waits.
+struct FrameTime {
+    zel::Duration cpu{};
+    zel::Duration wall{};
+};
+
+/// The frames of one scene.
+struct SceneFrames {
+    FrameTimes cpuTimes;
+    FrameTimes wallTimes;
     /// Each frame's allocations by thread, over the frames after each visit's first.
     std::array<std::vector<std::int64_t>, kFrameThreadCount> laterAllocations;
     /// The most memory that the process held at the end of one of its frames.
@@ -55,7 +70,7 @@ struct Report {
     /// The scene of the latest frame: a frame of another begins a visit.
     std::string lastScene;
 
-    void AddFrame(const std::string& scene, zel::Duration cpuTime, const FrameAllocations& allocations);
+    void AddFrame(const std::string& scene, FrameTime time, const FrameAllocations& allocations);
     /// The heap that the record of every frame takes, which grows with the run and is none of the game's.
     std::size_t CountFrameRecordBytes() const;
     std::string ToJson() const;

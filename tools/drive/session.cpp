@@ -56,11 +56,12 @@ bool Session::TryRunFrame() {
         work();
     // The main thread's count covers the game's frame alone; the other threads' run from one frame's end to the next.
     const std::int64_t mainBefore = zel::CountedAllocations(zel::kMainThreadName);
-    const zel::Duration start = zel::ThreadCpuTime();
+    const CFramePacer& pacer = GetDisplayRefreshRate();
+    const FrameTime start = {zel::ThreadCpuTime(), zel::WallTime() - pacer.TimeWaited()};
     m_gameEnded = m_gameEnded || !m_app->RunFrame();
     if (m_gameEnded)
         return false;
-    const zel::Duration cpuTime = zel::ThreadCpuTime() - start;
+    const FrameTime time = {zel::ThreadCpuTime() - start.cpu, zel::WallTime() - pacer.TimeWaited() - start.wall};
     const std::int64_t mainAfter = zel::CountedAllocations(zel::kMainThreadName);
     const FrameAllocations counts = app::CountFrameThreadAllocations();
     FrameAllocations frame{};
@@ -70,7 +71,7 @@ bool Session::TryRunFrame() {
     m_allocationsAfterLastFrame = counts;
     m_lastFrameAllocations = frame;
     m_report.countsAllocations = zel::AreAllocationsCounted();
-    m_report.AddFrame(GetProcessName(CurrentSequenceId()), cpuTime, frame);
+    m_report.AddFrame(GetProcessName(CurrentSequenceId()), time, frame);
     RecordNewStages();
     m_guard.NoteProgress();
     return true;

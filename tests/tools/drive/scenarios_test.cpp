@@ -188,8 +188,9 @@ TEST_F(Driver, TheSameScenarioAndSeedGiveTheSameReport) {
         JsonValue::Object report = JsonValue::Parse(*drive::ReadHostFile(Path("report.json"))).AsObject();
         // What the process holds and what the graphics library allocates follow the machine, not the scenario.
         EXPECT_EQ(report.erase("peak_rss_mib") + report.erase("peak_rss_mib_by_scene") + report.erase("frame_cpu_ms") +
-                      report.erase("frame_allocations") + report.erase("allocations_by_thread"),
-                  5u);
+                      report.erase("frame_wall_ms") + report.erase("frame_allocations") +
+                      report.erase("allocations_by_thread"),
+                  6u);
         return JsonValue::MakeObject(report).ToString(false, false);
     };
     const std::string first = run();
@@ -245,6 +246,25 @@ TEST(Report, OnlyAListedPatternExcusesWhatIsMissing) {
     EXPECT_THAT(drive::FindUnexcused({"clip a/b_usr", "picture banner_01", "sound 3/1"},
                                      "# picture *\npicture banner_*  # only in an event\nsound 3/10 # spare"),
                 ElementsAre("clip a/b_usr", "sound 3/1"));
+}
+
+TEST(Report, AVisitsFirstFrameCountsApartFromTheWorstAfterItByProcessorAndByMachineTime) {
+    using std::chrono::milliseconds;
+    drive::Report report;
+    report.AddFrame("A", {milliseconds(9), milliseconds(30)}, {});
+    report.AddFrame("A", {milliseconds(2), milliseconds(5)}, {});
+    report.AddFrame("A", {milliseconds(3), milliseconds(4)}, {});
+    report.AddFrame("B", {milliseconds(1), milliseconds(1)}, {});
+    report.AddFrame("A", {milliseconds(8), milliseconds(8)}, {});
+    const JsonValue::Object json = JsonValue::Parse(report.ToJson()).AsObject();
+    const auto field = [&](const char* measure, const char* name) {
+        return json.at(measure).AsObject().at("A").AsObject().at(name).AsDouble();
+    };
+    EXPECT_EQ(field("frame_cpu_ms", "first_max"), 9.0);
+    EXPECT_EQ(field("frame_cpu_ms", "later_max"), 3.0);
+    EXPECT_EQ(field("frame_wall_ms", "first_max"), 30.0);
+    EXPECT_EQ(field("frame_wall_ms", "later_max"), 5.0);
+    EXPECT_EQ(field("frame_wall_ms", "max"), 30.0);
 }
 
 // Two processes on loopback addresses of their own, matched through one service, play a track together.
