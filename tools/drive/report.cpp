@@ -38,6 +38,18 @@ JsonValue SummariseTimes(const FrameTimes& frames) {
                                   {"later_max", ToMilliseconds(frames.laterFrameMax)}});
 }
 
+/// The draws of a frame that drew, on average and at most.
+JsonValue SummariseDraws(const DrawCounts& draws) {
+    const auto mean = [&](std::int64_t total) {
+        return static_cast<double>(total) / static_cast<double>(draws.frames);
+    };
+    return JsonValue::MakeObject({{"frames", draws.frames},
+                                  {"draw_calls_mean", mean(draws.drawCalls)},
+                                  {"draw_calls_max", draws.mostDrawCalls},
+                                  {"pixels_mean", mean(draws.pixels)},
+                                  {"pixels_max", draws.mostPixels}});
+}
+
 /// Each thread's allocations per frame after each visit's first: on average, in the middle frame and at most.
 JsonValue SummariseAllocations(const SceneFrames& frames) {
     JsonValue::Object threads;
@@ -89,12 +101,23 @@ void FrameTimes::Add(zel::Duration time, bool firstOfVisit) {
     worst = std::max(worst, time);
 }
 
-void Report::AddFrame(const std::string& scene, FrameTime time, const FrameAllocations& allocations) {
+void DrawCounts::Add(std::int64_t frameDrawCalls, std::int64_t framePixels) {
+    if (frameDrawCalls == 0)
+        return;
+    ++frames;
+    drawCalls += frameDrawCalls;
+    mostDrawCalls = std::max(mostDrawCalls, frameDrawCalls);
+    pixels += framePixels;
+    mostPixels = std::max(mostPixels, framePixels);
+}
+
+void Report::AddFrame(const std::string& scene, const FrameFigures& figures, const FrameAllocations& allocations) {
     ++frames;
     SceneFrames& sceneFrames = frameScenes[scene];
     const bool firstOfVisit = scene != lastScene;
-    sceneFrames.cpuTimes.Add(time.cpu, firstOfVisit);
-    sceneFrames.wallTimes.Add(time.wall, firstOfVisit);
+    sceneFrames.cpuTimes.Add(figures.cpu, firstOfVisit);
+    sceneFrames.wallTimes.Add(figures.wall, firstOfVisit);
+    sceneFrames.draws.Add(figures.drawCalls, figures.pixels);
     sceneFrames.peakResidentMib = std::max(sceneFrames.peakResidentMib, ResidentMib());
     if (firstOfVisit) {
         lastScene = scene;
@@ -118,11 +141,14 @@ std::size_t Report::CountFrameRecordBytes() const {
 std::string Report::ToJson() const {
     JsonValue::Object cpuTimes;
     JsonValue::Object wallTimes;
+    JsonValue::Object draws;
     JsonValue::Object allocations;
     JsonValue::Object peakMemory;
     for (const auto& [scene, sceneFrames] : frameScenes) {
         cpuTimes[scene] = SummariseTimes(sceneFrames.cpuTimes);
         wallTimes[scene] = SummariseTimes(sceneFrames.wallTimes);
+        if (sceneFrames.draws.frames > 0)
+            draws[scene] = SummariseDraws(sceneFrames.draws);
         peakMemory[scene] = sceneFrames.peakResidentMib;
         if (countsAllocations)
             allocations[scene] = SummariseAllocations(sceneFrames);
@@ -151,6 +177,8 @@ std::string Report::ToJson() const {
             byThread[std::move(name)] = count;
         fields["allocations_by_thread"] = JsonValue::MakeObject(std::move(byThread));
     }
+    if (!draws.empty())
+        fields["frame_draws"] = JsonValue::MakeObject(std::move(draws));
     if (!soundQueue.empty())
         fields["sound_queue"] = toList(soundQueue);
     return JsonValue::MakeObject(std::move(fields)).ToString(false, false) + "\n";

@@ -31,17 +31,31 @@ struct FrameTimes {
     void Add(zel::Duration time, bool firstOfVisit);
 };
 
-/// The time that the main thread took for a frame: its processor time, and the machine's time from the frame's start
-/// to its end less the frame pacer's waits.
-struct FrameTime {
+/// What one frame took: the main thread's processor time, the machine's time from the frame's start to its end less
+/// the frame pacer's waits, and what the 2D engine drew on both screens.
+struct FrameFigures {
     zel::Duration cpu{};
     zel::Duration wall{};
+    std::int64_t drawCalls = 0;
+    std::int64_t pixels = 0;  ///< The area of every triangle drawn, overlaps counted as often as they are drawn.
+};
+
+/// The draws of the frames of a scene that drew anything: their sums and the most of one frame.
+struct DrawCounts {
+    std::int64_t frames = 0;
+    std::int64_t drawCalls = 0;
+    std::int64_t mostDrawCalls = 0;
+    std::int64_t pixels = 0;
+    std::int64_t mostPixels = 0;
+
+    void Add(std::int64_t frameDrawCalls, std::int64_t framePixels);
 };
 
 /// The frames of one scene.
 struct SceneFrames {
     FrameTimes cpuTimes;
     FrameTimes wallTimes;
+    DrawCounts draws;
     /// Each frame's allocations by thread, over the frames after each visit's first.
     std::array<std::vector<std::int64_t>, kFrameThreadCount> laterAllocations;
     /// The most memory that the process held at the end of one of its frames.
@@ -70,7 +84,7 @@ struct Report {
     /// The scene of the latest frame: a frame of another begins a visit.
     std::string lastScene;
 
-    void AddFrame(const std::string& scene, FrameTime time, const FrameAllocations& allocations);
+    void AddFrame(const std::string& scene, const FrameFigures& figures, const FrameAllocations& allocations);
     /// The heap that the record of every frame takes, which grows with the run and is none of the game's.
     std::size_t CountFrameRecordBytes() const;
     std::string ToJson() const;

@@ -14,6 +14,7 @@
 #include "host/zel/allocation_tally.h"
 #include "platform/frame_pacer.h"
 #include "platform/text/format.h"
+#include "qz2d/render/render_stats.h"
 #include "tools/drive/failure_guard.h"
 
 namespace drive {
@@ -57,11 +58,16 @@ bool Session::TryRunFrame() {
     // The main thread's count covers the game's frame alone; the other threads' run from one frame's end to the next.
     const std::int64_t mainBefore = zel::CountedAllocations(zel::kMainThreadName);
     const CFramePacer& pacer = GetDisplayRefreshRate();
-    const FrameTime start = {zel::ThreadCpuTime(), zel::WallTime() - pacer.TimeWaited()};
+    const zel::Duration cpuStart = zel::ThreadCpuTime();
+    const zel::Duration wallStart = zel::WallTime() - pacer.TimeWaited();
     m_gameEnded = m_gameEnded || !m_app->RunFrame();
     if (m_gameEnded)
         return false;
-    const FrameTime time = {zel::ThreadCpuTime() - start.cpu, zel::WallTime() - pacer.TimeWaited() - start.wall};
+    const CRenderStats::Record drawn = qz2d::GetRenderStats().Previous();
+    const FrameFigures figures = {.cpu = zel::ThreadCpuTime() - cpuStart,
+                                  .wall = zel::WallTime() - pacer.TimeWaited() - wallStart,
+                                  .drawCalls = drawn.drawCalls,
+                                  .pixels = drawn.area};
     const std::int64_t mainAfter = zel::CountedAllocations(zel::kMainThreadName);
     const FrameAllocations counts = app::CountFrameThreadAllocations();
     FrameAllocations frame{};
@@ -71,7 +77,7 @@ bool Session::TryRunFrame() {
     m_allocationsAfterLastFrame = counts;
     m_lastFrameAllocations = frame;
     m_report.countsAllocations = zel::AreAllocationsCounted();
-    m_report.AddFrame(GetProcessName(CurrentSequenceId()), time, frame);
+    m_report.AddFrame(GetProcessName(CurrentSequenceId()), figures, frame);
     RecordNewStages();
     m_guard.NoteProgress();
     return true;

@@ -265,6 +265,22 @@ TEST(Report, AVisitsFirstFrameCountsApartFromTheWorstAfterItByProcessorAndByMach
     EXPECT_EQ(field("frame_wall_ms", "first_max"), 30.0);
     EXPECT_EQ(field("frame_wall_ms", "later_max"), 5.0);
     EXPECT_EQ(field("frame_wall_ms", "max"), 30.0);
+    EXPECT_FALSE(json.contains("frame_draws"));
+}
+
+TEST(Report, TheDrawsOfAScenesFramesThatDrewCountOnAverageAndAtMost) {
+    drive::Report report;
+    for (const auto& [calls, pixels] : {std::pair{0, 0}, {10, 2000}, {30, 1000}})
+        report.AddFrame("A", {.drawCalls = calls, .pixels = pixels}, {});
+    report.AddFrame("B", {}, {});
+    const JsonValue::Object draws = JsonValue::Parse(report.ToJson()).AsObject().at("frame_draws").AsObject();
+    EXPECT_FALSE(draws.contains("B"));
+    const JsonValue::Object& scene = draws.at("A").AsObject();
+    EXPECT_EQ(scene.at("frames").AsInt(), 2);
+    EXPECT_EQ(scene.at("draw_calls_mean").AsDouble(), 20.0);
+    EXPECT_EQ(scene.at("draw_calls_max").AsInt(), 30);
+    EXPECT_EQ(scene.at("pixels_mean").AsDouble(), 1500.0);
+    EXPECT_EQ(scene.at("pixels_max").AsInt(), 2000);
 }
 
 // Two processes on loopback addresses of their own, matched through one service, play a track together.
