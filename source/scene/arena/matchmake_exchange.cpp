@@ -134,7 +134,8 @@ void ArenaMatchMakeComponent::StateStatusExchange() {
         m_pendingKind = PendingKind::None;
         m_statusDirty = true;
     }
-    if (!m_matching || m_matching->memberCount <= 1 || !IsSessionOpen())
+    // The players of an online matching see each other's marks while it still recruits, before its session opens.
+    if (!m_matching || m_matching->memberCount <= 1 || !m_network.GetCurrentMatching())
         return;
     ownRecord.sequence = m_statusRunner.GetFramesInState();
     if (ownRecord.skip != static_cast<std::uint8_t>(m_skip)) {
