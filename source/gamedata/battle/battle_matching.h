@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "gamedata/player/player_display_data.h"
 
@@ -30,5 +31,8 @@ public:
 
 /// Without a source, nobody has joined any battle.
 void SetBattleMatchingSource(const IBattleMatchingSource* source);
+
+/// What the computer's player in a slot is called, in every battle mode: "PLAYER" and the slot's number from 1.
+std::string ComputerPlayerName(int slot);
 
 }  // namespace gamedata

@@ -54,6 +54,10 @@ void SetBattleMatchingSource(const IBattleMatchingSource* source) {
     g_matchingSource = source;
 }
 
+std::string ComputerPlayerName(int slot) {
+    return "PLAYER" + std::to_string(slot + 1);
+}
+
 }  // namespace gamedata
 
 bool CBattleProgressData::Start(int ownSlot, std::uint32_t level, std::vector<int> slots, std::uint32_t seed) {

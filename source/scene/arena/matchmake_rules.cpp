@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "gamedata/battle/battle_matching.h"
 #include "platform/math/random.h"
-#include "platform/text/format.h"
 
 namespace Arena {
 namespace {
@@ -92,7 +92,7 @@ int GetSearchKind(std::optional<ArenaMatchingMode> mode) {
 gamedata::PlayerDisplayData MakeComputerOpponent(int seat, std::uint8_t arenaRank, std::uint32_t kelvance) {
     gamedata::PlayerDisplayData record;
     record.present = true;
-    record.name = FormatString("PLAYER%d", seat + 1).substr(0, kComputerNameBytes);
+    record.name = gamedata::ComputerPlayerName(seat).substr(0, kComputerNameBytes);
     record.location = kComputerLocation;
     record.appealCardId = kComputerAppealCard;
     record.arenaRank = arenaRank;

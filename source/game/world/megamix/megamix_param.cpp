@@ -1,5 +1,7 @@
 #include "game/world/megamix/megamix_param.h"
 
+#include <algorithm>
+
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/player/player_params.h"
@@ -11,18 +13,15 @@ namespace {
 
 constexpr std::int32_t kSelectByButtonsOn = 2;
 
-/// The first other member of the matching who has joined; the computer's player when there is none.
+/// The first other player of the battle as the matching seated them: a rival cabinet, or the computer's player under
+/// the name that the matching gave it.
 MegamixHudPlayer FindRival(const std::map<std::uint32_t, std::vector<CardKey>>& decks, std::uint32_t ownId) {
-    const CNetworkSystem& network = network::GetNetworkSystem();
-    const CBaseMatchingInfo* matching = network.GetCurrentMatching();
-    for (const auto& [player, deck] : decks) {
-        if (player == ownId)
-            continue;
-        if (network.IsSessionActive() && matching && matching->IsMemberJoined(player))
-            return MakeMegamixHudPlayer(matching->GetMemberRecord(player));
-        break;
-    }
-    return {.name = "CPU"};
+    const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
+    const auto rival = std::ranges::find_if(decks, [&](const auto& deck) { return deck.first != ownId; });
+    const int slot = rival == decks.end() ? (ownId == 0 ? 1 : 0) : static_cast<int>(rival->first);
+    if (rival != decks.end() && slot < gamedata::kBattleSlotCount && matching[slot].record.present)
+        return MakeMegamixHudPlayer(matching[slot].record);
+    return {.name = gamedata::ComputerPlayerName(slot)};
 }
 
 }  // namespace

@@ -156,10 +156,15 @@ void CResultAllComponentMegamix::SetupLayers(const StageRecord& stage) {
                 static_cast<std::uint32_t>(GetSelectedCrewId()), stage.display.crewCostume);
     const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
     const gamedata::BattleMatching::Member& rival = matching[static_cast<int>(m_rivalIndex)];
-    if (m_rivalIndex != kNoSlot && rival.joined)
-        SetupPlayer(false, rival.record.name, rival.record, rival.record.crewId, rival.record.crewCostume);
+    // A rival whose cabinet left keeps the name that it played under, as does the computer's player of the matching.
+    if (m_rivalIndex != kNoSlot && rival.record.present)
+        SetupPlayer(false, rival.record.name, rival.record, rival.joined ? rival.record.crewId : 0,
+                    rival.record.crewCostume);
     else
-        SetupPlayer(false, m_rivalIndex == kNoSlot ? std::string() : "CPU", {}, 0, 0);
+        SetupPlayer(
+            false,
+            m_rivalIndex == kNoSlot ? std::string() : gamedata::ComputerPlayerName(static_cast<int>(m_rivalIndex)), {},
+            0, 0);
     SetupOutcome();
 
     CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
