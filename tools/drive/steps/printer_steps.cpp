@@ -7,15 +7,26 @@
 namespace drive {
 namespace {
 
-/// A test print, as the operator would ask for it once the boot has found the printer.
-void PrintCard(Session& session, const Arguments& arguments) {
+/// Queues a card once the boot has found the printer; its printing waits until it is allowed.
+CRealGeneratorGameData& QueueCard(Session& session, int cardId, print::PrintKind kind) {
     session.RunUntil(
         [] { return gamedata::FindGameData<CRealGeneratorGameData>() && IO::GetCardPrinter().IsActive(); });
     auto& queue = gamedata::GameData<CRealGeneratorGameData>();
-    if (!queue.AddPrintJob({.cardId = ToInt(arguments[0]), .kind = print::PrintKind::Test}))
+    if (!queue.AddPrintJob({.cardId = cardId, .kind = kind}))
         throw StepFailure("the print queue refuses that card");
+    return queue;
+}
+
+/// A test print, as the operator would ask for it.
+void PrintCard(Session& session, const Arguments& arguments) {
+    auto& queue = QueueCard(session, ToInt(arguments[0]), print::PrintKind::Test);
     queue.AllowPrinting(print::PrintKind::Test);
     session.RunUntil([&queue] { return !queue.HasJobInProgress(print::PrintKind::Test); });
+}
+
+/// A collection card as the generator's, left waiting for a scene that lets the generator's cards print.
+void QueueGeneratorCard(Session& session, const Arguments& arguments) {
+    QueueCard(session, ToInt(arguments[0]), print::PrintKind::Generator);
 }
 
 void SetPrinterError(Session&, const Arguments& arguments) {
@@ -29,6 +40,7 @@ void ExpectPrinted(Session&, const Arguments& arguments) {
 
 constexpr Step kSteps[] = {
     {"print card ID", PrintCard},
+    {"queue generator card ID", QueueGeneratorCard},
     {"printer error CODE", SetPrinterError},
     {"expect printed NUMBER", ExpectPrinted},
 };
