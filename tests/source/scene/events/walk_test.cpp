@@ -197,7 +197,10 @@ TEST_F(Walk, TheCopperHeightsBackIsDrawnThroughAPictureOfItsClipWithItsHillsAndI
     PawAdvProgressWindow window(60, 59, 58, false);
     window.PlayWindow(PawAdvProgressWindow::Label::InEnd);
     window.GetLayer()->SetVisibleOfClipsNamed("bg_back_usr", true);
-    PawAdvBackground back(window.GetLayer(), "masu_list_usr/bg_back_usr", 395, part);
+    const std::string clip = "masu_list_usr/bg_back_usr";
+    PawAdvBackground back(window.GetLayer(), clip, 395, part);
+    // Its hills are clips of a picture of its own: the window's layer shows only that picture.
+    EXPECT_EQ(window.GetLayer()->GetMovieClip(clip + "/back_01_usr"), nullptr);
     back.SetStep(2);
     Advance();
     back.Update();
