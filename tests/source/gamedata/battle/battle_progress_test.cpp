@@ -77,6 +77,70 @@ TEST_F(Battle, RankPointsPromoteAndDemoteOneStep) {
     }
 }
 
+// Each rank covers its range of rank points, places a player of its Kelvance, and stands for its reference Kelvance;
+// a promotion into it lands on its entry point, 500 above the start of a rank that can be demoted from.
+TEST_F(Battle, EachRankCoversItsPointsAndItsKelvance) {
+    struct Rank {
+        std::uint32_t id;
+        int first, last;  ///< Of the rank points; -1 for no end.
+        int kelvance;     ///< The threshold, or 0 for none, and the reference Kelvance.
+    };
+    const Rank common[] = {
+        {0, 0, 99, 0},
+        {1, 100, 599, 0},
+        {2, 600, 1599, 14500},
+        {3, 1600, 2599, 15000},
+        {4, 2600, 3599, 15500},
+        {5, 3600, 4699, 16000},
+        {6, 4700, 5799, 16250},
+        {7, 5800, 6899, 16500},
+        {8, 6900, 7999, 16750},
+        {9, 8000, 9199, 17000},
+        {10, 9200, 10399, 17250},
+        {11, 10400, 11599, 17500},
+        {12, 11600, 12799, 17750},
+        {13, 12800, 14099, 18000},
+        {14, 14100, 15399, 18250},
+        {15, 15400, 16699, 18500},
+        {16, 16700, 17999, 18750},
+        {17, 18000, 19399, 19000},
+        {18, 19400, 20799, 19250},
+        {19, 20800, 22199, 19500},
+        {20, 22200, 23599, 19750},
+    };
+    const Rank later[] = {
+        {22, 23600, 24999, 20000}, {23, 25000, 26399, 20500}, {24, 26400, 27799, 21000}, {25, 27800, -1, 21500}};
+    const auto check = [](int season, const Rank& rank, bool placed) {
+        SCOPED_TRACE(testing::Message() << "season " << season << ", rank " << rank.id);
+        CArenaPlayerData& player = GetArenaPlayerData();
+        player.SetLastPlaySeason(season);
+        for (const int point : {rank.first, rank.last == -1 ? rank.first + 100000 : rank.last}) {
+            player.SetRankPoint(point);
+            EXPECT_EQ(player.GetRankId(), rank.id) << point;
+        }
+        EXPECT_EQ(GetRankRow(season, rank.id).referenceKelvance, rank.kelvance);
+        const bool demotes = rank.id >= 2 && rank.id != 21 && rank.id != 22;
+        EXPECT_EQ(GetRankStartPoint(season, rank.id), rank.first + (demotes || rank.id == 22 ? 500 : 0));
+        if (placed && rank.kelvance > 0) {
+            EXPECT_EQ(GetRankIdByKelvance(season, rank.kelvance), rank.id);
+            // The seasons whose top ranks begin with rank 22 have no rank 21.
+            const std::uint32_t below = rank.id == 22 ? 20 : rank.id - 1;
+            EXPECT_EQ(GetRankIdByKelvance(season, rank.kelvance - 1), below);
+        }
+    };
+    for (const int season : {1, 2, 11}) {
+        for (const Rank& rank : common)
+            check(season, rank, true);
+    }
+    check(1, {21, 23600, -1, 21000}, false);
+    for (const Rank& rank : later) {
+        check(2, rank, false);
+        check(11, rank, true);
+    }
+    EXPECT_EQ(GetRankIdByKelvance(2, 30000), 20u) << "the top ranks of season 2 place nobody";
+    EXPECT_EQ(GetRankIdByKelvance(11, 0), 1u);
+}
+
 TEST_F(Battle, StandingKeepsItsLimits) {
     CArenaPlayerData& player = GetArenaPlayerData();
     gamedata::GetPlayerInfo().ultimateRate = 30;
