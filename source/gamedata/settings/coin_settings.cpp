@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "host/ulm/options.h"
+#include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "platform/files.h"
 #include "platform/property.h"
@@ -16,6 +17,7 @@ constexpr const char* kCoinFilePath = "/dev/nvram/qm_coin.xml";
 constexpr std::string_view kFreeFirstPlayNode = "coin/free_first_play";
 constexpr std::string_view kCardPrintNode = "coin/zedizoz_card";
 constexpr const char* kCreditOptionName = "ulm_credit_option.bin";
+constexpr const char* kCreditOptionPath = "/dev/nvram/ulm_credit_option.bin";
 
 /// The highest stored cost that the credit service has a code for.
 constexpr int kHighestCodedValue = 19;
@@ -163,14 +165,23 @@ void ResetCoinSettings(CoinSettings& coin) {
     SetCardPrintCredits(coin, GetDefaultCardPrint());
 }
 
+// A new cabinet has no record yet. One that cannot be read whole (cut short, empty, a folder in its place) keeps the
+// defaults and is written again from them; the coin file is read all the same.
 bool LoadCoinSettings(CoinSettings& coin) {
     CreditOptionRecord record = MakeBlankRecord();
-    if (ulm_credit_get_option_blocking(record) != 0)
+    const bool read = ulm_credit_get_option_blocking(record) == 0;
+    const bool present = read || zel_fs_stat(kCreditOptionPath).has_value();
+    if (!present)
         return false;
-    ReadOptionRecord(coin, record);
+    if (read)
+        ReadOptionRecord(coin, record);
+    else
+        zel_log_warning("LoadCoinSettings",
+                        "%s is damaged: it cannot be read as %zu bytes; the coin options keep their defaults",
+                        kCreditOptionName, record.size());
     LoadCoinFile(coin);
     // The credit service charges by the record, so a damaged one is written again from what could be read.
-    if (!IsSoundRecord(record))
+    if (!read || !IsSoundRecord(record))
         ApplyCoinSettings(coin);
     return true;
 }

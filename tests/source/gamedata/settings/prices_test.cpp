@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
@@ -146,6 +147,32 @@ TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndReadFieldByField) {
         // The credit service charges by the record, which holds sound values again.
         EXPECT_TRUE(gamedata::ReadCreditOptionRecord()) << c.name;
     }
+}
+
+TEST_F(Prices, ACoinRecordThatCannotBeReadWholeIsLoggedAndWrittenAgainWithTheCoinFileKept) {
+    coin = {.freeFirstPlay = true, .lightStart = 2, .standardStart = 5, .cardPrint = 3};
+    const std::string path = "/dev/nvram/ulm_credit_option.bin";
+    const auto host = sandbox.HostPath(path);
+    const std::pair<const char*, std::function<void()>> damages[] = {
+        {"cut short", [&] { std::filesystem::resize_file(host, 32); }},
+        {"empty", [&] { std::filesystem::resize_file(host, 0); }},
+        {"a folder", [&] { std::filesystem::remove(host), std::filesystem::create_directories(host / "inner"); }},
+    };
+    for (const auto& [damage, apply] : damages) {
+        ASSERT_TRUE(SaveCoinSettings(coin));
+        apply();
+        CoinSettings loaded;
+        EXPECT_TRUE(LoadCoinSettings(loaded)) << damage;
+        EXPECT_TRUE(log.Contains("ulm_credit_option.bin is damaged: it cannot be read as 64 bytes")) << damage;
+        EXPECT_EQ(loaded.standardStart, CoinSettings().standardStart) << damage;
+        EXPECT_TRUE(loaded.freeFirstPlay) << damage;
+        EXPECT_EQ(loaded.cardPrint, 3) << damage;
+        EXPECT_EQ(gamedata::ReadCreditOptionRecord().has_value(), std::string(damage) != "a folder") << damage;
+        std::filesystem::remove_all(host);
+    }
+    // A new cabinet has none.
+    CoinSettings fresh;
+    EXPECT_FALSE(LoadCoinSettings(fresh));
 }
 
 TEST_F(Prices, ADamagedEmoneyRecordIsLoggedAndWrittenAgain) {
