@@ -8,6 +8,7 @@
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/text/translations.h"
 #include "host/ulm/orbcoin.h"
+#include "io/coins.h"
 #include "platform/screen.h"
 #include "platform/text/sjis.h"
 #include "qz2d/text/font_ex.h"
@@ -84,6 +85,9 @@ bool CConfigFileVersionCheckScene::OnAttach(const framework::SceneValue&) {
     const bool taxUpdated = !m_versionUp && ApplyPendingTaxUpdate(settings.tax);
     m_message = scene::BuildSettingsNotice(settings, m_versionUp, taxUpdated);
     framework::GetTestModeState().switchEnabled = !m_message.empty();
+    // The cabinet waits here for the operator, and no credit can start meanwhile; the attract opens the blocker again.
+    if (!m_message.empty())
+        IOUtility::SetCoinBlocker(false);
     m_frame.Create(kFramePriority, std::size(kFrameBoxes));
     return CBaseScene::OnAttach();
 }
