@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/text/format.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_check.h"
 
@@ -34,11 +35,15 @@ std::vector<PackageFault> FindCreditPackageFaults() {
     std::set<std::string> names;
     std::vector<PackageFault> faults;
     for (const int package : packages) {
-        std::string name = GetIfsResourceName(package);
-        if (!names.insert(name).second)
+        const std::string name = GetIfsResourceName(package);
+        if (name.empty()) {
+            if (names.insert(qz2d::kCataloguePath).second)
+                faults.push_back({qz2d::kCataloguePath, FormatString("names no file for package %d", package)});
+        } else if (!names.insert(name).second) {
             continue;
-        if (std::string fault = qz2d::FindPackageFault(name); !fault.empty())
-            faults.push_back({std::move(name), std::move(fault)});
+        } else if (std::string fault = qz2d::FindPackageFault(name); !fault.empty()) {
+            faults.push_back({"package " + name, std::move(fault)});
+        }
     }
     return faults;
 }

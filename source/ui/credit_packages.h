@@ -17,7 +17,7 @@ inline constexpr int kMusicSelectLanePreviewPackage = 314;
 std::span<const int> GetMusicSelectPackages();
 
 struct PackageFault {
-    std::string name;  ///< below "/data/graphics/"
+    std::string file;  ///< "package " and its name below "/data/graphics/", or the catalogue that names none
     std::string fault;
 };
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr char kCataloguePath[] = "/data/others/graphics_packages.xml";
 constexpr std::string_view kSuffixMark = "%s";
 constexpr std::string_view kExtension = ".ifs";
 /// A package whose name has no language may come with the captions of a region's language in a second file beside it.
@@ -49,7 +48,13 @@ constexpr struct {
 
 IfsResourceTable ReadCatalogue() {
     IfsResourceTable table;
-    const auto tree = CZelProperty::Load(kCataloguePath);
+    std::string error;
+    const auto tree = CZelProperty::Load(qz2d::kCataloguePath, &error);
+    // An empty table is read again at the next look-up, and logged only the first time.
+    static std::atomic<bool> reported = false;
+    if (!error.empty() && zel_fs_stat(qz2d::kCataloguePath) && !reported.exchange(true))
+        zel_log_warning("VemPack", "package catalogue %s %s; no package has a file", qz2d::kCataloguePath,
+                        error.c_str());
     for (const platform::PropertyNode row : tree.All("packages/package")) {
         qz2d::IfsResourceEntry entry;
         row.Read("path@", entry.pattern);

@@ -54,6 +54,9 @@ void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::Reg
 
 namespace qz2d {
 
+/// Names the file of each package number.
+inline constexpr char kCataloguePath[] = "/data/others/graphics_packages.xml";
+
 /// The file of a package name. The file system refuses a ".." that leaves its mount, so it is resolved here, but only
 /// for the catalogue's own rows: one of those lies under /vudo. Where twins are read, a package that has a twin in
 /// their language (`NAME.ja.ifs` or `NAME.ko.ifs` beside `NAME.ifs`) is read from the twin, under its own name.

@@ -57,15 +57,15 @@ ChartSurvey SurveyCharts(const std::vector<MusicInfoEntry>& musics) {
 std::optional<BootItemStatus> CheckCreditPackages() {
     const std::vector<ui::PackageFault> faults = ui::FindCreditPackageFaults();
     for (const ui::PackageFault& fault : faults)
-        zel_log_warning(kCategory, "package %s %s; no credit can be shown, so no coin is taken", fault.name.c_str(),
+        zel_log_warning(kCategory, "%s %s; no credit can be shown, so no coin is taken", fault.file.c_str(),
                         fault.fault.c_str());
     if (faults.empty())
         return std::nullopt;
-    const std::string& name = faults.front().name;
+    const std::string& file = faults.front().file;
     const std::string more = faults.size() > 1 ? FormatString(" (+%zu)", faults.size() - 1) : "";
     return BootItemStatus{.state = BootItemState::Failed,
                           .message = FormatString("SSD DATA ERROR (GRAPHIC): %s%s",
-                                                  name.substr(name.rfind('/') + 1).c_str(), more.c_str())};
+                                                  file.substr(file.rfind('/') + 1).c_str(), more.c_str())};
 }
 
 }  // namespace
