@@ -171,6 +171,15 @@ TEST_F(Battle, AWinIsWorthLessTheFurtherTheWinnerWasAhead) {
     EXPECT_EQ(Ultimate(15000, 12000, false).CalcWinFluctuation(0, kAny), 70);
     EXPECT_EQ(Ultimate(15000, 12000, true).CalcWinFluctuation(0, kAny), 14);
     EXPECT_EQ(Ultimate(10000, 25000, false).CalcLoseFluctuation(kAny), 10);
+    EXPECT_EQ(Ultimate(15000, 15000, false).CalcWinFluctuation(0, kAny), 100) << "no lead";
+    EXPECT_EQ(Ultimate(15001, 15000, false).CalcWinFluctuation(0, kAny), 99);
+    // Against a higher rank nothing is halved: the base of the streak, which stops growing at four.
+    const std::pair<int, int> streaks[] = {{-1, 100}, {0, 100}, {1, 150}, {2, 200}, {3, 250}, {4, 300}, {5, 300}};
+    for (const auto& [streak, points] : streaks)
+        EXPECT_EQ(Standard(8, 10, false).CalcWinFluctuation(streak, kAny), points) << streak;
+    // A rank that the season does not have is worth nothing either way.
+    EXPECT_EQ(Standard(99, 10, false).CalcWinFluctuation(0, kAny), 0);
+    EXPECT_EQ(Standard(10, 99, false).CalcLoseFluctuation(kAny), 0);
 
     gamedata::BattleMatching matching = Ranked({10, 10, 10, 10});
     matching.members[0].record.arenaPointInRank = 400;
