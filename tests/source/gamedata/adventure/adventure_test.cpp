@@ -140,6 +140,16 @@ TEST_F(Adventure, TheServiceDistributesMapsAndGoalsUnlockThem) {
     EXPECT_FALSE(GrantRewardItem(GetMasuRewards(3).begin()->second.item));
 }
 
+TEST_F(Adventure, TheCurrentMapIsAMapOrNone) {
+    EXPECT_EQ(GetSelectedCharacter(), 1) << "none chosen yet";
+    SetCurrentMapId(3);
+    for (const int id : {kMapCount, -2})
+        SetCurrentMapId(id);
+    EXPECT_EQ(GetCurrentMapId(), 3);
+    SetCurrentMapId(kNoMap);
+    EXPECT_EQ(GetCurrentMapId(), kNoMap);
+}
+
 TEST_F(Adventure, LoopMapsStartOverAndShareTheirMissions) {
     Distribute("0,1", 1);
     AdvanceMapProgress(0, 8);
@@ -150,6 +160,7 @@ TEST_F(Adventure, LoopMapsStartOverAndShareTheirMissions) {
     EXPECT_EQ(CountClearedMissions(1), 1);
     EXPECT_EQ(CountClearedMissions(2), 0);
 
+    EXPECT_FALSE(GrantRewardItem(GetNextMasuReward(1).reward.item)) << "no achievement without its event";
     AddEventParam(EventSwitchId::ACHIEVEMENT_ENABLE, "");
     for (int lap = 0; lap < 10; ++lap) {
         EXPECT_EQ(GetNewCharacterUnlocks(), Ints{});
