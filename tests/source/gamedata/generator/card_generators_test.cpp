@@ -105,19 +105,21 @@ TEST_F(CardGenerators, RedrawsReachCardsThatTheRatesNeverGive) {
 }
 
 TEST_F(CardGenerators, TheServiceReplacesAndRemovesGenerators) {
-    const auto entry = [](int id, const char* frame, int kind) {
+    const auto entry = [](int id, const char* frame, int kind, const char* cards = "1") {
         return Xml("info", {{"extend_type", 7},
                             {"extend_id", id},
                             {"param_num_2", id},
                             {"param_num_3", 5},
                             {"param_num_5", kind},
                             {"param_str_2", frame},
-                            {"param_str_3", "1"},
+                            {"param_str_3", cards},
                             {"param_str_4", kRates},
                             {"param_str_5", "p:99"}});
     };
+    // 2 has no frame, 4 needs ticket 5, 6 leaves once its card is owned, and 7's cards cannot be read.
     gamedata::GameData<CExtendGameData>().ReadExtend(
-        Reply(Xml({{"extend", entry(1, "pink", 0) + entry(2, "", 0) + entry(4, "pink", 1)}})));
+        Reply(Xml({{"extend", entry(1, "pink", 0) + entry(2, "", 0) + entry(4, "pink", 1) + entry(6, "pink", 2) +
+                                  entry(7, "pink", 0, "x:1")}})));
     const auto listedIds = [] {
         auto& catalogue = gamedata::GameData<CGeneratorTypeInfoData>();
         catalogue.Rebuild();
@@ -126,10 +128,15 @@ TEST_F(CardGenerators, TheServiceReplacesAndRemovesGenerators) {
             ids.push_back(generator.id);
         return ids;
     };
-    EXPECT_THAT(listedIds(), ElementsAre(3, 1));
+    EXPECT_THAT(listedIds(), ElementsAre(3, 1, 6));
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Ticket, 5, 1);
+    EXPECT_THAT(listedIds(), ElementsAre(3, 1, 4, 6));
     gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Ticket, 5, 2);
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::ZedizozCard, 1, 1);
     EXPECT_THAT(listedIds(), ElementsAre(3, 1, 4));
     EXPECT_EQ(gamedata::GameData<CGeneratorTypeInfoData>().Find(4)->GetAvailableDraws(10), 2);
+    EXPECT_EQ(gamedata::GameData<CGeneratorTypeInfoData>().currentGeneratorId, 0);
+    EXPECT_EQ(gamedata::GameData<CGeneratorTypeInfoData>().pendingGain, 0);
 }
 
 }  // namespace
