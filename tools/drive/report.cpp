@@ -25,17 +25,17 @@ double ToMilliseconds(zel::Duration time) {
     return std::chrono::duration<double, std::milli>(time).count();
 }
 
-JsonValue SummariseTimes(const FrameTimes& frames) {
+JsonValue::Object SummariseTimes(const FrameTimes& frames) {
     std::vector<zel::Duration> times = frames.times;
     std::ranges::sort(times);
     const auto percentile = [&](std::size_t percent) {
         return ToMilliseconds(times[(times.size() - 1) * percent / 100]);
     };
-    return JsonValue::MakeObject({{"p50", percentile(50)},
-                                  {"p99", percentile(99)},
-                                  {"max", percentile(100)},
-                                  {"first_max", ToMilliseconds(frames.firstFrameMax)},
-                                  {"later_max", ToMilliseconds(frames.laterFrameMax)}});
+    return {{"p50", percentile(50)},
+            {"p99", percentile(99)},
+            {"max", percentile(100)},
+            {"first_max", ToMilliseconds(frames.firstFrameMax)},
+            {"later_max", ToMilliseconds(frames.laterFrameMax)}};
 }
 
 /// The draws of a frame that drew, on average and at most.
@@ -116,6 +116,8 @@ void Report::AddFrame(const std::string& scene, const FrameFigures& figures, con
     SceneFrames& sceneFrames = frameScenes[scene];
     const bool firstOfVisit = scene != lastScene;
     sceneFrames.cpuTimes.Add(figures.cpu, firstOfVisit);
+    if (!firstOfVisit && figures.wall > sceneFrames.wallTimes.laterFrameMax)
+        sceneFrames.worstLaterWallUsage = figures.usage;
     sceneFrames.wallTimes.Add(figures.wall, firstOfVisit);
     sceneFrames.draws.Add(figures.drawCalls, figures.pixels);
     sceneFrames.peakResidentMib = std::max(sceneFrames.peakResidentMib, ResidentMib());
@@ -145,8 +147,13 @@ std::string Report::ToJson() const {
     JsonValue::Object allocations;
     JsonValue::Object peakMemory;
     for (const auto& [scene, sceneFrames] : frameScenes) {
-        cpuTimes[scene] = SummariseTimes(sceneFrames.cpuTimes);
-        wallTimes[scene] = SummariseTimes(sceneFrames.wallTimes);
+        cpuTimes[scene] = JsonValue::MakeObject(SummariseTimes(sceneFrames.cpuTimes));
+        JsonValue::Object wall = SummariseTimes(sceneFrames.wallTimes);
+        const zel::ThreadUsage& usage = sceneFrames.worstLaterWallUsage;
+        wall["later_max_waits"] = usage.waits;
+        wall["later_max_preemptions"] = usage.preemptions;
+        wall["later_max_page_faults"] = usage.pageFaults;
+        wallTimes[scene] = JsonValue::MakeObject(std::move(wall));
         if (sceneFrames.draws.frames > 0)
             draws[scene] = SummariseDraws(sceneFrames.draws);
         peakMemory[scene] = sceneFrames.peakResidentMib;

@@ -36,6 +36,8 @@ struct FrameTimes {
 struct FrameFigures {
     zel::Duration cpu{};
     zel::Duration wall{};
+    /// What the main thread met in the frame: its waits tell a frame that blocks from one that the load held up.
+    zel::ThreadUsage usage{};
     std::int64_t drawCalls = 0;
     std::int64_t pixels = 0;  ///< The area of every triangle drawn, overlaps counted as often as they are drawn.
 };
@@ -55,6 +57,8 @@ struct DrawCounts {
 struct SceneFrames {
     FrameTimes cpuTimes;
     FrameTimes wallTimes;
+    /// Of the frame after a visit's first that took the most of the machine's time.
+    zel::ThreadUsage worstLaterWallUsage{};
     DrawCounts draws;
     /// Each frame's allocations by thread, over the frames after each visit's first.
     std::array<std::vector<std::int64_t>, kFrameThreadCount> laterAllocations;

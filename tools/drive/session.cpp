@@ -58,14 +58,16 @@ bool Session::TryRunFrame() {
     // The main thread's count covers the game's frame alone; the other threads' run from one frame's end to the next.
     const std::int64_t mainBefore = zel::CountedAllocations(zel::kMainThreadName);
     const CFramePacer& pacer = GetDisplayRefreshRate();
-    const zel::Duration cpuStart = zel::ThreadCpuTime();
+    const zel::ThreadUsage usageStart = zel::CurrentThreadUsage();
     const zel::Duration wallStart = zel::WallTime() - pacer.TimeWaited();
     m_gameEnded = m_gameEnded || !m_app->RunFrame();
     if (m_gameEnded)
         return false;
     const CRenderStats::Record drawn = qz2d::GetRenderStats().Previous();
-    const FrameFigures figures = {.cpu = zel::ThreadCpuTime() - cpuStart,
+    const zel::ThreadUsage usage = zel::CurrentThreadUsage() - usageStart;
+    const FrameFigures figures = {.cpu = usage.cpu,
                                   .wall = zel::WallTime() - pacer.TimeWaited() - wallStart,
+                                  .usage = usage,
                                   .drawCalls = drawn.drawCalls,
                                   .pixels = drawn.area};
     const std::int64_t mainAfter = zel::CountedAllocations(zel::kMainThreadName);

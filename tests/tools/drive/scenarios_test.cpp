@@ -252,7 +252,7 @@ TEST(Report, AVisitsFirstFrameCountsApartFromTheWorstAfterItByProcessorAndByMach
     using std::chrono::milliseconds;
     drive::Report report;
     report.AddFrame("A", {milliseconds(9), milliseconds(30)}, {});
-    report.AddFrame("A", {milliseconds(2), milliseconds(5)}, {});
+    report.AddFrame("A", {milliseconds(2), milliseconds(5), {.waits = 3, .preemptions = 1}}, {});
     report.AddFrame("A", {milliseconds(3), milliseconds(4)}, {});
     report.AddFrame("B", {milliseconds(1), milliseconds(1)}, {});
     report.AddFrame("A", {milliseconds(8), milliseconds(8)}, {});
@@ -265,6 +265,9 @@ TEST(Report, AVisitsFirstFrameCountsApartFromTheWorstAfterItByProcessorAndByMach
     EXPECT_EQ(field("frame_wall_ms", "first_max"), 30.0);
     EXPECT_EQ(field("frame_wall_ms", "later_max"), 5.0);
     EXPECT_EQ(field("frame_wall_ms", "max"), 30.0);
+    const JsonValue::Object& worst = json.at("frame_wall_ms").AsObject().at("A").AsObject();
+    EXPECT_EQ(worst.at("later_max_waits").AsInt(), 3);
+    EXPECT_EQ(worst.at("later_max_preemptions").AsInt(), 1);
     EXPECT_FALSE(json.contains("frame_draws"));
 }
 
