@@ -1,6 +1,7 @@
 #include "qz2d/packages/thread_loader.h"
 
 #include <mutex>
+#include <ranges>
 #include <utility>
 
 #include "host/zel/fs.h"
@@ -106,7 +107,25 @@ Ticket<bool> GraphicThreadLoader::RequestRelease(ReleaseJob job) {
 }
 
 Ticket<int> GraphicThreadLoader::RequestReleaseIf(ReleaseIfJob job) {
-    return Enqueue(QueuedReleaseIf{std::move(job)});
+    QueuedReleaseIf request{std::move(job)};
+    if (!request.job.cancelPending && !MayRelease(request.job)) {
+        request.ticket->Answer(0);
+        return request.ticket;
+    }
+    return Enqueue(std::move(request));
+}
+
+bool GraphicThreadLoader::MayRelease(const ReleaseIfJob& job) const {
+    const std::scoped_lock lock(m_tableMutex);
+    if (m_loading && job.condition(*m_loading))
+        return true;
+    for (const auto& holds : m_table | std::views::values) {
+        for (const Hold& hold : holds | std::views::values) {
+            if (job.condition(hold.detail))
+                return true;
+        }
+    }
+    return false;
 }
 
 CFileData* GraphicThreadLoader::FindLoaded(std::string_view path, OwnerKey owner) const {
@@ -141,7 +160,11 @@ void GraphicThreadLoader::Run() {
         for (const QueuedRelease& request : std::exchange(m_releases, {}))
             request.ticket->Answer(Release(request.job));
         if (!m_loads.empty()) {
-            CFileData* package = Load(std::move(m_loads.front().job));
+            // A load queued twice for one owner reads the package once.
+            const LoadJob& job = m_loads.front().job;
+            CFileData* package = FindLoaded(job.path, job.owner);
+            if (!package || !package->IsLoaded())
+                package = Load(std::move(m_loads.front().job));
             m_loads.front().ticket->Answer(package);
             m_loads.pop_front();
         }
@@ -168,14 +191,19 @@ void GraphicThreadLoader::TakeOverRequests() {
 
 CFileData* GraphicThreadLoader::Load(LoadJob job) {
     zel_log_misc(kLogCategory, "LoadingIFS start @Thread: %s", job.path.c_str());
+    {
+        const std::scoped_lock lock(m_tableMutex);
+        m_loading = DetailOf(job);
+    }
     qz2d::SetTextureMode(static_cast<qz2d::TextureMode>(job.textureMode));
     CFileData* package = QZ2D::LoadFileData(QZ2D::kGraphicsRoot, job.path, job.level, job.inMemory);
+    const std::scoped_lock lock(m_tableMutex);
+    m_loading.reset();
     if (!package) {
         DebugDumpPrintf("VEMclLF%s", job.path.c_str());
         DebugDumpWrite();
         return nullptr;
     }
-    const std::scoped_lock lock(m_tableMutex);
     Hold& hold = m_table[job.path][job.owner];
     hold.package.reset(package);
     hold.detail = DetailOf(job);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -82,7 +83,8 @@ public:
     Ticket<QZ2D::CFileData*> RequestLoad(LoadJob job);
     /// Answers whether the path's last owner went.
     Ticket<bool> RequestRelease(ReleaseJob job);
-    /// Answers how many holds went.
+    /// Answers how many holds went. One that cancels nothing, when no hold and no load in progress matches, is
+    /// answered at once: the loader would release nothing either, after the load that it is busy with.
     Ticket<int> RequestReleaseIf(ReleaseIfJob job);
 
     QZ2D::CFileData* FindLoaded(std::string_view path, OwnerKey owner) const;
@@ -113,6 +115,7 @@ private:
     auto Enqueue(auto request);
     void Run();
     void TakeOverRequests();
+    bool MayRelease(const ReleaseIfJob& job) const;
     QZ2D::CFileData* Load(LoadJob job);
     bool Release(const ReleaseJob& job);
     int ReleaseIf(const ReleaseIfJob& job);
@@ -129,6 +132,8 @@ private:
 
     mutable zel::Mutex m_tableMutex;
     std::map<std::string, std::map<OwnerKey, Hold>, std::less<>> m_table;
+    /// The load that the loader is busy with, under m_tableMutex.
+    std::optional<IfsFileDetail> m_loading;
 
     // The loader thread's own.
     std::deque<QueuedLoad> m_loads;

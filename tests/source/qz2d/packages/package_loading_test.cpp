@@ -148,7 +148,7 @@ TEST_F(PackageLoading, LoadsWhatATextNamesInsideTheGraphicsFolder) {
 
 TEST_F(PackageLoading, StoppingAnswersEveryRequest) {
     const auto waiting = Queue("a.ifs");
-    const auto release = GetGraphicThreadLoader().RequestReleaseIf({false, [](const auto&) { return false; }});
+    const auto release = GetGraphicThreadLoader().RequestReleaseIf({true, [](const auto&) { return false; }});
     GetGraphicThreadLoader().Terminate();
     EXPECT_TRUE(waiting->IsReady() && !waiting->GetResult());
     EXPECT_TRUE(release->IsReady() && release->GetResult() == 1);
@@ -171,6 +171,20 @@ TEST_F(PackageLoading, AMinuteWithoutAnAnswerIsFatal) {
     EXPECT_TRUE(m_log.Contains("Timeout AddLoadBuff. c.ifs"));
     unblock.Set();
     StopPackageLoader();
+}
+
+TEST_F(PackageLoading, AReleaseOfWhatNobodyHoldsIsAnsweredWhileTheLoaderIsBusy) {
+    zel::Event unblock;
+    const auto holdUp = [&](void*) { unblock.Wait(); };
+    AddLoadBuff(InitLoadRequest("b.ifs", qz2d::kIfsGroupScene, kTitle, std::shared_ptr<void>(nullptr, holdUp)), true);
+    zel_thread_sleep(30);
+
+    const auto before = zel::Now();
+    EXPECT_FALSE(ReleaseIfsOfOwner(kSelect));
+    EXPECT_EQ(zel::Now(), before);
+    unblock.Set();
+    EXPECT_TRUE(ReleaseIfsOfOwner(kTitle));
+    EXPECT_FALSE(FindFileData("b.ifs"));
 }
 
 /// On the real clock the threads truly overlap, which is what a sanitizer needs to see.
