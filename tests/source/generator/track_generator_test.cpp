@@ -1,8 +1,11 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "generator/track/track_generator_ver3.h"
 #include "generator/track/track_generator_ver4.h"
@@ -287,6 +290,32 @@ TEST(TrackAssembly, AFillEndsTheMainBodyFourBeatsEarly) {
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const WaveEvent& e) {
         return e.filter == WaveFilter::NoSource && e.waveName.empty() && e.length == 16.0f;
     }));
+}
+
+// A pickup (a negative pre-margin) plays before its phrase and fades in, a tail (the post-margin) after it, cut where
+// the next phrase's own margin begins, and fades out; a positive pre-margin starts the body that much later.
+TEST(TrackAssembly, MarginsLayPiecesBeforeAndAfterTheBody) {
+    using enum PhraseAttribute;
+    using enum PhraseAttribute2;
+    const SourceMusic a = MakeSong("a", 120.0f,
+                                   {{.name = "a0",
+                                     .start = 8,
+                                     .attributes = {Main},
+                                     .preMargin = -2.0f,
+                                     .postMargin = 3.0f,
+                                     .attributes2 = {PickupFadeIn, TailFadeOut}}});
+    const SourceMusic b = MakeSong("b", 120.0f, {{.name = "b0", .start = 40, .attributes = {Main}, .preMargin = 1.0f}});
+    TrackGeneratorVer4 generator("", 0);
+    generator.ListPhraseChains({a, b});
+    AppendPhrases(generator, generator.GetPool(), {1, 2});
+    std::vector<std::tuple<std::string, float, float, float, WaveFilter, float, float>> events;
+    for (const WaveEvent& e : generator.GetWaveEvents())
+        events.emplace_back(e.waveName, e.position, e.sourcePosition, e.length, e.filter, e.gain.first, e.gain.second);
+    using enum WaveFilter;
+    EXPECT_THAT(events, testing::UnorderedElementsAre(std::tuple("a", 2.0f, 6.0f, 2.0f, Body, 0.0f, 1.0f),
+                                                      std::tuple("a", 4.0f, 8.0f, 17.0f, Body, 1.0f, 1.0f),
+                                                      std::tuple("a", 21.0f, 25.0f, 2.0f, LowCut, 1.0f, 0.0f),
+                                                      std::tuple("b", 21.0f, 41.0f, 15.0f, Body, 1.0f, 1.0f)));
 }
 
 TEST(TrackAssembly, AChainEndsWhereItsLinksRunOut) {
