@@ -15,6 +15,9 @@ namespace Game {
 /// More presses of a lane, or samples of a knob on its laser, than one frame brings: the room that their lists keep,
 /// so that none grows during a track.
 inline constexpr std::size_t kRoomForFrameInputs = 16;
+/// The samples of a knob on its laser that a frame brings, one every 2 ms, with room for a frame that the real clock
+/// stretches to a quarter of a second.
+inline constexpr std::size_t kRoomForKnobSamples = 128;
 
 /// The six lanes' buttons as of this frame's update. Any other lane is never pressed.
 class IGameInput : public IGameComponent {

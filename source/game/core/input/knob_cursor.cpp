@@ -58,7 +58,7 @@ GameInputTumamiCursor::GameInputTumamiCursor(std::int32_t side, std::shared_ptr<
       m_judgeTimer(std::move(judgeTimer)),
       m_drawTimer(std::move(drawTimer)),
       m_drawEvents(std::move(drawEvents)) {
-    m_onLaserTimes.reserve(kRoomForFrameInputs);
+    m_onLaserTimes.reserve(kRoomForKnobSamples);
     m_pendingLasers.reserve(kRoomForPendingLasers);
     m_pendingShapes.reserve(kRoomForPendingLasers);
     m_runner.Start(this, &GameInputTumamiCursor::StateWaitLaser);

@@ -236,7 +236,7 @@ NoteReferee::NoteReferee() {
     for (ButtonState& button : m_buttons)
         button.presses.reserve(kRoomForFrameInputs);
     for (KnobState& knob : m_knobs)
-        knob.onLaserTimes.reserve(kRoomForFrameInputs);
+        knob.onLaserTimes.reserve(kRoomForKnobSamples);
 }
 
 void NoteReferee::Reserve(const INote& note) {
