@@ -69,13 +69,13 @@ void TimingTexts::Record(JudgeType type, float offsetSeconds) {
 
 std::array<TimingTexts::Line, 2> TimingTexts::GetLines() const {
     const bool alone = m_settings.earlyLateStyle == kEarlyLateOff || m_settings.millisecondStyle == kMillisecondsOff;
-    std::array<Line, 2> lines = {{{"", alone ? kMiddleX : kLeftX}, {"", alone ? kMiddleX : kRightX}}};
+    std::array<Line, 2> lines = {{{{}, alone ? kMiddleX : kLeftX}, {{}, alone ? kMiddleX : kRightX}}};
     if (const Shown& shown = m_earlyLate; shown.secondsLeft > 0 && WantsEarlyLate(shown.type))
-        lines[0].text = FormatString("[f:11]%s[sz:26][ol:3][tt:14]%s", GetColorTags(shown.type),
-                                     IsEarly(shown.type) ? "EARLY" : "LATE");
+        lines[0].text = FixedFormatString<>("[f:11]%s[sz:26][ol:3][tt:14]%s", GetColorTags(shown.type),
+                                            IsEarly(shown.type) ? "EARLY" : "LATE");
     if (const Shown& shown = m_milliseconds; shown.secondsLeft > 0 && WantsMilliseconds(shown.type))
-        lines[1].text = FormatString("[f:11]%s[sz:26][ol:3]%s%.1fms", GetColorTags(shown.type),
-                                     std::signbit(shown.offset) ? "+" : "-", std::abs(shown.offset * 1000.0f));
+        lines[1].text = FixedFormatString<>("[f:11]%s[sz:26][ol:3]%s%.1fms", GetColorTags(shown.type),
+                                            std::signbit(shown.offset) ? "+" : "-", std::abs(shown.offset * 1000.0f));
     return lines;
 }
 

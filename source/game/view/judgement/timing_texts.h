@@ -2,9 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "game/core/judge/judge_type.h"
+#include "platform/text/format.h"
 
 namespace Game {
 
@@ -23,9 +24,14 @@ struct TimingTextSettings {
 class TimingTexts {
 public:
     struct Line {
-        std::string text;  ///< decorated; empty for none
+        FixedFormatString<> text;  ///< decorated; empty for none; made every frame, so held in itself
         float x = 0;
     };
+
+    /// Every glyph that the lines can show, in their fonts: laid out with the track, so that the first hit of a play
+    /// makes no glyph.
+    static constexpr std::string_view kEveryGlyph =
+        "[f:11][sz:26][ol:3][tt:14]EARLYLATE[f:11][sz:26][ol:3]+-.0123456789ms";
 
     void Update(const TimingTextSettings& settings, float elapsedSeconds);
     /// A negative offset is early.

@@ -124,17 +124,17 @@ TEST(TimingTexts, TellOfANearHitForThreeQuartersOfASecond) {
     texts.Record(JudgeType::CriticalEarly, -0.03f);
     texts.Update({}, 0.74f);
     const auto [word, error] = texts.GetLines();
-    EXPECT_EQ(word.text, "[f:11][c:A06699FF][olc:A06699FF][sz:26][ol:3][tt:14]LATE");
+    EXPECT_EQ(std::string_view(word.text), "[f:11][c:A06699FF][olc:A06699FF][sz:26][ol:3][tt:14]LATE");
     EXPECT_EQ(word.x, 450);
-    EXPECT_TRUE(error.text.ends_with("]-17.5ms"));
+    EXPECT_TRUE(std::string_view(error.text).ends_with("]-17.5ms"));
     EXPECT_EQ(error.x, 630);
 
     texts.Update({.earlyLateStyle = 1, .millisecondStyle = 3}, 0.02f);
-    EXPECT_EQ(texts.GetLines()[0].text, "");
+    EXPECT_EQ(texts.GetLines()[0].text.size(), 0u);
     texts.Record(JudgeType::CriticalEarly, -0.03f);
-    EXPECT_TRUE(texts.GetLines()[0].text.ends_with("EARLY"));
+    EXPECT_TRUE(std::string_view(texts.GetLines()[0].text).ends_with("EARLY"));
     EXPECT_EQ(texts.GetLines()[0].x, 540);
-    EXPECT_EQ(texts.GetLines()[1].text, "");
+    EXPECT_EQ(texts.GetLines()[1].text.size(), 0u);
 }
 
 }  // namespace
