@@ -189,6 +189,9 @@ void RecoverRows(sqlite3* connection, const std::string& hostPath, const Damage&
     // SQLite may write to a file that it opens, even to read it; the copy aside stays as it was found.
     const std::string workCopy = hostPath + ".recovering";
     MoveWithJournal(damage.asidePath, workCopy, true);
+    // A file cut short says in its header that it holds more pages than it does, and SQLite reads nothing from it
+    // unless the schema may be written; then it reads the pages that are there. Only the file aside is read so.
+    sqlite3_exec(connection, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
     const Statement attach = Prepare(connection, "ATTACH DATABASE ? AS damaged");
     sqlite3_bind_text(attach.get(), 1, workCopy.c_str(), -1, SQLITE_TRANSIENT);
     const bool attached = attach && sqlite3_step(attach.get()) == SQLITE_DONE;
@@ -197,6 +200,7 @@ void RecoverRows(sqlite3* connection, const std::string& hostPath, const Damage&
     if (!attached) {
         zel_log_warning(kCategory, "nothing could be read from %s: %s; the new database starts empty",
                         damage.asidePath.c_str(), sqlite3_errmsg(connection));
+        sqlite3_exec(connection, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
         RemoveWithJournal(workCopy);
         return;
     }
@@ -218,6 +222,7 @@ void RecoverRows(sqlite3* connection, const std::string& hostPath, const Damage&
             zel_log_info(kCategory, "%s: all %lld rows recovered", table.c_str(), static_cast<long long>(written));
     }
     sqlite3_exec(connection, "DETACH DATABASE damaged", nullptr, nullptr, nullptr);
+    sqlite3_exec(connection, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
     RemoveWithJournal(workCopy);
 }
 

@@ -53,7 +53,8 @@ TEST(ServiceFile, ADamagedFileIsSetAsideUntouchedAndWhatCanBeReadIsKept) {
         int leastRecovered;
     } cases[] = {
         {"a bad header", [](std::string& bytes) { bytes.replace(0, 16, "not a database!!"); }, 0},
-        {"half its length", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }, 0},
+        // The pages before the cut still hold about half of the members.
+        {"half its length", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }, kMembers / 3},
         {"random bytes", [](std::string& bytes) { bytes = std::string(bytes.size(), '\x5a'); }, 0},
         {"a damaged middle page",
          [](std::string& bytes) {
