@@ -71,6 +71,14 @@ TEST(PatchedWave, KeepsOnlyTheBlocksThatDifferAndPlaysLikeTheWholeWave) {
     std::fill_n(whole.begin() + kBlock / 2, kBlock, 5);
     EXPECT_EQ(patched->GetOwnSampleCount(), 3 * kBlock);
     EXPECT_EQ(CopySamples(*patched), whole);
+    // What would reach past the end is cut, and a wave of whole blocks reads to its end and no further.
+    patched->Write(whole.size() - 2, std::vector<std::int16_t>{7, 8, 9, 10});
+    whole.end()[-2] = 7;
+    whole.end()[-1] = 8;
+    EXPECT_EQ(CopySamples(*patched), whole);
+    const PatchedWave blocks(CreateWaveFromSamples(44100, 2, base), 2 * PatchedWave::kBlockFrames);
+    EXPECT_EQ(CopySamples(blocks), std::vector(base.begin(), base.begin() + 2 * kBlock));
+    EXPECT_TRUE(blocks.GetSampleRun(2 * kBlock).empty());
 
     // Read in blocks that straddle every kind of run, as a voice reads it.
     PcmFeeder2chFloat fromPieces(patched, 0);
