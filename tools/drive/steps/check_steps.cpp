@@ -27,22 +27,54 @@ void SavePng(const gfx::Image& image, const std::filesystem::path& path) {
         throw StepFailure("cannot write " + path.string());
 }
 
+// With vertical sync the sub screen is presented in every other frame only.
+template <display::Screen screen>
+constexpr int kFramesToPresent = screen == display::Screen::Sub ? 2 : 1;
+
+/// The screen as the next frames present it, drawn even with --no-draw.
+template <display::Screen screen>
+gfx::Image DrawScreen(Session& session) {
+    gfx::SetScreenDrawing(true);
+    session.RunFrames(kFramesToPresent<screen>);
+    gfx::Image image = gfx::CaptureScreen(screen);
+    gfx::SetScreenDrawing(!session.GetDrawOptions().noDraw);
+    if (image.IsEmpty())
+        throw StepFailure("only --cabinet wlk has that screen");
+    return image;
+}
+
 /// Takes the same frames whether or not it draws, so that the options do not change the game's course.
 template <display::Screen screen>
 void Shot(Session& session, const Arguments& arguments) {
-    // With vertical sync the sub screen is presented in every other frame only.
-    constexpr int kFrames = screen == display::Screen::Sub ? 2 : 1;
     const DrawOptions& options = session.GetDrawOptions();
     if (options.noShots)
-        return session.RunFrames(kFrames);
+        return session.RunFrames(kFramesToPresent<screen>);
+    SavePng(DrawScreen<screen>(session), options.shotFolder / arguments[0]);
+}
 
-    gfx::SetScreenDrawing(true);
-    session.RunFrames(kFrames);
-    const gfx::Image image = gfx::CaptureScreen(screen);
-    gfx::SetScreenDrawing(!options.noDraw);
-    if (image.IsEmpty())
-        throw StepFailure("only --cabinet wlk has that screen");
-    SavePng(image, options.shotFolder / arguments[0]);
+/// That part of a screen, drawn as for a shot, has at least that share of light pixels, in per cent: a pixel is light
+/// where its brightest channel is at least half. A picture that the game fails to draw leaves its place dark.
+template <display::Screen screen>
+void ExpectLit(Session& session, const Arguments& arguments) {
+    constexpr gfx::Color kLightChannel = 0x80;
+    constexpr std::int64_t kWhole = 100;
+    const gfx::Image image = DrawScreen<screen>(session);
+    const int left = ToInt(arguments[0]), top = ToInt(arguments[1]);
+    const int right = left + ToInt(arguments[2]), bottom = top + ToInt(arguments[3]);
+    if (left < 0 || top < 0 || right > image.width || bottom > image.height || left >= right || top >= bottom)
+        throw StepFailure("the area is not within the screen's " + std::to_string(image.width) + " x " +
+                          std::to_string(image.height) + " pixels");
+    std::int64_t light = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const gfx::Color pixel = image.At(x, y);
+            light += std::max({pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}) >= kLightChannel;
+        }
+    }
+    const std::int64_t pixels = std::int64_t{right - left} * (bottom - top);
+    if (light * kWhole < ToInt(arguments[4]) * pixels)
+        throw StepFailure(std::to_string(light * kWhole / pixels) + " % of it is light (" + std::to_string(light) +
+                          " of " + std::to_string(pixels) + " pixels)");
 }
 
 void ExpectLog(Session& session, const Arguments& arguments) {
@@ -145,6 +177,8 @@ void ExpectNoAllocations(Session& session, const Arguments& arguments) {
 constexpr Step kSteps[] = {
     {"shot main FILE", Shot<display::Screen::Main>},
     {"shot sub FILE", Shot<display::Screen::Sub>},
+    {"expect main X Y WIDTH HEIGHT lit PERCENT", ExpectLit<display::Screen::Main>},
+    {"expect sub X Y WIDTH HEIGHT lit PERCENT", ExpectLit<display::Screen::Sub>},
     {.form = "expect log TEXT", .run = ExpectLog, .readsLog = true},
     {.form = "expect no log TEXT", .run = ExpectNoLog, .readsLog = true},
     {"expect missing TEXT", ExpectMissing},
