@@ -277,16 +277,19 @@ private:
     bool m_paintingMask = false;
 };
 
-/// `hidden`: a layer above it hides the whole screen.
+/// `hidden`: a layer above it hides the whole screen. Where the game covers the screen meanwhile and says when its
+/// draws are thrown away, a hidden layer is still drawn while the game has another target, such as a capture of its
+/// draw order into a picture of its own.
 void PaintObject(PlayerLock& player, LayerHandle handle, bool hidden = false) {
     const Layer* layer = player->Find(handle);
     if (!layer)
         return;
     LayerPainter painter(*player, *layer);
     const auto dropsDraws = player->render->dropsDraws;
+    const bool knowsTargets = dropsDraws && player->render->coverTarget;
     painter.InLayer([&] {
         // Left out as a whole, it sets the same state as a layer that draws nothing.
-        if (layer->root && (hidden || (dropsDraws && dropsDraws())))
+        if (layer->root && ((hidden && !knowsTargets) || (dropsDraws && dropsDraws())))
             return;
         if (layer->root)
             return painter.PaintRoot();

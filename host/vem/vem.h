@@ -184,7 +184,8 @@ void vem_player_advance(float seconds);
 void vem_render(vem::RenderScope scope, unsigned which);
 /// The same for a screen of that size: where a layer marked `kLayerMayHideScreen` shows a picture of its own opaque
 /// over the whole screen, the layers under it are left out, as nobody would see them. Objects that the game draws
-/// itself under it still run, with the target covered (`RenderCallbacks::coverTarget`).
+/// itself under it still run, with the target covered (`RenderCallbacks::coverTarget`), and where the game says when
+/// draws are thrown away (`RenderCallbacks::dropsDraws`), so do the layers under it while another target takes them.
 void vem_render(vem::RenderScope scope, unsigned which, const vem::Rect& screen);
 /// Draws one object into the current target, visible or not.
 void vem_render(vem::LayerHandle layer);

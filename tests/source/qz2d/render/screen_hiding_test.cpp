@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/vem/vem.h"
+#include "qz2d/capture/priority_range_target.h"
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/render_stats.h"
 #include "tests/support/layer_stage.h"
@@ -125,6 +126,19 @@ TEST_F(ScreenHiding, WhatTheGameDrawsUnderTheCoverIsLeftOutAndWhatItDrawsElsewhe
     EXPECT_EQ(RenderScreen(gfx::kBlack).first.At(kSize / 2, kSize / 2), kRed);
     m_device->Clear({.color = kBlue});
     EXPECT_EQ(Pixel(), kBlue);
+}
+
+TEST_F(ScreenHiding, ALayerUnderTheCoverIsDrawnIntoACaptureOfItsPriority) {
+    ShowUnder();
+    ShowCover(At(0, 0));
+    const gfx::Image covered = RenderScreen(gfx::kBlack).first;
+    // As a picture that is shown in front of the cover takes the layers of its priorities.
+    CPriorityRangeRenderTarget capture;
+    ASSERT_TRUE(capture.Create(kSize, kSize, kUnder, kUnder + 1, false, false, gfx::kTransparent));
+    const auto [screen, draws] = RenderScreen(gfx::kBlack);
+    EXPECT_TRUE(test::IsNearImage(screen, covered, 0));
+    EXPECT_EQ(draws, 2u);
+    EXPECT_TRUE(test::IsNearImage(m_device->ReadBack({capture.GetTexture(), 0}), test::PatternImage(kSize, kSize), 0));
 }
 
 }  // namespace
