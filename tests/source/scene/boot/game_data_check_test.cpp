@@ -6,6 +6,7 @@
 
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/chart_faults.h"
+#include "qz2d/packages/package_catalogue.h"
 #include "scene/boot/game_data_check.h"
 #include "tests/support/game_data_fixture.h"
 
@@ -26,7 +27,7 @@ std::string BuiltText(std::string_view path) {
 
 class GameDataCheckTest : public test::GameDataTest {
 protected:
-    GameDataCheckTest() : GameDataTest(Sandbox::Data::Built) {}
+    GameDataCheckTest() : GameDataTest(Sandbox::Data::Built) { qz2d::LoadLanguagePacks(platform::RegionCode::A); }
     ~GameDataCheckTest() override { gamedata::SetUnplayableCharts({}); }
 };
 
