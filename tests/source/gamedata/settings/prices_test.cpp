@@ -67,6 +67,9 @@ TEST_F(Prices, CoinOptionsKeepWithinTheirRegionsLimits) {
     EXPECT_EQ(coin.generator, 2);
     SetGeneratorCredits(coin, 0);
     EXPECT_EQ(coin.generator, 0) << "the least generator cost is Japan's alone";
+    SetCoinRate(coin, 0);
+    SetCardPrintCredits(coin, 0);
+    EXPECT_EQ(coin.cardPrint, 1) << "the least cost of the first rate";
     EXPECT_EQ(GetCreditText(25), "20 CREDITS");
     EXPECT_EQ(GetCreditText(-3), "1 CREDIT");
 }
