@@ -61,6 +61,7 @@ void GraphicThreadLoader::Terminate() {
     if (!std::exchange(m_started, false))
         return;
     m_quit = true;
+    m_requested.Set();
     m_thread.Join();
 
     const std::scoped_lock lock(m_requestMutex);
@@ -83,7 +84,7 @@ auto GraphicThreadLoader::Enqueue(auto request) {
         request.AnswerUndone();
     else
         m_requests.emplace_back(std::move(request));
-    m_hasRequests = !m_requests.empty();
+    m_requested.Set();
     return ticket;
 }
 
@@ -168,10 +169,10 @@ void GraphicThreadLoader::Run() {
             m_loads.front().ticket->Answer(package);
             m_loads.pop_front();
         }
-        if (m_loads.empty())
-            zel::SleepForPoll(kPause, [this] { return m_quit || m_hasRequests; });
-        else
-            zel::SleepFor(kPause);
+        // A pause between loads leaves the disc and the processor to the game; a request ends it, and a load that a
+        // thread waits for has none before it.
+        if (m_loads.empty() || !m_loads.front().job.front)
+            m_requested.Wait(kPause);
     }
 }
 
@@ -186,7 +187,7 @@ void GraphicThreadLoader::TakeOverRequests() {
             m_conditionalReleases.push_back(std::get<QueuedReleaseIf>(std::move(request)));
     }
     m_requests.clear();
-    m_hasRequests = false;
+    m_requested.Reset();
 }
 
 CFileData* GraphicThreadLoader::Load(LoadJob job) {

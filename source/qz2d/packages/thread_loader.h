@@ -125,8 +125,8 @@ private:
     std::atomic<bool> m_quit = false;
 
     zel::Mutex m_requestMutex;
-    /// Whether m_requests holds any, for the loader's idle sleep.
-    std::atomic<bool> m_hasRequests = false;
+    /// Set when m_requests takes one, or the loader is to quit: it ends the loader's pause.
+    zel::Event m_requested;
     std::vector<std::variant<QueuedLoad, QueuedRelease, QueuedReleaseIf>> m_requests;
     bool m_closed = false;
 

@@ -108,6 +108,15 @@ TEST_F(PackageLoading, ASynchronousLoadOvertakesAndAReleaseCancels) {
     EXPECT_FALSE(FindFileData("a.ifs"));
 }
 
+TEST_F(PackageLoading, ALoadThatAThreadWaitsForComesWithoutTheLoadersPause) {
+    Queue("a.ifs");
+    Queue("b.ifs");
+    zel_thread_sleep(1);
+    const auto before = zel::Now();
+    EXPECT_TRUE(LoadIfsByPath("d.ifs", qz2d::kIfsGroupScene));
+    EXPECT_LT(zel::Now() - before, std::chrono::milliseconds(2));
+}
+
 TEST_F(PackageLoading, ResidentPackagesOutliveScenesAndWorlds) {
     constexpr std::array kBoth{kScenePackage, kResidentPackage};
     ASSERT_TRUE(LoadIfsList(kBoth));
