@@ -56,7 +56,7 @@ configure() {
     [[ -f $1/build.ninja ]] || cmake -G Ninja -S . -B "$@" --log-level=WARNING
 }
 
-kLargestTestMib=8192
+kLargestTestMib=9600
 
 # run_tests FOLDER [CTEST OPTIONS]: all the tests of a build in one pass, as many at once as there are processors and
 # as the memory that is free holds at what each test holds at its peak (tests.cmake says how much). A test that starts
