@@ -22,12 +22,12 @@ constexpr int kMsPerMinute = 60000;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kThousand = 1000;
 constexpr float kSongX = 10.0f;
-constexpr float kSongY = 280.0f;
-constexpr float kFumenY = 380.0f;
-constexpr float kGamenY = 480.0f;
+/// Each block is this far below the one before it.
+constexpr float kBlockStep = 100.0f;
 constexpr float kBarX = 600.0f;
-constexpr int kFirstBarY = 512;
-constexpr int kBarStep = 30;
+/// The first source's bar, below the Gamen block's top.
+constexpr float kFirstBarOffset = 32.0f;
+constexpr float kBarStep = 30.0f;
 constexpr QZ2D::Priority kTextLayer = 0;
 constexpr QZ2D::Priority kBarLayer = 1;
 constexpr const char* kBlockHead = "[ds:3][dsc:000][sz:32][ol:6][olc:0]";
@@ -67,7 +67,7 @@ const char* StateLabel(ChartSectionState state) {
 void DrawTrackDebugStatus(double positionMs, const std::shared_ptr<const AutoDj::TrackPositionProvider>& positions,
                           const AutoDj::Utility::Collection<AutoDj::TrackGenerator::WaveEvent>& events,
                           const std::vector<ChartCue>& cues,
-                          const std::vector<AutoDj::TrackGenerator::ChartSection>& sections) {
+                          const std::vector<AutoDj::TrackGenerator::ChartSection>& sections, float top) {
     const float t = static_cast<float>(positionMs) * kSecondsPerMs;
     const float b = positions ? BeatAt(positions->GetPoints(), t) : 0.0f;
     float end = 0.0f;
@@ -122,19 +122,21 @@ void DrawTrackDebugStatus(double positionMs, const std::shared_ptr<const AutoDj:
 
     FontSet& font = FontEx::GetStaticFontSet();
     std::string gamen = std::string(kBlockHead) + "Gamen:\n  [c:CCC]";
-    int y = kFirstBarY;
+    const float fumenY = top + kBlockStep;
+    const float gamenY = fumenY + kBlockStep;
+    float y = gamenY + kFirstBarOffset;
     for (const auto& [name, state] : states) {
         gamen += StateLabel(state) + name;
         if (const auto found = playing.find(name); found != playing.end())
             gamen += FormatString("[sz:24]  [[tr.%d : %s][/sz]", found->second.first,
                                   MusicalPosition(found->second.second).c_str());
-        font.DrawText(kBarX, static_cast<float>(y), kBarLayer, "[sz:32]|");
+        font.DrawText(kBarX, y, kBarLayer, "[sz:32]|");
         gamen += "[/c]\n  ";
         y += kBarStep;
     }
-    font.DrawText(kSongX, kSongY, kTextLayer, song);
-    font.DrawText(kSongX, kFumenY, kTextLayer, fumen);
-    font.DrawText(kSongX, kGamenY, kTextLayer, gamen);
+    font.DrawText(kSongX, top, kTextLayer, song);
+    font.DrawText(kSongX, fumenY, kTextLayer, fumen);
+    font.DrawText(kSongX, gamenY, kTextLayer, gamen);
 }
 
 }  // namespace ZudorizidiRuzurazo

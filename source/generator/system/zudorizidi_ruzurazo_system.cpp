@@ -37,7 +37,7 @@ public:
     std::uint32_t GetSeed() const override;
     std::uint32_t GetLevel() const override;
     const GenerateParam& GetGenerateParam() const override;
-    void DrawDebugStatus(double positionMs) const override;
+    void DrawDebugStatus(double positionMs, float top) const override;
     QZSoundLib2017::VoicePtr CreatePreviewSound() const override;
 };
 
@@ -220,12 +220,12 @@ const GenerateParam& CPartialGameMusicDataImpl::GetGenerateParam() const {
     return owner ? owner->m_generatedParam : defaults;
 }
 
-void CPartialGameMusicDataImpl::DrawDebugStatus(double positionMs) const {
+void CPartialGameMusicDataImpl::DrawDebugStatus(double positionMs, float top) const {
     if (!owner || !owner->m_generator)
         return;
     const auto& g = *owner->m_generator;
-    DrawTrackDebugStatus(positionMs, g.GetPositionProvider(), g.GetWaveEvents(), g.GetChartCues(),
-                         g.GetChartSections());
+    DrawTrackDebugStatus(positionMs, g.GetPositionProvider(), g.GetWaveEvents(), g.GetChartCues(), g.GetChartSections(),
+                         top);
 }
 
 QZSoundLib2017::VoicePtr CPartialGameMusicDataImpl::CreatePreviewSound() const {

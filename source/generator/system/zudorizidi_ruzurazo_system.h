@@ -42,8 +42,8 @@ public:
         virtual std::uint32_t GetLevel() const = 0;
         /// With the parameters that the track was actually made with.
         virtual const GenerateParam& GetGenerateParam() const = 0;
-        /// The developer overlay of the route at a play position.
-        virtual void DrawDebugStatus(double positionMs) const = 0;
+        /// The developer overlay of the route at a play position, from `top` down.
+        virtual void DrawDebugStatus(double positionMs, float top) const = 0;
         /// A voice that plays the track wave; empty before the build.
         virtual QZSoundLib2017::VoicePtr CreatePreviewSound() const = 0;
     };

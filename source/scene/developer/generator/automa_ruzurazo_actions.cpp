@@ -9,6 +9,7 @@
 #include "gamedata/registry.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "generator/system/music_availability_cache.h"
+#include "generator/system/track_debug_status.h"
 #include "generator/system/zudorizidi_ruzurazo_system.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
@@ -16,6 +17,7 @@
 #include "io/input.h"
 #include "network/service/event_requests.h"
 #include "platform/text/format.h"
+#include "qz2d/text/font_ex.h"
 #include "scene/developer/generator/automa_ruzurazo_test.h"
 #include "scene/developer/generator/automa_ruzurazo_texts.h"
 #include "scene/developer/page_controls.h"
@@ -44,6 +46,8 @@ constexpr int kDigitStep = 16;
 constexpr int kCodeY = 120;
 constexpr int kMessageY = 140;
 constexpr int kDoubleZeroKey = 10;
+/// Between a page text's last line and the track overlay, which has an outline of its own.
+constexpr int kDebugStatusGap = 16;
 
 CZudorizidiRuzurazoSystem& System() {
     return *CZudorizidiRuzurazoSystem::GetInstance();
@@ -87,6 +91,14 @@ double GameTrackPositionMs() {
     return static_cast<double>(static_cast<std::int64_t>(bank.front()->GetPositionMs() + 0.1));
 }
 
+float DebugStatusTopBelow(const std::string& text) {
+    FontSet& font = FontEx::GetStaticFontSet();
+    const qz2d::TextBounds bounds = font.IsCreated() ? font.Measure(text) : qz2d::TextBounds{};
+    if (bounds.IsEmpty())
+        return ZudorizidiRuzurazo::kDebugStatusTop;
+    return std::max(ZudorizidiRuzurazo::kDebugStatusTop, static_cast<float>(kY + bounds.bottom + kDebugStatusGap));
+}
+
 }  // namespace AutomaTexts
 
 void AutomaRuzurazoTest::ReleasePreview() {
@@ -96,7 +108,8 @@ void AutomaRuzurazoTest::ReleasePreview() {
 }
 
 void AutomaRuzurazoTest::StateFuncPreview() {
-    DrawMenuText(AutomaTexts::Status("Playing...\n\n  [[FX-L]: Stop.\n  [[VOLUME]: Seek.\n"));
+    const std::string text = AutomaTexts::Status("Playing...\n\n  [[FX-L]: Stop.\n  [[VOLUME]: Seek.\n");
+    DrawMenuText(text);
     auto* music = System().GetGeneratedMusic();
     if (m_runner.IsFirstFrameOfState()) {
         System().BuildGameFiles(false);
@@ -118,7 +131,7 @@ void AutomaRuzurazoTest::StateFuncPreview() {
     if (const int ticks = BothKnobTicks())
         m_previewSound->SeekMs(m_previewSound->GetPositionMs() + ticks * kSeekMsPerTick);
     if (music)
-        music->DrawDebugStatus(m_previewSound->GetPositionMs());
+        music->DrawDebugStatus(m_previewSound->GetPositionMs(), AutomaTexts::DebugStatusTopBelow(text));
 }
 
 void AutomaRuzurazoTest::StateFuncSerialize() {

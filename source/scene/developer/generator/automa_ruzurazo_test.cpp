@@ -10,6 +10,7 @@
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/registry.h"
 #include "generator/system/music_availability_cache.h"
+#include "generator/system/track_debug_status.h"
 #include "generator/system/zudorizidi_ruzurazo_system.h"
 #include "host/zel/log.h"
 #include "io/input.h"
@@ -194,7 +195,7 @@ void AutomaRuzurazoTest::StateFuncLoading() {
     ChangeToMenu();
 }
 
-void AutomaRuzurazoTest::DrawMenu() const {
+std::string AutomaRuzurazoTest::MenuText() const {
     const bool generated = IsGenerated();
     const bool selected = !m_selectedCharts.empty();
     std::string text = std::string(AutomaTexts::kTitle) + "[sz:20] Ready.\n" + "　"_sjis + "\n";
@@ -216,11 +217,12 @@ void AutomaRuzurazoTest::DrawMenu() const {
         text += MenuLine("  [[KEY-1] : SAVE AUTOMATION.\n", generated);
     text += "  [[KEY-2] : MIX CODE INPUT.\n";
     text += MenuLine("  [[FX-L] + [[FX-R] : EXIT\n", generated);
-    DrawMenuText(text);
+    return text;
 }
 
 void AutomaRuzurazoTest::StateFuncMainMenu() {
-    DrawMenu();
+    const std::string menu = MenuText();
+    DrawMenuText(menu);
     const bool generated = IsGenerated();
     if (m_runner.IsFirstFrameOfState() && generated)
         ShowSourceJackets();
@@ -251,7 +253,7 @@ void AutomaRuzurazoTest::StateFuncMainMenu() {
     if (next)
         m_runner.ChangeState(next);
     if (const auto* music = System().GetGeneratedMusic())
-        music->DrawDebugStatus(0.0);
+        music->DrawDebugStatus(0.0, AutomaTexts::DebugStatusTopBelow(menu));
 }
 
 void AutomaRuzurazoTest::StateFuncMusicSelect() {
@@ -350,7 +352,7 @@ void AutomaRuzurazoTest::ShowSourceJackets() {
 void AutomaRuzurazoTest::Draw() {
     if (m_runner.Is(&AutomaRuzurazoTest::StateFuncStartGame)) {
         if (const auto* music = System().GetGeneratedMusic())
-            music->DrawDebugStatus(AutomaTexts::GameTrackPositionMs());
+            music->DrawDebugStatus(AutomaTexts::GameTrackPositionMs(), ZudorizidiRuzurazo::kDebugStatusTop);
     } else {
         DrawMusicList();
     }

@@ -44,6 +44,8 @@ public:
     static void ToggleSelection(std::vector<ChartRef>& selected, ChartRef chart);
     /// The text, greyed out when the action is unavailable.
     static std::string MenuLine(const char* text, bool available);
+    /// The main menu as it stands, with the actions that cannot be taken grey.
+    std::string MenuText() const;
 
 private:
     enum class GameStep { Wait, Settle, Playing, Result, Finish };
@@ -80,7 +82,6 @@ private:
     bool GenerateFrom(const GenerateParam& param);
     void ReleasePreview();
     void ChangeToMenu();
-    void DrawMenu() const;
     void DrawMixCodeInput() const;
     bool IsChartAvailable(int musicId, int grade) const;
     /// A random pick may take a chart that is available, or one of a fixed music that the player has unlocked.

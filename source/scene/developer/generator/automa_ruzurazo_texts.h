@@ -19,5 +19,8 @@ std::string Status(const char* what);
 std::string SavedMixLine(std::int32_t mixId);
 /// Where the track of the running game is: the first voice of the game's track bank, or 0.
 double GameTrackPositionMs();
+/// Where the track overlay starts under a text drawn at (kX, kY): in its usual place, or below the text's last line
+/// where the text reaches that far.
+float DebugStatusTopBelow(const std::string& text);
 
 }  // namespace DustmereTest::AutomaTexts

@@ -3,8 +3,12 @@
 #include <vector>
 
 #include "framework/key_table.h"
+#include "generator/system/track_debug_status.h"
 #include "platform/json.h"
 #include "scene/developer/generator/automa_ruzurazo_test.h"
+#include "scene/developer/generator/automa_ruzurazo_texts.h"
+#include "scene/developer/page_controls.h"
+#include "tests/support/text_stage.h"
 
 namespace {
 
@@ -46,6 +50,34 @@ TEST(AutomaRuzurazoTest, ParamsCarryTheFixedGeneratorSettingsAndShiftPicksTheOth
 TEST(AutomaRuzurazoTest, UnavailableActionsAreGrey) {
     EXPECT_EQ(AutomaRuzurazoTest::MenuLine("x\n", true), "x\n[/c]");
     EXPECT_EQ(AutomaRuzurazoTest::MenuLine("x\n", false), "[c:888:444]x\n[/c]");
+}
+
+class AutomaRuzurazoPage : public test::TextStage {
+protected:
+    void SetUp() override {
+        TextStage::SetUp();
+        Resize(1080, 1920);
+    }
+
+    /// The rows in which the track overlay shows, drawn from `top` down.
+    gfx::Rect OverlayInk(float top) {
+        ZudorizidiRuzurazo::DrawTrackDebugStatus(0.0, nullptr, {}, {}, {}, top);
+        return Ink(Frame());
+    }
+};
+
+TEST_F(AutomaRuzurazoPage, TheTrackOverlayStartsBelowTheMainMenuAndInItsPlaceUnderAShortText) {
+    namespace Texts = DustmereTest::AutomaTexts;
+    const AutomaRuzurazoTest page;
+    const std::string menu = page.MenuText();
+    developer::DrawPageText(Texts::kX, Texts::kY, menu.c_str());
+    const gfx::Rect menuInk = Ink(Frame());
+    const float top = Texts::DebugStatusTopBelow(menu);
+    EXPECT_GT(top, ZudorizidiRuzurazo::kDebugStatusTop) << "the menu's last lines reach the overlay's usual place";
+    EXPECT_LT(menuInk.bottom, OverlayInk(top).top);
+
+    const std::string status = Texts::Status("Playing...\n\n  [[FX-L]: Stop.\n  [[VOLUME]: Seek.\n");
+    EXPECT_EQ(Texts::DebugStatusTopBelow(status), ZudorizidiRuzurazo::kDebugStatusTop);
 }
 
 }  // namespace
