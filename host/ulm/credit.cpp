@@ -72,6 +72,10 @@ std::optional<int> ulm_credit_confirm(int playType) {
     return price ? std::optional(std::max(*price - ulm_credit_get_status().credits, 0)) : std::nullopt;
 }
 
+bool ulm_credit_takes_coins() {
+    return ulm::IsStoredStateKept() && ulm::GetCoinRatio();
+}
+
 bool ulm_credit_consume(int playType) {
     const std::optional<int> price = GetPrice(playType);
     if (!price || *price > ulm_credit_get_status().credits)

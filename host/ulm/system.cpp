@@ -55,6 +55,9 @@ private:
 
 struct Library {
     ZelTree stored;
+    /// The last write of the stored numbers failed; when it was tried, if it was.
+    bool unwritten = false;
+    std::optional<zel::Duration> lastWrite;
     std::optional<ulm::Operation> start;
     UlmLastError lastError;
     Download download;
@@ -66,6 +69,20 @@ ZelNode* GetStoredState() {
     if (!g_library.stored)
         g_library.stored = ulm::ReadStateFile(kStatePath);
     return zel_property_node_create(g_library.stored.get(), ZelType::Void, "ulm");
+}
+
+/// Logs only the changes: the first write that fails, and the first that passes after it.
+void WriteStoredState() {
+    const bool failed = zel_property_write_file(g_library.stored.get(), kStatePath) < 0;
+    if (failed && !g_library.unwritten)
+        zel_log_warning("ulm",
+                        "cannot write %s; what it holds is kept only until a restart, and no coin is taken "
+                        "until it can be written again",
+                        kStatePath);
+    else if (!failed && g_library.unwritten)
+        zel_log_info("ulm", "%s is written again; coins are taken", kStatePath);
+    g_library.unwritten = failed;
+    g_library.lastWrite = zel::Now();
 }
 
 bool AreTermsPending() {
@@ -113,8 +130,16 @@ int LoadNumber(std::string_view name, int most) {
 void StoreNumbers(std::initializer_list<std::pair<std::string_view, int>> numbers) {
     for (const auto& [name, value] : numbers)
         zel::Write(GetStoredState(), name, value);
-    if (zel_property_write_file(g_library.stored.get(), kStatePath) < 0)
-        zel_log_warning("ulm", "cannot write %s", kStatePath);
+    WriteStoredState();
+}
+
+bool IsStoredStateKept() {
+    constexpr zel::Duration kRetry = std::chrono::seconds(5);
+    // Before the first coin is taken, a write shows whether it can be kept.
+    GetStoredState();
+    if (!g_library.lastWrite || (g_library.unwritten && zel::Now() - *g_library.lastWrite >= kRetry))
+        WriteStoredState();
+    return !g_library.unwritten;
 }
 
 }  // namespace ulm

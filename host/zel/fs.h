@@ -118,5 +118,7 @@ enum class Access { ReadOnly, Writable };
 ZelMountId MountHostFolders(std::string_view mountPoint, std::vector<std::string> hostFolders, Access access);
 void UnmountAll();
 int MountCount();
+/// For tests: while on, a file written whole into a host folder fails as on a full disk, and keeps what it held.
+void FillHostStorage(bool full);
 
 }  // namespace zel

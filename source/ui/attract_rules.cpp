@@ -27,7 +27,7 @@ bool creditsStopped = false;
 
 void UpdateCoinBlocker(bool force) {
     static std::pair<bool, std::uint32_t> last;
-    const std::pair now = {IsGameStartAllowed() && !IsNonStandardOperation() && !creditsStopped,
+    const std::pair now = {IsGameStartAllowed() && !IsNonStandardOperation() && !ui::AreCoinsRefused(),
                            gamedata::GetWallClockTime()};
     if (force || now != last)
         IOUtility::SetCoinBlocker(now.first);
@@ -52,8 +52,14 @@ void StopCreditsForDataError() {
     creditsStopped = true;
 }
 
-bool AreCreditsStoppedForDataError() {
-    return creditsStopped;
+bool AreCoinsRefused() {
+    if (creditsStopped)
+        return true;
+    if (ulm_credit_takes_coins())
+        return false;
+    if (framework::GetDataErrorKind() != framework::DataErrorKind::General)
+        framework::RecordDataError(framework::DataErrorKind::General);
+    return true;
 }
 
 bool HasStoreInformation() {

@@ -24,7 +24,9 @@ bool IsShopClosed();
 /// again: from then on the attract takes no coin and starts no credit, and the credits already paid stay for a later
 /// start.
 void StopCreditsForDataError();
-bool AreCreditsStoppedForDataError();
+/// No coin is taken: the credits are stopped so, or the cabinet's storage cannot keep what a coin buys; then the data
+/// error of data in general is recorded, for the title to show.
+bool AreCoinsRefused();
 bool HasStoreInformation();
 /// The operator's setting as a group volume.
 int GetAttractVolume();

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -67,12 +68,14 @@ std::string FolderOf(const std::string& hostPath) {
     return hostPath.substr(0, hostPath.rfind('/'));
 }
 
+std::atomic<bool> g_storageFull = false;
+
 int Replace(const std::string& hostPath, const std::string& content) {
     static std::mutex oneAtATime;
     const std::scoped_lock lock(oneAtATime);
     const std::string partial = hostPath + std::string(kPartialSuffix);
     const auto file = HostFile::Open(partial, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!file || file->WriteAt(0, AsBytes(content)) != std::ssize(content) || !file->Flush() ||
+    if (!file || g_storageFull || file->WriteAt(0, AsBytes(content)) != std::ssize(content) || !file->Flush() ||
         std::rename(partial.c_str(), hostPath.c_str()) != 0) {
         unlink(partial.c_str());
         return kZelErrorIo;
@@ -156,6 +159,10 @@ private:
 };
 
 }  // namespace
+
+void FillHostStorage(bool full) {
+    g_storageFull = full;
+}
 
 std::shared_ptr<Volume> MakeHostVolume(std::vector<std::string> hostFolders, Access access) {
     return hostFolders.empty() ? nullptr : std::make_shared<HostVolume>(std::move(hostFolders), access);

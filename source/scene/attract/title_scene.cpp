@@ -142,7 +142,7 @@ void CTitleScene::OnUpdate(bool childReturned, const framework::SceneValue& resu
 void CTitleScene::OnDraw() {
     constexpr QZ2D::Point kVersionAt = {10, 10};
     constexpr QZ2D::Priority kVersionPriority = 30;
-    if (!m_view || ui::AreCreditsStoppedForDataError())
+    if (!m_view || ui::AreCoinsRefused())
         ui::DrawDataError();
     FontManager::PrintExPriority(kVersionAt.x, kVersionAt.y, vem::kWhite, FontManager::kOutlinedFont, TextAlign::kLeft,
                                  kVersionPriority, "%s%s", ulm_soft_info_get().c_str(), GetPrinterSuffix().c_str());
@@ -174,7 +174,7 @@ void CTitleScene::StateFuncOpening() {
 void CTitleScene::StateFuncLoop() {
     // A cabinet that starts no credit asks for no coin.
     if (m_runner.IsFirstFrameOfState())
-        m_view->ShowPrompt(!ui::AreCreditsStoppedForDataError());
+        m_view->ShowPrompt(!ui::AreCoinsRefused());
     IOUtility::UpdateLedPattern(IOUtility::LedPattern::Title);
     if (IsStartPressed())
         m_runner.ChangeState(&CTitleScene::StateFuncStart);

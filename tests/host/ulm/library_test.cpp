@@ -16,6 +16,8 @@ using cabinet::Fault;
 using test::ServiceRig;
 using Result = UlmOrbcoinResult;
 
+constexpr const char* kState = "/dev/nvram/ulm_state.xml";
+
 class ServiceLibrary : public ::testing::Test {
 protected:
     static Result Await(Result (*poll)()) { return ServiceRig::Await(poll, Result::Busy); }
@@ -78,7 +80,6 @@ TEST_F(ServiceLibrary, KeepsCoinsAndCreditsOverARestart) {
 }
 
 TEST_F(ServiceLibrary, KeepsWhatADamagedStateFileStillHoldsAndSetsTheFileAside) {
-    constexpr const char* kState = "/dev/nvram/ulm_state.xml";
     CreditOptionRecord options{0, 2};
     options[59] = 1;  // A coin gives a credit.
     ulm_credit_update_option_blocking(options);
@@ -123,6 +124,33 @@ TEST_F(ServiceLibrary, KeepsWhatADamagedStateFileStillHoldsAndSetsTheFileAside) 
     EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{2, 0}));
     ulm_exit();
     EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{2, 0}));
+}
+
+TEST_F(ServiceLibrary, TakesNoCoinWhileTheCreditsCannotBeWrittenOrHaveNoRate) {
+    EXPECT_FALSE(ulm_credit_takes_coins());
+    CreditOptionRecord options{0, 1};
+    options[59] = 1;  // A coin gives a credit.
+    ulm_credit_update_option_blocking(options);
+    EXPECT_TRUE(ulm_credit_takes_coins());
+    ulm_exit();
+    std::filesystem::remove(sandbox.HostPath(kState));
+    std::filesystem::create_directory(sandbox.HostPath(kState));
+    EXPECT_FALSE(ulm_credit_takes_coins());
+    EXPECT_EQ(log.Count(std::string("cannot write ") + kState), 1);
+    // One that fell in all the same is played before a restart.
+    ulm_credit_coin_throw(1);
+    EXPECT_EQ(ulm_credit_get_status().credits, 1);
+    EXPECT_FALSE(ulm_credit_takes_coins());
+    EXPECT_EQ(log.Count(std::string("cannot write ") + kState), 1);
+
+    std::filesystem::remove(sandbox.HostPath(kState));
+    EXPECT_FALSE(ulm_credit_takes_coins());
+    zel::SleepFor(5s);
+    EXPECT_TRUE(ulm_credit_takes_coins());
+    EXPECT_TRUE(log.Contains(std::string(kState) + " is written again"));
+    ulm_exit();
+    EXPECT_EQ(ulm_credit_get_status().credits, 1);
+    EXPECT_TRUE(ulm_credit_takes_coins());
 }
 
 TEST_F(ServiceLibrary, ChargesEmoneyOnceAndAsksForThePinAtEachNotch) {

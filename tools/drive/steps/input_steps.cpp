@@ -10,6 +10,7 @@
 #include "host/display/window.h"
 #include "host/media/camera.h"
 #include "host/ulm/net.h"
+#include "host/zel/fs.h"
 #include "host/zel/thread.h"
 #include "io/input.h"
 #include "io/knob_tracker.h"
@@ -27,10 +28,9 @@ constexpr struct {
     std::string_view name;
     void (*set)(bool on);
 } kHostFaults[] = {
-    {"threads-refused", zel::RefuseNewThreads},
-    {"camera-unplugged", media::UnplugCameras},
-    {"camera-silent", media::SilenceCameras},
-    {"peer-silent", ulm::SilencePeerLinks},
+    {"threads-refused", zel::RefuseNewThreads}, {"camera-unplugged", media::UnplugCameras},
+    {"camera-silent", media::SilenceCameras},   {"peer-silent", ulm::SilencePeerLinks},
+    {"storage-full", zel::FillHostStorage},
 };
 
 void Press(Session& session, const Arguments& arguments) {
