@@ -97,6 +97,8 @@ Ticket<CFileData*> GraphicThreadLoader::RequestLoad(LoadJob job) {
     } else if (CFileData* package = FindLoaded(path, request.job.owner); package && package->IsLoaded()) {
         zel_log_info(kLogCategory, "LoadingIFS exists @Thread: %s", path.c_str());
         request.ticket->Answer(package);
+    } else if (CFileData* shared = Share(request.job)) {
+        request.ticket->Answer(shared);
     } else {
         return Enqueue(std::move(request));
     }
@@ -114,6 +116,22 @@ Ticket<int> GraphicThreadLoader::RequestReleaseIf(ReleaseIfJob job) {
         return request.ticket;
     }
     return Enqueue(std::move(request));
+}
+
+CFileData* GraphicThreadLoader::Share(const LoadJob& job) {
+    const std::scoped_lock lock(m_tableMutex);
+    const auto holds = m_table.find(job.path);
+    if (holds == m_table.end() || !holds->second.begin()->second.package->IsLoaded())
+        return nullptr;
+    // Counts one more load of the package that is read already.
+    CFileData* package = QZ2D::LoadFileData(QZ2D::kGraphicsRoot, job.path, job.level, job.inMemory);
+    if (!package)
+        return nullptr;
+    Hold& hold = holds->second[job.owner];
+    hold.package.reset(package);
+    hold.detail = DetailOf(job);
+    zel_log_info(kLogCategory, "LoadingIFS shared @Thread: %s", job.path.c_str());
+    return package;
 }
 
 bool GraphicThreadLoader::MayRelease(const ReleaseIfJob& job) const {

@@ -79,7 +79,8 @@ public:
     /// Empties the table.
     void ReleaseAll();
 
-    /// A missing file, and a package that the owner has already, are answered at once.
+    /// A missing file, a package that the owner has already, and one that another owner holds read, are answered at
+    /// once.
     Ticket<QZ2D::CFileData*> RequestLoad(LoadJob job);
     /// Answers whether the path's last owner went.
     Ticket<bool> RequestRelease(ReleaseJob job);
@@ -115,6 +116,8 @@ private:
     auto Enqueue(auto request);
     void Run();
     void TakeOverRequests();
+    /// Adds the owner's hold on a package that another owner holds read; null when there is none.
+    QZ2D::CFileData* Share(const LoadJob& job);
     bool MayRelease(const ReleaseIfJob& job) const;
     QZ2D::CFileData* Load(LoadJob job);
     bool Release(const ReleaseJob& job);

@@ -55,11 +55,12 @@ protected:
 TEST_F(PackageLoading, APackageStaysUntilItsLastOwnerReleasesIt) {
     const QZ2D::CFileData* package = LoadIfsByPath("a.ifs", qz2d::kIfsGroupScene);
     ASSERT_TRUE(package);
-    EXPECT_EQ(LoadIfsByPath("a.ifs", qz2d::kIfsGroupScene, kSelect), package);
     const auto before = zel::Now();
+    EXPECT_EQ(LoadIfsByPath("a.ifs", qz2d::kIfsGroupScene, kSelect), package);
     EXPECT_EQ(LoadIfsByPath("a.ifs", qz2d::kIfsGroupScene), package);
     EXPECT_EQ(zel::Now(), before);
     EXPECT_EQ(package->GetLoadCount(), 2);
+    EXPECT_TRUE(m_log.Contains("LoadingIFS shared @Thread: a.ifs"));
     EXPECT_TRUE(m_log.Contains("LoadingIFS exists @Thread: a.ifs"));
 
     EXPECT_TRUE(ReleaseIfsOfOwner(kTitle));
