@@ -58,9 +58,7 @@ LocalizedTextTable BuildLocalizedTextTable() {
                                 language.node);
                 continue;
             }
-            table[id][language.language] =
-                language.fontTag +
-                ConvertCodePage(node.GetText("style@") + text, platform::CodePage::Utf8, language.codePage);
+            table[id][language.language] = DecorateText(node.GetText("style@") + text, language.language);
         }
     }
     return table;
@@ -72,6 +70,12 @@ gamedata::DataTable<LocalizedTextTable> g_table(BuildLocalizedTextTable);
 
 void ReadLocalizedTextsAhead() {
     GetBackgroundWorkerPool().Post([] { *g_table; });
+}
+
+std::string DecorateText(std::string_view utf8, TextLanguage language) {
+    const auto found = std::ranges::find_if(kLanguages, [&](const auto& entry) { return entry.language == language; });
+    const auto& chosen = found != std::end(kLanguages) ? *found : kLanguages[0];
+    return chosen.fontTag + ConvertCodePage(utf8, platform::CodePage::Utf8, chosen.codePage);
 }
 
 TextLanguage CurrentTextLanguage() {

@@ -29,6 +29,10 @@ void ReadLocalizedTextsAhead();
 /// where the language has none, and empty for an unknown id. Never null, and valid until the program ends.
 const char* GetLocalizedText(gamedata::TextId id, TextLanguage language = CurrentTextLanguage());
 
+/// A text of the data tree (UTF-8) ready to draw in that language: the language's font tag, then the text in its code
+/// page.
+std::string DecorateText(std::string_view utf8, TextLanguage language);
+
 namespace gamedata {
 
 /// What a text's "%d" or "%s" takes.

@@ -85,7 +85,9 @@ TEST_F(LocalizedTexts, RefuseDirectivesThatDoNotSuitTheArguments) {
 TEST_F(LocalizedTexts, TranslateTheGamesOwnJapaneseOutsideJapan) {
     const std::string weekly = "ウィークリー課題曲"_sjis;
     const std::string unknown = "未知のテキスト"_sjis;
-    const std::map<char, std::string> expected = {{'J', weekly}, {'K', "Weekly Songs"}, {'A', "Weekly Songs"}};
+    const std::string korean =
+        "[f:14]" + ConvertCodePage("주간 과제곡", platform::CodePage::Utf8, platform::CodePage::Korean);
+    const std::map<char, std::string> expected = {{'J', weekly}, {'K', korean}, {'A', "Weekly Songs"}};
     for (const auto& [letter, text] : expected) {
         SetRegion(letter);
         EXPECT_EQ(gamedata::TranslateText(weekly), text) << letter;
@@ -110,7 +112,20 @@ TEST_F(LocalizedTexts, TranslateTheGamesOwnJapaneseOutsideJapan) {
         EXPECT_EQ(conversions(english), conversions(japanese)) << japanese;
         const std::string sjis = ConvertCodePage(english, platform::CodePage::Utf8, platform::CodePage::ShiftJis);
         EXPECT_EQ(ConvertCodePage(sjis, platform::CodePage::ShiftJis, platform::CodePage::Utf8), english);
+        // The Korean is drawn with its own font, and its arguments with the one of their code page, which
+        // returns to it after them.
+        if (std::string hangul; entry.Read("ko", hangul)) {
+            EXPECT_EQ(conversions(hangul), conversions(japanese)) << japanese;
+            const std::string outside = std::regex_replace(hangul, std::regex(R"(\[f:12\]%s\[f:14\])"), "");
+            EXPECT_EQ(outside.find("[f:"), std::string::npos) << japanese;
+            EXPECT_EQ(outside.find("%s"), std::string::npos) << japanese;
+            const std::string cp949 = ConvertCodePage(hangul, platform::CodePage::Utf8, platform::CodePage::Korean);
+            EXPECT_EQ(ConvertCodePage(cp949, platform::CodePage::Korean, platform::CodePage::Utf8), hangul);
+        }
     }
+    // A text without Korean is read in English in Korea.
+    SetRegion('K');
+    EXPECT_EQ(gamedata::TranslateText("か行"_sjis), "KA-KO");
 }
 
 TEST_F(LocalizedTexts, GiveTheAppealCardsMessagesInTheRegionsLanguage) {
