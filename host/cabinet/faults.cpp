@@ -45,6 +45,7 @@ constexpr struct {
     {Fault::ServiceError, "service-error"},
     {Fault::ServiceLostReply, "service-lost-reply"},
     {Fault::ServiceFileDamaged, "service-file-damaged"},
+    {Fault::ServiceDiskFull, "service-disk-full"},
     {Fault::BalanceLow, "balance-low"},
     {Fault::EmoneyMaintenance, "emoney-maintenance"},
 };

@@ -45,6 +45,7 @@ enum class Fault {
     ServiceError,
     ServiceLostReply,    ///< The service acts, and the cabinet never hears of it.
     ServiceFileDamaged,  ///< Whenever the service opens its database, the file has lost its header.
+    ServiceDiskFull,     ///< Each request that writes the service's database fails as on a full disk.
     BalanceLow,
     EmoneyMaintenance,  ///< Only the e-money consume meets the maintenance.
     Count

@@ -19,8 +19,13 @@ std::optional<std::uintmax_t> FileIdAt(const std::string& hostPath) {
 }
 
 void Check(sqlite3* connection, int status) {
-    if (status != SQLITE_OK && status != SQLITE_ROW && status != SQLITE_DONE)
-        throw DatabaseError(sqlite3_errmsg(connection), status == SQLITE_BUSY);
+    constexpr int kPrimaryCode = 0xff;
+    if (status == SQLITE_OK || status == SQLITE_ROW || status == SQLITE_DONE)
+        return;
+    const int primary = status & kPrimaryCode;
+    const bool storage =
+        primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
+    throw DatabaseError(sqlite3_errmsg(connection), status == SQLITE_BUSY, storage);
 }
 
 int Bind(sqlite3_stmt* statement, int place, const Value& value) {

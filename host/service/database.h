@@ -19,8 +19,10 @@ struct sqlite3_stmt;
 namespace service {
 
 struct DatabaseError : std::runtime_error {
-    DatabaseError(const char* what, bool busy) : std::runtime_error(what), busy(busy) {}
-    bool busy;  ///< Another cabinet held the file for too long.
+    DatabaseError(const char* what, bool busy, bool storage = false)
+        : std::runtime_error(what), busy(busy), storage(storage) {}
+    bool busy;     ///< Another cabinet held the file for too long.
+    bool storage;  ///< The disk is full, or the file cannot be written or read: a fault of the cabinet's storage.
 };
 
 /// The text of a statement. It must be a constant, so nothing from outside can become part of one.
@@ -72,6 +74,7 @@ public:
 
     /// What was found when the file was opened: nothing for a sound one.
     const std::optional<Damage>& GetDamage() const { return m_damage; }
+    const std::string& GetHostPath() const { return m_hostPath; }
     /// The file at the path is no longer the one that is open: another cabinet set it aside as damaged.
     bool WasMoved() const;
 

@@ -67,8 +67,9 @@ void DamageHeader(const std::string& hostPath) {
 std::atomic<zel::Duration> g_downUntil{};
 std::atomic<Result> g_lastFailure{};
 zel::Mutex g_damageMutex;
-std::optional<Damage> g_damage;            ///< Guarded by g_damageMutex.
-std::optional<std::string> g_openFailure;  ///< Guarded by g_damageMutex.
+std::optional<Damage> g_damage;               ///< Guarded by g_damageMutex.
+std::optional<std::string> g_openFailure;     ///< Guarded by g_damageMutex.
+std::optional<std::string> g_storageFailure;  ///< Guarded by g_damageMutex.
 
 class Line {
 public:
@@ -150,7 +151,10 @@ private:
         }
         if (!m_service && !Open())
             return kUnreachable;
-        return m_service->Answer(exchange.envelope, exchange.request->Get(), exchange.reply.Get());
+        const Result result = m_service->Answer(exchange.envelope, exchange.request->Get(), exchange.reply.Get());
+        const std::scoped_lock lock(g_damageMutex);
+        g_storageFailure = m_service->GetStorageFailure();
+        return result;
     }
 
     bool Open() {
@@ -214,6 +218,11 @@ std::optional<Damage> GetFileDamage() {
 std::optional<std::string> GetOpenFailure() {
     const std::scoped_lock lock(g_damageMutex);
     return g_openFailure;
+}
+
+std::optional<std::string> GetStorageFailure() {
+    const std::scoped_lock lock(g_damageMutex);
+    return g_storageFailure;
 }
 
 Message::Message() : m_tree(zel_property_create()), m_node(zel::Append(m_tree.get(), "message")) {}

@@ -26,6 +26,9 @@ std::optional<Damage> GetFileDamage();
 /// Why the service's file could not be opened at the last try, with the file's name, as "service.db: database is
 /// locked": a fault of the cabinet's own storage, not of the line. Nothing once it opened. Any thread.
 std::optional<std::string> GetOpenFailure();
+/// Why the last request that wrote the open file could not, as "service.db: database or disk is full": a fault of the
+/// cabinet's own storage. Nothing once one could. Any thread.
+std::optional<std::string> GetStorageFailure();
 
 /// A request or a reply.
 class Message {

@@ -1,7 +1,9 @@
 #include "host/service/service.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "host/cabinet/faults.h"
 #include "host/service/methods/methods.h"
 #include "host/service/secrets.h"
 #include "host/zel/log.h"
@@ -100,12 +102,19 @@ Result Service::Answer(const Envelope& envelope, const ZelNode* request, ZelNode
             AnswerOnce(*method, call, envelope.token);
         else
             method->answer(call);
+        if (method->effect != Effect::Reads && cabinet::HasFault(cabinet::Fault::ServiceDiskFull))
+            throw DatabaseError("database or disk is full", false, true);
         transaction.Commit();
+        if (method->effect != Effect::Reads)
+            m_storageFailure.reset();
         return kSucceeded;
     } catch (const Refusal& refusal) {
         return refusal.result;
     } catch (const DatabaseError& error) {
         zel_log_warning("service", "%s: %s", envelope.method.c_str(), error.what());
+        if (error.storage)
+            m_storageFailure =
+                std::filesystem::path(m_database.GetHostPath()).filename().string() + ": " + error.what();
         return error.busy ? kBusy : kInternalError;
     }
 }

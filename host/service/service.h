@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/service/database.h"
@@ -27,9 +28,13 @@ public:
     Result Answer(const Envelope& envelope, const ZelNode* request, ZelNode* reply);
 
     Database& GetDatabase() { return m_database; }
+    /// Why the last request that wrote could not, when the cabinet's storage failed it, as "service.db: database or
+    /// disk is full"; nothing once one could.
+    const std::optional<std::string>& GetStorageFailure() const { return m_storageFailure; }
 
 private:
     Database m_database;
+    std::optional<std::string> m_storageFailure;
 };
 
 }  // namespace service

@@ -208,7 +208,7 @@ std::optional<UlmStorageDamage> ulm_orb3_get_storage_damage() {
 }
 
 std::string ulm_orb3_get_storage_fault() {
-    return service::GetOpenFailure().value_or("");
+    return service::GetOpenFailure().value_or(service::GetStorageFailure().value_or(""));
 }
 
 void ulm_orb3_license_agree(bool agree) {

@@ -54,8 +54,9 @@ struct UlmStorageDamage {
 };
 /// Nothing while the service's file has been sound.
 std::optional<UlmStorageDamage> ulm_orb3_get_storage_damage();
-/// Why the service's file cannot be opened, as "service.db is a folder": a fault of the cabinet's own storage, which
-/// the start reports as the error "SVCDATA". Empty once the file opened.
+/// Why the service's file cannot be opened, as "service.db is a folder", which the start reports as the error
+/// "SVCDATA", or why the last request that wrote it could not, as "service.db: database or disk is full": a fault of
+/// the cabinet's own storage. Empty once the file opened and a write passed.
 std::string ulm_orb3_get_storage_fault();
 /// The operator's answer to the service's terms, which is kept.
 void ulm_orb3_license_agree(bool agree);

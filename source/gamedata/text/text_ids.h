@@ -241,8 +241,10 @@ enum class TextId : std::int32_t {
     CardInUseElsewhere = 193,
     // Card-out's save, when it failed.
     PlayDataNotSaved = 194,
+    // A call that the cabinet's own storage failed, such as a full disk under the service's database.
+    StorageCannotBeWritten = 195,
 };
 
-inline constexpr int kTextIdCount = 195;
+inline constexpr int kTextIdCount = 196;
 
 }  // namespace gamedata

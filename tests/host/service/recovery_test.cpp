@@ -27,14 +27,19 @@ void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-/// A closed service file with many members, whose names fill many pages.
-void MakeMembers(const std::string& path) {
-    service::Database db(path);
+/// Many members, whose names fill many pages.
+void MakeMembers(service::Database& db) {
     db.Run("BEGIN");
     for (int member = 1; member <= kMembers; ++member)
         db.Run("INSERT INTO profiles VALUES (?, ?, ?)",
                {member, "CODE" + std::to_string(member), std::string(200, 'a' + member % 26)});
     db.Run("COMMIT");
+}
+
+/// A closed service file with them.
+void MakeMembers(const std::string& path) {
+    service::Database db(path);
+    MakeMembers(db);
 }
 
 fs::path FindAside(const fs::path& folder) {
@@ -110,6 +115,20 @@ TEST(ServiceFile, ACabinetThatSharesTheFileSeesItSetAsideAndOpensTheNewOne) {
     service::Database reopened(path);
     EXPECT_FALSE(reopened.GetDamage());
     EXPECT_EQ(reopened.Number("SELECT count(*) FROM profiles WHERE player = ?", {kMembers + 1}), 1);
+}
+
+TEST(ServiceFile, AWriteThatFindsNoRoomIsTheStoragesFault) {
+    const test::TemporaryFolder folder;
+    service::Database db(folder.Path() / "service.db");
+    // The file may grow no more than it is, as on a full disk.
+    db.Run("PRAGMA max_page_count = 1");
+    try {
+        MakeMembers(db);
+        FAIL() << "the file grew";
+    } catch (const service::DatabaseError& error) {
+        EXPECT_TRUE(error.storage) << error.what();
+        EXPECT_FALSE(error.busy);
+    }
 }
 
 TEST(ServiceFile, ASoundFileIsLeftAsItIs) {

@@ -153,6 +153,16 @@ TEST_F(ServiceLibrary, TakesNoCoinWhileTheCreditsCannotBeWrittenOrHaveNoRate) {
     EXPECT_TRUE(ulm_credit_takes_coins());
 }
 
+TEST_F(ServiceLibrary, NamesAFullDiskUnderTheServiceAsTheCabinetsStorage) {
+    cabinet::SetFault(Fault::ServiceDiskFull, true);
+    ulm_cardmng_cardactivate(ServiceRig::kCard, UlmCardKind::Vicinity, ServiceRig::kPin);
+    EXPECT_NE(ServiceRig::AwaitCard(ulm_cardmng_cardactivate_wait), UlmCardStatus::Ok);
+    EXPECT_EQ(ulm_orb3_get_storage_fault(), "service.db: database or disk is full");
+    cabinet::SetFault(Fault::ServiceDiskFull, false);
+    EXPECT_EQ(ServiceRig::LogIn(), UlmCardStatus::Ok);
+    EXPECT_EQ(ulm_orb3_get_storage_fault(), "");
+}
+
 TEST_F(ServiceLibrary, ChargesEmoneyOnceAndAsksForThePinAtEachNotch) {
     CheckIn();
     ulm_orbcoin_supply_extra(300);

@@ -137,7 +137,7 @@ bool CCardEntryAuthScene::IsLinkHintShown() const {
 }
 
 void CCardEntryAuthScene::FailWithBusy(bool withSound) {
-    FailWith(gamedata::TextId::ServersBusy, withSound);
+    FailWith(GetCallFailureText(), withSound);
 }
 
 void CCardEntryAuthScene::FailWith(gamedata::TextId text, bool withSound) {

@@ -1,8 +1,19 @@
 #include "scene/card_entry/common/card_manager_call.h"
 
+#include "host/ulm/system.h"
+#include "host/zel/log.h"
 #include "scene/card_entry/common/service_waits.h"
 
 namespace scene {
+
+gamedata::TextId GetCallFailureText() {
+    const std::string fault = ulm_orb3_get_storage_fault();
+    if (fault.empty())
+        return gamedata::TextId::ServersBusy;
+    zel_log_warning("CardEntry", "the service cannot write its file (%s); the player is told to call the staff",
+                    fault.c_str());
+    return gamedata::TextId::StorageCannotBeWritten;
+}
 
 std::optional<CardCallAnswer> StepCardManagerCall(network::CardMngOperation operation, bool firstFrame,
                                                   std::uint32_t framesInStep, const std::function<UlmRequest()>& start,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "gamedata/text/text_ids.h"
 #include "host/ulm/card_manager.h"
 #include "network/service/library_calls.h"
 
@@ -24,5 +25,10 @@ struct CardCallAnswer {
 std::optional<CardCallAnswer> StepCardManagerCall(network::CardMngOperation operation, bool firstFrame,
                                                   std::uint32_t framesInStep, const std::function<UlmRequest()>& start,
                                                   const std::function<UlmWait(UlmCardStatus&)>& wait);
+
+/// What a player is told of a call to the service that failed: that the servers are busy, or, when the cabinet's own
+/// storage failed it (a full disk under the service's database), that nothing can be saved and the staff should be
+/// told; the storage's fault is logged then.
+gamedata::TextId GetCallFailureText();
 
 }  // namespace scene

@@ -17,6 +17,7 @@
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/text/sjis.h"
 #include "platform/worker_pool.h"
+#include "scene/card_entry/common/card_manager_call.h"
 #include "scene/card_entry/common/yes_no_question.h"
 #include "ui/transition/shutter.h"
 
@@ -205,7 +206,7 @@ void CCardEntryJoinScene::StateFuncInquire() {
 }
 
 void CCardEntryJoinScene::FailInquiry(bool withSound) {
-    FollowWithError(GetLocalizedText(gamedata::TextId::ServersBusy));
+    FollowWithError(GetLocalizedText(GetCallFailureText()));
     m_runner.ChangeStep(InquireStep::Closing);
     if (withSound)
         EntrySound::kFailure.Play();
@@ -280,7 +281,7 @@ void CCardEntryJoinScene::StateFuncLoadServerData() {
                 notice.Close();
                 EntrySound::kWindowClose.Play();
             } else if (frames == kGiveUpFrame) {
-                SetErrorText(GetLocalizedText(gamedata::TextId::ServersBusy));
+                SetErrorText(GetLocalizedText(GetCallFailureText()));
                 m_runner.ChangeState(&CCardEntryJoinScene::StateFuncError);
             }
             break;

@@ -6,6 +6,7 @@
 #include "network/service/event_requests.h"
 #include "platform/text/markup.h"
 #include "qz2d/layers/layer_utility.h"
+#include "scene/card_entry/common/card_manager_call.h"
 #include "scene/card_entry/common/service_waits.h"
 #include "ui/component/menu_component.h"
 #include "ui/component/menu_input.h"
@@ -158,7 +159,7 @@ void RuvoLinkCodeWindow::StateRequest() {
                 if (CmnSysOverlay* overlay = Overlay())
                     overlay->ResumeTimer();
                 kErrorSound.Play();
-                m_text.SetText(GetLocalizedText(gamedata::TextId::ServersBusy));
+                m_text.SetText(GetLocalizedText(scene::GetCallFailureText()));
             } else if (IsLeaveRequested()) {
                 m_runner.ChangeState(&RuvoLinkCodeWindow::StateClose);
             }

@@ -30,6 +30,7 @@
 #include "network/service/request_core.h"
 #include "platform/region.h"
 #include "platform/text/sjis.h"
+#include "scene/card_entry/common/card_manager_call.h"
 #include "scene/card_entry/mode_select/free_first_play.h"
 #include "scene/card_entry/mode_select/matching_component.h"
 #include "scene/card_entry/mode_select/matching_select.h"
@@ -376,7 +377,7 @@ void CCardEntryModeSelectScene::StateFuncCardCheck() {
             auto& error = m_work->error;
             if (first) {
                 kErrorSound.Play();
-                error.SetDecoratedText(GetLocalizedText(gamedata::TextId::ServersBusy));
+                error.SetDecoratedText(GetLocalizedText(scene::GetCallFailureText()));
                 error.Open();
                 kErrorOpenSound.Play();
                 break;

@@ -10,6 +10,7 @@
 #include "io/lamps.h"
 #include "network/service/player_requests.h"
 #include "platform/diagnostics/crash_report.h"
+#include "scene/card_entry/common/card_manager_call.h"
 #include "scene/card_entry/work/card_entry_work.h"
 #include "ui/component/menu_input.h"
 #include "ui/component/widget_assets.h"
@@ -155,7 +156,7 @@ void CNameEntryScene::StateFuncError() {
     auto& error = m_work->error;
     if (m_runner.IsFirstFrameOfStep() && m_runner.GetStep<Step>() == Step::Opening) {
         kErrorSound.Play();
-        error.SetDecoratedText(GetLocalizedText(gamedata::TextId::ServersBusy));
+        error.SetDecoratedText(GetLocalizedText(scene::GetCallFailureText()));
         error.Open();
         kErrorOpenSound.Play();
         m_runner.ChangeStep(Step::Shown);

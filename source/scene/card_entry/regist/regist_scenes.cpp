@@ -297,8 +297,7 @@ void CCardEntryRegistScene::PollActivation() {
     if (!first)
         EntrySound::kFailure.Play();
     const bool pinRefused = !answer->failed && answer->status == UlmCardStatus::WrongPin;
-    FailWith(pinRefused ? gamedata::TranslateText(kPinRefusedText).data()
-                        : GetLocalizedText(gamedata::TextId::ServersBusy));
+    FailWith(pinRefused ? gamedata::TranslateText(kPinRefusedText).data() : GetLocalizedText(GetCallFailureText()));
 }
 
 void CCardEntryRegistScene::PollLogin() {
@@ -311,7 +310,7 @@ void CCardEntryRegistScene::PollLogin() {
     if (answer->IsOk())
         m_runner.ChangeStep(PinStep::Registered);
     else
-        FailWith(GetLocalizedText(gamedata::TextId::ServersBusy));
+        FailWith(GetLocalizedText(GetCallFailureText()));
 }
 
 void CCardEntryRegistScene::StateFuncRegistPinRefused() {
@@ -417,7 +416,7 @@ void CCardEntryRegistScene::StateFuncRegistLoad() {
             }
             break;
         case LoadStep::Busy:
-            FollowWithError(GetLocalizedText(gamedata::TextId::ServersBusy));
+            FollowWithError(GetLocalizedText(GetCallFailureText()));
             m_runner.ChangeStep(LoadStep::NoticeClose);
             break;
     }
