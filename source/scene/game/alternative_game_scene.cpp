@@ -120,17 +120,16 @@ void AlternativeGameScene::LoadMain() {
     }
     ShutterLog::Printf("<AGS WaitJoin>");
     m_resources->GetJob().Wait();
+    // The job may have loaded them in another scene's name. Read here, they keep the frame that ends the loading from
+    // waiting for the loader.
+    GraphicUtility::LoadIfsList(m_resources->GetPackageIds());
     ShutterLog::Printf("<AGS LoadMain Fin>");
 }
 
 void AlternativeGameScene::OnLoadEnded() {
     // Held until the next frame, so that their timelines start there as if they had been made then, and that frame
     // has less to build.
-    m_held.Hold([this] {
-        // The job may have loaded them in another scene's name.
-        GraphicUtility::LoadIfsList(m_resources->GetPackageIds());
-        m_world->PrepareMain(m_resources);
-    });
+    m_held.Hold([this] { m_world->PrepareMain(m_resources); });
 }
 
 void AlternativeGameScene::OnLoaded() {
