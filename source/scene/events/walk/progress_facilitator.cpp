@@ -9,6 +9,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/text/translations.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "platform/math/random.h"
 #include "platform/text/sjis.h"
@@ -18,6 +19,7 @@ namespace PawletAdventure::TotalResult {
 
 namespace {
 
+constexpr const char* kLogCategory = "PawAdvProgressFacilitator";
 constexpr int kWalkLoopSound = 8;
 constexpr int kStepSound = 7;
 constexpr int kClosingVoice = 1;
@@ -81,8 +83,13 @@ void PawAdvProgressFacilitator::Start(int mapId, const std::vector<PawAdvPowerEn
     if (!m_chain)
         CountMapPlay(m_map.GetId());
     const int goalCountBefore = GetMapGoalCount(m_map.GetId());
-    if (m_plan.empty() && !m_chain)
-        m_plan = BuildMovePlan(m_map, m_map.GetPosition(), total);
+    if (m_plan.empty() && !m_chain) {
+        const int from = m_map.GetPosition();
+        m_plan = BuildMovePlan(m_map, from, total);
+        zel_log_info(kLogCategory, "map %d: %d steps from square %d to square %d, lap %d, %d rewards", m_map.GetId(),
+                     total, from, m_map.GetPosition(), m_map.GetGoalCount(),
+                     static_cast<int>(std::ranges::count_if(m_plan, &PawAdvMoveSegment::hasReward)));
+    }
     if (TakesShortForm(goalCountBefore)) {
         m_popUp->Open();
         m_popUp->Update();
