@@ -13,6 +13,7 @@
 #include "host/launcher/boot.h"
 #include "host/zel/fs.h"
 #include "host/zel/missing.h"
+#include "host/zel/net_info.h"
 #include "tools/drive/developer_config_file.h"
 #include "tools/drive/failure_guard.h"
 #include "tools/drive/lockstep.h"
@@ -49,6 +50,10 @@ void PlayThrough(Session& session, RunOptions& options) {
     std::optional<zel::SteppedClock> steppedClock;
     if (!options.realTime && !options.realClock)
         steppedClock.emplace();
+    // A run meets only the cabinets that name its address: on the real clock as on the stepped one it keeps to a
+    // loopback address of its own, where the machine's own address would be shared by every run at once.
+    if (!options.cabinet.address)
+        options.cabinet.address = zel::PrivateAddress(1);
     std::optional<Lockstep> lockstep;
     if (!options.pairFile.empty()) {
         lockstep.emplace(options.pairFile, options.pairCabinets);
