@@ -111,6 +111,10 @@ TEST_F(Adventure, AContestMissionNamesItsContestInQuotes) {
 TEST_F(Adventure, APlayerWithoutTheRecordIsOnNoMap) {
     EXPECT_EQ(GetCurrentMapId(), kNoMap);
     EXPECT_FALSE(IsAvailable());
+    for (const int id : {kNoMap, kMapCount}) {
+        EXPECT_FALSE(IsMissionCleared(id, 0)) << id;
+        EXPECT_EQ(CountClearedMissions(id), 0) << id;
+    }
     SetCurrentMapId(0);
     EXPECT_EQ(GetCurrentMapId(), 0);
 }
@@ -122,6 +126,8 @@ TEST_F(Adventure, TheServiceDistributesMapsAndGoalsUnlockThem) {
     EXPECT_EQ(GetMapDistributionTime(2), 100u);
     EXPECT_EQ(GetGroupDistributionTime(0), 200u);
     EXPECT_FALSE(HasRewardsLeft(3));
+    CompleteMapsWithOwnedRewards();
+    EXPECT_EQ(GetMapPosition(2), 0) << "none of its rewards is owned yet";
 
     AdvanceMapProgress(2, 45);
     EXPECT_EQ(GetNextMasuReward(2).square, 50);
@@ -182,13 +188,17 @@ TEST_F(Adventure, LoopMapsStartOverAndShareTheirMissions) {
 }
 
 TEST_F(Adventure, ARandomTrackIsAChartThatWasForSale) {
+    Distribute("0", 1);
+    AdvanceMapProgress(0, static_cast<std::uint32_t>(GetGoalMasu(0)));
     const RewardItem random = GetNextMasuReward(0).reward.item;
     RefreshUnlocks();
     ASSERT_FALSE(IsRewardItemOwned(random));
+    EXPECT_TRUE(HasRewardsLeft(0)) << "a lap walked, and tracks still to give";
     while (const std::optional<RewardItem> track = GrantRewardItem(random))
         EXPECT_TRUE(IsRewardItemOwned(*track));
     RefreshUnlocks();
     EXPECT_TRUE(IsRewardItemOwned(random));
+    EXPECT_FALSE(HasRewardsLeft(0)) << "every track that a lap gives is owned";
 }
 
 TEST_F(Adventure, TheMapsNameOnlyWhatTheDataHas) {
