@@ -51,8 +51,11 @@ int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record) {
     if (!zel_fs_stat(kVirtualCoinOptionPath))
         return 0;
     const std::optional<std::string> bytes = zel::ReadFile(kVirtualCoinOptionPath);
-    if (!bytes)
+    if (!bytes) {
+        zel_log_warning("ulm", "%s cannot be read; the e-money options are not applied",
+                        std::string(kVirtualCoinOptionPath).c_str());
         return kFailed;
+    }
     // A store of the wrong size has lost the options: it answers as one that was never given any.
     if (bytes->size() != record.size()) {
         zel_log_warning("ulm", "%s is damaged: it is not %zu bytes; the e-money options are lost",

@@ -1,8 +1,11 @@
 #include "platform/property.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 #include "host/zel/fs.h"
+#include "host/zel/log.h"
 #include "platform/text/characters.h"
 #include "platform/text/code_page.h"
 #include "platform/text/format.h"
@@ -150,6 +153,21 @@ std::string PropertyNode::ToXml() const {
 
 }  // namespace platform
 
+namespace {
+
+/// A file that is there but cannot be read, whose caller has no word of its own for it: once a run, as it is read again
+/// at each use.
+void LogDamageOnce(std::string_view path, const std::string& reason) {
+    static std::mutex guard;
+    static std::set<std::string, std::less<>> logged;
+    const std::scoped_lock lock(guard);
+    if (logged.emplace(path).second)
+        zel_log_warning("property", "%.*s %s; it is read as empty", static_cast<int>(path.size()), path.data(),
+                        reason.c_str());
+}
+
+}  // namespace
+
 CZelProperty& CZelProperty::operator=(CZelProperty&& other) noexcept {
     m_tree = other.Release();
     platform::PropertyNode::operator=(m_tree.get());
@@ -162,14 +180,17 @@ CZelProperty CZelProperty::Create() {
 
 CZelProperty CZelProperty::Load(std::string_view path, std::string* error) {
     CZelProperty tree(zel_property_read_file(path));
-    if (tree || !error)
+    if (tree)
         return tree;
     // Only a failure is read again, for its reason.
+    std::string reason;
     const std::optional<std::string> xml = zel::ReadFile(path);
-    if (!xml)
-        *error = "cannot be read";
-    else if (zel_property_read_memory(*xml, error) != nullptr || error->empty())
-        *error = "cannot be read";
+    if (!xml || zel_property_read_memory(*xml, &reason) != nullptr || reason.empty())
+        reason = "cannot be read";
+    if (error)
+        *error = reason;
+    else if (zel_fs_stat(path))
+        LogDamageOnce(path, reason);
     return tree;
 }
 

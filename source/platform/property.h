@@ -174,6 +174,7 @@ public:
     /// An empty tree to write into.
     static CZelProperty Create();
     /// No tree when the file is missing or malformed; then `error`, when given, says why, as in "line 3: ...".
+    /// Without it, a file that is there but malformed is logged with its reason, once a run.
     static CZelProperty Load(std::string_view path, std::string* error = nullptr);
     static CZelProperty Parse(std::string_view xml);
 

@@ -222,6 +222,7 @@ TEST_F(Prices, NoPricesGoToAnEmoneyServiceThatRefusesItsOptions) {
     std::filesystem::create_directories(store);
     VirtualCoinOptionRecord record{};
     ASSERT_NE(ulm_orbcoin_get_option(record), 0);
+    EXPECT_TRUE(log.Contains("/dev/nvram/ulm_orbcoin_option.bin cannot be read"));
     EXPECT_FALSE(ApplyVirtualCoinSettings(block, coin, January(15, 8)));
     EXPECT_TRUE(log.Contains("refused its options"));
     EXPECT_TRUE(std::filesystem::is_directory(store)) << "nothing was sent";
