@@ -9,6 +9,7 @@
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/render/player_callbacks.h"
 #include "tests/support/sandbox.h"
+#include "ui/credit_packages.h"
 
 namespace {
 
@@ -55,5 +56,16 @@ void LoadTheStartUpPackages(benchmark::State& state) {
     state.counters["packages"] = static_cast<double>(names.size());
 }
 BENCHMARK(LoadTheStartUpPackages)->Unit(benchmark::kMillisecond);
+
+/// The boot's check of every package that a credit passes, from card entry to the total result.
+void CheckTheCreditPackages(benchmark::State& state) {
+    const BuiltPackages built;
+    qz2d::LoadLanguagePacks(platform::RegionCode::A);
+    std::size_t faults = 0;
+    for (auto _ : state)
+        faults += ui::FindCreditPackageFaults().size();
+    state.counters["faults"] = static_cast<double>(faults);
+}
+BENCHMARK(CheckTheCreditPackages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

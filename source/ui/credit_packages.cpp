@@ -14,6 +14,10 @@ constexpr int kCardEntryPackages[] = {51,  52,  55,  56,  57,  58,  191, 192, 21
 constexpr int kMusicSelectPackages[] = {229, 230, 231, 232, 233, 234, 235, 236, 237, 238, 239, 240,
                                         241, 242, 243, 364, 379, 405, 179, 324, 36,  37,  214, 78,
                                         79,  300, 301, 278, 279, 307, 318, 191, 192, 343, 344};
+constexpr int kPlayPackages[] = {318, 314, 315, 19, 325, 333};
+constexpr int kTrackEndPackages[] = {44, 45, 318, 319, 320, 191, 192, 390};
+constexpr int kTotalResultPackages[] = {168, 169, 46,  47,  78,  79,  91,  92,  346, 347, 117, 191, 192, 214,
+                                        318, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255};
 
 }  // namespace
 
@@ -27,10 +31,23 @@ std::span<const int> GetMusicSelectPackages() {
     return kMusicSelectPackages;
 }
 
+std::span<const int> GetPlayPackages() {
+    return kPlayPackages;
+}
+
+std::span<const int> GetTrackEndPackages() {
+    return kTrackEndPackages;
+}
+
+std::span<const int> GetTotalResultPackages() {
+    return kTotalResultPackages;
+}
+
 std::vector<PackageFault> FindCreditPackageFaults() {
-    std::set<int> packages(std::begin(kCardEntryPackages), std::end(kCardEntryPackages));
-    packages.insert(std::begin(kMusicSelectPackages), std::end(kMusicSelectPackages));
-    packages.insert(kMusicSelectLanePreviewPackage);
+    std::set<int> packages = {kMusicSelectLanePreviewPackage};
+    for (const std::span<const int> screen : {std::span<const int>(kCardEntryPackages), GetMusicSelectPackages(),
+                                              GetPlayPackages(), GetTrackEndPackages(), GetTotalResultPackages()})
+        packages.insert(screen.begin(), screen.end());
     // Numbers that share a file are checked once.
     std::set<std::string> names;
     std::vector<PackageFault> faults;

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// The graphics packages of the screens that every credit passes: card entry and music select. They are checked at
-// boot, so that a cabinet whose credit could not be shown takes no coin.
+// The graphics packages of the screens that every credit passes: card entry, music select, the play's own, the end of a
+// track and the total result. They are checked at boot, so that a cabinet whose credit could not be shown takes no
+// coin.
 namespace ui {
 
 /// The 44 that card entry loads, in their order.
@@ -15,6 +16,11 @@ std::span<const int> GetCardEntryPackages();
 inline constexpr int kMusicSelectLanePreviewPackage = 314;
 /// The others of music select, in their order.
 std::span<const int> GetMusicSelectPackages();
+/// Those that every play loads for its gauge, judgements and frame, whatever the chart.
+std::span<const int> GetPlayPackages();
+/// Those that a track's end loads for the result that follows it.
+std::span<const int> GetTrackEndPackages();
+std::span<const int> GetTotalResultPackages();
 
 struct PackageFault {
     std::string file;  ///< "package " and its name below "/data/graphics/", or the catalogue that names none

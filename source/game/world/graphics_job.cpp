@@ -13,11 +13,11 @@
 #include "platform/diagnostics/shutter_log.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
+#include "ui/credit_packages.h"
 
 namespace Game {
 namespace {
 
-constexpr int kHudPackages[] = {318, 314, 315, 19, 325, 333};
 constexpr int kExtraEffectsPackage = 339;
 constexpr int kKelvancePackages[] = {191, 192};
 constexpr int kMegamixPackages[] = {316, 317};
@@ -27,7 +27,7 @@ constexpr int kLastSpecialBackgroundMusic = 3071;
 std::vector<int> ListPackages(bool megamix) {
     std::vector<int> ids;
     const auto add = [&](std::span<const int> more) { ids.insert(ids.end(), more.begin(), more.end()); };
-    add(kHudPackages);
+    add(ui::GetPlayPackages());
     if (!IsAppModeQXR())
         ids.push_back(kExtraEffectsPackage);
     add(kKelvancePackages);

@@ -11,6 +11,7 @@
 #include "qz2d/packages/package_loading.h"
 #include "qzio/records.h"
 #include "sound/ctrl_sound.h"
+#include "ui/credit_packages.h"
 
 namespace Game {
 namespace {
@@ -20,7 +21,6 @@ using Stamp = Event::ResultStamp::Type;
 enum class EndStep { ShowCrash, WaitForOthers, Linger };
 enum class FinishStep { StopMatching, Sync, Done };
 
-constexpr int kResultPackages[] = {44, 45, 318, 319, 320, 191, 192, 390};
 constexpr int kClearJingle = 0;
 constexpr int kCrashJingle = 1;
 constexpr std::uint32_t kCrashShownMs = 3000;
@@ -55,7 +55,7 @@ void GameWorldQXR::StatePlay() {
     else
         AnnounceEnd();
     if (!framework::GetTestModeState().active)
-        GraphicUtility::LoadIfsList(kResultPackages, true, GraphicUtility::kWorldOwner);
+        GraphicUtility::LoadIfsList(ui::GetTrackEndPackages(), true, GraphicUtility::kWorldOwner);
 }
 
 void GameWorldQXR::AnnounceEnd() {
@@ -109,7 +109,7 @@ void GameWorldQXR::StateEnd() {
 
 void GameWorldQXR::Linger() {
     if (!m_player->IsCleared() && HasPremiumTimeLeft() && m_forcedEnd->GetHoldTime() > kRestartHoldSeconds) {
-        GraphicUtility::ReleaseWorldIfsList(kResultPackages);
+        GraphicUtility::ReleaseWorldIfsList(ui::GetTrackEndPackages());
         return Restart();
     }
     const bool hurried = GetButtonHoldCount(GetPanelHistory(), qzio::Button::Start) != 0;

@@ -47,6 +47,7 @@
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/background/menu_background.h"
+#include "ui/credit_packages.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/transition/shutter.h"
 #include "ui/transition/stage_loading.h"
@@ -55,8 +56,6 @@
 
 namespace {
 
-constexpr int kPackages[] = {168, 169, 46,  47,  78,  79,  91,  92,  346, 347, 117, 191, 192, 214,
-                             318, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255};
 constexpr QZ2D::Priority kBackgroundPriority = 78;
 constexpr QZ2D::Priority kWindowPriority = 60;
 constexpr QZ2D::Priority kSkillAnalyzerPriority = 65;
@@ -149,7 +148,7 @@ void CTotalResultScene::QueueEventSave(const ExtendEventRecord& campaign) {
 }
 
 void CTotalResultScene::LoadMain() {
-    if (!GraphicUtility::LoadIfsList(kPackages))
+    if (!GraphicUtility::LoadIfsList(ui::GetTotalResultPackages()))
         framework::RecordDataError(framework::DataErrorKind::Graphic);
     if (!m_mapPackages.empty() && !GraphicUtility::LoadIfsList(m_mapPackages))
         framework::RecordDataError(framework::DataErrorKind::Graphic);
