@@ -259,6 +259,23 @@ TEST(TrackAssembly, AFixedTempoStretchesEverySource) {
     EXPECT_FLOAT_EQ(generator.GetEndSeconds(), 36.0f * 0.4f);
 }
 
+// A tempo change inside a phrase keeps its beat within the phrase, and a fixed tempo shortens what it lasts.
+TEST(TrackAssembly, ATempoChangeInAPhraseKeepsItsBeatAndScaledTime) {
+    using enum PhraseAttribute;
+    const SourceMusic a = MakeSong("a", 120.0f, {{.name = "a0", .attributes = {Main}}});
+    SourceMusic b = MakeSong("b", 120.0f, {{.name = "b0", .start = 16, .attributes = {Main}}});
+    b.tempos.push_back({7.0f, 180.0f, 4, 4});  // beat 24, 12 s into the source
+    TrackGeneratorVer4 generator(R"({"fixedBpm": 150.0})", 0);
+    generator.ListPhraseChains({a, b});
+    AppendPhrases(generator, generator.GetPool(), {1, 2});
+    // b0 follows the lead and a0 at beat 20 (8 s at 150); its change 8 beats in, 4 s at 120 played at 150.
+    const TempoPoints& points = generator.GetPositionProvider()->GetPoints();
+    const auto change = std::ranges::find(points, 225.0f, &TempoPoint::bpm);
+    ASSERT_NE(change, points.end());
+    EXPECT_FLOAT_EQ(change->beat, 28.0f);
+    EXPECT_FLOAT_EQ(change->seconds, 8.0f + 4.0f / 1.25f);
+}
+
 TEST(TrackAssembly, AFillEndsTheMainBodyFourBeatsEarly) {
     using enum PhraseAttribute;
     const SourceMusic a = MakeSong("a", 120.0f, {{.name = "a0", .attributes = {Main}, .postMargin = 2.0f}});
