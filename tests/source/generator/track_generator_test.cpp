@@ -307,6 +307,17 @@ TEST(TrackAssembly, AFillEndsTheMainBodyFourBeatsEarly) {
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const WaveEvent& e) {
         return e.filter == WaveFilter::NoSource && e.waveName.empty() && e.length == 16.0f;
     }));
+
+    // The chart follows: a from where the track starts, b's fill over a's last four beats read at the fill charts'
+    // own 180 beats a minute, then b1 from its first beat, and the end.
+    std::vector<std::tuple<float, ChartCueType, std::string, float, float, int>> cues;
+    for (const ChartCue& c : generator.GetChartCues())
+        cues.emplace_back(c.position, c.type, c.sourceName, c.sourcePosition, c.rate, c.first);
+    using Cue = ChartCueType;
+    EXPECT_THAT(cues, testing::ElementsAre(std::tuple(0.0f, Cue::Main, "a", 0.0f, 1.0f, 1),
+                                           std::tuple(16.0f, Cue::Fill, "b", 36.0f, 120.0f / 180.0f, 1),
+                                           std::tuple(20.0f, Cue::Main, "b", 16.0f, 1.0f, 1),
+                                           std::tuple(36.0f, Cue::End, "", 0.0f, 0.0f, 0)));
 }
 
 // A pickup (a negative pre-margin) plays before its phrase and fades in, a tail (the post-margin) after it, cut where
