@@ -320,6 +320,27 @@ TEST(TrackAssembly, AFillEndsTheMainBodyFourBeatsEarly) {
                                            std::tuple(36.0f, Cue::End, "", 0.0f, 0.0f, 0)));
 }
 
+// A negative post-margin cuts the chart that many beats before its phrase ends, where another source or the end of
+// the track follows; within one source the chart runs on. Without the option nothing is cut.
+TEST(TrackAssembly, ANegativePostMarginCutsTheChartBeforeAnotherSource) {
+    using enum PhraseAttribute;
+    const SourceMusic a = MakeSong("a", 120.0f,
+                                   {{.name = "a0", .attributes = {Main}, .next = "a1", .postMargin = -2.0f},
+                                    {.name = "a1", .start = 16, .attributes = {Main}, .previous = "a0", .postMargin = -1.0f}});
+    const SourceMusic b = MakeSong("b", 120.0f, {{.name = "b0", .attributes = {Main}, .postMargin = -3.0f}});
+    for (const bool cut : {true, false}) {
+        TrackGeneratorVer4 generator(cut ? R"({"enableCutPostMargin": true})" : "", 0);
+        generator.ListPhraseChains({a, b});
+        AppendPhrases(generator, generator.GetPool(), {1, 2, 3});
+        std::vector<float> cuts;
+        for (const ChartCue& cue : generator.GetChartCues())
+            if (cue.type == ChartCueType::Cut)
+                cuts.push_back(cue.position);
+        const std::vector<float> expected = cut ? std::vector{35.0f, 49.0f} : std::vector<float>{};
+        EXPECT_EQ(cuts, expected) << cut;
+    }
+}
+
 // A pickup (a negative pre-margin) plays before its phrase and fades in, a tail (the post-margin) after it, cut where
 // the next phrase's own margin begins, and fades out; a positive pre-margin starts the body that much later.
 TEST(TrackAssembly, MarginsLayPiecesBeforeAndAfterTheBody) {
