@@ -324,9 +324,10 @@ TEST(TrackAssembly, AFillEndsTheMainBodyFourBeatsEarly) {
 // the track follows; within one source the chart runs on. Without the option nothing is cut.
 TEST(TrackAssembly, ANegativePostMarginCutsTheChartBeforeAnotherSource) {
     using enum PhraseAttribute;
-    const SourceMusic a = MakeSong("a", 120.0f,
-                                   {{.name = "a0", .attributes = {Main}, .next = "a1", .postMargin = -2.0f},
-                                    {.name = "a1", .start = 16, .attributes = {Main}, .previous = "a0", .postMargin = -1.0f}});
+    const SourceMusic a =
+        MakeSong("a", 120.0f,
+                 {{.name = "a0", .attributes = {Main}, .next = "a1", .postMargin = -2.0f},
+                  {.name = "a1", .start = 16, .attributes = {Main}, .previous = "a0", .postMargin = -1.0f}});
     const SourceMusic b = MakeSong("b", 120.0f, {{.name = "b0", .attributes = {Main}, .postMargin = -3.0f}});
     for (const bool cut : {true, false}) {
         TrackGeneratorVer4 generator(cut ? R"({"enableCutPostMargin": true})" : "", 0);
