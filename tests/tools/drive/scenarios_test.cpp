@@ -303,6 +303,12 @@ TEST_F(CabinetPair, TwoCabinetsPlayATrackTogether) {
     DriveTwoCabinets(Path("both.scenario"));
 }
 
+// A card that one cabinet holds is refused at the other with a message of its own, and costs it nothing.
+TEST_F(CabinetPair, ACardInPlayAtOneCabinetIsRefusedAtTheOther) {
+    const fs::path folder = ScenarioFolder() / "card_entry/card_in_use";
+    DriveCabinets({folder / "holder.group", folder / "asker.group"});
+}
+
 // From the title, through a free match of the mode select, to a track's result with the other cabinet on it.
 TEST_F(CabinetPair, TwoCabinetsFindEachOtherInAFreeMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/local_match.pair");
