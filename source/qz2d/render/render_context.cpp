@@ -36,6 +36,7 @@ struct BlendRow {
 
 constexpr gfx::BlendFunction kNormalBlend{BlendOp::Add, Blend::SrcAlpha, Blend::InvSrcAlpha};
 constexpr gfx::BlendFunction kAlphaBlend{BlendOp::Max, Blend::One, Blend::One};
+constexpr gfx::BlendFunction kComposedAlphaBlend{BlendOp::Add, Blend::One, Blend::InvSrcAlpha};
 constexpr int kAlpha = 3;
 constexpr gfx::Color kOpaqueAlpha = 0xFF000000;
 /// A rectangle that comes first in a pass and covers at least this part of the target is given a pass of its own.
@@ -147,7 +148,7 @@ private:
 
 }  // namespace
 
-CDirectX::CDirectX() = default;
+CDirectX::CDirectX() : m_alphaBlend(kAlphaBlend) {}
 CDirectX::~CDirectX() = default;
 
 gfx::RenderState& CDirectX::State() const {
@@ -230,7 +231,7 @@ void CDirectX::SetDefaultRenderStates() {
     state.depth.enabled = false;
     state.depth.write = false;
     state.cull = gfx::Cull::None;
-    state.blend = {.enabled = true, .separateAlpha = true, .color = kNormalBlend, .alpha = kAlphaBlend};
+    state.blend = {.enabled = true, .separateAlpha = true, .color = kNormalBlend, .alpha = m_alphaBlend};
     state.scissor.enabled = true;
     state.alphaTest.enabled = false;
     state.stencil.enabled = false;
@@ -257,7 +258,7 @@ void CDirectX::PrepareOwnDrawing() {
 
 void CDirectX::SetRenderState(int blendNumber) {
     m_blendNumber = blendNumber;
-    State().blend.alpha = kAlphaBlend;
+    State().blend.alpha = m_alphaBlend;
     const auto row = std::ranges::find(kBlends, blendNumber, &BlendRow::number);
     if (row == std::end(kBlends)) {
         LogWarning(VEMUTILS::kLogCategory,
@@ -268,6 +269,14 @@ void CDirectX::SetRenderState(int blendNumber) {
     State().textures[kBackdropSampler] = blendNumber == kBlendMultiply ? m_whiteTexture : nullptr;
     if (blendNumber == kBlendMultiply)
         m_pixelShaders->BindColorShader(true);
+}
+
+void CDirectX::ComposeAlpha(bool on) {
+    m_alphaBlend = on ? kComposedAlphaBlend : kAlphaBlend;
+}
+
+bool CDirectX::ComposesAlpha() const {
+    return m_alphaBlend == kComposedAlphaBlend;
 }
 
 void CDirectX::SetColorConstants(const ColorF& multiply, const ColorF* add) {
@@ -349,7 +358,7 @@ bool CDirectX::HidesWhatLiesUnder(Primitive primitive, std::span<const gfx::Text
     const gfx::RenderState& state = State();
     const gfx::TexturePtr& texture = state.textures[0];
     if (!texture || m_blendNumber != kBlendNormal || !state.blend.enabled || state.blend.color != kNormalBlend ||
-        state.blend.alpha != kAlphaBlend || !m_pixelShaders->IsDefaultBound() ||
+        state.blend.alpha != m_alphaBlend || !m_pixelShaders->IsDefaultBound() ||
         state.vertexConstants[kMultiplyRegister][kAlpha] < 1 || state.pixelConstants[kAddRegister][kAlpha] < 0 ||
         !std::ranges::all_of(vertices,
                              [](const auto& vertex) { return (vertex.color & kOpaqueAlpha) == kOpaqueAlpha; }))

@@ -66,6 +66,11 @@ public:
     int GetBlendNumber() const { return m_blendNumber; }
     /// For code that has set the device's blend itself.
     void NoteBlendNumber(int blendNumber) { m_blendNumber = blendNumber; }
+    /// While on, the blends that the render states set lay each draw's coverage over the target's alpha, as a
+    /// picture of its own needs to be shown later as it would have been drawn; off, the target keeps the larger
+    /// coverage.
+    void ComposeAlpha(bool on);
+    bool ComposesAlpha() const;
     void SetColorConstants(const QZ2D::ColorF& multiply, const QZ2D::ColorF* add = nullptr);
 
     /// An id below 1 stands for plain white. False when the texture is gone.
@@ -133,6 +138,7 @@ private:
     /// Set while the projection is the plain one of this render size, which maps positions to pixels.
     std::optional<QZ2D::Size> m_pixelProjectionSize;
     int m_blendNumber = QZ2D::kBlendNormal;
+    gfx::BlendFunction m_alphaBlend;
     gfx::VertexShaderPtr m_vertexShader;
     gfx::TexturePtr m_whiteTexture;
     std::unique_ptr<QZ2D::PixelShaderSet> m_pixelShaders;

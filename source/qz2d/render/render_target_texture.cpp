@@ -1,19 +1,34 @@
 #include "qz2d/render/render_target_texture.h"
 
 #include "host/gfx/device.h"
+#include "platform/graphics/render_targets.h"
+#include "qz2d/effects/post_effect.h"
 #include "qz2d/render/render_context.h"
+#include "qz2d/render/shader_sources.h"
 
 namespace QZ2D {
 
 bool CRenderTargetTexture::Create(int width, int height) {
     Release();
+    CDirectX& context = qz2d::GetRenderContext();
+    if (context.HasDevice())
+        m_straighten = Graphics::GetSharedPixelShader(context.GetDevice(), "StraightenPicture", kStraightenShader);
     m_texture = gfx::Texture::CreateRenderTarget(width, height);
-    return m_texture != nullptr;
+    // Without the shader the layers are drawn straight into the picture, and keep their weighed colour.
+    if (m_texture && m_straighten)
+        m_drawn = gfx::Texture::CreateRenderTarget(width, height);
+    if (!m_texture || (m_straighten && !m_drawn)) {
+        Release();
+        return false;
+    }
+    return true;
 }
 
 void CRenderTargetTexture::Release() {
     End();
     m_texture = nullptr;
+    m_drawn = nullptr;
+    m_straighten = nullptr;
 }
 
 void CRenderTargetTexture::Begin() {
@@ -21,9 +36,10 @@ void CRenderTargetTexture::Begin() {
     if (!m_texture || m_saved || !context.HasDevice())
         return;
     gfx::Device& device = context.GetDevice();
-    m_saved = {device.State().viewport, device.GetRenderTarget(0), device.GetDepthStencil(),
-               device.State().scissor.rect, context.GetRenderSize()};
-    device.SetRenderTarget(0, m_texture);
+    m_saved = {device.State().viewport,     device.GetRenderTarget(0), device.GetDepthStencil(),
+               device.State().scissor.rect, context.GetRenderSize(),   context.ComposesAlpha()};
+    context.ComposeAlpha(true);
+    device.SetRenderTarget(0, m_drawn ? m_drawn : m_texture);
     device.SetDepthStencil(nullptr);
     context.FitTarget(m_texture->Width(), m_texture->Height());
 }
@@ -31,7 +47,10 @@ void CRenderTargetTexture::Begin() {
 void CRenderTargetTexture::End() {
     CDirectX& context = qz2d::GetRenderContext();
     if (m_saved && context.HasDevice()) {
+        if (m_drawn)
+            Straighten();
         gfx::Device& device = context.GetDevice();
+        context.ComposeAlpha(m_saved->composedAlpha);
         device.SetRenderTarget(0, m_saved->target);
         device.SetDepthStencil(m_saved->depthStencil);
         device.State().viewport = m_saved->viewport;
@@ -40,6 +59,16 @@ void CRenderTargetTexture::End() {
         context.SetOrthoProjection();
     }
     m_saved.reset();
+}
+
+void CRenderTargetTexture::Straighten() const {
+    gfx::Device& device = qz2d::GetRenderContext().GetDevice();
+    const auto keeper = PlayVideo::Direct3DUtils::PushRenderTarget(device, m_texture);
+    // Unblended, texel for pixel.
+    device.State() = {};
+    device.SetRenderTarget(0, m_texture);
+    device.State().pixelShader = m_straighten;
+    PlayVideo::Direct3DUtils::DrawScreenQuad(device, m_drawn, 0, m_texture->Width(), m_texture->Height());
 }
 
 }  // namespace QZ2D

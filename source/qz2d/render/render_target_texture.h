@@ -8,7 +8,10 @@
 
 namespace QZ2D {
 
-/// A texture that layers can be drawn into for a while, after which the screen is exactly as it was.
+/// A texture that layers can be drawn into for a while, after which the screen is exactly as it was. It holds
+/// straight colour, as a picture does, so that it is shown as what was drawn into it would have been shown: the
+/// layers are drawn into a texture of its own, which holds them with their colour weighed by their coverage, and
+/// the end takes that weight out.
 class CRenderTargetTexture {
 public:
     CRenderTargetTexture() = default;
@@ -32,9 +35,15 @@ private:
         gfx::DepthStencilPtr depthStencil;
         gfx::Rect scissor;
         Size renderSize;
+        bool composedAlpha = false;
     };
 
+    /// From the drawn texture into the shown one.
+    void Straighten() const;
+
     gfx::TexturePtr m_texture;
+    gfx::TexturePtr m_drawn;  ///< Null without the shader.
+    gfx::PixelShaderPtr m_straighten;
     std::optional<Saved> m_saved;
 };
 

@@ -36,6 +36,13 @@ void main() {
     oColor = vec4(mix(texture(s1, vTexCoord).rgb, color.rgb, color.a), color.a);
 })";
 
+/// Takes a picture whose colour is weighed by its alpha back to straight colour; nothing is left where nothing was.
+inline constexpr char kStraightenShader[] = R"(
+void main() {
+    vec4 texel = texture(s0, vTexCoord);
+    oColor = texel.a > 0.0 ? vec4(min(texel.rgb / texel.a, 1.0), texel.a) : vec4(0.0);
+})";
+
 inline constexpr char kColorAdjustShader[] = R"(
 float Tone(float value, int channel) {
     return texture(s7, vec2(value * 0.992 + 0.0039, 0.5))[channel];

@@ -108,7 +108,8 @@ void TextQueue::Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool acc
     const QZ2D::TextPass pass(texture, gfx::Filter::Anisotropic, gfx::Filter::Linear);
     gfx::Device& device = GetRenderContext().GetDevice();
     ProjectOntoTarget(device);
-    if (accumulateAlpha)
+    // A picture of its own that composes the alpha of what is drawn into it accumulates it already.
+    if (accumulateAlpha && !GetRenderContext().ComposesAlpha())
         device.State().blend.alpha = {gfx::BlendOp::Add, gfx::Blend::SrcAlpha, gfx::Blend::One};
 
     const TextOptions* batch = nullptr;

@@ -343,6 +343,31 @@ TEST_F(LayerDrawing, ALayerDrawnIntoATextureCanBeShownByAnother) {
     GetGameTextureTable().Unregister(id);
 }
 
+TEST_F(LayerDrawing, HalfTransparentLayersShownThroughATextureLookAsTheyDoDrawnDirectly) {
+    // Red and blue at half coverage, overlapping in the middle, over a grey that shows through.
+    constexpr gfx::Color kHalfRed = 0x80FF0000, kHalfBlue = 0x800000FF, kGrey = 0xFF606060;
+    const std::vector<Placement> layers{Span(0, 10, kHalfRed), Span(6, 16, kHalfBlue)};
+    CLayerBase* direct = Show(layers);
+    const gfx::Image drawn = Render(kGrey);
+    direct->SetVisible(false);
+
+    CLayerBase* offScreen = Show(layers);
+    offScreen->SetGroup(1);
+    CRenderTargetTexture target;
+    ASSERT_TRUE(target.Create(kSize, kSize));
+    target.Begin();
+    m_device->Clear({.color = gfx::kTransparent});
+    offScreen->Render();
+    target.End();
+    const int id = GetGameTextureTable().Register(target.GetTexture());
+    Show({test::Named("slot")})->SetTextureOfClips("slot", GetGameTextureBitmapInfo(id));
+    const gfx::Image shown = Render(kGrey);
+    GetGameTextureTable().Unregister(id);
+
+    for (const int x : {0, 8, 12})
+        EXPECT_TRUE(IsNearColor(shown.At(x, 0), drawn.At(x, 0))) << "at " << x;
+}
+
 TEST_F(LayerDrawing, WhileTheScreenIsNotDrawnOnlyTheLayersThatWouldReachItAreLeftOut) {
     // The target becomes the main screen's, as in the game.
     const auto window = display::Window::Create({display::Screen::Main, "main", kSize, kSize}, nullptr);
