@@ -116,10 +116,11 @@ TEST_F(CardGenerators, TheServiceReplacesAndRemovesGenerators) {
                             {"param_str_4", kRates},
                             {"param_str_5", "p:99"}});
     };
-    // 2 has no frame, 4 needs ticket 5, 6 leaves once its card is owned, and 7's cards cannot be read.
+    // 0 names no generator, 2 has no frame, 4 needs ticket 5, 6 leaves once its card is owned, and 7's cards cannot
+    // be read.
     gamedata::GameData<CExtendGameData>().ReadExtend(
-        Reply(Xml({{"extend", entry(1, "pink", 0) + entry(2, "", 0) + entry(4, "pink", 1) + entry(6, "pink", 2) +
-                                  entry(7, "pink", 0, "x:1")}})));
+        Reply(Xml({{"extend", entry(0, "pink", 0) + entry(1, "pink", 0) + entry(2, "", 0) + entry(4, "pink", 1) +
+                                  entry(6, "pink", 2) + entry(7, "pink", 0, "x:1")}})));
     const auto listedIds = [] {
         auto& catalogue = gamedata::GameData<CGeneratorTypeInfoData>();
         catalogue.Rebuild();
