@@ -10,6 +10,7 @@
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "platform/config.h"
@@ -23,6 +24,7 @@ namespace PawletAdventure {
 
 namespace {
 
+constexpr const char* kLogCategory = "CMapSelectComponent";
 constexpr int kFramePackage = 392;
 constexpr unsigned kFrameDrawGroup = 2;
 constexpr CLayerSet::Row kLayerRows[] = {
@@ -388,6 +390,7 @@ void CMapSelectComponent::HandleStart() {
                 m_cursorLayer->SetFrameLabel("decide", false, true);
             m_character->PlayAnimation(CharacterAnimation::Get);
             SetCurrentMapId(entry.id);
+            zel_log_info(kLogCategory, "map %d chosen", GetCurrentMapId());
             RefreshListSlots();
             m_runner.ChangeState(&CMapSelectComponent::StateFuncOut);
             return;
