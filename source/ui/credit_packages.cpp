@@ -15,7 +15,13 @@ constexpr int kMusicSelectPackages[] = {229, 230, 231, 232, 233, 234, 235, 236, 
                                         241, 242, 243, 364, 379, 405, 179, 324, 36,  37,  214, 78,
                                         79,  300, 301, 278, 279, 307, 318, 191, 192, 343, 344};
 constexpr int kPlayPackages[] = {318, 314, 315, 19, 325, 333};
-constexpr int kTrackEndPackages[] = {44, 45, 318, 319, 320, 191, 192, 390};
+constexpr int kResultPanelPackages[] = {
+    ui::kResultPackage,   ui::kResultLanguagePackage,   ui::kGaugePackage,          ui::kPlayDataPackage,
+    ui::kKelvancePackage, ui::kKelvanceLanguagePackage, ui::kAdventureWindowPackage};
+constexpr int kResultPanelOptionPackages[] = {343, 344};
+constexpr int kTrackEndPackages[] = {
+    ui::kResultPackage,   ui::kResultLanguagePackage,   ui::kGaugePackage,          ui::kPlayDataPackage, 320,
+    ui::kKelvancePackage, ui::kKelvanceLanguagePackage, ui::kAdventureWindowPackage};
 constexpr int kTotalResultPackages[] = {168, 169, 46,  47,  78,  79,  91,  92,  346, 347, 117, 191, 192, 214,
                                         318, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255};
 
@@ -35,6 +41,14 @@ std::span<const int> GetPlayPackages() {
     return kPlayPackages;
 }
 
+std::span<const int> GetResultPanelPackages() {
+    return kResultPanelPackages;
+}
+
+std::span<const int> GetResultPanelOptionPackages() {
+    return kResultPanelOptionPackages;
+}
+
 std::span<const int> GetTrackEndPackages() {
     return kTrackEndPackages;
 }
@@ -45,8 +59,9 @@ std::span<const int> GetTotalResultPackages() {
 
 std::vector<PackageFault> FindCreditPackageFaults() {
     std::set<int> packages = {kMusicSelectLanePreviewPackage};
-    for (const std::span<const int> screen : {std::span<const int>(kCardEntryPackages), GetMusicSelectPackages(),
-                                              GetPlayPackages(), GetTrackEndPackages(), GetTotalResultPackages()})
+    for (const std::span<const int> screen :
+         {std::span<const int>(kCardEntryPackages), GetMusicSelectPackages(), GetPlayPackages(), GetTrackEndPackages(),
+          GetResultPanelPackages(), GetResultPanelOptionPackages(), GetTotalResultPackages()})
         packages.insert(screen.begin(), screen.end());
     // Numbers that share a file are checked once.
     std::set<std::string> names;

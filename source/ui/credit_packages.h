@@ -18,6 +18,17 @@ inline constexpr int kMusicSelectLanePreviewPackage = 314;
 std::span<const int> GetMusicSelectPackages();
 /// Those that every play loads for its gauge, judgements and frame, whatever the chart.
 std::span<const int> GetPlayPackages();
+/// The standard result panel's own, which it names by these.
+inline constexpr int kResultPackage = 44;
+inline constexpr int kResultLanguagePackage = 45;
+inline constexpr int kGaugePackage = 318;
+inline constexpr int kPlayDataPackage = 319;
+inline constexpr int kKelvancePackage = 191;
+inline constexpr int kKelvanceLanguagePackage = 192;
+inline constexpr int kAdventureWindowPackage = 390;
+/// Those that the standard result panel loads after every track; the older cabinet's panel adds its option packages.
+std::span<const int> GetResultPanelPackages();
+std::span<const int> GetResultPanelOptionPackages();
 /// Those that a track's end loads for the result that follows it.
 std::span<const int> GetTrackEndPackages();
 std::span<const int> GetTotalResultPackages();

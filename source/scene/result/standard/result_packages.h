@@ -2,18 +2,19 @@
 
 #include "assets/pictures/music_clips.h"
 #include "qz2d/types.h"
+#include "ui/credit_packages.h"
 
 namespace scene {
 
 // The packages and priorities of the standard result panel.
 
-inline constexpr int kResultPackage = 44;
-inline constexpr int kResultLanguagePackage = 45;
-inline constexpr int kGaugePackage = 318;
-inline constexpr int kPlayDataPackage = 319;
-inline constexpr int kKelvancePackage = 191;
-inline constexpr int kKelvanceLanguagePackage = 192;
-inline constexpr int kAdventureWindowPackage = 390;
+using ui::kAdventureWindowPackage;
+using ui::kGaugePackage;
+using ui::kKelvanceLanguagePackage;
+using ui::kKelvancePackage;
+using ui::kPlayDataPackage;
+using ui::kResultLanguagePackage;
+using ui::kResultPackage;
 
 inline constexpr QZ2D::Priority kResultLayerPriority = 42;
 inline constexpr QZ2D::Priority kResultTextPriority = 42;

@@ -43,6 +43,7 @@
 #include "scene/result/standard/result_packages.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
+#include "ui/credit_packages.h"
 #include "ui/options/option_select.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/transition/shutter.h"
@@ -50,10 +51,6 @@
 
 namespace {
 
-constexpr int kPackages[] = {
-    scene::kResultPackage,   scene::kResultLanguagePackage,   scene::kGaugePackage,          scene::kPlayDataPackage,
-    scene::kKelvancePackage, scene::kKelvanceLanguagePackage, scene::kAdventureWindowPackage};
-constexpr int kOptionPackages[] = {343, 344};
 constexpr int kBetweenTracksOptions = 2;
 constexpr std::uint32_t kOverlayKind = 4;
 constexpr QZ2D::Priority kOverlayPriority = 30;
@@ -92,13 +89,13 @@ CResultAllComponentCommon::~CResultAllComponentCommon() {
 
 bool CResultAllComponentCommon::LoadData() {
     ShutterLog::Printf("<ResultAllComponentCommon LoadData>");
-    LoadPanelPackages(kPackages);
+    LoadPanelPackages(ui::GetResultPanelPackages());
     // The adventure pop-up's character, which the panel may show between tracks.
     const PawletAdventure::CharacterPackageIds adventure =
         PawletAdventure::GetCharacterPackageIds(PawletAdventure::GetSelectedCharacter());
     LoadPanelPackages(std::array{adventure.common, adventure.character});
     if (IsAppModeQXR()) {
-        LoadPanelPackages(kOptionPackages);
+        LoadPanelPackages(ui::GetResultPanelOptionPackages());
         COptionSelect::CreateTextureCache();
     }
     ShutterLog::Printf("VemFileLoad Fin");
