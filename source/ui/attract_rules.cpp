@@ -57,6 +57,7 @@ bool AreCoinsRefused() {
         return true;
     if (ulm_credit_takes_coins())
         return false;
+    gamedata::ApplyLostCoinSettings(gamedata::GameData<CCabinetSettingGameData>().coin);
     if (framework::GetDataErrorKind() != framework::DataErrorKind::General)
         framework::RecordDataError(framework::DataErrorKind::General);
     return true;

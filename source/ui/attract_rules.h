@@ -25,7 +25,8 @@ bool IsShopClosed();
 /// start.
 void StopCreditsForDataError();
 /// No coin is taken: the credits are stopped so, or the cabinet's storage cannot keep what a coin buys; then the data
-/// error of data in general is recorded, for the title to show.
+/// error of data in general is recorded, for the title to show, and coin options that could not be stored are tried
+/// again.
 bool AreCoinsRefused();
 bool HasStoreInformation();
 /// The operator's setting as a group volume.

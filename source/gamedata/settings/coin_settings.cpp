@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "host/ulm/credit.h"
 #include "host/ulm/options.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
+#include "host/zel/time.h"
 #include "platform/files.h"
 #include "platform/property.h"
 #include "platform/region.h"
@@ -207,6 +209,17 @@ bool SaveCoinSettings(const CoinSettings& coin) {
     if (!applied)
         zel_log_warning("SaveCoinSettings", "the credit service refused the coin options");
     return written && applied;
+}
+
+void gamedata::ApplyLostCoinSettings(const CoinSettings& coin) {
+    constexpr zel::Duration kRetryPeriod = std::chrono::seconds(5);
+    static std::optional<zel::Duration> triedAt;
+    const zel::Duration now = zel::Now();
+    if (ulm::GetCoinRatio() || (triedAt && now - *triedAt < kRetryPeriod))
+        return;
+    triedAt = now;
+    if (ApplyCoinSettings(coin))
+        zel_log_info("SaveCoinSettings", "the credit service holds the coin options again; coins are taken");
 }
 
 bool ApplyCoinSettings(const CoinSettings& coin) {

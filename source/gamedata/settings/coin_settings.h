@@ -73,6 +73,15 @@ std::optional<CreditOptionRecord> ReadCreditOptionRecord();
 bool SaveCoinSettings(const CoinSettings& coin);
 bool ApplyCoinSettings(const CoinSettings& coin);
 
+namespace gamedata {
+
+/// While the credit service holds no coin rate (its options could not be stored, as on a cabinet that boots with its
+/// storage full), a coin buys nothing: the options are handed to it again, at most every few seconds, and the first
+/// that it keeps is logged.
+void ApplyLostCoinSettings(const CoinSettings& coin);
+
+}  // namespace gamedata
+
 // The setters keep a value within its limits, and move the values that depend on it.
 void SetCoinRate(CoinSettings& coin, int index);
 void SetLightStartCredits(CoinSettings& coin, int value);
