@@ -10,6 +10,10 @@ std::string GetClientKey() {
     return key.empty() ? CZelProperty::Load("/mnt/orb3-config.xml").GetText("orb3/client_key") : key;
 }
 
+bool HasClientKey() {
+    return !GetClientKey().empty();
+}
+
 std::string GetRegistrationText(std::string_view name) {
     return zel_orb3_get_status(Orb3Text::Item, name).value_or("");
 }

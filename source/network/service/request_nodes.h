@@ -12,6 +12,9 @@ namespace network {
 
 /// From the setting "SERVICE_CLIENT_KEY", or else from the client's configuration. Never log it.
 std::string GetClientKey();
+/// False when neither gives a key (the configuration is missing or damaged): the service then refuses every request
+/// of the game, so a card is not used at all.
+bool HasClientKey();
 
 /// An item of the cabinet's registration; empty when it cannot be read.
 std::string GetRegistrationText(std::string_view name);

@@ -13,6 +13,7 @@
 #include "io/card.h"
 #include "network/service/library_calls.h"
 #include "network/service/request_core.h"
+#include "network/service/request_nodes.h"
 #include "network/service/server_data_updater.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/text/sjis.h"
@@ -215,6 +216,15 @@ void CCardEntryJoinScene::FailInquiry(bool withSound) {
 void CCardEntryJoinScene::PollInquiry() {
     network::CardMngOperation& pending = CardMngPendingOperation();
     if (m_runner.IsFirstFrameOfStep()) {
+        // Without the key every request of the game is refused: the card is left as it is, before anything is
+        // registered or logged in on it.
+        if (!network::HasClientKey()) {
+            zel_log_warning(kLogCategory,
+                            "no client key is set or given by /mnt/orb3-config.xml, so the service refuses the "
+                            "game's requests; the card is not used");
+            FailInquiry(false);
+            return;
+        }
         pending = network::CardMngOperation::Inquire;
         // A continued play keeps the card's login: its PIN is not asked again.
         const bool keepLogin = gamedata::GetCreditState().continuePlay;
