@@ -4,11 +4,13 @@
 
 #include "framework/sub_monitor.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/ulm/orbcoin.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "network/service/library_calls.h"
 #include "platform/diagnostics/crash_report.h"
+#include "platform/diagnostics/debug_dump.h"
 #include "platform/region.h"
 #include "sound/ctrl_sound.h"
 #include "ui/component/menu_input.h"
@@ -28,8 +30,6 @@ constexpr std::uint32_t kWarningSeconds = 11;
 constexpr std::uint32_t kQuestionSeconds = 10;
 constexpr std::uint32_t kPinSeconds = 20;
 constexpr std::uint32_t kReauthWaitFrames = 41;
-constexpr std::uint32_t kResultMs = 1500;
-constexpr std::uint32_t kResultSkipMs = 500;
 constexpr std::uint32_t kConsumeResultMs = 3000;
 constexpr std::uint32_t kConsumeSkipMs = 1000;
 constexpr std::uint32_t kExcessMs = 5000;
@@ -98,7 +98,7 @@ void ShowPreviousSubMonitorPage() {
 
 enum class CheckinStep { Opening, Checking, Result, Closing };
 enum class SelectStep { Opening, Selecting, Closing };
-enum class ConsumeStep { Opening, Consuming, Result, Excess, Closing, Done };
+enum class ConsumeStep { Opening, Consuming, Result, Excess, Closing, Done, Notice, NoticeClosing };
 
 }  // namespace
 
@@ -205,8 +205,9 @@ void CoinConsume::StartCheckin(std::string_view cardId, UlmCardKind kind, std::s
     m_runner.ChangeState(&CoinConsume::StateFuncCheckin);
 }
 
-void CoinConsume::StartPayment(PayKind kind, int count, bool premium) {
+void CoinConsume::StartPayment(PayKind kind, int count, bool premium, const PaymentRules& rules) {
     m_result = PayResult::Busy;
+    m_rules = rules;
     m_kindToPay = kind;
     m_countToPay = count;
     m_premiumToPay = premium;
@@ -351,8 +352,29 @@ void CoinConsume::FinishReauth() {
     m_runner.ChangeState(&CoinConsume::StateFuncConsume);
 }
 
+void CoinConsume::SetStepCountdown(std::uint32_t seconds) const {
+    if (!m_rules.keepsCountdown) {
+        SetCountdown(seconds);
+        return;
+    }
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    if (overlay && overlay->GetTimeLeft() < seconds)
+        overlay->SetTimeLeft(seconds);
+}
+
+void CoinConsume::HoldMenuCountdown(bool hold) const {
+    CmnSysOverlay* overlay = CmnSysOverlay::Find();
+    if (!m_rules.keepsCountdown || !overlay || !gamedata::IsNormalOperation())
+        return;
+    if (hold)
+        overlay->HoldTimer();
+    else
+        overlay->ResumeTimer();
+}
+
 void CoinConsume::BeginAttempt(std::uint32_t) {
-    SetCountdown(kPinSeconds);
+    HoldMenuCountdown(false);
+    SetStepCountdown(kPinSeconds);
     framework::RequestSubMonitorPage(framework::SubMonitorPage::TenKey);
     ShowGuidePage(kKeypadGuide);
 }
@@ -402,7 +424,8 @@ void CoinConsume::StateFuncReauth() {
         case ReauthStep::Cancelled:
             if (first) {
                 m_pinDialog.Cancel();
-                SetCountdown(0);
+                if (!m_rules.keepsCountdown)
+                    SetCountdown(0);
                 ShowVorlix(M::kCancelled);
                 kFailSound.Play();
             }
@@ -413,6 +436,7 @@ void CoinConsume::StateFuncReauth() {
                 (IsCheckedIn() ? kCloseSound : kCancelCloseSound).Play();
                 window->Close();
             } else if (window->IsIdle()) {
+                HoldMenuCountdown(false);
                 FinishReauth();
             }
             break;
@@ -422,10 +446,11 @@ void CoinConsume::StateFuncReauth() {
 void CoinConsume::AskForReauth(bool first) {
     CVorlixWindow& window = *m_vorlixWindow;
     if (m_runner.GetStep<ReauthStep>() == ReauthStep::QuestionOpen) {
-        SetCountdown(kQuestionSeconds);
+        if (!m_rules.keepsCountdown)
+            SetCountdown(kQuestionSeconds);
         if (first && window.IsIdle()) {
             kOpenSound.Play();
-            window.Open(M::kOverNotchGame, m_choice, ulm_orbcoin_query_last_notch());
+            window.Open(m_rules.questionMessage, m_choice, ulm_orbcoin_query_last_notch());
         } else if (!first && window.IsShown()) {
             m_runner.ChangeStep(ReauthStep::Question);
         }
@@ -437,7 +462,7 @@ void CoinConsume::AskForReauth(bool first) {
     constexpr int kNo = static_cast<int>(VorlixChoice::No);
     if (first) {
         kFailSound.Play();
-        SetCountdown(kQuestionSeconds);
+        SetStepCountdown(kQuestionSeconds);
         ShowGuidePage(kAnswerGuide);
     } else if (CmnSysOverlay::IsCountdownOver()) {
         m_runner.ChangeStep(ReauthStep::Cancelled);
@@ -453,7 +478,7 @@ void CoinConsume::AskForReauth(bool first) {
     } else if (knob == 0 && start && m_choice == kNo) {
         m_runner.ChangeStep(ReauthStep::Cancelled);
     }
-    ShowVorlix(M::kOverNotchGame, m_choice, ulm_orbcoin_query_last_notch());
+    ShowVorlix(m_rules.questionMessage, m_choice, ulm_orbcoin_query_last_notch());
 }
 
 void CoinConsume::TypeReauthPin() {
@@ -464,7 +489,8 @@ void CoinConsume::TypeReauthPin() {
             m_runner.ChangeStep(ReauthStep::Failed);
             break;
         case ui::PinDialog::Event::Typed:
-            SetCountdown(0);
+            if (!m_rules.keepsCountdown)
+                SetCountdown(0);
             ShowPreviousSubMonitorPage();
             m_runner.ChangeStep(ReauthStep::Checking);
             break;
@@ -474,12 +500,15 @@ void CoinConsume::TypeReauthPin() {
 
 void CoinConsume::CheckReauthPin(bool first) {
     if (first) {
+        HoldMenuCountdown(true);
         PlayWaitLoop(true);
         HideGuide();
         ShowVorlix(M::kPleaseWait);
         return;
     }
-    if (m_runner.GetFramesInStep() < kReauthWaitFrames)
+    const bool waited = m_rules.checkMs > 0 ? m_runner.GetMsInStep() >= m_rules.checkMs
+                                            : m_runner.GetFramesInStep() >= kReauthWaitFrames;
+    if (!waited)
         return;
     PlayWaitLoop(false);
     const UlmOrbcoinResult result = ulm_orbcoin_reauth(m_pin.GetDigits());
@@ -495,7 +524,7 @@ void CoinConsume::CheckReauthPin(bool first) {
 void CoinConsume::ShowReauthResult(bool first, ReauthStep next) {
     if (first)
         ShowGuidePage(kNextGuide);
-    if (first || !IsMessageOver(m_runner.GetMsInStep(), kResultMs, kResultSkipMs))
+    if (first || !IsMessageOver(m_runner.GetMsInStep(), m_rules.resultMs, m_rules.resultSkipMs))
         return;
     if (m_runner.GetStep<ReauthStep>() == ReauthStep::Cancelled) {
         gamedata::GetCreditState().vorlixStoppedForPlay = true;
@@ -514,6 +543,8 @@ void CoinConsume::ConsumeCreditKind() {
     m_result = consumed && status == PayResult::Done ? PayResult::Done : PayResult::Short;
     if (m_result != PayResult::Done)
         m_resultCompanion = 0;
+    if (m_result != PayResult::Done && m_rules.reportsRefusals)
+        DebugDumpPrintf("Can't Pay CREDIT");
     m_runner.ChangeState(&CoinConsume::StateFuncIdle);
 }
 
@@ -521,9 +552,7 @@ void CoinConsume::StateFuncConsume() {
     const ui::PayKindPrice price = GetPayKindPrice(m_kindToPay, m_countToPay, m_premiumToPay);
     CVorlixWindow* window = m_vorlixWindow.get();
     if (m_runner.IsFirstFrameOfState()) {
-        const bool refused = m_kindToPay == PayKinds::kNone || gamedata::GetCreditState().vorlixStoppedForPlay ||
-                             price.payClass == PayClass::None;
-        if (refused || (price.payClass == PayClass::Vorlix && (!IsCheckedIn() || !window))) {
+        if (m_kindToPay == PayKinds::kNone || gamedata::GetCreditState().vorlixStoppedForPlay) {
             m_result = PayResult::Failed;
             m_runner.ChangeState(&CoinConsume::StateFuncIdle);
             return;
@@ -532,8 +561,23 @@ void CoinConsume::StateFuncConsume() {
             ConsumeCreditKind();
             return;
         }
+        if (price.payClass != PayClass::Vorlix || !IsCheckedIn() || !window) {
+            RefusePayment(price.payClass);
+            return;
+        }
     }
     ConsumeVorlixStep();
+}
+
+void CoinConsume::RefusePayment(PayClass payClass) {
+    m_result = PayResult::Failed;
+    const bool withoutSession = payClass == PayClass::Vorlix && m_vorlixWindow;
+    if (m_rules.reportsRefusals)
+        DebugDumpPrintf(payClass == PayClass::Vorlix ? "Can't Pay CREDIT" : "Can't Pay Vorlix&CREDIT");
+    if (m_rules.reportsRefusals && withoutSession)
+        m_runner.ChangeStep(ConsumeStep::Notice);
+    else
+        m_runner.ChangeState(&CoinConsume::StateFuncIdle);
 }
 
 void CoinConsume::ConsumeVorlixStep() {
@@ -545,6 +589,7 @@ void CoinConsume::ConsumeVorlixStep() {
     switch (m_runner.GetStep<ConsumeStep>()) {
         case ConsumeStep::Opening:
             if (first) {
+                HoldMenuCountdown(true);
                 window->Open(M::kChecking, static_cast<int>(price.price), balance);
                 kOpenSound.Play();
             } else if (window->IsShown()) {
@@ -604,8 +649,22 @@ void CoinConsume::ConsumeVorlixStep() {
                 OrbcoinCheckoutIfCheckedIn();
                 gamedata::GetCreditState().vorlixStoppedForPlay = true;
             }
+            HoldMenuCountdown(false);
             m_runner.ChangeState(&CoinConsume::StateFuncIdle);
             break;
         }
+        // Without a session nothing is paid; the notice goes as a PIN result does, leaving the session as it was.
+        case ConsumeStep::Notice:
+            if (first)
+                window->Open(M::kCancelled, -1, -1);
+            else if (IsMessageOver(ms, m_rules.resultMs, m_rules.resultSkipMs))
+                m_runner.ChangeStep(ConsumeStep::NoticeClosing);
+            break;
+        case ConsumeStep::NoticeClosing:
+            if (first)
+                window->Close();
+            else if (window->IsIdle())
+                m_runner.ChangeState(&CoinConsume::StateFuncIdle);
+            break;
     }
 }

@@ -10,12 +10,44 @@
 #include "qz2d/types.h"
 #include "ui/pay/digit_entry.h"
 #include "ui/pay/pay_kinds.h"
+#include "ui/pay/vorlix_messages.h"
 #include "ui/pin/pin_dialog.h"
 
 namespace CoinConsumeComponents {
 class CPaymentSelectComponent;
 class CVorlixWindow;
 }  // namespace CoinConsumeComponents
+
+/// How a menu's payment asks for the PIN again and how long it shows each answer. The play's payment keeps these
+/// defaults; a menu that keeps a countdown of its own passes its own.
+struct PaymentRules {
+    /// The question when the session has spent past a notch; it names what goes on.
+    int questionMessage = CoinConsumeComponents::VorlixMessage::kOverNotchGame;
+    /// A PIN result ends once it has been shown longer than this, or longer than the shorter time with START.
+    std::uint32_t resultMs = 1500;
+    std::uint32_t resultSkipMs = 500;
+    /// Zero checks the PIN on the 41st frame of its wait; otherwise once this long has passed.
+    std::uint32_t checkMs = 0;
+    /// The question and the PIN entry only raise the countdown to their seconds, and in normal operation it stands
+    /// still while the PIN is checked and the e-money is consumed. Otherwise each step sets it, and a typed PIN or a
+    /// cancel ends it.
+    bool keepsCountdown = false;
+    /// A refused payment writes its line to the debug dump: "Can't Pay CREDIT" for credit that was not taken and for
+    /// e-money without a session, which also shows the cancelled notice, "Can't Pay Vorlix&CREDIT" for a kind that
+    /// neither pays. Nothing while the paid menus are closed for the play.
+    bool reportsRefusals = false;
+};
+
+/// A menu that sells items over a countdown of its own: each PIN result stays 3,001 ms (1,001 ms with START) and
+/// the PIN is checked after 667 ms.
+constexpr PaymentRules MakeMenuPaymentRules(int questionMessage) {
+    return {.questionMessage = questionMessage,
+            .resultMs = 3000,
+            .resultSkipMs = 1000,
+            .checkMs = 667,
+            .keepsCountdown = true,
+            .reportsRefusals = true};
+}
 
 /// The one place where a play, a play mode or an item is paid for: it offers the kinds that fit a play mode,
 /// checks the player into e-money, asks for the PIN again when the service wants it, consumes credit or e-money, and
@@ -42,7 +74,7 @@ public:
     void StartCheckin(std::string_view cardId, UlmCardKind kind, std::string_view pin);
     /// Asks for the PIN again when the service wants it, then consumes. Ends with Done, Short, Maintenance or Failed.
     /// The print kinds take the number of pieces and the purchase flag.
-    void StartPayment(PayKind kind, int count = 0, bool premium = false);
+    void StartPayment(PayKind kind, int count = 0, bool premium = false, const PaymentRules& rules = {});
 
     /// Before the panel of the payment select goes away.
     void DropPaymentPanel();
@@ -90,6 +122,9 @@ private:
     void ShowVorlix(int message, int a = 0, int b = 0);
     void ConsumeCreditKind();
     void ConsumeVorlixStep();
+    void RefusePayment(PayClass payClass);
+    void HoldMenuCountdown(bool hold) const;
+    void SetStepCountdown(std::uint32_t seconds) const;
 
     StateFuncRunner<CoinConsume> m_runner;
     PinInput m_pin;
@@ -102,6 +137,7 @@ private:
     PayKind m_presetKind = PayKinds::kNone;
     int m_countToPay = 0;
     bool m_premiumToPay = false;
+    PaymentRules m_rules;
     int m_choice = 0;
     PayResult m_result = PayResult::None;
     std::uint32_t m_resultCompanion = 0;

@@ -15,7 +15,6 @@
 #include "host/zel/log.h"
 #include "network/reports/statistics.h"
 #include "network/service/trade_requests.h"
-#include "platform/diagnostics/debug_dump.h"
 #include "print/real_generator_game_data.h"
 #include "scene/station/card_generator/generator_select_component.h"
 #include "scene/station/card_generator/result_generator_get.h"
@@ -47,7 +46,8 @@ void CGeneratorSelectComponent::StateFuncVorlixReauth() {
     }
     // The shared payment flow asks for the PIN again when the e-money service wants it, then consumes.
     m_payFlow->ClearResult();
-    m_payFlow->StartPayment(m_payItem, m_buyCount, IsPremium(m_buyCount));
+    m_payFlow->StartPayment(m_payItem, m_buyCount, IsPremium(m_buyCount),
+                            MakeMenuPaymentRules(CoinConsumeComponents::VorlixMessage::kOverNotchPrint));
     m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncConsume);
 }
 
@@ -68,7 +68,6 @@ void CGeneratorSelectComponent::StateFuncConsume() {
             m_purchasesLeft = 0;
     } else {
         m_purchasesLeft = 0;
-        DebugDumpPrintf("%s", m_paidWithVorlix ? "Can't Pay Vorlix&CREDIT" : "Can't Pay CREDIT");
     }
     m_buyCount = 0;
     m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncClosed);

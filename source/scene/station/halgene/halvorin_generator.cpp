@@ -466,7 +466,8 @@ void CHalvorinGeneratorComponent::StateFuncConfirm() {
 void CHalvorinGeneratorComponent::StateFuncVorlixAuth() {
     // The shared payment flow asks for the PIN again when the e-money service wants it, then consumes.
     m_payFlow->ClearResult();
-    m_payFlow->StartPayment(m_payKind);
+    m_payFlow->StartPayment(m_payKind, 0, false,
+                            MakeMenuPaymentRules(CoinConsumeComponents::VorlixMessage::kOverNotchGenerate));
     m_runner.ChangeState(&CHalvorinGeneratorComponent::StateFuncPay);
 }
 

@@ -1,14 +1,19 @@
 #include "ui/pay/coin_consume.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 
+#include "gamedata/credit_state.h"
 #include "host/cabinet/cabinet.h"
+#include "host/zel/fs.h"
+#include "platform/diagnostics/debug_dump.h"
 #include "tests/support/cabinet_stage.h"
 #include "ui/component/widget_assets.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/pay/payment_select.h"
+#include "ui/pay/vorlix_window.h"
 
 namespace {
 
@@ -68,6 +73,70 @@ TEST_F(PaymentChoice, AButtonCutsASecondOffOnlyWhileTheCountdownIsHeld) {
     EXPECT_EQ(TimeLeftAfterAPress(kSecondsLeft), kSecondsLeft - 1);
     EXPECT_EQ(TimeLeftAfterAPress(0), 0u) << "a held count at 0 stays there";
     EXPECT_TRUE(pay.GetPaymentSelect()->IsSelecting());
+}
+
+/// E-money asked for while no session is checked in, as after the service has ended one.
+class PaymentWithoutSession : public test::CabinetStage {
+protected:
+    void SetUp() override {
+        CabinetStage::SetUp();
+        LoadCabinet({WidgetPackage::kSystem, WidgetPackage::kWindow});
+        platform::DebugDumpStart();
+        gamedata::GetCreditState().vorlixStoppedForPlay = false;
+        pay.Init(kPriority);
+    }
+
+    void TearDown() override {
+        pay.Release();
+        platform::DebugDumpStop();
+        CabinetStage::TearDown();
+    }
+
+    std::function<void()> Step() {
+        return [this] {
+            pay.Update();
+            pay.Draw();
+        };
+    }
+
+    static std::string DumpedLines() {
+        DebugDumpWrite();
+        return zel::ReadFile(platform::DebugDumpGetPath()).value_or("");
+    }
+
+    CoinConsume pay;
+};
+
+// The play's payment fails at once; a menu says why in the e-money window and the dump, then goes on as a refused
+// payment does, with the session and the paid menus left as they were.
+TEST_F(PaymentWithoutSession, AMenuShowsTheCancelledNoticeForItsResultTimeWhereThePlayEndsAtOnce) {
+    CoinConsumeComponents::CVorlixWindow& window = *pay.GetVorlixWindow();
+    pay.StartPayment(PayKinds::kGeneratorVorlix);
+    EXPECT_GT(RunUntil([this] { return pay.IsIdle(); }, Step(), 3), 0);
+    EXPECT_EQ(pay.GetResult(), PayResult::Failed);
+    EXPECT_TRUE(window.IsIdle());
+    EXPECT_THAT(DumpedLines(), testing::Not(testing::HasSubstr("Can't Pay")));
+
+    pay.ClearResult();
+    pay.StartPayment(PayKinds::kGeneratorVorlix, 0, false,
+                     MakeMenuPaymentRules(CoinConsumeComponents::VorlixMessage::kOverNotchGenerate));
+    const int opening = RunUntil([&window] { return window.IsShown(); }, Step());
+    ASSERT_GT(opening, 0);
+    const auto notice = CoinConsumeComponents::MakeVorlixText(CoinConsumeComponents::VorlixMessage::kCancelled, -1, -1);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(window.GetText(), notice->text);
+    EXPECT_EQ(window.GetColour(), CoinConsumeComponents::VorlixColour::Yellow);
+    EXPECT_THAT(DumpedLines(), testing::HasSubstr("Can't Pay CREDIT"));
+
+    // Counted from the notice's first frame, as the flow counts it.
+    const int frames = opening + RunUntil([&window] { return !window.IsShown(); }, Step());
+    const zel::Duration shown = Cabinet().FramePeriod() * frames;
+    EXPECT_GT(shown, 3000ms);
+    EXPECT_LT(shown, 3100ms);
+    ASSERT_GT(RunUntil([this] { return pay.IsIdle(); }, Step()), 0);
+    EXPECT_TRUE(window.IsIdle());
+    EXPECT_EQ(pay.GetResult(), PayResult::Failed);
+    EXPECT_FALSE(gamedata::GetCreditState().vorlixStoppedForPlay);
 }
 
 }  // namespace
