@@ -25,6 +25,7 @@
 #include "scene/music_select/model/save_ids.h"
 #include "tools/drive/session.h"
 #include "tools/drive/steps/buttons.h"
+#include "tools/drive/steps/member_card.h"
 
 namespace drive {
 namespace {
@@ -71,6 +72,7 @@ void StartSceneWith(Session& session, const Arguments& arguments) {
 /// A member who has played before, with blocks to spend, and the music that the list opens on.
 void StartSceneAsMember(Session& session, const Arguments& arguments) {
     session.StartScene(ToSceneId(arguments[0]), [&] {
+        LogInMemberCard();
         PlayerInfo& player = gamedata::GetPlayerInfo();
         player.hasCard = true;
         player.playCount = 1;
@@ -88,6 +90,7 @@ void StartSceneAsPrismBreakMember(Session& session, const Arguments& arguments) 
     constexpr std::uint32_t kEventStart = 1767225600;
     constexpr std::uint32_t kEventEnd = 1798761600;
     session.StartScene(ToSceneId(arguments[0]), [&] {
+        LogInMemberCard();
         gamedata::GetPlayerInfo().hasCard = true;
         gamedata::GetPlayerInfo().playCount = 1;
         CPrismBreakGameData& prismBreak = gamedata::GameData<CPrismBreakGameData>();
@@ -116,6 +119,7 @@ void StartSceneAsGuest(Session& session, const Arguments& arguments) {
 /// play-mode index of its payment (1, a standard start, offers the god courses).
 void StartSceneAsCourseMember(Session& session, const Arguments& arguments) {
     session.StartScene(ToSceneId(arguments[0]), [&] {
+        LogInMemberCard();
         PlayerInfo& player = gamedata::GetPlayerInfo();
         player.hasCard = true;
         player.playCount = 1;
@@ -147,6 +151,7 @@ void WinZudaRozudEntries(const std::string& entries, int lastChart) {
 /// not new has seen the introduction of every course.
 void StartBlasterMember(Session& session, const Arguments& arguments, bool newMember) {
     session.StartScene(ToSceneId(arguments[0]), [&] {
+        LogInMemberCard();
         if (arguments.size() > 3)
             WinZudaRozudEntries(arguments[3], arguments.size() > 4 ? ToInt(arguments[4]) : gamedata::kChartNovice);
         PlayerInfo& player = gamedata::GetPlayerInfo();
