@@ -29,8 +29,8 @@ private:
 /// logged with the file set aside, and starts again from 0.
 int LoadNumber(std::string_view name, int most = INT_MAX);
 void StoreNumbers(std::initializer_list<std::pair<std::string_view, int>> numbers);
-/// False while the numbers cannot be written (a full disk, a folder in the file's place); the write is tried again
-/// every few seconds.
+/// False while the numbers cannot be written (a full disk, a folder in the file's place), the write tried again every
+/// few seconds, or while their storage is short of the room that it keeps for them.
 bool IsStoredStateKept();
 
 void ForgetCard();

@@ -8,6 +8,7 @@
 #include "host/ulm/orbcoin.h"
 #include "host/ulm/state_file.h"
 #include "host/zel/env.h"
+#include "host/zel/fs.h"
 #include "host/zel/log.h"
 
 using service::LineState;
@@ -15,6 +16,10 @@ using service::LineState;
 namespace {
 
 constexpr const char* kStatePath = "/dev/nvram/ulm_state.xml";
+/// The room that the storage keeps for the numbers: with less free, no coin is taken, so that a coin is refused before
+/// it is counted rather than buy a credit that could not be written.
+constexpr std::int64_t kReservedBytes = std::int64_t{1} << 20;
+constexpr std::int64_t kBytesPerKib = 1024;
 constexpr std::string_view kAgreedTerms = "agreed_terms";
 
 /// The update that the service announces, as the seconds that fetching it takes at full speed.
@@ -58,6 +63,7 @@ struct Library {
     /// The last write of the stored numbers failed; when it was tried, if it was.
     bool unwritten = false;
     std::optional<zel::Duration> lastWrite;
+    bool shortOfRoom = false;
     std::optional<ulm::Operation> start;
     UlmLastError lastError;
     Download download;
@@ -83,6 +89,22 @@ void WriteStoredState() {
         zel_log_info("ulm", "%s is written again; coins are taken", kStatePath);
     g_library.unwritten = failed;
     g_library.lastWrite = zel::Now();
+}
+
+/// Logs only the changes, as the writes do.
+bool HasRoomForStoredState() {
+    const std::optional<std::int64_t> free = zel_fs_free_bytes(kStatePath);
+    const bool shortOfRoom = free && *free < kReservedBytes;
+    if (shortOfRoom && !g_library.shortOfRoom)
+        zel_log_warning("ulm",
+                        "the storage of %s has %lld KiB free, less than the %lld KiB kept for it; no coin is taken "
+                        "until it has room",
+                        kStatePath, static_cast<long long>(*free / kBytesPerKib),
+                        static_cast<long long>(kReservedBytes / kBytesPerKib));
+    else if (!shortOfRoom && g_library.shortOfRoom)
+        zel_log_info("ulm", "the storage of %s has room again; coins are taken", kStatePath);
+    g_library.shortOfRoom = shortOfRoom;
+    return !shortOfRoom;
 }
 
 bool AreTermsPending() {
@@ -139,7 +161,7 @@ bool IsStoredStateKept() {
     GetStoredState();
     if (!g_library.lastWrite || (g_library.unwritten && zel::Now() - *g_library.lastWrite >= kRetry))
         WriteStoredState();
-    return !g_library.unwritten;
+    return HasRoomForStoredState() && !g_library.unwritten;
 }
 
 }  // namespace ulm

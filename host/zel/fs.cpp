@@ -168,6 +168,11 @@ std::optional<std::string> zel_fs_host_path(std::string_view path) {
     return place ? place.volume->HostPath(place.path) : std::nullopt;
 }
 
+std::optional<std::int64_t> zel_fs_free_bytes(std::string_view path) {
+    const zel::Place place = zel::Resolve(path);
+    return place ? place.volume->FreeBytes(place.path) : std::nullopt;
+}
+
 namespace zel {
 
 std::optional<std::string> ReadFile(std::string_view path) {

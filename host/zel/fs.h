@@ -83,6 +83,9 @@ std::optional<std::vector<std::string>> zel_fs_readdir(std::string_view folder);
 std::optional<std::string> zel_fs_normalize_path(std::string_view path);
 /// Where a path lies on the host; nothing inside an image or in memory. The virtual calls do not take the result.
 std::optional<std::string> zel_fs_host_path(std::string_view path);
+/// The bytes that can still be written beside a file, on the storage that holds its folder; nothing where that is not
+/// known (inside an image, in memory).
+std::optional<std::int64_t> zel_fs_free_bytes(std::string_view path);
 
 namespace zel {
 
@@ -118,7 +121,8 @@ enum class Access { ReadOnly, Writable };
 ZelMountId MountHostFolders(std::string_view mountPoint, std::vector<std::string> hostFolders, Access access);
 void UnmountAll();
 int MountCount();
-/// For tests: while on, a file written whole into a host folder fails as on a full disk, and keeps what it held.
+/// For tests: while on, a file written whole into a host folder fails as on a full disk, and keeps what it held; the
+/// host folders have no bytes free.
 void FillHostStorage(bool full);
 
 }  // namespace zel

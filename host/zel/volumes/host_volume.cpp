@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -120,6 +121,15 @@ public:
     }
 
     std::optional<std::string> HostPath(const std::string& path) override { return Locate(path); }
+
+    std::optional<std::int64_t> FreeBytes(const std::string& path) override {
+        struct statvfs storage {};
+        if (g_storageFull)
+            return 0;
+        if (statvfs(FolderOf(Locate(path)).c_str(), &storage) != 0)
+            return std::nullopt;
+        return static_cast<std::int64_t>(storage.f_bavail) * static_cast<std::int64_t>(storage.f_frsize);
+    }
 
     std::unique_ptr<File> OpenToWrite(const std::string& path, ZelOpen flags) override {
         const std::string hostPath = Locate(path);

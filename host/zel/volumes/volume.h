@@ -31,6 +31,7 @@ public:
     virtual std::vector<std::string> List(const std::string& folder) = 0;
     virtual std::unique_ptr<File> OpenToRead(const std::string& path) = 0;
     virtual std::optional<std::string> HostPath(const std::string& /*path*/) { return std::nullopt; }
+    virtual std::optional<std::int64_t> FreeBytes(const std::string& /*path*/) { return std::nullopt; }
 
     virtual std::unique_ptr<File> OpenToWrite(const std::string& /*path*/, ZelOpen) { return nullptr; }
     virtual int MakeFolders(const std::string& /*path*/) { return kZelErrorDenied; }

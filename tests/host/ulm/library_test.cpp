@@ -151,6 +151,15 @@ TEST_F(ServiceLibrary, TakesNoCoinWhileTheCreditsCannotBeWrittenOrHaveNoRate) {
     ulm_exit();
     EXPECT_EQ(ulm_credit_get_status().credits, 1);
     EXPECT_TRUE(ulm_credit_takes_coins());
+
+    // Storage that is nearly full takes no coin before a write has failed, so none buys a credit that is not kept.
+    zel::FillHostStorage(true);
+    EXPECT_FALSE(ulm_credit_takes_coins());
+    EXPECT_FALSE(ulm_credit_takes_coins());
+    EXPECT_EQ(log.Count("has 0 KiB free, less than the 1024 KiB kept for it; no coin is taken"), 1);
+    zel::FillHostStorage(false);
+    EXPECT_TRUE(ulm_credit_takes_coins());
+    EXPECT_TRUE(log.Contains(std::string("the storage of ") + kState + " has room again"));
 }
 
 TEST_F(ServiceLibrary, NamesAFullDiskUnderTheServiceAsTheCabinetsStorage) {
