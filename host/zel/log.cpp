@@ -1,6 +1,10 @@
 #include "host/zel/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +20,17 @@ using zel::LogLevel;
 using Receiver = std::function<void(const zel::LogLine&)>;
 
 constexpr char kLevelLetters[] = {'M', 'I', 'W', 'F'};
+constexpr mode_t kFileMode = 0644;
 
 struct Log {
     std::mutex lock;
     std::vector<const Receiver*> receivers;
     LogLevel consoleLevel = LogLevel::Warning;
-    std::FILE* file = nullptr;
+    int file = -1;
+    /// The lines that could not be written to the file (its storage full or failing), and whether the last of them
+    /// was written in part.
+    long long linesLost = 0;
+    bool lineCut = false;
     std::atomic<ZelAbortHandler> abortHandler = nullptr;
 };
 
@@ -53,13 +62,50 @@ std::string MakeReadable(std::string_view text) {
     return readable;
 }
 
-void Print(std::FILE* file, const zel::LogLine& line) {
+std::string FormatLine(const zel::LogLine& line) {
     const ZelDate now = zel_time_to_date(zel_time_now_msec() / 1000 + zel::ZoneOffset());
-    std::fprintf(file, "[%04d/%02d/%02d %02d:%02d:%02d] %c:%.*s: %.*s\n", now.year + 1900, now.month + 1, now.day,
-                 now.hour, now.minute, now.second, kLevelLetters[static_cast<int>(line.level)],
-                 static_cast<int>(line.category.size()), line.category.data(), static_cast<int>(line.text.size()),
-                 line.text.data());
-    std::fflush(file);
+    constexpr std::size_t kStampSize = 80;  // the longest that any numbers give
+    char stamp[kStampSize];
+    std::snprintf(stamp, sizeof stamp, "[%04d/%02d/%02d %02d:%02d:%02d] %c:", now.year + 1900, now.month + 1, now.day,
+                  now.hour, now.minute, now.second, kLevelLetters[static_cast<int>(line.level)]);
+    return std::string(stamp) + std::string(line.category) + ": " + std::string(line.text) + "\n";
+}
+
+/// False when not all of it could be written; a part that was is remembered.
+bool Append(Log& log, std::string_view text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = write(log.file, text.data() + done, text.size() - done);
+        if (count > 0)
+            done += static_cast<std::size_t>(count);
+        else if (count == 0 || errno != EINTR)
+            break;
+    }
+    if (done == text.size()) {
+        log.lineCut = false;
+        return true;
+    }
+    log.lineCut = log.lineCut || done > 0;
+    return false;
+}
+
+/// A line that cannot be written is counted, and the first one that can be is preceded by the count, after the end of
+/// a line that was cut.
+void WriteToFile(Log& log, const std::string& text) {
+    if (log.linesLost > 0) {
+        const std::string notice = std::string(log.lineCut ? "\n" : "") +
+                                   FormatLine({LogLevel::Warning, "log",
+                                               std::to_string(log.linesLost) +
+                                                   " lines could not be written to this file; its storage was full "
+                                                   "or failing"});
+        if (!Append(log, notice)) {
+            ++log.linesLost;
+            return;
+        }
+        log.linesLost = 0;
+    }
+    if (!Append(log, text))
+        ++log.linesLost;
 }
 
 void Emit(LogLevel level, const char* category, const char* format, std::va_list arguments) {
@@ -69,10 +115,13 @@ void Emit(LogLevel level, const char* category, const char* format, std::va_list
 
     Log& log = GetLog();
     const std::scoped_lock lock(log.lock);
-    if (level >= log.consoleLevel)
-        Print(stderr, line);
-    if (log.file)
-        Print(log.file, line);
+    const std::string formatted = FormatLine(line);
+    if (level >= log.consoleLevel) {
+        std::fputs(formatted.c_str(), stderr);
+        std::fflush(stderr);
+    }
+    if (log.file >= 0)
+        WriteToFile(log, formatted);
     for (const Receiver* receive : log.receivers)
         (*receive)(line);
 }
@@ -132,14 +181,16 @@ void SetConsoleLogLevel(LogLevel level) {
 bool SetLogFile(const std::string& hostPath) {
     Log& log = GetLog();
     const std::scoped_lock lock(log.lock);
-    if (log.file)
-        std::fclose(log.file);
-    log.file = nullptr;
+    if (log.file >= 0)
+        close(log.file);
+    log.file = -1;
+    log.linesLost = 0;
+    log.lineCut = false;
     if (hostPath.empty())
         return true;
     std::rename(hostPath.c_str(), (hostPath + ".1").c_str());
-    log.file = std::fopen(hostPath.c_str(), "we");
-    return log.file != nullptr;
+    log.file = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, kFileMode);
+    return log.file >= 0;
 }
 
 }  // namespace zel
