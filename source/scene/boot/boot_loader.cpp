@@ -10,6 +10,7 @@
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "io/input.h"
+#include "network/service/request_nodes.h"
 #include "network/service/storage_damage.h"
 #include "platform/config.h"
 #include "qzio/api/arcade_common.h"
@@ -284,6 +285,10 @@ void Loader::StateFuncNetwork() {
             zel_log_warning(kCategory, "the service's database was damaged (%s); it is kept as %s",
                             damage->reason.c_str(), damage->keptAs.c_str());
         }
+        if (!network::HasClientKey())
+            zel_log_warning(kCategory,
+                            "no client key is set or given by /mnt/orb3-config.xml; the service refuses the game's "
+                            "requests, so no card is used");
         // The service goes on with what it recovered, and the operator is told where the damaged file lies.
         SetItemStatus(BootItem::Network, damage && *outcome == Ok ? Passed : *outcome,
                       network::GetServiceDataDamageLine());
