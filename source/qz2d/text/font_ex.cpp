@@ -16,6 +16,7 @@ namespace {
 constexpr int kStandardSlot = 0;
 constexpr int kTitleSlot = 10;
 constexpr int kBodySlot = 12;
+constexpr int kKoreanSlot = 14;
 
 /// A process-wide font set.
 class StaticFont {
@@ -125,7 +126,7 @@ void SetUpScreenFont(FontSet& set) {
         {11, FontFace::kNumbers, qz2d::Charset::Ansi},
         {kBodySlot, FontFace::kBody},
         {13, FontFace::kBodyFixed},
-        {14, FontFace::kKorean, qz2d::Charset::Hangul},
+        {kKoreanSlot, FontFace::kKorean, qz2d::Charset::Hangul},
     };
     for (const auto& [slot, face, charset] : slots)
         set.SetFont(slot, face, charset);
@@ -143,8 +144,10 @@ void SetUpPlayerTitleFont(FontSet& set) {
     set.SetFont(kBodySlot, FontFace::kBody);
 }
 
+/// The messages read in Korean in Korea, behind the Korean face's tag.
 void SetUpAppealMessageFont(FontSet& set) {
     set.SetFont(kStandardSlot, FontFace::kBody);
+    set.SetFont(kKoreanSlot, FontFace::kKorean, qz2d::Charset::Hangul);
     set.RegisterPictureGlyphs(kStandardSlot);
 }
 

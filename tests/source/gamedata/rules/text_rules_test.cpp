@@ -36,8 +36,8 @@ TEST_F(LocalizedTexts, FollowTheRegion) {
         SetRegion(letter);
         EXPECT_EQ(GetLocalizedText(gamedata::TextId::PleaseWait), text) << letter;
     }
-    EXPECT_STREQ(GetLocalizedText(gamedata::TextId::AdventureAchievement, TextLanguage::Korean),
-                 "[f:12][f:0][sz:24][c:1d6a6e]アチーブメントを達成したよ！"_sjis);
+    EXPECT_STREQ(GetLocalizedText(gamedata::TextId::ModeComingSoon, TextLanguage::Korean),
+                 "[f:12][sz:18][c:ffffff]COMING SOON");
     EXPECT_STREQ(GetLocalizedText(gamedata::TextId{gamedata::kTextIdCount}), "");
 }
 
@@ -125,7 +125,7 @@ TEST_F(LocalizedTexts, TranslateTheGamesOwnJapaneseOutsideJapan) {
     }
     // A text without Korean is read in English in Korea.
     SetRegion('K');
-    EXPECT_EQ(gamedata::TranslateText("か行"_sjis), "KA-KO");
+    EXPECT_EQ(gamedata::TranslateText("？？？？？"_sjis), "?????");
 }
 
 TEST_F(LocalizedTexts, GiveTheAppealCardsMessagesInTheRegionsLanguage) {
@@ -141,7 +141,8 @@ TEST_F(LocalizedTexts, GiveTheAppealCardsMessagesInTheRegionsLanguage) {
             for (std::size_t index = 0; index < card.messages.size(); ++index) {
                 const std::string_view shown = card.GetShownMessage(index);
                 EXPECT_FALSE(shown.empty()) << card.id << letter;
-                EXPECT_EQ(isAscii(shown), letter != 'J') << card.id << ' ' << index << letter;
+                EXPECT_EQ(isAscii(shown), letter == 'A') << card.id << ' ' << index << letter;
+                EXPECT_EQ(shown.starts_with("[f:14]"), letter == 'K') << card.id << ' ' << index;
             }
         }
     }

@@ -57,12 +57,15 @@ TEST(TotalResult, TotalsRollInAboutASecond) {
 }
 
 TEST(TotalResult, SkillAnalyzerBonusByRepeatClears) {
-    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(0, {}, false).packets, 512);
-    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(0, {}, false).blocks, 512);
-    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(2, {}, false).packets, 128);
-    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(7, {}, false).blocks, 128) << "more repeat clears stay at the last";
-    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(-1, {}, false).packets, 512);
-    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(0, {}, false).name, "Congratulations!!");
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(0, {}, TextLanguage::English).packets, 512);
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(0, {}, TextLanguage::English).blocks, 512);
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(2, {}, TextLanguage::English).packets, 128);
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(7, {}, TextLanguage::English).blocks, 128)
+        << "more repeat clears stay at the last";
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(-1, {}, TextLanguage::English).packets, 512);
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(0, {}, TextLanguage::English).name, "Congratulations!!");
+    EXPECT_EQ(scene::GetSkillAnalyzerBonusFor(0, {}, TextLanguage::Korean).name,
+              DecorateText("분석 성공! 축하합니다!", TextLanguage::Korean));
 
     ExtendEntry older;
     older.extend_id = 3;
@@ -73,7 +76,7 @@ TEST(TotalResult, SkillAnalyzerBonusByRepeatClears) {
     newer.param_str_3 = "Well analysed";
     newer.param_str_4 = "100,200";
     const ExtendEntry entries[] = {older, newer};
-    const scene::TotalBonus bonus = scene::GetSkillAnalyzerBonusFor(5, entries, false);
+    const scene::TotalBonus bonus = scene::GetSkillAnalyzerBonusFor(5, entries, TextLanguage::English);
     EXPECT_EQ(bonus.packets, 200);
     EXPECT_EQ(bonus.blocks, 128) << "a list without digits keeps the defaults";
     EXPECT_EQ(bonus.name, "Well analysed");

@@ -6,6 +6,7 @@
 
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/registry.h"
+#include "host/zel/env.h"
 #include "tests/support/text_stage.h"
 
 namespace {
@@ -35,6 +36,13 @@ TEST_F(AppealCardFont, HoldsTheCataloguesMessagesFromTheFirstCall) {
     EXPECT_EQ(&GetAcmFont(), &set);
     EXPECT_EQ(set.GetCachedCount(), cached);
     EXPECT_EQ(m_log.Count("AppealCardMessage Font TextureUsage = "), 2);
+}
+
+// In Korea the messages read in Korean, which the set draws with its Korean face rather than as code page 932.
+TEST_F(AppealCardFont, DrawsTheKoreanMessagesInKorea) {
+    zel::SetEnvString("/env/profile/soft_id_code", "QXR:K:F:A:2026010100");
+    EXPECT_GT(GetAcmFont().GetCachedCount(), 0);
+    EXPECT_EQ(m_log.Count("unknown character"), 0);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/extend_game_data.h"
-#include "platform/region.h"
+#include "gamedata/text/localized_text.h"
 #include "platform/text/sjis.h"
 
 namespace {
@@ -17,6 +17,7 @@ constexpr std::size_t kMostListValues = 16;
 constexpr int kDefaultList[] = {512, 256, 128};
 constexpr const char* kJapaneseMessage = "分析成功 おめでとうございます！"_sjis;
 constexpr const char* kMessage = "Congratulations!!";
+constexpr const char* kKoreanMessage = "분석 성공! 축하합니다!";
 
 bool IsKind(const ExtendEntry& entry, scene::TotalBonusKind kind) {
     return entry.param_num_1 == static_cast<int>(kind);
@@ -54,11 +55,14 @@ std::vector<int> ReadBonusList(std::string_view text) {
     return values;
 }
 
-TotalBonus GetSkillAnalyzerBonusFor(int repeatClears, std::span<const ExtendEntry> entries, bool japanese) {
+TotalBonus GetSkillAnalyzerBonusFor(int repeatClears, std::span<const ExtendEntry> entries, TextLanguage language) {
     std::vector<int> packets(std::begin(kDefaultList), std::end(kDefaultList));
     std::vector<int> blocks = packets;
+    const bool japanese = language == TextLanguage::Japanese;
     TotalBonus bonus;
-    bonus.name = japanese ? std::string(kJapaneseMessage) : kMessage;
+    bonus.name = japanese                           ? std::string(kJapaneseMessage)
+                 : language == TextLanguage::Korean ? DecorateText(kKoreanMessage, language)
+                                                    : kMessage;
     if (const ExtendEntry* entry = FindNewest(entries, TotalBonusKind::SkillAnalyzer)) {
         const std::string& message = japanese ? entry->param_str_2 : entry->param_str_3;
         if (!message.empty())
@@ -123,7 +127,7 @@ std::optional<scene::TotalBonus> GetSkillAnalyzerBonus() {
         return std::nullopt;
     return scene::GetSkillAnalyzerBonusFor(clears.repeats,
                                            gamedata::GameData<CExtendGameData>().GetEntries(gamedata::kExtendTypeEvent),
-                                           platform::IsJapanRegion());
+                                           CurrentTextLanguage());
 }
 
 namespace scene {

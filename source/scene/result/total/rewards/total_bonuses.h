@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gamedata/text/localized_text.h"
+
 struct ExtendEntry;
 struct PlayerInfo;
 
@@ -27,8 +29,9 @@ struct TotalBonus {
 /// The digit runs of a list text such as "512,256,128", at most 16; empty without any.
 std::vector<int> ReadBonusList(std::string_view text);
 /// The skill-analyzer bonus for a course clear with that many repeat clears, from the newest kind-3 entry or the
-/// defaults.
-TotalBonus GetSkillAnalyzerBonusFor(int repeatClears, std::span<const ExtendEntry> entries, bool japanese);
+/// defaults. The entry's message is its Japanese in Japan and its English elsewhere; the default message is in the
+/// language itself, ready to draw.
+TotalBonus GetSkillAnalyzerBonusFor(int repeatClears, std::span<const ExtendEntry> entries, TextLanguage language);
 /// The kind-2 entries in order of their ids.
 std::vector<TotalBonus> ListEventBonuses(std::span<const ExtendEntry> entries, bool japanese);
 /// The newest kind-1 entry.
