@@ -119,21 +119,18 @@ std::pair<FrameIndex, FrameIndex> TrackData::PhraseData::GetSampleRange() const 
     return {source->GetFrameIndex(begin), source->GetFrameIndex(end)};
 }
 
-PhraseBlock StretchSamples(const QZSoundLib2017::WaveBuffer& wave, FrameIndex first, FrameIndex end,
+PhraseBlock StretchSamples(std::span<const std::int16_t> source, const QZSoundLib2017::WaveFormat& format,
                            TrackGenerator::Ramp speed, TrackGenerator::Ramp pitch) {
-    const std::size_t channels = wave.GetFormat().channels;
-    const std::span<const std::int16_t> source = wave.GetSamples().subspan(
-        static_cast<std::size_t>(first) * channels, static_cast<std::size_t>(end - first) * channels);
+    const std::size_t channels = format.channels;
     std::vector<float> input(source.size());
     QZSoundLib2017::ConvertInt16ToFloat(input, source);
 
-    const float frames = static_cast<float>(end - first) / ((speed.first + speed.second) * 0.5f);
+    const float frames = static_cast<float>(source.size() / channels) / ((speed.first + speed.second) * 0.5f);
     const auto expected = static_cast<std::size_t>(static_cast<std::int32_t>(frames)) / kFrameGroup * kFrameGroup;
     std::vector<float> output(channels * expected);
     std::size_t capacity = output.size();
 
-    QZSoundLib2017::PhaseGearDriverImpl driver(static_cast<int>(wave.GetFormat().sampleRate),
-                                               static_cast<int>(channels));
+    QZSoundLib2017::PhaseGearDriverImpl driver(static_cast<int>(format.sampleRate), static_cast<int>(channels));
     driver.SetSection1(false, 1.0f, 1.0f);
     driver.SetSection2(false, 0.0f, 0.0f);
     driver.SetSection3(false, 0.0f, 0.0f, false, false);
@@ -181,13 +178,13 @@ PhraseBlock StretchSamples(const QZSoundLib2017::WaveBuffer& wave, FrameIndex fi
 
 std::optional<PhraseBlock> ReadPhraseSamples(const TrackData::PhraseData& phrase, TrackGenerator::Ramp pitch,
                                              TrackGenerator::Ramp speed) {
-    const QZSoundLib2017::WaveBuffer& wave = *phrase.source->GetWave();
+    const PartSound& sound = phrase.source->GetSound();
     // Parts of another format would be read past their end as stereo 16-bit frames.
-    if (!IsStereoPcm16(wave.GetFormat()))
+    if (!IsStereoPcm16(sound.GetFormat()))
         return std::nullopt;
     auto [first, end] = phrase.GetSampleRange();
     first = RoundDownToGroup(first);
-    end = RoundDownToGroup(std::min<FrameIndex>(end, wave.GetFrameCount()));
+    end = RoundDownToGroup(std::min<FrameIndex>(end, sound.GetFrameCount()));
     if (first >= end)
         return std::nullopt;
     // The speed sizes the stretcher's buffer: none that is not positive, nor one that would make a day of sound, and
@@ -196,15 +193,16 @@ std::optional<PhraseBlock> ReadPhraseSamples(const TrackData::PhraseData& phrase
         !IsUsableSpeed(speed.second) || !IsUsableSpeed(speed.first + speed.second) ||
         static_cast<float>(end - first) / ((speed.first + speed.second) * 0.5f) > static_cast<float>(kMaxTargetFrames))
         return std::nullopt;
+    std::vector<std::int16_t> source(static_cast<std::size_t>(end - first) * kChannels);
+    if (!sound.Read(first, source))
+        return std::nullopt;
     if (platform::NearlyEqual(pitch.first, 0.0f) && platform::NearlyEqual(pitch.second, 0.0f) &&
         platform::NearlyEqual(speed.first, 1.0f) && platform::NearlyEqual(speed.second, 1.0f)) {
-        const auto source = wave.GetSamples().subspan(static_cast<std::size_t>(first) * kChannels,
-                                                      static_cast<std::size_t>(end - first) * kChannels);
         PhraseBlock block(source.size());
         QZSoundLib2017::ConvertInt16ToFloat(block, source);
         return block;
     }
-    return StretchSamples(wave, first, end, speed, pitch);
+    return StretchSamples(source, sound.GetFormat(), speed, pitch);
 }
 
 std::unique_ptr<RenderingTargetData> RenderingTargetData::Create(std::shared_ptr<const TrackPositionProvider> positions,

@@ -62,8 +62,8 @@ private:
 /// its source is no 16-bit stereo sound, or its speed is not a positive finite number.
 std::optional<PhraseBlock> ReadPhraseSamples(const TrackData::PhraseData& phrase, TrackGenerator::Ramp pitch,
                                              TrackGenerator::Ramp speed);
-/// Frames [first, end) of a 16-bit wave through the pitch kit, speed and pitch ramping over the phrase.
-PhraseBlock StretchSamples(const QZSoundLib2017::WaveBuffer& wave, FrameIndex first, FrameIndex end,
+/// Interleaved 16-bit frames through the pitch kit, speed and pitch ramping over the phrase.
+PhraseBlock StretchSamples(std::span<const std::int16_t> source, const QZSoundLib2017::WaveFormat& format,
                            TrackGenerator::Ramp speed, TrackGenerator::Ramp pitch);
 
 }  // namespace AutoDj::WaveProcessor

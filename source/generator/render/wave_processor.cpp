@@ -28,13 +28,18 @@ struct PendingPhrase {
 
 }  // namespace
 
-std::shared_ptr<TrackData> TrackData::Create(QZSoundLib2017::WavePtr wave, const TrackPositionProvider& positions,
+std::shared_ptr<TrackData> TrackData::Create(PartSoundPtr sound, const TrackPositionProvider& positions,
                                              std::int32_t sampleOffset) {
-    return std::make_shared<TrackData>(std::move(wave), positions, sampleOffset);
+    return sound ? std::make_shared<TrackData>(std::move(sound), positions, sampleOffset) : nullptr;
 }
 
-TrackData::TrackData(QZSoundLib2017::WavePtr wave, TrackPositionProvider positions, std::int32_t sampleOffset)
-    : m_wave(std::move(wave)), m_positions(std::move(positions)), m_sampleOffset(sampleOffset) {}
+std::shared_ptr<TrackData> TrackData::Create(QZSoundLib2017::WavePtr wave, const TrackPositionProvider& positions,
+                                             std::int32_t sampleOffset) {
+    return Create(HoldWholeWave(std::move(wave)), positions, sampleOffset);
+}
+
+TrackData::TrackData(PartSoundPtr sound, TrackPositionProvider positions, std::int32_t sampleOffset)
+    : m_sound(std::move(sound)), m_positions(std::move(positions)), m_sampleOffset(sampleOffset) {}
 
 QZSoundLib2017::WavePtr RenderWaveEvents(const SourceParts& sources,
                                          const Utility::Collection<TrackGenerator::WaveEvent>& events,

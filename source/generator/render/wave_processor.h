@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "generator/render/part_sound.h"
 #include "generator/track/position_provider.h"
 #include "generator/track/track_model.h"
 #include "sound/wave/wave_buffer.h"
@@ -20,13 +21,12 @@ namespace AutoDj::WaveProcessor {
 
 inline constexpr int kSampleRate = 44100;
 
-/// A track position as a frame: offset + seconds x 44,100, truncated.
-using FrameIndex = std::uint64_t;
-
 /// One sound part of a source with its own tempo map.
 class TrackData : public std::enable_shared_from_this<TrackData> {
 public:
     /// Copies the provider.
+    static std::shared_ptr<TrackData> Create(PartSoundPtr sound, const TrackPositionProvider& positions,
+                                             std::int32_t sampleOffset = 0);
     static std::shared_ptr<TrackData> Create(QZSoundLib2017::WavePtr wave, const TrackPositionProvider& positions,
                                              std::int32_t sampleOffset = 0);
 
@@ -39,14 +39,14 @@ public:
         std::pair<FrameIndex, FrameIndex> GetSampleRange() const;
     };
 
-    const QZSoundLib2017::WavePtr& GetWave() const { return m_wave; }
+    const PartSound& GetSound() const { return *m_sound; }
     const TrackPositionProvider& GetPositions() const { return m_positions; }
     FrameIndex GetFrameIndex(float position) const;
 
-    TrackData(QZSoundLib2017::WavePtr wave, TrackPositionProvider positions, std::int32_t sampleOffset);
+    TrackData(PartSoundPtr sound, TrackPositionProvider positions, std::int32_t sampleOffset);
 
 private:
-    QZSoundLib2017::WavePtr m_wave;
+    PartSoundPtr m_sound;
     TrackPositionProvider m_positions;
     std::int32_t m_sampleOffset = 0;
 };

@@ -4,13 +4,11 @@
 #include <cstddef>
 #include <random>
 #include <set>
-#include <span>
 
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "platform/files.h"
 #include "platform/text/format.h"
-#include "sound/wave/wave_decoding.h"
 
 namespace ZudorizidiRuzurazo {
 namespace {
@@ -85,12 +83,10 @@ std::vector<TrackDataPtr> LoadWaveParts(const SourceRecord& record, auto&& findP
         [&](std::int32_t p) -> TrackDataPtr {
             const std::string path = findPath(record, p);
             zel_log_misc(kPipelineLogCategory, "Loading %s", path.c_str());
-            const std::optional<std::string> bytes = path.empty() ? std::nullopt : zel::ReadFile(path);
-            if (!bytes)
-                return nullptr;
-            const QZSoundLib2017::WavePtr wave =
-                QZSoundLib2017::DecodeWithMediaFoundation(std::as_bytes(std::span(*bytes)));
-            return wave ? AutoDj::WaveProcessor::TrackData::Create(wave, positions) : nullptr;
+            // A phrase plays a few bars of a part, so the part stays compressed until a phrase reads it.
+            return path.empty() ? nullptr
+                                : AutoDj::WaveProcessor::TrackData::Create(
+                                      AutoDj::WaveProcessor::OpenCompressedSound(path), positions);
         });
 }
 

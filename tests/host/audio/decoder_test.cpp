@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
+#include "host/audio/asf_stretches.h"
 #include "host/audio/ffmpeg.h"
 #include "host/audio/wave_format.h"
 
@@ -32,13 +35,13 @@ audio::WaveFormat Mono(WaveTag tag, int bits, int blockAlign) {
     return format;
 }
 
-/// One second of a 440 Hz tone as a compressed ASF file.
-std::vector<std::byte> EncodeTone() {
+/// A compressed ASF file of `frames` frames that `sample(channel, frame)` gives, as the content's tracks are made.
+std::vector<std::byte> EncodeAsf(int channels, int frames, int bitRate, const std::function<float(int, int)>& sample) {
     const audio::Owned<AVCodecContext> encoder(avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_WMAV2)));
     encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
     encoder->sample_rate = 44100;
-    encoder->bit_rate = 128000;
-    av_channel_layout_default(&encoder->ch_layout, 1);
+    encoder->bit_rate = bitRate;
+    av_channel_layout_default(&encoder->ch_layout, channels);
     EXPECT_EQ(avcodec_open2(encoder.get(), nullptr, nullptr), 0);
 
     AVFormatContext* file = nullptr;
@@ -52,13 +55,13 @@ std::vector<std::byte> EncodeTone() {
     const audio::Owned<AVPacket> packet(av_packet_alloc());
     frame->format = encoder->sample_fmt;
     frame->nb_samples = encoder->frame_size;
-    av_channel_layout_default(&frame->ch_layout, 1);
+    av_channel_layout_default(&frame->ch_layout, channels);
     av_frame_get_buffer(frame.get(), 0);
-    for (frame->pts = 0; frame->pts < 44100; frame->pts += frame->nb_samples) {
+    for (frame->pts = 0; frame->pts < frames; frame->pts += frame->nb_samples) {
         av_frame_make_writable(frame.get());
-        for (int i = 0; i < frame->nb_samples; ++i)
-            reinterpret_cast<float*>(frame->data[0])[i] =
-                0.5 * std::sin(2 * std::numbers::pi * 440 * (frame->pts + i) / 44100);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < frame->nb_samples; ++i)
+                reinterpret_cast<float*>(frame->data[c])[i] = sample(c, static_cast<int>(frame->pts) + i);
         avcodec_send_frame(encoder.get(), frame.get());
         while (avcodec_receive_packet(encoder.get(), packet.get()) == 0) {
             av_packet_rescale_ts(packet.get(), {1, 44100}, file->streams[0]->time_base);
@@ -73,6 +76,12 @@ std::vector<std::byte> EncodeTone() {
     av_free(data);
     avformat_free_context(file);
     return result;
+}
+
+/// One second of a 440 Hz tone.
+std::vector<std::byte> EncodeTone() {
+    return EncodeAsf(1, 44100, 128000,
+                     [](int, int i) { return 0.5 * std::sin(2 * std::numbers::pi * 440 * i / 44100); });
 }
 
 TEST(Decoder, TurnsEveryWaveEncodingInto16Bits) {
@@ -124,6 +133,82 @@ TEST(Decoder, ReadsCompressedAsf) {
 
     EXPECT_FALSE(audio::DecodeAsf(std::span(file).first(100)));
     EXPECT_FALSE(audio::DecodeAsf({}));
+}
+
+}  // namespace
+
+namespace {
+
+/// Notes each offset at which the file is opened.
+audio::AsfStretches::Opener OpenInMemory(const std::vector<std::byte>& file,
+                                         std::vector<std::uint64_t>* opened = nullptr) {
+    return [&file, opened](std::uint64_t offset) -> audio::AsfStretches::Reader {
+        if (opened)
+            opened->push_back(offset);
+        if (offset > file.size())
+            return {};
+        return [rest = std::span(file).subspan(static_cast<std::size_t>(offset))](std::span<std::byte> buffer) mutable {
+            const std::size_t count = std::min(rest.size(), buffer.size());
+            std::copy_n(rest.begin(), count, buffer.begin());
+            rest = rest.subspan(count);
+            return static_cast<int>(count);
+        };
+    };
+}
+
+TEST(AsfStretches, DecodesEveryStretchAsTheWholeFileDoes) {
+    // Chords, a noise and clicks, so that the codec changes its block sizes as it does in music.
+    constexpr int kFrames = 6 * 44100;
+    const std::vector<std::byte> file = EncodeAsf(2, kFrames, 320000, [](int channel, int i) {
+        const double t = static_cast<double>(i) / 44100;
+        const double chord = 0.2 * std::sin(2 * std::numbers::pi * (220 + 110 * channel) * t) +
+                             0.15 * std::sin(2 * std::numbers::pi * 277.2 * t * (1 + t / 10));
+        const double noise = static_cast<double>((static_cast<std::uint32_t>(i) * 2654435761u) >> 8) / (1 << 24) - 0.5;
+        const bool click = i % 13230 < 64;
+        return static_cast<float>(chord + noise * (i % 88200 < 44100 ? 0.05 : 0.3) + (click ? 0.6 : 0.0));
+    });
+    const auto whole = audio::DecodeAsf(file);
+    std::vector<std::uint64_t> opened;
+    const auto sound = audio::AsfStretches::Index(OpenInMemory(file, &opened));
+    ASSERT_TRUE(whole && sound);
+    ASSERT_EQ(sound->Frames() * 2, whole->samples.size());
+    EXPECT_EQ(sound->Channels(), 2);
+    EXPECT_EQ(sound->SampleRate(), 44100);
+
+    const auto expected = [&](std::size_t first, std::size_t frames) {
+        std::vector<std::int16_t> samples(frames * 2);
+        for (std::size_t i = 0; i < samples.size() && first * 2 + i < whole->samples.size(); ++i)
+            samples[i] = whole->samples[first * 2 + i];
+        return samples;
+    };
+    for (std::size_t first = 0; first < sound->Frames() + 5000; first += 7919) {
+        for (const std::size_t frames : {std::size_t{1}, std::size_t{3000}, std::size_t{50000}}) {
+            std::vector<std::int16_t> read(frames * 2, 1);
+            ASSERT_TRUE(sound->Read(first, read));
+            ASSERT_EQ(read, expected(first, frames)) << first << " " << frames;
+        }
+    }
+    // A stretch is decoded from near where it lies, not from the start.
+    for (const std::size_t first : {std::size_t{44100}, sound->Frames() - 10}) {
+        opened.clear();
+        std::vector<std::int16_t> read(200);
+        ASSERT_TRUE(sound->Read(first, read));
+        EXPECT_EQ(read, expected(first, 100));
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_GT(opened.front(), file.size() * (first - 20000) / sound->Frames()) << first;
+    }
+    std::vector<std::int16_t> all(whole->samples.size());
+    ASSERT_TRUE(sound->Read(0, all));
+    EXPECT_EQ(all, whole->samples);
+}
+
+TEST(AsfStretches, RefusesAFileThatIsNotWhole) {
+    const std::vector<std::byte> file = EncodeTone();
+    const std::vector<std::byte> cut(file.begin(), file.begin() + 100);
+    const std::vector<std::byte> none;
+    EXPECT_FALSE(audio::AsfStretches::Index(OpenInMemory(cut)));
+    EXPECT_FALSE(audio::AsfStretches::Index(OpenInMemory(none)));
+    EXPECT_FALSE(audio::AsfStretches::Index({}));
 }
 
 }  // namespace
