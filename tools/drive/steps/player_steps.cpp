@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include "gamedata/events/prism_break_game_data.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/play_options.h"
@@ -42,12 +45,26 @@ std::pair<std::int64_t, std::int64_t> PrismBreakTotals() {
     return totals;
 }
 
+/// How many appeal cards the player owns, and how many they have drawn in every generator group.
+std::pair<std::int64_t, std::int64_t> AppealCardTotals() {
+    std::pair<std::int64_t, std::int64_t> totals;
+    totals.first = std::ranges::count_if(gamedata::GetPlayerItems().GetItems(gamedata::ItemType::AppealCard),
+                                         [](const PlayerItem& item) { return item.IsOwned(); });
+    for (int group = 0; group < gamedata::Param::AppealCardDraws.count; ++group)
+        totals.second += gamedata::GetPlayerParam(gamedata::Param::AppealCardDraws[group]);
+    return totals;
+}
+
 void ExpectPlayerField(Session&, const Arguments& arguments) {
     const PlayerInfo& player = gamedata::GetPlayerInfo();
     const auto [prismEnergy, prismGathered] = PrismBreakTotals();
+    const auto [appealCards, appealCardDraws] = AppealCardTotals();
     const std::map<std::string, std::int64_t> fields = {
         {"play_count", player.playCount},
         {"blocks", player.gamecoinBlock},
+        {"packets", player.gamecoinPacket},
+        {"appeal_cards", appealCards},
+        {"appeal_card_draws", appealCardDraws},
         {"gauge_option", static_cast<std::int64_t>(GetPlayerSettingSwitchState())},
         {"adventure_character", gamedata::GetPlayerParam(gamedata::Param::AdventureCharacter)},
         {"prism_energy", prismEnergy},
