@@ -115,13 +115,16 @@ void Emit(LogLevel level, const char* category, const char* format, std::va_list
 
     Log& log = GetLog();
     const std::scoped_lock lock(log.lock);
-    const std::string formatted = FormatLine(line);
-    if (level >= log.consoleLevel) {
-        std::fputs(formatted.c_str(), stderr);
-        std::fflush(stderr);
+    const bool toConsole = level >= log.consoleLevel;
+    if (toConsole || log.file >= 0) {
+        const std::string formatted = FormatLine(line);
+        if (toConsole) {
+            std::fputs(formatted.c_str(), stderr);
+            std::fflush(stderr);
+        }
+        if (log.file >= 0)
+            WriteToFile(log, formatted);
     }
-    if (log.file >= 0)
-        WriteToFile(log, formatted);
     for (const Receiver* receive : log.receivers)
         (*receive)(line);
 }
