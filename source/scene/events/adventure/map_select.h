@@ -30,7 +30,9 @@ public:
     static constexpr int kListSlots = 7;
     static constexpr std::uint32_t kTutorialGuardMs = 2500;
     static constexpr std::uint32_t kTutorialCloseMs = 15000;
-    static constexpr double kStartGuardMs = 250;
+    // A press counts once more than this has passed since the last accepted one: just under 250 ms, so
+    // that a press falling on the 250 ms frame by the stepped clock's rounding still counts.
+    static constexpr double kStartGuardMs = 249.9999;
 
     CMapSelectComponent();
     ~CMapSelectComponent();
