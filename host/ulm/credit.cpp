@@ -32,8 +32,13 @@ std::optional<int> GetPrice(int playType) {
     return options[kFreePlayByte] == 1 && IsStart(playType) ? 0 : options[playType];
 }
 
+/// The credits and coins as counted, which may not have reached the disc yet.
+UlmCreditStatus GetCounted() {
+    return {ulm::LoadNumber("credits", kMostCredits), ulm::LoadNumber("coins", kMostCredits)};
+}
+
 void Store(const UlmCreditStatus& status) {
-    if (status != ulm_credit_get_status())
+    if (status != GetCounted())
         ulm::StoreNumbers({{"credits", status.credits}, {"coins", status.coins}});
 }
 
@@ -47,7 +52,7 @@ int Held(std::string_view name, std::int64_t count) {
 }
 
 void AddCredits(int credits) {
-    UlmCreditStatus status = ulm_credit_get_status();
+    UlmCreditStatus status = GetCounted();
     status.credits = Held("credits", std::int64_t{status.credits} + credits);
     Store(status);
 }
@@ -64,7 +69,9 @@ std::optional<ulm::CoinRatio> ulm::GetCoinRatio() {
 }
 
 UlmCreditStatus ulm_credit_get_status() {
-    return {ulm::LoadNumber("credits", kMostCredits), ulm::LoadNumber("coins", kMostCredits)};
+    // A credit bought counts once it is on the disc, and one spent at once.
+    const int credits = ulm::LoadKeptNumber("credits", kMostCredits);
+    return {std::min(credits, GetCounted().credits), ulm::LoadKeptNumber("coins", kMostCredits)};
 }
 
 std::optional<int> ulm_credit_confirm(int playType) {
@@ -85,7 +92,7 @@ bool ulm_credit_consume(int playType) {
 }
 
 void ulm_credit_coin_throw(int coins) {
-    UlmCreditStatus status = ulm_credit_get_status();
+    UlmCreditStatus status = GetCounted();
     std::int64_t allCoins = std::int64_t{status.coins} + std::max(coins, 0);
     if (const auto ratio = ulm::GetCoinRatio()) {
         status.credits = Held("credits", status.credits + allCoins / ratio->coins * ratio->credits);

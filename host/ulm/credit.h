@@ -25,6 +25,8 @@ struct UlmCreditStatus {
 
     bool operator==(const UlmCreditStatus&) const = default;
 };
+/// As the cabinet's storage holds them, so that a kill at any moment keeps every credit that was shown or could be
+/// spent: a credit that a coin buys counts once its write has passed (a frame or so later), one spent at once.
 UlmCreditStatus ulm_credit_get_status();
 
 /// The credits that are missing for a play type; nothing when it has no price. In free play every start is free.

@@ -28,7 +28,11 @@ private:
 /// A number that outlives a restart; 0 at first. One outside 0 to `most` was not written by the library: it is
 /// logged with the file set aside, and starts again from 0.
 int LoadNumber(std::string_view name, int most = INT_MAX);
+/// Stores the numbers; their file is written on a thread of its own.
 void StoreNumbers(std::initializer_list<std::pair<std::string_view, int>> numbers);
+/// A number as its file holds it now, which a kill at this moment would keep: the one counted once its write has
+/// passed, or while the file cannot be written (then nothing is kept over a restart in any case).
+int LoadKeptNumber(std::string_view name, int most = INT_MAX);
 /// False while the numbers cannot be written (a full disk, a folder in the file's place), the write tried again every
 /// few seconds, or while their storage is short of the room that it keeps for them.
 bool IsStoredStateKept();

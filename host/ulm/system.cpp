@@ -1,12 +1,14 @@
 #include "host/ulm/system.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "host/service/settings.h"
 #include "host/ulm/internal.h"
 #include "host/ulm/net.h"
 #include "host/ulm/orbcoin.h"
 #include "host/ulm/state_file.h"
+#include "host/ulm/state_saver.h"
 #include "host/zel/env.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
@@ -60,8 +62,11 @@ private:
 
 struct Library {
     ZelTree stored;
-    /// The last write of the stored numbers failed; when it was tried, if it was.
-    bool unwritten = false;
+    /// The stored numbers as the file holds them, read again from the saver after each write that passes.
+    ZelTree kept;
+    std::uint64_t keptWrites = 0;
+    std::unique_ptr<ulm::StateSaver> saver;
+    /// When the stored numbers were last written, if they were.
     std::optional<zel::Duration> lastWrite;
     bool shortOfRoom = false;
     std::optional<ulm::Operation> start;
@@ -72,22 +77,19 @@ struct Library {
 } g_library;
 
 ZelNode* GetStoredState() {
-    if (!g_library.stored)
+    if (!g_library.stored) {
         g_library.stored = ulm::ReadStateFile(kStatePath);
+        std::string held = zel_property_write(g_library.stored.get());
+        g_library.kept = zel_property_read_memory(held);
+        g_library.saver = std::make_unique<ulm::StateSaver>(kStatePath, std::move(held));
+    }
     return zel_property_node_create(g_library.stored.get(), ZelType::Void, "ulm");
 }
 
-/// Logs only the changes: the first write that fails, and the first that passes after it.
+/// Hands the numbers to the saver; a frame does not wait for the disc.
 void WriteStoredState() {
-    const bool failed = zel_property_write_file(g_library.stored.get(), kStatePath) < 0;
-    if (failed && !g_library.unwritten)
-        zel_log_warning("ulm",
-                        "cannot write %s; what it holds is kept only until a restart, and no coin is taken "
-                        "until it can be written again",
-                        kStatePath);
-    else if (!failed && g_library.unwritten)
-        zel_log_info("ulm", "%s is written again; coins are taken", kStatePath);
-    g_library.unwritten = failed;
+    GetStoredState();
+    g_library.saver->Save(zel_property_write(g_library.stored.get()));
     g_library.lastWrite = zel::Now();
 }
 
@@ -155,13 +157,27 @@ void StoreNumbers(std::initializer_list<std::pair<std::string_view, int>> number
     WriteStoredState();
 }
 
+int LoadKeptNumber(std::string_view name, int most) {
+    const int counted = LoadNumber(name, most);
+    const StateSaver& saver = *g_library.saver;
+    if (!saver.IsWaiting() || saver.IsFailing())
+        return counted;
+    if (std::string held; saver.ReadKept(g_library.keptWrites, held))
+        g_library.kept = zel_property_read_memory(held);
+    const ZelNode* kept = zel_property_search(g_library.kept.get(), "ulm");
+    return std::clamp(zel::ReadOr(kept, name, 0), 0, most);
+}
+
 bool IsStoredStateKept() {
     constexpr zel::Duration kRetry = std::chrono::seconds(5);
-    // Before the first coin is taken, a write shows whether it can be kept.
+    // Before the first coin is taken, a write shows whether it can be kept; that one, and each try again while the
+    // file cannot be written, is waited for.
     GetStoredState();
-    if (!g_library.lastWrite || (g_library.unwritten && zel::Now() - *g_library.lastWrite >= kRetry))
+    if (!g_library.lastWrite || (g_library.saver->IsFailing() && zel::Now() - *g_library.lastWrite >= kRetry)) {
         WriteStoredState();
-    return HasRoomForStoredState() && !g_library.unwritten;
+        g_library.saver->Finish();
+    }
+    return HasRoomForStoredState() && !g_library.saver->IsFailing();
 }
 
 }  // namespace ulm

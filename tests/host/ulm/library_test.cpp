@@ -17,6 +17,8 @@ using test::ServiceRig;
 using Result = UlmOrbcoinResult;
 
 constexpr const char* kState = "/dev/nvram/ulm_state.xml";
+/// Within which a save that a frame hands over has reached the disc.
+constexpr auto kFrame = 16ms;
 
 class ServiceLibrary : public ::testing::Test {
 protected:
@@ -65,11 +67,34 @@ TEST_F(ServiceLibrary, GivesAReferenceIdOnlyForTheRightPin) {
     EXPECT_FALSE(log.Contains("7391"));
 }
 
+TEST_F(ServiceLibrary, CountsABoughtCreditOnceItIsOnTheDiscAndASpentOneAtOnce) {
+    CreditOptionRecord options{0, 1};
+    options[59] = 1;  // A coin gives a credit.
+    ulm_credit_update_option_blocking(options);
+    ASSERT_TRUE(ulm_credit_takes_coins());
+    const auto heldCredits = [&] { return zel::ReadFile(kState).value_or("").find("<credits __type=\"s32\">1<"); };
+    ulm_credit_coin_throw(1);
+    // The frame that took the coin does not wait for the disc, and shows nothing that a kill would lose.
+    EXPECT_EQ(heldCredits(), std::string::npos);
+    EXPECT_EQ(ulm_credit_get_status().credits, 0);
+    EXPECT_EQ(ulm_credit_confirm(UlmPlayType::kLightStart), 1);
+    EXPECT_FALSE(ulm_credit_consume(UlmPlayType::kLightStart));
+    zel::SleepFor(kFrame);
+    EXPECT_NE(heldCredits(), std::string::npos);
+    EXPECT_EQ(ulm_credit_get_status().credits, 1);
+    EXPECT_TRUE(ulm_credit_consume(UlmPlayType::kLightStart));
+    EXPECT_EQ(ulm_credit_get_status().credits, 0);
+    EXPECT_FALSE(ulm_credit_consume(UlmPlayType::kLightStart));
+    ulm_exit();
+    EXPECT_EQ(ulm_credit_get_status().credits, 0);
+}
+
 TEST_F(ServiceLibrary, KeepsCoinsAndCreditsOverARestart) {
     CreditOptionRecord options{0, 2};
     options[59] = 9;  // Two coins give three credits.
     ulm_credit_update_option_blocking(options);
     ulm_credit_coin_throw(3);
+    zel::SleepFor(kFrame);
     EXPECT_TRUE(ulm_credit_consume(UlmPlayType::kLightStart));
     EXPECT_FALSE(ulm_credit_consume(UlmPlayType::kLightStart));
     ulm_exit();
@@ -121,6 +146,7 @@ TEST_F(ServiceLibrary, KeepsWhatADamagedStateFileStillHoldsAndSetsTheFileAside) 
     EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{0, 1}));
     EXPECT_TRUE(log.Contains("credits 2147483647, outside 0 to 99999"));
     ulm_credit_coin_throw(1);
+    zel::SleepFor(kFrame);
     EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{2, 0}));
     ulm_exit();
     EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{2, 0}));

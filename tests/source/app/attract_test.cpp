@@ -22,6 +22,7 @@
 #include "host/ulm/credit.h"
 #include "host/zel/fs.h"
 #include "host/zel/missing.h"
+#include "host/zel/time.h"
 #include "io/developer_config.h"
 #include "io/input.h"
 #include "live2d/crew/async_crew_component.h"
@@ -408,6 +409,8 @@ TEST_F(Attract, TheEcoNoticeComesAfterThreeMinutesAndGoesWithACredit) {
             notices.Update();
         EXPECT_NEAR(frames, 180 * 60, 5);
         ulm_credit_coin_throw(2);
+        // The credit counts once it is on the disc, a frame later.
+        zel::SleepFor(std::chrono::milliseconds(16));
         notices.Update();
         EXPECT_FALSE(notices.IsEcoShown());
     });

@@ -158,10 +158,15 @@ TEST_F(PayKindsTest, AKindIsPaidWithCreditOrEMoneyByItsNumber) {
     ASSERT_TRUE(SaveCoinSettings({}));
     const std::uint32_t price = GetPayKindPrice(kLightCredit).price;
     ASSERT_GT(price, 0U);
+    // A credit counts once it is on the disc, a frame later.
+    constexpr auto kFrame = std::chrono::milliseconds(16);
     for (std::uint32_t credit = 1; credit < price; ++credit)
         ulm_credit_service();
+    zel::SleepFor(kFrame);
     EXPECT_FALSE(CanPayByCredit(kLightCredit));
     ulm_credit_service();
+    EXPECT_FALSE(CanPayByCredit(kLightCredit));
+    zel::SleepFor(kFrame);
     EXPECT_TRUE(CanPayByCredit(kLightCredit));
     EXPECT_FALSE(CanPayByCredit(kPrintCredit, 5)) << "a count that is not sold";
     ASSERT_TRUE(ConsumePayment(kLightCredit));
