@@ -111,11 +111,12 @@ Ticket<bool> GraphicThreadLoader::RequestRelease(ReleaseJob job) {
 
 Ticket<int> GraphicThreadLoader::RequestReleaseIf(ReleaseIfJob job) {
     QueuedReleaseIf request{std::move(job)};
-    if (!request.job.cancelPending && !MayRelease(request.job)) {
-        request.ticket->Answer(0);
-        return request.ticket;
-    }
-    return Enqueue(std::move(request));
+    // Their packages are given back here, with no lock held.
+    const std::optional<std::vector<Hold>> released = ReleaseAtOnce(request.job);
+    if (!released)
+        return Enqueue(std::move(request));
+    request.ticket->Answer(static_cast<int>(released->size()));
+    return request.ticket;
 }
 
 CFileData* GraphicThreadLoader::Share(const LoadJob& job) {
@@ -134,17 +135,53 @@ CFileData* GraphicThreadLoader::Share(const LoadJob& job) {
     return package;
 }
 
-bool GraphicThreadLoader::MayRelease(const ReleaseIfJob& job) const {
-    const std::scoped_lock lock(m_tableMutex);
-    if (m_loading && job.condition(*m_loading))
-        return true;
-    for (const auto& holds : m_table | std::views::values) {
-        for (const Hold& hold : holds | std::views::values) {
-            if (job.condition(hold.detail))
-                return true;
+std::optional<std::vector<GraphicThreadLoader::Hold>> GraphicThreadLoader::ReleaseAtOnce(const ReleaseIfJob& job) {
+    const std::scoped_lock requestLock(m_requestMutex);
+    const std::scoped_lock tableLock(m_tableMutex);
+    if (m_closed || (m_loading && job.condition(*m_loading)))
+        return std::nullopt;
+    std::erase_if(m_requests, [&](auto& request) {
+        const auto* load = std::get_if<QueuedLoad>(&request);
+        const bool cancelled = load && job.cancelPending && job.condition(DetailOf(load->job));
+        if (cancelled)
+            load->AnswerUndone();
+        return cancelled;
+    });
+    CancelWaitingLoads(job);
+    std::vector<Hold> released;
+    for (auto& holds : m_table | std::views::values) {
+        for (auto entry = holds.begin(); entry != holds.end();) {
+            if (!job.condition(entry->second.detail)) {
+                ++entry;
+                continue;
+            }
+            LogRelease(entry->second.detail.path);
+            released.push_back(std::move(entry->second));
+            entry = holds.erase(entry);
         }
     }
-    return false;
+    std::erase_if(m_table, [](const auto& entry) { return entry.second.empty(); });
+    return released;
+}
+
+void GraphicThreadLoader::CancelWaitingLoads(const ReleaseIfJob& job) {
+    std::erase_if(m_loads, [&](const QueuedLoad& load) {
+        const bool cancelled = job.cancelPending && job.condition(DetailOf(load.job));
+        if (cancelled)
+            load.AnswerUndone();
+        return cancelled;
+    });
+}
+
+std::optional<GraphicThreadLoader::QueuedLoad> GraphicThreadLoader::TakeNextLoad() {
+    const std::scoped_lock requestLock(m_requestMutex);
+    if (m_loads.empty())
+        return std::nullopt;
+    QueuedLoad load = std::move(m_loads.front());
+    m_loads.pop_front();
+    const std::scoped_lock tableLock(m_tableMutex);
+    m_loading = DetailOf(load.job);
+    return load;
 }
 
 CFileData* GraphicThreadLoader::FindLoaded(std::string_view path, OwnerKey owner) const {
@@ -178,18 +215,18 @@ void GraphicThreadLoader::Run() {
             request.ticket->Answer(ReleaseIf(request.job));
         for (const QueuedRelease& request : std::exchange(m_releases, {}))
             request.ticket->Answer(Release(request.job));
-        if (!m_loads.empty()) {
+        if (std::optional<QueuedLoad> load = TakeNextLoad()) {
             // A load queued twice for one owner reads the package once.
-            const LoadJob& job = m_loads.front().job;
-            CFileData* package = FindLoaded(job.path, job.owner);
+            CFileData* package = FindLoaded(load->job.path, load->job.owner);
             if (!package || !package->IsLoaded())
-                package = Load(std::move(m_loads.front().job));
-            m_loads.front().ticket->Answer(package);
-            m_loads.pop_front();
+                package = Load(std::move(load->job));
+            else
+                FinishLoading();
+            load->ticket->Answer(package);
         }
         // A pause between loads leaves the disc and the processor to the game; a request ends it, and a load that a
         // thread waits for has none before it.
-        if (m_loads.empty() || !m_loads.front().job.front)
+        if (!IsFrontLoadWaiting())
             m_requested.Wait(kPause);
     }
 }
@@ -208,12 +245,18 @@ void GraphicThreadLoader::TakeOverRequests() {
     m_requested.Reset();
 }
 
+void GraphicThreadLoader::FinishLoading() {
+    const std::scoped_lock lock(m_tableMutex);
+    m_loading.reset();
+}
+
+bool GraphicThreadLoader::IsFrontLoadWaiting() {
+    const std::scoped_lock lock(m_requestMutex);
+    return !m_loads.empty() && m_loads.front().job.front;
+}
+
 CFileData* GraphicThreadLoader::Load(LoadJob job) {
     zel_log_misc(kLogCategory, "LoadingIFS start @Thread: %s", job.path.c_str());
-    {
-        const std::scoped_lock lock(m_tableMutex);
-        m_loading = DetailOf(job);
-    }
     qz2d::SetTextureMode(static_cast<qz2d::TextureMode>(job.textureMode));
     CFileData* package = QZ2D::LoadFileData(QZ2D::kGraphicsRoot, job.path, job.level, job.inMemory);
     const std::scoped_lock lock(m_tableMutex);
@@ -241,13 +284,10 @@ bool GraphicThreadLoader::Release(const ReleaseJob& job) {
 }
 
 int GraphicThreadLoader::ReleaseIf(const ReleaseIfJob& job) {
-    std::erase_if(m_loads, [&](const QueuedLoad& load) {
-        const bool cancelled = job.cancelPending && job.condition(DetailOf(load.job));
-        if (cancelled)
-            load.AnswerUndone();
-        return cancelled;
-    });
-
+    {
+        const std::scoped_lock lock(m_requestMutex);
+        CancelWaitingLoads(job);
+    }
     const std::scoped_lock lock(m_tableMutex);
     std::size_t count = 0;
     for (auto& [path, holds] : m_table) {
