@@ -104,6 +104,24 @@ TEST_F(CardGenerators, RedrawsReachCardsThatTheRatesNeverGive) {
     EXPECT_THAT(ids, ElementsAre(3, 1, 1, 1));
 }
 
+// A definition joins the list only with an id above 0 and a rarity for every card (card 0 has none);
+// one with a listed id takes its place.
+TEST_F(CardGenerators, OnlyADefinitionWithAnIdAndRaritiesJoinsTheList) {
+    auto& catalogue = gamedata::GameData<CGeneratorTypeInfoData>();
+    catalogue.Reset();
+    const auto define = [](int id, const char* cards) {
+        return gamedata::GeneratorDefinition{.id = id, .frame = "pink", .cards = cards, .rates = kRates};
+    };
+    EXPECT_EQ(catalogue.AddOrReplace(define(0, "1")), 0);
+    EXPECT_EQ(catalogue.AddOrReplace(define(-1, "1")), 0);
+    EXPECT_EQ(catalogue.AddOrReplace(define(5, "0-1")), 0);
+    EXPECT_EQ(catalogue.AddOrReplace(define(5, "1")), 1);
+    EXPECT_EQ(catalogue.AddOrReplace(define(6, "1")), 2);
+    EXPECT_EQ(catalogue.AddOrReplace(define(5, "2")), 2);
+    ASSERT_NE(catalogue.Find(5), nullptr);
+    EXPECT_EQ(catalogue.GetGenerators()[0].cards.front().id, 2);
+}
+
 TEST_F(CardGenerators, TheServiceReplacesAndRemovesGenerators) {
     const auto entry = [](int id, const char* frame, int kind, const char* cards = "1") {
         return Xml("info", {{"extend_type", 7},
