@@ -7,6 +7,8 @@
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/node_reader.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/text/translations.h"
+#include "platform/region.h"
 #include "platform/text/format.h"
 
 namespace {
@@ -20,6 +22,16 @@ struct Tables {
     std::array<ZudaRozudEntry, gamedata::kZudaRozudEntryCount> entries;
 };
 
+/// A text in the region's language. Korea reads the translations table's Korean of its Japanese, where that has one.
+std::string ReadShownText(platform::PropertyNode node, std::string_view path) {
+    if (GetRegionCode() == platform::RegionCode::K) {
+        const std::string japanese = gamedata::ReadStoredText(node, "ja@");
+        if (const std::string_view korean = gamedata::TranslateText(japanese); !japanese.empty() && korean != japanese)
+            return std::string(korean);
+    }
+    return gamedata::ReadRegionText(node, path);
+}
+
 constexpr bool IsCourseNumber(int course) {
     return course >= 0 && course < gamedata::kZudaRozudCourseCount;
 }
@@ -32,7 +44,7 @@ std::vector<ZudaRozudDialogueLine> ReadPage(platform::PropertyNode page, const s
     std::vector<ZudaRozudDialogueLine> lines;
     for (platform::PropertyNode line : page.All("line")) {
         lines.push_back({FormatString("fukidashi_%d_usr", line.Get("bubble@", 1)), line.GetText("speaker@", character),
-                         gamedata::ReadRegionText(line, "")});
+                         ReadShownText(line, "")});
     }
     return lines;
 }
@@ -51,8 +63,8 @@ ZudaRozudEntry ReadEntry(platform::PropertyNode node, platform::PropertyNode cou
         entry.dialoguePages.push_back(ReadPage(page, node.GetText("character@")));
     entry.guideIcon = "chara_icon_" + course.GetText("guide/icon@");
     entry.guideName = gamedata::ReadStoredText(course, "guide/name@");
-    entry.lockedText = gamedata::ReadRegionText(course.Find("guide"), "");
-    entry.openText = gamedata::ReadRegionText(node.Find("open"), "");
+    entry.lockedText = ReadShownText(course.Find("guide"), "");
+    entry.openText = ReadShownText(node.Find("open"), "");
     if (const platform::PropertyNode effect = node.Find("effect")) {
         entry.matchingEffect = {effect.Get("package@"), effect.GetText("movie@"), effect.GetText("sound@"),
                                 effect.Get("priority@")};
@@ -67,7 +79,7 @@ Tables LoadTables() {
         const int courseNumber = course.Get("number@");
         if (!IsCourseNumber(courseNumber))
             continue;
-        tables.courses[courseNumber] = {gamedata::ReadRegionText(course, "title@"), course.GetArray("after@")};
+        tables.courses[courseNumber] = {ReadShownText(course, "title@"), course.GetArray("after@")};
         for (platform::PropertyNode entry : course.All("entry")) {
             if (const int number = entry.Get("number@"); number != 0 && IsEntryNumber(number))
                 tables.entries[number] = ReadEntry(entry, course);

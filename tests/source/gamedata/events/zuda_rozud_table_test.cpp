@@ -7,6 +7,8 @@
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/progress/zuda_rozud_rules.h"
+#include "platform/text/code_page.h"
+#include "platform/text/sjis.h"
 #include "tests/support/game_data_fixture.h"
 
 namespace {
@@ -133,8 +135,12 @@ TEST_F(ZudaRozudTable, AnEntryWhoseMusicIsGoneIsNotOfferedButKeepsItsLoadingEffe
 }
 
 TEST_F(ZudaRozudTable, TextsAreInTheRegionsLanguageAndFallBackToEnglish) {
+    // The course's title is in the code page of a built table, as the translations table knows it.
+    sandbox.Put("/data/others/translations.xml",
+                "<translations><text><ja>余白</ja><en>Margins</en><ko>여백</ko></text></translations>");
     sandbox.Put("/data/others/zuda_rozud.xml", R"(<zuda_rozud>
-        <course number="0" title="The Margins" ja="余白">
+        <course number="0" title="The Margins" ja=")" +
+                                                   std::string("余白"_sjis) + R"(">
             <guide icon="owl" name="Old Quire" ja="先に解放しよう。">Free them first.</guide>
             <entry number="1" music="1" picture="a" character="Doodle">
                 <open ja="戻してあげよう。">Play it back.</open>
@@ -146,8 +152,13 @@ TEST_F(ZudaRozudTable, TextsAreInTheRegionsLanguageAndFallBackToEnglish) {
         char region;
         std::vector<std::string> texts;
     };
-    for (const Case& c : {Case{'A', {"The Margins", "Free them first.", "Play it back.", "Play with me!", "Unsaid"}},
-                          Case{'J', {"余白", "先に解放しよう。", "戻してあげよう。", "遊ぼう！", "Unsaid"}}}) {
+    for (const Case& c :
+         {Case{'A', {"The Margins", "Free them first.", "Play it back.", "Play with me!", "Unsaid"}},
+          Case{'J', {"余白"_sjis, "先に解放しよう。", "戻してあげよう。", "遊ぼう！", "Unsaid"}},
+          // Korea reads the translations table's Korean of a Japanese text, where it has one.
+          Case{'K',
+               {"[f:14]" + ConvertCodePage("여백", platform::CodePage::Utf8, platform::CodePage::Korean),
+                "Free them first.", "Play it back.", "Play with me!", "Unsaid"}}}) {
         SetRegion(c.region);
         BootWithMusics(test::MusicXml(1, ""));
         const ZudaRozudEntry* entry = GetZudaRozudEntry(1);
