@@ -111,12 +111,11 @@ Ticket<bool> GraphicThreadLoader::RequestRelease(ReleaseJob job) {
 
 Ticket<int> GraphicThreadLoader::RequestReleaseIf(ReleaseIfJob job) {
     QueuedReleaseIf request{std::move(job)};
-    // Their packages are given back here, with no lock held.
-    const std::optional<std::vector<Hold>> released = ReleaseAtOnce(request.job);
-    if (!released)
-        return Enqueue(std::move(request));
-    request.ticket->Answer(static_cast<int>(released->size()));
-    return request.ticket;
+    if (!request.job.cancelPending && !MayRelease(request.job)) {
+        request.ticket->Answer(0);
+        return request.ticket;
+    }
+    return Enqueue(std::move(request));
 }
 
 CFileData* GraphicThreadLoader::Share(const LoadJob& job) {
@@ -135,53 +134,17 @@ CFileData* GraphicThreadLoader::Share(const LoadJob& job) {
     return package;
 }
 
-std::optional<std::vector<GraphicThreadLoader::Hold>> GraphicThreadLoader::ReleaseAtOnce(const ReleaseIfJob& job) {
-    const std::scoped_lock requestLock(m_requestMutex);
-    const std::scoped_lock tableLock(m_tableMutex);
-    if (m_closed || (m_loading && job.condition(*m_loading)))
-        return std::nullopt;
-    std::erase_if(m_requests, [&](auto& request) {
-        const auto* load = std::get_if<QueuedLoad>(&request);
-        const bool cancelled = load && job.cancelPending && job.condition(DetailOf(load->job));
-        if (cancelled)
-            load->AnswerUndone();
-        return cancelled;
-    });
-    CancelWaitingLoads(job);
-    std::vector<Hold> released;
-    for (auto& holds : m_table | std::views::values) {
-        for (auto entry = holds.begin(); entry != holds.end();) {
-            if (!job.condition(entry->second.detail)) {
-                ++entry;
-                continue;
-            }
-            LogRelease(entry->second.detail.path);
-            released.push_back(std::move(entry->second));
-            entry = holds.erase(entry);
+bool GraphicThreadLoader::MayRelease(const ReleaseIfJob& job) const {
+    const std::scoped_lock lock(m_tableMutex);
+    if (m_loading && job.condition(*m_loading))
+        return true;
+    for (const auto& holds : m_table | std::views::values) {
+        for (const Hold& hold : holds | std::views::values) {
+            if (job.condition(hold.detail))
+                return true;
         }
     }
-    std::erase_if(m_table, [](const auto& entry) { return entry.second.empty(); });
-    return released;
-}
-
-void GraphicThreadLoader::CancelWaitingLoads(const ReleaseIfJob& job) {
-    std::erase_if(m_loads, [&](const QueuedLoad& load) {
-        const bool cancelled = job.cancelPending && job.condition(DetailOf(load.job));
-        if (cancelled)
-            load.AnswerUndone();
-        return cancelled;
-    });
-}
-
-std::optional<GraphicThreadLoader::QueuedLoad> GraphicThreadLoader::TakeNextLoad() {
-    const std::scoped_lock requestLock(m_requestMutex);
-    if (m_loads.empty())
-        return std::nullopt;
-    QueuedLoad load = std::move(m_loads.front());
-    m_loads.pop_front();
-    const std::scoped_lock tableLock(m_tableMutex);
-    m_loading = DetailOf(load.job);
-    return load;
+    return false;
 }
 
 CFileData* GraphicThreadLoader::FindLoaded(std::string_view path, OwnerKey owner) const {
@@ -215,18 +178,18 @@ void GraphicThreadLoader::Run() {
             request.ticket->Answer(ReleaseIf(request.job));
         for (const QueuedRelease& request : std::exchange(m_releases, {}))
             request.ticket->Answer(Release(request.job));
-        if (std::optional<QueuedLoad> load = TakeNextLoad()) {
+        if (!m_loads.empty()) {
             // A load queued twice for one owner reads the package once.
-            CFileData* package = FindLoaded(load->job.path, load->job.owner);
+            const LoadJob& job = m_loads.front().job;
+            CFileData* package = FindLoaded(job.path, job.owner);
             if (!package || !package->IsLoaded())
-                package = Load(std::move(load->job));
-            else
-                FinishLoading();
-            load->ticket->Answer(package);
+                package = Load(std::move(m_loads.front().job));
+            m_loads.front().ticket->Answer(package);
+            m_loads.pop_front();
         }
         // A pause between loads leaves the disc and the processor to the game; a request ends it, and a load that a
         // thread waits for has none before it.
-        if (!IsFrontLoadWaiting())
+        if (m_loads.empty() || !m_loads.front().job.front)
             m_requested.Wait(kPause);
     }
 }
@@ -245,18 +208,12 @@ void GraphicThreadLoader::TakeOverRequests() {
     m_requested.Reset();
 }
 
-void GraphicThreadLoader::FinishLoading() {
-    const std::scoped_lock lock(m_tableMutex);
-    m_loading.reset();
-}
-
-bool GraphicThreadLoader::IsFrontLoadWaiting() {
-    const std::scoped_lock lock(m_requestMutex);
-    return !m_loads.empty() && m_loads.front().job.front;
-}
-
 CFileData* GraphicThreadLoader::Load(LoadJob job) {
     zel_log_misc(kLogCategory, "LoadingIFS start @Thread: %s", job.path.c_str());
+    {
+        const std::scoped_lock lock(m_tableMutex);
+        m_loading = DetailOf(job);
+    }
     qz2d::SetTextureMode(static_cast<qz2d::TextureMode>(job.textureMode));
     CFileData* package = QZ2D::LoadFileData(QZ2D::kGraphicsRoot, job.path, job.level, job.inMemory);
     const std::scoped_lock lock(m_tableMutex);
@@ -284,10 +241,13 @@ bool GraphicThreadLoader::Release(const ReleaseJob& job) {
 }
 
 int GraphicThreadLoader::ReleaseIf(const ReleaseIfJob& job) {
-    {
-        const std::scoped_lock lock(m_requestMutex);
-        CancelWaitingLoads(job);
-    }
+    std::erase_if(m_loads, [&](const QueuedLoad& load) {
+        const bool cancelled = job.cancelPending && job.condition(DetailOf(load.job));
+        if (cancelled)
+            load.AnswerUndone();
+        return cancelled;
+    });
+
     const std::scoped_lock lock(m_tableMutex);
     std::size_t count = 0;
     for (auto& [path, holds] : m_table) {

@@ -84,8 +84,8 @@ public:
     Ticket<QZ2D::CFileData*> RequestLoad(LoadJob job);
     /// Answers whether the path's last owner went.
     Ticket<bool> RequestRelease(ReleaseJob job);
-    /// Answers how many holds went. Unless the load in progress matches, it is done at once on the thread that asks,
-    /// without waiting for that load: the loads that wait and match are cancelled, and the holds that match go.
+    /// Answers how many holds went. One that cancels nothing, when no hold and no load in progress matches, is
+    /// answered at once: the loader would release nothing either, after the load that it is busy with.
     Ticket<int> RequestReleaseIf(ReleaseIfJob job);
 
     QZ2D::CFileData* FindLoaded(std::string_view path, OwnerKey owner) const;
@@ -118,15 +118,7 @@ private:
     void TakeOverRequests();
     /// Adds the owner's hold on a package that another owner holds read; null when there is none.
     QZ2D::CFileData* Share(const LoadJob& job);
-    /// The holds that match, taken off the table, and the loads that wait and match answered, on the thread that
-    /// asks; nothing where the load in progress matches.
-    std::optional<std::vector<Hold>> ReleaseAtOnce(const ReleaseIfJob& job);
-    /// Under m_requestMutex.
-    void CancelWaitingLoads(const ReleaseIfJob& job);
-    /// The next load, which is then the load in progress.
-    std::optional<QueuedLoad> TakeNextLoad();
-    void FinishLoading();
-    bool IsFrontLoadWaiting();
+    bool MayRelease(const ReleaseIfJob& job) const;
     QZ2D::CFileData* Load(LoadJob job);
     bool Release(const ReleaseJob& job);
     int ReleaseIf(const ReleaseIfJob& job);
@@ -141,15 +133,13 @@ private:
     std::vector<std::variant<QueuedLoad, QueuedRelease, QueuedReleaseIf>> m_requests;
     bool m_closed = false;
 
-    /// Taken after m_requestMutex where both are.
     mutable zel::Mutex m_tableMutex;
     std::map<std::string, std::map<OwnerKey, Hold>, std::less<>> m_table;
     /// The load that the loader is busy with, under m_tableMutex.
     std::optional<IfsFileDetail> m_loading;
 
-    /// The loads that wait, under m_requestMutex.
-    std::deque<QueuedLoad> m_loads;
     // The loader thread's own.
+    std::deque<QueuedLoad> m_loads;
     std::vector<QueuedRelease> m_releases;
     std::vector<QueuedReleaseIf> m_conditionalReleases;
 };
