@@ -4,6 +4,7 @@
 #include "game/view/hud/megamix_jacket_preview.h"
 #include "game/view/hud/megamix_track_info.h"
 #include "game/view/hud/megamix_tw_gauge.h"
+#include "platform/text/format.h"
 #include "tests/support/package_stage.h"
 
 namespace Game::Hud {
@@ -70,6 +71,34 @@ TEST_F(MegamixStage, TheTrackInfoStartsWithoutScoreMarksAndACountersEffectStands
     counter.ShowAdded(3);
     Advance();
     EXPECT_TRUE(side->GetMovieClip("eff_left_usr")->IsPlaying());
+}
+
+bool Overlap(const QZ2D::Bounds& a, const QZ2D::Bounds& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The four candidates of the next piece stand over the foot of the field: none of them, nor one lifted by a first
+// press, covers a player's panel or the kastro gauge with its level.
+TEST_F(MegamixStage, TheCandidatesStandClearOfThePlayersPanelsAndTheKastroGauge) {
+    constexpr float kLift = 24;
+    const SharedLayer hud = Field::MakeLayer(kMegamixPackage, "megamix_main", 41);
+    const SharedLayer tray = Field::MakeLayer(kMegamixPackage, "mm_select", 42);
+    hud->SetFrameLabel("loop", false, false);
+    tray->SetFrameLabel("select_wait", false, false);
+    Advance();
+    for (int candidate = 1; candidate <= 4; ++candidate) {
+        const std::string name = FormatString("mm_jk0%d_usr", candidate);
+        ASSERT_NE(tray->GetMovieClip(name), nullptr) << name;
+        QZ2D::Bounds box = tray->GetMovieClip(name)->GetScreenBounds();
+        ASSERT_GT(box.bottom - box.top, 200) << name;
+        box.top -= kLift;
+        for (const char* part : {"player_l_usr", "player_r_usr", "egauge_usr", "egauge_usr/gauge_twlv_usr"}) {
+            ASSERT_NE(hud->GetMovieClip(part), nullptr) << part;
+            const QZ2D::Bounds other = hud->GetMovieClip(part)->GetScreenBounds();
+            EXPECT_FALSE(Overlap(box, other))
+                << name << " from " << box.top << " and " << part << " down to " << other.bottom;
+        }
+    }
 }
 
 class MegamixHudStage : public test::PackageStage {

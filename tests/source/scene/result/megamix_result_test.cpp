@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "game/view/field/field_layers.h"
 #include "scene/result/megamix/megamix_result_panel.h"
+#include "tests/support/package_stage.h"
 
 namespace {
+
+constexpr int kMegamixResultPackage = 371;
 
 TEST(MegamixResult, ATurnsTugOfWarLeansByTheScoreDifference) {
     EXPECT_EQ(CResultAllComponentMegamix::GetGaugeFrame(9990000, 9984000, 20), 12u);
@@ -10,6 +16,34 @@ TEST(MegamixResult, ATurnsTugOfWarLeansByTheScoreDifference) {
     EXPECT_EQ(CResultAllComponentMegamix::GetGaugeFrame(0, 60000, 20), 0u);
     EXPECT_EQ(CResultAllComponentMegamix::GetGaugeFrame(10000000, 0, 20), 20u);
     EXPECT_EQ(CResultAllComponentMegamix::GetGaugeFrame(10000000, 0, 0), 0u);
+}
+
+class MegamixResultLayout : public test::PackageStage {
+protected:
+    void SetUp() override {
+        PackageStage::SetUp();
+        LoadPackages({kMegamixResultPackage});
+    }
+};
+
+// The total points of each player stand under that player's panel, centred on it, and below it.
+TEST_F(MegamixResultLayout, EachPlayersTotalStandsUnderThatPlayer) {
+    const Game::Field::SharedLayer result = Game::Field::MakeLayer(kMegamixResultPackage, "result_all_megamix", 40);
+    result->SetFrameLabel("loop", false, false);
+    Advance();
+    for (const char* side : {"left", "right"}) {
+        const std::string player = std::string("info_player_usr/player_") + side + "_usr";
+        const std::string total = std::string("info_turn_usr/num_star_all_") + side + "_usr";
+        ASSERT_NE(result->GetMovieClip(player), nullptr) << player;
+        ASSERT_NE(result->GetMovieClip(total), nullptr) << total;
+        const QZ2D::Bounds panel = result->GetMovieClip(player)->GetScreenBounds();
+        const QZ2D::Bounds number = result->GetMovieClip(total)->GetScreenBounds();
+        const float panelCentre = (panel.left + panel.right) / 2;
+        const float numberCentre = (number.left + number.right) / 2;
+        EXPECT_LE(std::abs(numberCentre - panelCentre), (panel.right - panel.left) / 10)
+            << side << ": the total's centre " << numberCentre << ", the panel's " << panelCentre;
+        EXPECT_GE(number.top, panel.bottom) << side;
+    }
 }
 
 }  // namespace
