@@ -55,16 +55,29 @@ std::pair<std::int64_t, std::int64_t> AppealCardTotals() {
     return totals;
 }
 
+/// The points that the player's plays have taken from every Zuda Rozud entry, and how many of its courses are done.
+std::pair<std::int64_t, std::int64_t> ZudaRozudTotals() {
+    std::pair<std::int64_t, std::int64_t> totals;
+    for (const PlayerItem& item : gamedata::GetPlayerItems().GetItems(gamedata::ItemType::ZudaRozudDamage))
+        totals.first += GetItemParamValue(item, false);
+    for (int course = 0; course < gamedata::Param::ZudaRozudCourseDone.count; ++course)
+        totals.second += gamedata::GetPlayerParam(gamedata::Param::ZudaRozudCourseDone[course]) != 0 ? 1 : 0;
+    return totals;
+}
+
 void ExpectPlayerField(Session&, const Arguments& arguments) {
     const PlayerInfo& player = gamedata::GetPlayerInfo();
     const auto [prismEnergy, prismGathered] = PrismBreakTotals();
     const auto [appealCards, appealCardDraws] = AppealCardTotals();
+    const auto [zudaRozudDamage, zudaRozudCourses] = ZudaRozudTotals();
     const std::map<std::string, std::int64_t> fields = {
         {"play_count", player.playCount},
         {"blocks", player.gamecoinBlock},
         {"packets", player.gamecoinPacket},
         {"appeal_cards", appealCards},
         {"appeal_card_draws", appealCardDraws},
+        {"zuda_rozud_damage", zudaRozudDamage},
+        {"zuda_rozud_courses_done", zudaRozudCourses},
         {"gauge_option", static_cast<std::int64_t>(GetPlayerSettingSwitchState())},
         {"adventure_character", gamedata::GetPlayerParam(gamedata::Param::AdventureCharacter)},
         {"prism_energy", prismEnergy},
