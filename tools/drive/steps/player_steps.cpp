@@ -6,6 +6,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/play_options.h"
 #include "gamedata/rules/titles.h"
@@ -78,6 +79,8 @@ void ExpectPlayerField(Session&, const Arguments& arguments) {
         {"appeal_card_draws", appealCardDraws},
         {"zuda_rozud_damage", zudaRozudDamage},
         {"zuda_rozud_courses_done", zudaRozudCourses},
+        {"last_music", gamedata::GetPlayerSettings().lastMusicId},
+        {"last_chart", gamedata::GetPlayerSettings().lastMusicType},
         {"gauge_option", static_cast<std::int64_t>(GetPlayerSettingSwitchState())},
         {"adventure_character", gamedata::GetPlayerParam(gamedata::Param::AdventureCharacter)},
         {"prism_energy", prismEnergy},
