@@ -1,3 +1,4 @@
+#include <optional>
 #include <sstream>
 
 #include "game/world/megamix/megamix_battle_world.h"
@@ -134,6 +135,15 @@ void ExpectTurns(Session&, const Arguments& arguments) {
         throw StepFailure("the battle has " + std::to_string(turns.size()) + " turn records");
 }
 
+/// The kind of battle, a number of `ArenaMatchingMode`, that the scenes have asked the matching for.
+void ExpectRequestedBattle(Session&, const Arguments& arguments) {
+    const std::optional<ArenaMatchingMode> kind = GetBattleProgressData()->requestedKind;
+    if (!kind)
+        throw StepFailure("no battle has been asked for");
+    if (static_cast<int>(*kind) != ToInt(arguments[0]))
+        throw StepFailure("battle " + std::to_string(static_cast<int>(*kind)) + " has been asked for");
+}
+
 constexpr Step kSteps[] = {
     {"start megamix select", StartMegamixSelect},
     {"start megamix pair DECK RIVAL_DECK", StartMegamixPair},
@@ -143,6 +153,7 @@ constexpr Step kSteps[] = {
     {"wait megamix segments COUNT", WaitSegments},
     {"wait megamix choice", WaitChoice},
     {"expect megamix turns COUNT", ExpectTurns},
+    {"expect battle KIND asked for", ExpectRequestedBattle},
 };
 
 }  // namespace
