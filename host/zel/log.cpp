@@ -93,11 +93,12 @@ bool Append(Log& log, std::string_view text) {
 /// a line that was cut.
 void WriteToFile(Log& log, const std::string& text) {
     if (log.linesLost > 0) {
-        const std::string notice = std::string(log.lineCut ? "\n" : "") +
-                                   FormatLine({LogLevel::Warning, "log",
-                                               std::to_string(log.linesLost) +
-                                                   " lines could not be written to this file; its storage was full "
-                                                   "or failing"});
+        const std::string notice =
+            std::string(log.lineCut ? "\n" : "") +
+            FormatLine({LogLevel::Warning, "log",
+                        std::to_string(log.linesLost) + (log.linesLost == 1 ? " line" : " lines") +
+                            " could not be written to this file; its storage was full or "
+                            "failing"});
         if (!Append(log, notice)) {
             ++log.linesLost;
             return;

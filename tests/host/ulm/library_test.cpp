@@ -185,7 +185,8 @@ TEST_F(ServiceLibrary, TakesNoCoinWhileTheCreditsCannotBeWrittenOrHaveNoRate) {
     EXPECT_EQ(log.Count("has 0 KiB free, less than the 1024 KiB kept for it; no coin is taken"), 1);
     zel::FillHostStorage(false);
     EXPECT_TRUE(ulm_credit_takes_coins());
-    EXPECT_TRUE(log.Contains(std::string("the storage of ") + kState + " has room again"));
+    EXPECT_TRUE(ulm_credit_takes_coins());
+    EXPECT_EQ(log.Count(std::string("the storage of ") + kState + " has room again"), 1);
 }
 
 TEST_F(ServiceLibrary, NamesAFullDiskUnderTheServiceAsTheCabinetsStorage) {

@@ -57,15 +57,25 @@ TEST(LogFile, CountsTheLinesThatItsStorageCouldNotTakeAfterEndingOneThatWasCut) 
         zel_log_info("test", "lost");
     }
     zel_log_info("test", "after");
+    // Now the storage is full at the end of a line.
+    {
+        const FullStorage full(std::filesystem::file_size(path));
+        zel_log_info("test", "lost whole");
+    }
+    zel_log_info("test", "last");
+    zel_log_info("test", "end");
     zel::SetLogFile({});
 
     const std::vector<std::string> lines = ReadLines(path);
-    ASSERT_EQ(lines.size(), 4U);
+    ASSERT_EQ(lines.size(), 7U);
     EXPECT_THAT(lines[0], EndsWith("I:test: before"));
     EXPECT_THAT(lines[1], Not(HasSubstr("cut short")));
     EXPECT_THAT(lines[2],
                 EndsWith("W:log: 2 lines could not be written to this file; its storage was full or failing"));
     EXPECT_THAT(lines[3], EndsWith("I:test: after"));
+    EXPECT_THAT(lines[4], EndsWith("W:log: 1 line could not be written to this file; its storage was full or failing"));
+    EXPECT_THAT(lines[5], EndsWith("I:test: last"));
+    EXPECT_THAT(lines[6], EndsWith("I:test: end"));
 }
 
 }  // namespace
