@@ -16,6 +16,7 @@
 #include "host/zel/log.h"
 #include "host/zel/thread.h"
 #include "platform/worker_pool.h"
+#include "sound/wave/spliced_wave.h"
 
 namespace ZudorizidiRuzurazo::Battle {
 namespace {
@@ -279,13 +280,13 @@ WavePtr ContextImpl::RegenerateWave(const WaveEvents& events, WavePtr& cache, Re
     WavePtr wave = render(*m_soundResources, events, positions, {changeStart});
     if (!wave)
         return cache;
+    // The piece before the change is shared with the track before, not copied: the candidates and the track in play
+    // differ only in their last pieces.
     const float frames = positions->BeatToSeconds(changeStart) * kFramesPerSecond;
-    const std::size_t copied =
-        std::min({static_cast<std::size_t>(std::max(frames, 0.0f)) * cache->GetFormat().blockAlign,
-                  cache->GetDataSize(), wave->GetDataSize()});
-    std::copy_n(cache->GetData().begin(), copied, wave->GetData().begin());
-    cache = wave;
-    return wave;
+    const std::size_t copied = std::min({static_cast<std::size_t>(std::max(frames, 0.0f)) * cache->GetFormat().channels,
+                                         cache->GetDataSize() / sizeof(std::int16_t), wave->GetSamples().size()});
+    cache = QZSoundLib2017::SplicedWave::Splice(cache, copied, wave);
+    return cache;
 }
 
 }  // namespace

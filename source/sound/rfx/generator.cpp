@@ -24,8 +24,11 @@ bool IsSupported(const WaveBuffer& wave) {
     return false;
 }
 
+/// A copy in one block, also of a wave held in pieces.
 WavePtr CopyWave(const WaveBuffer& wave) {
-    return std::make_shared<WaveDataImpl>(wave.GetFormat(), wave.GetDataSize(), wave.GetData());
+    auto copy = std::make_shared<WaveDataImpl>(wave.GetFormat(), wave.GetDataSize());
+    ReadSamples(wave, 0, copy->GetSamples());
+    return copy;
 }
 
 /// The padded waves of one render. The padded music is let go of at once unless the render writes over it.
@@ -168,7 +171,8 @@ public:
         std::ranges::copy(music, work.begin());
         renderer.ApplyKnobFxList(timeline.knobFxList, music, work, false);
         CopySegments(mix, work, timeline.knobFxList);
-        return CreateWaveFromSamples(kFramesPerSecond, kChannels, std::span(mix).first(main->GetSamples().size()));
+        return CreateWaveFromSamples(kFramesPerSecond, kChannels,
+                                     std::span(mix).first(main->GetDataSize() / sizeof(std::int16_t)));
     }
 
 private:

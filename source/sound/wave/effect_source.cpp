@@ -25,7 +25,8 @@ WavePtr CreateWaveLike(const WaveBuffer& wave, int extraFrames) {
 
 WavePtr PadWaveWithSilence(const WaveBuffer& wave) {
     WavePtr padded = CreateWaveLike(wave, kEffectTailSeconds * static_cast<int>(wave.GetFormat().sampleRate));
-    std::copy_n(wave.GetData().data(), std::min(wave.GetDataSize(), padded->GetDataSize()), padded->GetData().data());
+    const std::span<std::int16_t> samples = padded->GetSamples();
+    ReadSamples(wave, 0, samples.first(std::min(samples.size(), wave.GetDataSize() / sizeof(std::int16_t))));
     return padded;
 }
 
@@ -34,7 +35,10 @@ EffectSource PrepareEffectSource(const WaveBuffer& music, std::span<const WavePt
     source.music = PadWaveWithSilence(music);
     source.sampleCount = static_cast<std::uint32_t>(source.music->GetFrameCount() * music.GetFormat().channels);
     source.boostedMusic = CreateWaveLike(*source.music, 0);
-    std::ranges::transform(music.GetSamples(), source.boostedMusic->GetSamples().begin(), Boost);
+    const std::size_t musicSamples =
+        std::min(music.GetDataSize() / sizeof(std::int16_t), std::size_t{source.sampleCount});
+    std::ranges::transform(source.music->GetSamples().first(musicSamples), source.boostedMusic->GetSamples().begin(),
+                           Boost);
     for (const WavePtr& extra : extras)
         source.extras.push_back(PadWaveWithSilence(*extra));
     return source;

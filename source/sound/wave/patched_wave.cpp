@@ -26,11 +26,7 @@ std::shared_ptr<PatchedWave> PatchedWave::KeepDifferences(WavePtr base, std::spa
 }
 
 void PatchedWave::ReadBase(std::size_t block, std::span<std::int16_t> destination) const {
-    const std::span<const std::int16_t> base = m_base->GetSamples();
-    const std::size_t first = std::min(block * BlockSamples(), base.size());
-    const std::size_t count = std::min(destination.size(), base.size() - first);
-    std::copy_n(base.begin() + static_cast<std::ptrdiff_t>(first), count, destination.begin());
-    std::fill(destination.begin() + static_cast<std::ptrdiff_t>(count), destination.end(), std::int16_t{0});
+    ReadSamples(*m_base, block * BlockSamples(), destination);
 }
 
 void PatchedWave::Write(std::size_t first, std::span<const std::int16_t> samples) {
@@ -59,24 +55,15 @@ std::span<const std::int16_t> PatchedWave::GetSampleRun(std::size_t first) const
     const std::size_t inBlock = std::min(blockSamples, m_sampleCount - block * blockSamples) - offset;
     if (m_blocks[block])
         return {m_blocks[block].get() + offset, inBlock};
-    const std::span<const std::int16_t> base = m_base->GetSamples();
-    if (first < base.size())
-        return base.subspan(first, std::min(inBlock, base.size() - first));
+    const std::span<const std::int16_t> base = m_base->GetSampleRun(first);
+    if (!base.empty())
+        return base.first(std::min(inBlock, base.size()));
     return std::span<const std::int16_t>(m_silence).first(inBlock);
 }
 
 std::size_t PatchedWave::GetOwnSampleCount() const {
     return BlockSamples() *
            static_cast<std::size_t>(std::ranges::count_if(m_blocks, [](const Block& b) { return b != nullptr; }));
-}
-
-std::vector<std::int16_t> CopySamples(const WaveBuffer& wave) {
-    std::vector<std::int16_t> samples;
-    samples.reserve(wave.GetDataSize() / sizeof(std::int16_t));
-    for (std::span<const std::int16_t> run = wave.GetSampleRun(0); !run.empty();
-         run = wave.GetSampleRun(samples.size()))
-        samples.insert(samples.end(), run.begin(), run.end());
-    return samples;
 }
 
 }  // namespace QZSoundLib2017

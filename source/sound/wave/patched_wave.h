@@ -12,7 +12,7 @@ namespace QZSoundLib2017 {
 
 /// A wave that is another one but in some blocks of its own, and silent past the other's end. The layers of a track
 /// differ from each other only where their effects sound, so each holds only those stretches. It is held in pieces:
-/// its samples are read by runs.
+/// its samples are read by runs, and so is its base, which may be held in pieces too.
 class PatchedWave final : public WaveBuffer, IUncopyable {
 public:
     /// Frames in each block that the wave may hold of its own.
@@ -49,8 +49,5 @@ private:
     std::vector<Block> m_blocks;  ///< Null where the base is read.
     std::vector<std::int16_t> m_silence;
 };
-
-/// Every sample of a wave, whether it is held in one block or in pieces.
-std::vector<std::int16_t> CopySamples(const WaveBuffer& wave);
 
 }  // namespace QZSoundLib2017

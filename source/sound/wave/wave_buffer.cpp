@@ -51,6 +51,28 @@ std::span<const std::int16_t> WaveBuffer::GetSampleRun(std::size_t first) const 
     return samples.subspan(std::min(first, samples.size()));
 }
 
+void ReadSamples(const WaveBuffer& wave, std::size_t first, std::span<std::int16_t> destination) {
+    std::size_t filled = 0;
+    while (filled < destination.size()) {
+        const std::span<const std::int16_t> run = wave.GetSampleRun(first + filled);
+        if (run.empty())
+            break;
+        const std::size_t count = std::min(run.size(), destination.size() - filled);
+        std::copy_n(run.begin(), count, destination.begin() + static_cast<std::ptrdiff_t>(filled));
+        filled += count;
+    }
+    std::fill(destination.begin() + static_cast<std::ptrdiff_t>(filled), destination.end(), std::int16_t{0});
+}
+
+std::vector<std::int16_t> CopySamples(const WaveBuffer& wave) {
+    std::vector<std::int16_t> samples;
+    samples.reserve(wave.GetDataSize() / sizeof(std::int16_t));
+    for (std::span<const std::int16_t> run = wave.GetSampleRun(0); !run.empty();
+         run = wave.GetSampleRun(samples.size()))
+        samples.insert(samples.end(), run.begin(), run.end());
+    return samples;
+}
+
 WavePtr CreateWave(int sampleRate, int bitsPerSample, int channels, std::size_t frames) {
     const WaveFormat format = audio::MakePlainFormat(WaveTag::Pcm, sampleRate, bitsPerSample, channels);
     return std::make_shared<WaveDataImpl>(format, format.blockAlign * frames);

@@ -54,6 +54,12 @@ private:
     std::span<std::byte> m_data;
 };
 
+/// Copies the 16-bit samples from sample `first` on, run by run, with silence past the end.
+void ReadSamples(const WaveBuffer& wave, std::size_t first, std::span<std::int16_t> destination);
+
+/// Every sample of a wave, whether it is held in one block or in pieces.
+std::vector<std::int16_t> CopySamples(const WaveBuffer& wave);
+
 /// A silent wave of integer samples.
 WavePtr CreateWave(int sampleRate, int bitsPerSample, int channels, std::size_t frames);
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "generator/battle/battle_conductor.h"
 #include "generator/battle/battle_context.h"
 #include "host/zel/thread.h"
 #include "platform/text/format.h"
+#include "sound/wave/spliced_wave.h"
 #include "tests/source/chart/chart_text.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/sound_rig.h"
@@ -139,17 +142,19 @@ TEST_F(BattleTest, ACardChangesTheTrackOnlyFromWhereItStarts) {
     const auto second = context->GetTrackData();
     EXPECT_TRUE(log.Contains("Regen Partial: StartsFrom"));
     ASSERT_NE(second->GetWave(), first->GetWave());
-    // The first chain ends at beat 16 of its source, laid from beat 0 of the track.
-    const std::size_t unchanged = 4 * 44100 * 4;
-    const auto before = first->GetWave()->GetData().first(unchanged);
-    const auto after = second->GetWave()->GetData().first(unchanged);
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
-    const auto changed = [&](const QZSoundLib2017::WaveBuffer& a, const QZSoundLib2017::WaveBuffer& b) {
-        const std::size_t end = std::min(a.GetDataSize(), b.GetDataSize());
-        return !std::equal(a.GetData().begin() + unchanged * 3, a.GetData().begin() + end,
-                           b.GetData().begin() + unchanged * 3);
-    };
-    EXPECT_TRUE(changed(*first->GetWave(), *second->GetWave()));
+    // The first chain ends at beat 16 of its source, laid from beat 0 of the track: four seconds of stereo.
+    const std::size_t unchanged = 4 * 44100 * 2;
+    const std::vector<std::int16_t> before = QZSoundLib2017::CopySamples(*first->GetWave());
+    const std::vector<std::int16_t> after = QZSoundLib2017::CopySamples(*second->GetWave());
+    ASSERT_GT(before.size(), unchanged * 3);
+    ASSERT_GT(after.size(), unchanged * 3);
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + unchanged, after.begin()));
+    const std::size_t end = std::min(before.size(), after.size());
+    EXPECT_FALSE(std::equal(before.begin() + unchanged * 3, before.begin() + end, after.begin() + unchanged * 3));
+    // What lies before the change is the first track's, not a copy.
+    const auto* pieces = dynamic_cast<const QZSoundLib2017::SplicedWave*>(second->GetWave().get());
+    ASSERT_NE(pieces, nullptr);
+    EXPECT_EQ(pieces->GetHeldSampleCount(), after.size());
     EXPECT_NE(first->GetChartText()->find("#TRACK3"), std::string::npos);
     EXPECT_TRUE(test::Parses(*second->GetChartText()));
     NYLTYPES::NylData chart;

@@ -8,6 +8,7 @@
 #include "sound/wave/effect_source.h"
 #include "sound/wave/patched_wave.h"
 #include "sound/wave/phase_gear_driver.h"
+#include "sound/wave/spliced_wave.h"
 #include "sound/wave/wave_decoding.h"
 #include "tests/support/sound_rig.h"
 
@@ -93,6 +94,40 @@ TEST(PatchedWave, KeepsOnlyTheBlocksThatDifferAndPlaysLikeTheWholeWave) {
             ASSERT_EQ(got[frame].right, expected[frame].right) << frame;
         }
     }
+}
+
+TEST(SplicedWave, ReadsEachRenderFromItsPointOnAndSharesWhatCameBefore) {
+    const auto render = [](std::size_t frames, std::int16_t value) {
+        return CreateWaveFromSamples(44100, 2, std::vector<std::int16_t>(2 * frames, value));
+    };
+    const auto expected = [](std::initializer_list<std::pair<std::size_t, std::int16_t>> runs) {
+        std::vector<std::int16_t> samples;
+        for (const auto& [frames, value] : runs)
+            samples.insert(samples.end(), 2 * frames, value);
+        return samples;
+    };
+    // A track rendered again from frame 6,000, then from 11,000 and, shorter, from 6,500.
+    const WavePtr first = render(10000, 1);
+    const auto second = SplicedWave::Splice(first, 2 * 6000, render(12000, 2));
+    const auto third = SplicedWave::Splice(second, 2 * 11000, render(11500, 3));
+    const auto fourth = SplicedWave::Splice(third, 2 * 6500, render(7000, 4));
+    EXPECT_EQ(CopySamples(*second), expected({{6000, 1}, {6000, 2}}));
+    EXPECT_EQ(CopySamples(*third), expected({{6000, 1}, {5000, 2}, {500, 3}}));
+    EXPECT_EQ(CopySamples(*fourth), expected({{6000, 1}, {500, 2}, {500, 4}}));
+    EXPECT_EQ(fourth->GetFrameCount(), 7000u);
+    EXPECT_TRUE(fourth->GetSampleRun(2 * 7000).empty());
+    // The third keeps the first's stretch, the second's own and its own; the fourth would keep the second's whole
+    // render alive for 500 frames of it, so it copies them.
+    EXPECT_EQ(third->GetHeldSampleCount(), 2u * (6000 + 6000 + 500));
+    EXPECT_EQ(fourth->GetHeldSampleCount(), 2u * (6000 + 500 + 500));
+
+    // The effect renderer's padded and boosted copies read it as they read the same samples in one block.
+    const EffectSource pieces = PrepareEffectSource(*third, WrapWaveInVector(third));
+    const EffectSource block = PrepareEffectSource(*CreateWaveFromSamples(44100, 2, CopySamples(*third)), {});
+    EXPECT_EQ(CopySamples(*pieces.music), CopySamples(*block.music));
+    EXPECT_EQ(CopySamples(*pieces.boostedMusic), CopySamples(*block.boostedMusic));
+    EXPECT_EQ(CopySamples(*pieces.extras.at(0)), CopySamples(*block.music));
+    EXPECT_EQ(CopySamples(PatchedWave(third, 11500)), CopySamples(*third));
 }
 
 TEST(EffectSource, PadsByThirtySecondsAndBoosts) {
