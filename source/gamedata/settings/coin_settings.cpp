@@ -215,7 +215,8 @@ void gamedata::ApplyLostCoinSettings(const CoinSettings& coin) {
     constexpr zel::Duration kRetryPeriod = std::chrono::seconds(5);
     static std::optional<zel::Duration> triedAt;
     const zel::Duration now = zel::Now();
-    if (ulm::GetCoinRatio() || (triedAt && now - *triedAt < kRetryPeriod))
+    // A clock that started again (a new run of the host) counts as time passed.
+    if (ulm::GetCoinRatio() || (triedAt && now >= *triedAt && now - *triedAt < kRetryPeriod))
         return;
     triedAt = now;
     if (ApplyCoinSettings(coin))

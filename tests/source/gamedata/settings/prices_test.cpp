@@ -6,9 +6,11 @@
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/virtual_coin_prices.h"
+#include "host/ulm/credit.h"
 #include "host/ulm/options.h"
 #include "host/ulm/orbcoin.h"
 #include "host/zel/fs.h"
+#include "host/zel/time.h"
 #include "platform/config.h"
 #include "tests/support/fake_service_link.h"
 #include "tests/support/game_data_fixture.h"
@@ -247,6 +249,23 @@ TEST_F(Prices, ACoinFileThatCannotBeWrittenIsReported) {
     loaded = {.lightStart = 4};
     EXPECT_FALSE(LoadCoinSettings(loaded));
     EXPECT_EQ(loaded, (CoinSettings{.lightStart = 4}));
+}
+
+TEST_F(Prices, CoinOptionsThatCouldNotBeStoredAreHandedOverAgainOnceThereIsRoom) {
+    std::filesystem::remove(sandbox.HostPath("/dev/nvram/ulm_credit_option.bin"));
+    zel::FillHostStorage(true);
+    EXPECT_FALSE(SaveCoinSettings(coin));
+    gamedata::ApplyLostCoinSettings(coin);
+    EXPECT_FALSE(ulm::GetCoinRatio());
+    zel::FillHostStorage(false);
+    // Tried again every five seconds, not at every call.
+    gamedata::ApplyLostCoinSettings(coin);
+    EXPECT_FALSE(ulm::GetCoinRatio());
+    zel::SleepFor(std::chrono::seconds(5));
+    gamedata::ApplyLostCoinSettings(coin);
+    EXPECT_TRUE(ulm::GetCoinRatio());
+    gamedata::ApplyLostCoinSettings(coin);
+    EXPECT_EQ(log.Count("the credit service holds the coin options again; coins are taken"), 1);
 }
 
 TEST_F(Prices, AnOlderCoinFileGetsTheNewItemsOnce) {
