@@ -81,6 +81,7 @@ void ExpectPlayerField(Session&, const Arguments& arguments) {
         {"zuda_rozud_courses_done", zudaRozudCourses},
         {"last_music", gamedata::GetPlayerSettings().lastMusicId},
         {"last_chart", gamedata::GetPlayerSettings().lastMusicType},
+        {"skill_level", gamedata::GetPlayerParam(gamedata::Param::LastSkillLevel)},
         {"gauge_option", static_cast<std::int64_t>(GetPlayerSettingSwitchState())},
         {"adventure_character", gamedata::GetPlayerParam(gamedata::Param::AdventureCharacter)},
         {"prism_energy", prismEnergy},
