@@ -183,7 +183,11 @@ bool CMusicSelectScene::HandleArenaDeckDecide(bool timeUp) {
 
 MusicPick CMusicSelectScene::MoveToDeckSuggestion() {
     const MusicPick suggestion = m_deckConductor->PickRandomMusic();
+    // The list's cursor goes there too, so that the panel under it is the music that the information shows.
+    m_list->SelectMusic(static_cast<std::uint32_t>(suggestion.musicId));
     m_list->SetSelection(MusicSelect::ChartSelection(suggestion.musicId, suggestion.chart), true);
+    zel_log_info(kLogCategory, "music %d, chart %d is recommended for the deck; the list's cursor stands on music %d",
+                 suggestion.musicId, suggestion.chart, m_list->GetCurrentPanel().chart.musicId);
     return suggestion;
 }
 

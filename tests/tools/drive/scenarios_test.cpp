@@ -447,6 +447,12 @@ TEST_F(CabinetPair, TwoCabinetsMeetInTheArenaLocalMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/arena_local_match.pair");
 }
 
+// Two cabinets of the arena battle's local match whose decks are part-filled at the time-up: each recommends a track
+// for its own deck with its list's cursor on it, and both open the same first stage.
+TEST_F(CabinetPair, TwoCabinetsCompleteTheirArenaDecksAtTheTimeUp) {
+    DriveTwoCabinets(ScenarioFolder() / "credit/arena_deck_time_up.pair");
+}
+
 // Two cabinets meet in the arena battle's free match, which the service makes, and play its set with two computers:
 // whoever did not pick the next track chooses its chart.
 TEST_F(CabinetPair, TwoCabinetsPlayAnArenaFreeMatch) {
