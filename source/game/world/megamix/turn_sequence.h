@@ -73,6 +73,9 @@ public:
     /// Plays the card at that place of the player's hand; ignored for a player who does not own the turn.
     void SelectCard(std::int32_t player, std::int32_t handIndex);
 
+    /// What the generator of a battle is made from: the bridge music, then every deck's charts and the start cards'.
+    static GenerateParam MakeGenerateParam(const MegamixBattleParam& param);
+
 private:
     struct QueuedCard {
         std::int32_t player;
@@ -80,7 +83,6 @@ private:
         BattleCard card;
     };
 
-    static GenerateParam MakeGenerateParam(const MegamixBattleParam& param);
     void DecideTurnOrder(const MegamixBattleParam& param);
     void ChooseStartCards(const MegamixBattleParam& param);
     std::optional<std::int32_t> OwnerOf(std::uint32_t segment) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/world/world_parts.h"
 #include "platform/text/format.h"
 #include "tests/source/chart/chart_text.h"
+#include "tests/support/sandbox.h"
 
 namespace Game {
 namespace {
@@ -93,14 +95,17 @@ private:
     std::vector<AutoDj::TrackGenerator::ChartCue> m_cues;
 };
 
-/// Does each job at once and remembers the cards it was thrown.
+/// Does each job at once and remembers the cards it was thrown. Its catalogue has an opening, two phrases and an
+/// ending of musics 87, 90 and 272, and bridges, less the kinds left out.
 class RecordingConductor final : public Battle::Conductor {
 public:
-    RecordingConductor() : m_bridges({{1, 16.0f, false}, {2, 16.0f, true}, {3, 16.0f, true}}) {
-        const auto add = [this](CardKind kind, std::uint32_t music, std::uint32_t grade, int phrase) {
+    explicit RecordingConductor(std::set<CardKind> leftOut = {}, bool withBridges = true)
+        : m_bridges({{1, 16.0f, false}, {2, 16.0f, true}, {3, 16.0f, true}}) {
+        const auto add = [&](CardKind kind, std::uint32_t music, std::uint32_t grade, int phrase) {
             Battle::Card card{.kind = kind, .musicId = music, .grade = grade};
             card.chain.firstPhraseIndex = phrase;
-            m_cards.push_back(card);
+            if (!leftOut.contains(kind))
+                m_cards.push_back(card);
         };
         for (const std::uint32_t music : {87u, 90u, 272u}) {
             add(CardKind::Start, music, 1, 0);
@@ -108,7 +113,8 @@ public:
             add(CardKind::Main, music, 1, 2);
             add(CardKind::Ending, music, 1, 3);
         }
-        m_cards.insert(m_cards.end(), m_bridges.cards.begin(), m_bridges.cards.end());
+        if (withBridges)
+            m_cards.insert(m_cards.end(), m_bridges.cards.begin(), m_bridges.cards.end());
     }
     void Tick() override {}
     const Battle::MusicInfo* GetMusicInfo() const override { return nullptr; }
@@ -205,6 +211,122 @@ TEST_F(MegamixSequenceTest, OnlyTheOwnerOfTheTurnPlaysACardOfItsHand) {
     EXPECT_EQ(sequence->GetHand(0).size(), 5u);
     sequence->SelectCard(2, 1);
     EXPECT_EQ(sequence->GetHand(2).size(), 4u);
+    sequence->SelectCard(2, 0);
+    EXPECT_EQ(sequence->GetHand(2).size(), 3u);
+}
+
+TEST(MegamixGenerateParam, TakesTheBridgeMusicThenEveryChartOnce) {
+    MegamixBattleParam param;
+    param.decks[1] = {{90, 1}, {87, 2}, {90, 1}};
+    param.decks[0] = {{87, 2}, {272, 0}};
+    param.startCards = {{{272, 0}, {300, 4}}};
+    const GenerateParam generate = MegamixBattleCompositeSequence::MakeGenerateParam(param);
+    const std::vector<GenerateParam::Music> musics = {
+        {static_cast<int>(kBridgeMusicId), 0}, {87, 2}, {272, 0}, {90, 1}, {300, 4}};
+    EXPECT_EQ(generate.musics, musics);
+    EXPECT_EQ(generate.gene,
+              (GenerateParam::GeneratorSpec{2, R"({"enableCutPostMargin":true,"exclusiveMainPhrase":true})"}));
+    EXPECT_EQ(generate.nyldj, (GenerateParam::GeneratorSpec{2, ""}));
+    EXPECT_EQ(generate.dbVer, 20u);
+}
+
+TEST_F(MegamixSequenceTest, AnOrderThatNamesAPlayerTwiceOrAStrangerListsEachPlayerOnce) {
+    MegamixBattleParam param = ThreePlayers();
+    param.turnOrder = {{0, 1}, {1, 1}, {2, 7}};
+    EXPECT_EQ(Make(param)->GetTurnOrder(), (std::vector<std::int32_t>{1, 0, 2}));
+}
+
+TEST_F(MegamixSequenceTest, AloneThePlayerHasFiveTurnsAndTheFirstChoice) {
+    MegamixBattleParam param = ThreePlayers();
+    param.decks.erase(1);
+    param.decks.erase(2);
+    param.turnOrder.clear();
+    const auto sequence = Make(param);
+    EXPECT_EQ(sequence->GetTurnOrder(), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(sequence->GetTurns().GetEndSegment(), 7u);
+    EXPECT_TRUE(sequence->MaySelect());
+}
+
+// Offline, the computer's players draw their hands in a shuffled order; the player's own stays as dealt. The opening
+// is the last card of the hand of the last player in the order.
+TEST_F(MegamixSequenceTest, OfflineTheOtherHandsAreShuffledAfterTheOpeningIsChosen) {
+    MegamixBattleParam param = ThreePlayers();
+    param.decks[1] = {{87, 1}, {90, 1}, {87, 1}, {90, 1}, {272, 1}};
+    const auto sequence = Make(param);
+    ASSERT_FALSE(m_conductor->thrown.empty());
+    EXPECT_EQ(m_conductor->thrown[0].kind, CardKind::Start);
+    EXPECT_EQ(m_conductor->thrown[0].musicId, 272u);
+    // Its piece is read from the generated chart.
+    const MegamixSegment* opening = m_chart->FindSegment(1);
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->card, (CardKey{272, 1}));
+    EXPECT_FLOAT_EQ(opening->bpm, 120.0f);
+    EXPECT_EQ(sequence->GetHand(0), param.decks[0]);
+    EXPECT_FALSE(sequence->MaySelect());
+    bool anyShuffled = false;
+    for (const std::uint32_t player : {1u, 2u}) {
+        const std::vector<CardKey>& hand = sequence->GetHand(static_cast<std::int32_t>(player));
+        EXPECT_TRUE(std::ranges::is_permutation(hand, param.decks[player])) << player;
+        anyShuffled = anyShuffled || hand != param.decks[player];
+    }
+    EXPECT_TRUE(anyShuffled);
+}
+
+// Start cards open the battle, unless one of them is not in the catalogue: both are then chosen from the hands.
+TEST_F(MegamixSequenceTest, StartCardsOpenTheBattleUnlessOneIsMissing) {
+    const struct {
+        CardKey closing;
+        std::uint32_t openingMusic;
+    } cases[] = {{{90, 1}, 87}, {{999, 1}, 272}};
+    for (const auto& c : cases) {
+        m_conductor = std::make_shared<RecordingConductor>();
+        MegamixBattleParam param = ThreePlayers();
+        param.decks[1] = {{87, 1}, {90, 1}, {87, 1}, {90, 1}, {272, 1}};
+        param.startCards = {{{87, 1}, c.closing}};
+        Make(param);
+        ASSERT_FALSE(m_conductor->thrown.empty());
+        EXPECT_EQ(m_conductor->thrown[0].musicId, c.openingMusic) << c.closing.musicId;
+    }
+}
+
+// The owner's first four cards are prepared as they would be drawn, without drawing them: the same music twice gives
+// its first phrase twice. A chart without a deck of its phrases plays a bridge.
+TEST_F(MegamixSequenceTest, CandidatesArePeekedFromTheDecks) {
+    MegamixBattleParam param = ThreePlayers();
+    param.ownPlayerId = 2;
+    param.decks[2] = {{87, 1}, {999, 1}, {272, 1}, {87, 1}, {90, 1}};
+    const auto sequence = Make(param);
+    EXPECT_TRUE(sequence->MaySelect());
+    ASSERT_EQ(m_conductor->reserved.size(), 4u);
+    for (const Battle::Cards& group : m_conductor->reserved)
+        EXPECT_EQ(group.size(), 3u);
+    EXPECT_EQ(m_conductor->reserved[0][0].musicId, 87u);
+    EXPECT_EQ(m_conductor->reserved[0][0].chain.firstPhraseIndex, 1);
+    EXPECT_EQ(m_conductor->reserved[3][0], m_conductor->reserved[0][0]);
+    const auto bridges = MegamixCardPools(m_conductor->GetCards()).GetBridges(0);
+    ASSERT_TRUE(bridges);
+    EXPECT_EQ(m_conductor->reserved[1][0], bridges->first);
+}
+
+TEST_F(MegamixSequenceTest, AGeneratorWithoutBridgesPlaysTheOpeningAloneAndPreparesNothing) {
+    m_conductor = std::make_shared<RecordingConductor>(std::set<CardKind>{}, false);
+    const auto sequence = Make(ThreePlayers());
+    ASSERT_EQ(m_conductor->thrown.size(), 1u);
+    EXPECT_EQ(m_conductor->thrown[0].kind, CardKind::Start);
+    EXPECT_EQ(sequence->GetCandidateCount(), 0u);
+}
+
+TEST_F(MegamixSequenceTest, AGeneratorWithoutAnOpeningOrAClosingSaysSo) {
+    const struct {
+        CardKind leftOut;
+        const char* warning;
+    } cases[] = {{CardKind::Ending, "no closing card"}, {CardKind::Start, "no opening card"}};
+    for (const auto& c : cases) {
+        const test::LogCapture log;
+        m_conductor = std::make_shared<RecordingConductor>(std::set{c.leftOut});
+        Make(ThreePlayers());
+        EXPECT_TRUE(log.Contains(c.warning)) << c.warning;
+    }
 }
 
 }  // namespace
