@@ -31,24 +31,20 @@ WavePtr CopyWave(const WaveBuffer& wave) {
     return copy;
 }
 
-/// The padded waves of one render. The padded music is let go of at once unless the render writes over it.
+/// The padded waves of one render. The padded music is made only for a render that writes over it.
 class Input {
 public:
-    enum class Music { Drop, Keep };
-
-    Input(const WavePtr& main, const WavePtr& extra, Music music = Music::Drop)
-        : m_source(PrepareEffectSource(*main, WrapWaveInVector(extra && IsSupported(*extra) ? extra : nullptr))),
-          m_frames(static_cast<std::uint32_t>(m_source.music->GetFrameCount())) {
-        if (music == Music::Drop)
-            m_source.music.reset();
-    }
+    Input(const WavePtr& main, const WavePtr& extra, PaddedMusic music = PaddedMusic::Leave)
+        : m_source(PrepareEffectSource(*main, {}, music)),
+          m_extra(extra && IsSupported(*extra) ? extra : nullptr),
+          m_frames(static_cast<std::uint32_t>(m_source.boostedMusic->GetFrameCount())) {}
 
     std::uint32_t Frames() const { return m_frames; }
-    const WavePtr& PaddedMusic() const { return m_source.music; }
+    const WavePtr& PaddedWave() const { return m_source.music; }
     const WaveBuffer& Boosted() const { return *m_source.boostedMusic; }
     const WavePtr& BoostedWave() const { return m_source.boostedMusic; }
-    WavePtr Extra() const { return m_source.extras.empty() ? nullptr : m_source.extras.front(); }
-    ConstSamples ExtraSamples() const { return Extra() ? Extra()->GetSamples() : ConstSamples{}; }
+    /// The song's own effect as it was given, not padded: it is read a span at a time.
+    const WaveBuffer* Extra() const { return m_extra.get(); }
 
     /// Drops the segments that are backwards or beyond the waves, and cuts the others to them.
     void Clip(SegmentList& list) const {
@@ -59,6 +55,7 @@ public:
 
 private:
     EffectSource m_source;
+    WavePtr m_extra;
     std::uint32_t m_frames;
 };
 
@@ -91,7 +88,7 @@ public:
         const Input input(main, extra);
         SegmentRenderer renderer = Begin(input, timeline);
         const ConstSamples boosted = input.Boosted().GetSamples();
-        const ConstSamples extraSamples = input.ExtraSamples();
+        const WaveBuffer* ownEffect = input.Extra();
 
         // Every version but the plain one is the boosted track where no effect sounds, so each keeps only the
         // blocks in which it differs, rendered in turn over one whole-length copy.
@@ -106,10 +103,10 @@ public:
         const auto renderFx = [&](const SegmentList& list, TrackVersion alone, TrackVersion withKnob) {
             restart();
             renderer.ApplyFxList(list, boosted, samples);
-            renderer.CopySongEffectSpans(samples, extraSamples, list);
+            renderer.CopySongEffectSpans(samples, ownEffect, list);
             versions[alone] = keep();
             renderer.ApplyKnobFxList(list, boosted, samples, true);
-            renderer.CopySongEffectSpans(samples, extraSamples, list);
+            renderer.CopySongEffectSpans(samples, ownEffect, list);
             versions[withKnob] = keep();
         };
         renderFx(timeline.fxListA, kFxA, kFxAWithKnob);
@@ -121,7 +118,7 @@ public:
         if (!timeline.knobFxList.empty()) {
             restart();
             renderer.ApplyKnobFxList(timeline.knobFxList, boosted, samples, false);
-            renderer.CopySongEffectSpans(samples, extraSamples, timeline.knobFxList);
+            renderer.CopySongEffectSpans(samples, ownEffect, timeline.knobFxList);
             for (const TrackVersion version : {kKnob, kFxAWithKnob, kFxBWithKnob})
                 CopySegments(*versions[version], samples, timeline.knobFxList);
         }
@@ -147,17 +144,17 @@ public:
             Begin(input, timeline).ApplyFxList(timeline.fxListA, input.Boosted().GetSamples(), preview->GetSamples());
         }
         if (input.Extra())
-            previews.back() = input.Extra();
+            previews.back() = PadWaveWithSilence(*input.Extra());
         return previews;
     }
 
     WavePtr GenerateMixdown(const WavePtr& main, const WavePtr& extra, EffectTimeline timeline) override {
         if (!IsSupported(*main))
             return CopyWave(*main);
-        const Input input(main, extra, Input::Music::Keep);
+        const Input input(main, extra, PaddedMusic::Keep);
         SegmentRenderer renderer = Begin(input, timeline);
-        const Samples music = input.PaddedMusic()->GetSamples();
-        renderer.CopySongEffectSpans(music, input.ExtraSamples(), timeline.fxListA);
+        const Samples music = input.PaddedWave()->GetSamples();
+        renderer.CopySongEffectSpans(music, input.Extra(), timeline.fxListA);
 
         std::vector work(music.begin(), music.end());
         renderer.ApplyFxList(timeline.fxListA, music, work);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sound/rfx/appliers/appliers.h"
+#include "sound/wave/effect_source.h"
 
 namespace QZSoundLibRfx {
 namespace {
@@ -166,11 +167,20 @@ void SegmentRenderer::ApplyKnobFxList(const SegmentList& list, ConstSamples sour
     ApplyTabSegments(filters, destination, destination);
 }
 
-void SegmentRenderer::CopySongEffectSpans(Samples destination, ConstSamples extra, const SegmentList& list) const {
+void SegmentRenderer::CopySongEffectSpans(Samples destination, const QZSoundLib2017::WaveBuffer* extra,
+                                          const SegmentList& list) const {
+    if (!extra)
+        return;
+    const std::size_t padded =
+        (extra->GetFrameCount() + std::size_t{QZSoundLib2017::kEffectTailSeconds} * kFramesPerSecond) * kChannels;
     for (const EffectSegment& segment : list) {
         const auto* effect = m_tables.FindFx(segment.FxId());
-        if (effect && effect->front().kind == EffectKind::OriginalEffect && effect->front().index == 0)
-            CopySpan(destination, extra, segment);
+        if (!effect || effect->front().kind != EffectKind::OriginalEffect || effect->front().index != 0)
+            continue;
+        const std::size_t first = std::size_t{segment.start} * kChannels;
+        const std::size_t last = std::min({std::size_t{segment.end} * kChannels, padded, destination.size()});
+        if (first < last)
+            QZSoundLib2017::ReadSamples(*extra, first, destination.subspan(first, last - first));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "sound/rfx/appliers/render_pass.h"
 #include "sound/rfx/effect_tables.h"
+#include "sound/wave/wave_buffer.h"
 
 namespace QZSoundLibRfx {
 
@@ -21,8 +22,10 @@ public:
     /// destination has the plain FX rendering already.
     void ApplyKnobFxList(const SegmentList& list, ConstSamples source, Samples destination, bool prepared);
 
-    /// Copies the spans of the song's own effect from its wave, which may be short or empty.
-    void CopySongEffectSpans(Samples destination, ConstSamples extra, const SegmentList& list) const;
+    /// Copies the spans of the song's own effect from its wave, which may be short, held in pieces or null. Past its
+    /// end it is silent, as far as the effects' tail behind it reaches.
+    void CopySongEffectSpans(Samples destination, const QZSoundLib2017::WaveBuffer* extra,
+                             const SegmentList& list) const;
     /// Copies the spans in which a knob drives an FX effect.
     void CopyParamTabSegments(ConstSamples source, Samples destination) const;
 

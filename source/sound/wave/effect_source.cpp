@@ -30,15 +30,17 @@ WavePtr PadWaveWithSilence(const WaveBuffer& wave) {
     return padded;
 }
 
-EffectSource PrepareEffectSource(const WaveBuffer& music, std::span<const WavePtr> extras) {
+EffectSource PrepareEffectSource(const WaveBuffer& music, std::span<const WavePtr> extras, PaddedMusic padded) {
     EffectSource source;
-    source.music = PadWaveWithSilence(music);
-    source.sampleCount = static_cast<std::uint32_t>(source.music->GetFrameCount() * music.GetFormat().channels);
-    source.boostedMusic = CreateWaveLike(*source.music, 0);
-    const std::size_t musicSamples =
-        std::min(music.GetDataSize() / sizeof(std::int16_t), std::size_t{source.sampleCount});
-    std::ranges::transform(source.music->GetSamples().first(musicSamples), source.boostedMusic->GetSamples().begin(),
-                           Boost);
+    source.boostedMusic = PadWaveWithSilence(music);
+    const std::span<std::int16_t> boosted = source.boostedMusic->GetSamples();
+    source.sampleCount = static_cast<std::uint32_t>(boosted.size());
+    if (padded == PaddedMusic::Keep) {
+        source.music = CreateWaveLike(*source.boostedMusic, 0);
+        std::ranges::copy(boosted, source.music->GetSamples().begin());
+    }
+    const std::size_t musicSamples = std::min(music.GetDataSize() / sizeof(std::int16_t), boosted.size());
+    std::ranges::transform(boosted.first(musicSamples), boosted.begin(), Boost);
     for (const WavePtr& extra : extras)
         source.extras.push_back(PadWaveWithSilence(*extra));
     return source;

@@ -14,8 +14,8 @@ namespace QZSoundLib2017 {
 inline constexpr int kEffectTailSeconds = 30;
 
 struct EffectSource {
-    std::uint32_t sampleCount = 0;  ///< Frames times channels of `music`.
-    WavePtr music;                  ///< Padded.
+    std::uint32_t sampleCount = 0;  ///< Frames times channels of `music` and `boostedMusic`.
+    WavePtr music;                  ///< Padded; null when it was left out.
     std::vector<WavePtr> extras;    ///< Padded.
     WavePtr boostedMusic;           ///< `music` at 1.2 times its level, clipped.
 };
@@ -23,7 +23,11 @@ struct EffectSource {
 /// A silent wave of the same format that is longer by `extraFrames`.
 WavePtr CreateWaveLike(const WaveBuffer& wave, int extraFrames);
 WavePtr PadWaveWithSilence(const WaveBuffer& wave);
-EffectSource PrepareEffectSource(const WaveBuffer& music, std::span<const WavePtr> extras);
+/// Whether a source holds the padded music beside its boosted copy: only a render that writes over it needs it, and
+/// it is as long as the track.
+enum class PaddedMusic { Keep, Leave };
+EffectSource PrepareEffectSource(const WaveBuffer& music, std::span<const WavePtr> extras,
+                                 PaddedMusic padded = PaddedMusic::Keep);
 
 std::span<std::int16_t> GetWaveData(const WaveBuffer& wave);
 std::vector<std::span<std::int16_t>> GetWaveDataPointers(std::span<const WavePtr> waves);

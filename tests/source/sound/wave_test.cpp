@@ -141,6 +141,10 @@ TEST(EffectSource, PadsByThirtySecondsAndBoosts) {
     EXPECT_THAT(start(source.boostedMusic), ElementsAre(32767, -24000, 1201, -32768, 0));
     EXPECT_EQ(source.extras.at(0)->GetDataSize(), source.music->GetDataSize());
     EXPECT_TRUE(WrapWaveInVector(nullptr).empty());
+    const EffectSource boostedOnly = PrepareEffectSource(*music, {}, PaddedMusic::Leave);
+    EXPECT_EQ(boostedOnly.music, nullptr);
+    EXPECT_EQ(boostedOnly.sampleCount, source.sampleCount);
+    EXPECT_EQ(CopySamples(*boostedOnly.boostedMusic), CopySamples(*source.boostedMusic));
 }
 
 /// All that the driver makes of a mono signal, asked for in pieces that do not fit its blocks.
