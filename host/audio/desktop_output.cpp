@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <thread>
@@ -18,11 +19,17 @@
 namespace audio {
 namespace {
 
-constexpr Uint16 kDeviceBufferFrames = 1024;
-/// When the device asks, the sound server still holds some 12 ms of what it was given before. A card's thread woken
-/// late is waited for up to half of that, in short sleeps, rather than played as silence; a card that is later still
-/// would leave a gap either way. The sleeps are the system's own: this device plays only on the real clock, and the
-/// host's waits all share one lock, which an ordinary thread may hold while the device's thread needs it.
+/// A block of 5.8 ms, which a sound server plays without running dry at a load of 48 with the latency below. Left to
+/// choose its own latency for so small a block, the server ran dry hundreds of times a minute; 1,024 frames added
+/// 23 ms.
+constexpr Uint16 kDeviceBufferFrames = 256;
+/// The latency that a sound server's client asks for, in ms: what the server holds beyond the block.
+constexpr const char* kServerLatencyVariable = "PULSE_LATENCY_MSEC";
+constexpr const char* kServerLatencyMs = "15";
+/// When the device asks, the sound server still holds some 7 to 11 ms of what it was given before. A card's thread
+/// woken late is waited for up to 6 ms of that, in short sleeps, rather than played as silence; a card that is later
+/// still would leave a gap either way. The sleeps are the system's own: this device plays only on the real clock, and
+/// the host's waits all share one lock, which an ordinary thread may hold while the device's thread needs it.
 constexpr zel::Duration kLongestWaitForCard = std::chrono::milliseconds(6);
 constexpr zel::Duration kWaitStep = std::chrono::microseconds(250);
 /// The card plays ahead of the device's reads, by its own clock, only while the queue holds no more than the device's
@@ -65,6 +72,8 @@ SDL_AudioSpec MakeSpec(int channels, int sampleRate) {
 }
 
 bool StartAudioSystem() {
+    // Read by the sound server's client library as the stream opens; one that the machine sets is kept.
+    setenv(kServerLatencyVariable, kServerLatencyMs, 0);
     // The launcher handles Ctrl+C itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quillmarrow");
