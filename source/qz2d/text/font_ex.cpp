@@ -199,6 +199,7 @@ std::unique_ptr<FontSet> FontEx::CreateOwnFontSet(int glyphs, int chipTextureSiz
     auto set = std::make_unique<FontSet>(glyphs);
     set->Create(glyphs, chipTextureSize, chipTextureSize);
     set->SetFont(0, face);
+    set->SetFont(kKoreanSlot, FontFace::kKorean, qz2d::Charset::Hangul);
     set->RegisterPictureGlyphs(0);
     return set;
 }

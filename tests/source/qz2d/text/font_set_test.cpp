@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "host/vem/vem.h"
+#include "platform/text/code_page.h"
 #include "platform/worker_pool.h"
 #include "qz2d/text/font_ex.h"
 #include "qz2d/text/picture_glyphs.h"
@@ -217,6 +218,14 @@ TEST_F(FontSets, APreloadOnTheBackgroundWorkerIsDoneBeforeTheSetIsHandedOut) {
     EXPECT_TRUE(MusicFontUtility::IsPreloaded());
     EXPECT_EQ(m_log.Count("TextureUsage = "), 1);
     platform::ReleaseBackgroundWorkerPool();
+}
+
+// A set of a screen's own draws the Korean that the region's texts bring behind the Korean face's tag.
+TEST_F(FontSets, AnOwnSetDrawsKoreanBehindItsTag) {
+    const std::unique_ptr<FontSet> set = FontEx::CreateOwnFontSet(64, 256, FontFace::kStandard);
+    const std::string korean = ConvertCodePage("안녕하세요!", platform::CodePage::Utf8, platform::CodePage::Korean);
+    set->LayoutText("[sz:20][f:14]" + korean);
+    EXPECT_EQ(m_log.Count("unknown character"), 0);
 }
 
 TEST_F(FontSets, HasFortyFivePicturesInFourSizes) {
