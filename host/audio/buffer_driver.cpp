@@ -147,6 +147,10 @@ std::optional<zel::Duration> BufferDriver::GetNextSwitchTime() const {
     return m_speaker->TimeOfFrame(m_samplePosition);
 }
 
+zel::Duration BufferDriver::GetOutputDelay() const {
+    return m_running ? m_speaker->HeardDelay() : zel::Duration::zero();
+}
+
 DriverStatus BufferDriver::OutputReady() {
     const std::optional<SampleLayout> layout = LayoutOf(m_model.sampleType);
     if (!m_running || !layout)

@@ -107,6 +107,9 @@ public:
     /// When the next buffer switch is due by the card's clock, for a card that the machine's device paces: it may be
     /// past. Nothing while the driver is stopped, or for a card on its clock alone. Any thread may ask.
     std::optional<zel::Duration> GetNextSwitchTime() const;
+    /// How long after the card's clock what it plays is heard: what the machine's device holds beyond the card's own
+    /// buffer. Zero for a card on its clock alone. Any thread may ask.
+    zel::Duration GetOutputDelay() const;
     /// Tells that the half of the last switch is filled.
     DriverStatus OutputReady();
 

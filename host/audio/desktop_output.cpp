@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -19,18 +20,21 @@
 namespace audio {
 namespace {
 
-/// A block of 5.8 ms, which a sound server plays without running dry at a load of 48 with the latency below. Left to
-/// choose its own latency for so small a block, the server ran dry hundreds of times a minute; 1,024 frames added
-/// 23 ms.
-constexpr Uint16 kDeviceBufferFrames = 256;
-/// The latency that a sound server's client asks for, in ms: what the server holds beyond the block.
+/// The device's block, 2.9 ms: the smallest of those tried (128, 256 and 1,024 frames), which ran the queue dry no
+/// more often than the others on a machine at a load of 30 to 50. A frame read waits behind the rest of its block in
+/// the server, half a block on average.
+constexpr Uint16 kDeviceBufferFrames = 128;
+/// What the sound server holds of the stream, asked of its client library unless the machine asks for something else.
+/// The library would make it the device's block, too little to bridge a late wake of the device's thread on a busy
+/// machine: the server then plays silence hundreds of times a minute.
 constexpr const char* kServerLatencyVariable = "PULSE_LATENCY_MSEC";
-constexpr const char* kServerLatencyMs = "15";
-/// When the device asks, the sound server still holds some 7 to 11 ms of what it was given before. A card's thread
-/// woken late is waited for up to 6 ms of that, in short sleeps, rather than played as silence; a card that is later
-/// still would leave a gap either way. The sleeps are the system's own: this device plays only on the real clock, and
-/// the host's waits all share one lock, which an ordinary thread may hold while the device's thread needs it.
-constexpr zel::Duration kLongestWaitForCard = std::chrono::milliseconds(6);
+constexpr const char* kServerLatencyMs = "8";
+constexpr std::string_view kServerDriver = "pulseaudio";
+/// When the device asks, the sound server still holds some 4 ms of what it was given before (2 to 8). A card's thread
+/// woken late is waited for up to most of that, in short sleeps, rather than played as silence; a card that is
+/// later still would leave a gap either way. The sleeps are the system's own: this device plays only on the real clock,
+/// and the host's waits all share one lock, which an ordinary thread may hold while the device's thread needs it.
+constexpr zel::Duration kLongestWaitForCard = std::chrono::milliseconds(3);
 constexpr zel::Duration kWaitStep = std::chrono::microseconds(250);
 /// The card plays ahead of the device's reads, by its own clock, only while the queue holds no more than the device's
 /// block: with the card's blocks of 256 frames, a read then leaves at most 256 frames behind it.
@@ -80,6 +84,14 @@ bool StartAudioSystem() {
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
+/// How long the device's driver holds a block after it read it, before it plays it.
+zel::Duration DriverDelay(const SDL_AudioSpec& obtained) {
+    const char* latency = SDL_getenv(kServerLatencyVariable);
+    if (SDL_GetCurrentAudioDriver() == kServerDriver && latency)
+        return std::chrono::milliseconds(SDL_atoi(latency));
+    return std::chrono::nanoseconds(std::chrono::seconds(obtained.samples)) / std::max(obtained.freq, 1);
+}
+
 }  // namespace
 
 std::optional<DesktopDevice> FindDesktopDevice() {
@@ -111,9 +123,10 @@ DesktopOutput::DesktopOutput(int channels, int sampleRate)
     if (started)
         m_device = SDL_OpenAudioDevice(nullptr, 0, &spec, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (m_device != 0) {
-        zel_log_misc("audio", "The sound device (%s) reads blocks of %d frames at %d Hz.", SDL_GetCurrentAudioDriver(),
-                     obtained.samples, obtained.freq);
+        zel_log_misc("audio", "The sound device (%s) reads blocks of %d frames at %d Hz, asked for %d.",
+                     SDL_GetCurrentAudioDriver(), obtained.samples, obtained.freq, spec.samples);
         m_blockFrames = obtained.samples;
+        m_driverDelay = DriverDelay(obtained);
         SDL_PauseAudioDevice(m_device, 0);
         return;
     }
@@ -149,6 +162,14 @@ void DesktopOutput::Fill(std::span<float> samples) {
         m_deviceWaits = false;
     }
     m_wake.notify_one();
+}
+
+zel::Duration DesktopOutput::HeardDelay() const {
+    if (m_device == 0)
+        return zel::Duration::zero();
+    // A frame that the device reads waits behind the rest of its block, half of one on average, then in the driver.
+    const double frames = m_queue.Lag() + static_cast<double>(m_blockFrames) / 2;
+    return zel::Duration(std::llround(frames / m_framesPerNanosecond)) + m_driverDelay;
 }
 
 double DesktopOutput::CardBehind(zel::Duration now) const {

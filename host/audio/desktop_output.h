@@ -39,6 +39,9 @@ public:
     /// for it, which keeps what waits beyond the device's block small, and until it is due or the device found too
     /// little and waits for it now. False when `timeout` ran out first.
     bool WaitToPlay(zel::Duration due, zel::Duration timeout);
+    /// How long after the card's clock what it plays is heard: what waits in the queue, in the device's block and in
+    /// its driver. Any thread.
+    zel::Duration HeardDelay() const;
 
 private:
     /// On the device's thread.
@@ -51,6 +54,7 @@ private:
     bool m_raised = false;
     std::uint32_t m_device = 0;
     std::size_t m_blockFrames = 0;  ///< The device's, as it opened.
+    zel::Duration m_driverDelay{};  ///< What its driver holds after a read.
 
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;  ///< For the card: the device read, or waits for it.

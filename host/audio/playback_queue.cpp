@@ -250,6 +250,7 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Durat
     // What the writer owes to its clock is heard as late as what waits here.
     read.lag = EvenLevel(queued, now) - static_cast<double>(frames) + writerBehind;
     const std::size_t taken = FramesToTake(frames, queued, read.lag);
+    m_lag = m_level;
     if (taken == frames) {
         TakeFrames(samples, frames);
     } else {

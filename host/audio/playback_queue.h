@@ -36,6 +36,9 @@ public:
     void Read(std::span<float> samples, zel::Duration now, zel::Duration waited = {}, double writerBehind = 0.0);
 
     std::size_t QueuedFrames() const;
+    /// The frames that a frame waits here beyond the device's block, smoothed over the last reads, with what a writer
+    /// held back owes to its clock. Any thread.
+    double Lag() const { return m_lag; }
 
 private:
     /// Takes `frames` frames, or all that there are, and pads with silence.
@@ -84,7 +87,8 @@ private:
     std::vector<float> m_stretch;
     bool m_refilling = true;
     double m_reserve;
-    double m_level = 0.0;  ///< The even level after a read, smoothed.
+    double m_level = 0.0;             ///< The even level after a read, smoothed.
+    std::atomic<double> m_lag = 0.0;  ///< The same, for other threads.
     bool m_levelKnown = false;
     double m_owed = 0.0;  ///< Frames to drop, or to add when negative, that did not make a whole one yet.
     /// How long the reserve holds before it may come down a step; longer where it came down too soon before.

@@ -52,6 +52,10 @@ bool Speaker::PacedByDevice() const {
     return m_desktop && m_desktop->PacesCard();
 }
 
+zel::Duration Speaker::HeardDelay() const {
+    return m_desktop ? m_desktop->HeardDelay() : zel::Duration::zero();
+}
+
 bool Speaker::WaitForFrame(std::int64_t frame, zel::Duration timeout) {
     const zel::Duration due = TimeOfFrame(frame);
     if (!m_card->stalled && PacedByDevice()) {

@@ -37,6 +37,8 @@ public:
     /// Whether the machine's device holds the card back, or asks it for a block early, so that the card's frames may
     /// be behind or ahead of its clock.
     bool PacedByDevice() const;
+    /// How long after the card's clock a frame is heard from the machine's device; zero without one.
+    zel::Duration HeardDelay() const;
 
     void Play(std::span<const ChannelView> channels, std::size_t frames);
     void PlayInterleaved(std::span<const std::byte> frames, const SampleLayout& layout);

@@ -77,8 +77,8 @@ public:
 
     void Lock();
     void Unlock();
-    /// How long until the output renders the block that carries a change made now: what a voice is set to now is
-    /// heard that much later. Zero while nothing renders.
+    /// How long until the block that carries a change made now is heard: the output renders it, and its device holds
+    /// it for a while. What a voice is set to now is heard that much later. Zero while nothing renders.
     zel::Duration GetTimeToNextBlock() const;
 
 private:

@@ -270,6 +270,10 @@ std::optional<zel::Duration> ASIODriver::GetNextSwitchTime() const {
     return m_running ? m_driver->GetNextSwitchTime() : std::nullopt;
 }
 
+zel::Duration ASIODriver::GetOutputDelay() const {
+    return m_running ? m_driver->GetOutputDelay() : zel::Duration::zero();
+}
+
 int ASIODriver::OnMessage(DriverMessage message, int value) {
     switch (message) {
         case DriverMessage::SelectorSupported:

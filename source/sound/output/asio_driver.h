@@ -74,6 +74,8 @@ public:
     void SubmitBlock();
     /// When the driver's next buffer switch is due, while it runs. Any thread may ask.
     std::optional<zel::Duration> GetNextSwitchTime() const;
+    /// How long after its switch a block is heard, beyond the driver's own buffer. Any thread may ask.
+    zel::Duration GetOutputDelay() const;
 
     static int OnMessage(audio::DriverMessage message, int value);
 

@@ -29,8 +29,11 @@ void CAsioOutImpl::UnlockBuffer(std::size_t /*bytes*/) {
         m_driver->SubmitBlock();
 }
 
-std::optional<zel::Duration> CAsioOutImpl::GetNextBlockTime() const {
-    return m_driver ? m_driver->GetNextSwitchTime() : std::nullopt;
+std::optional<zel::Duration> CAsioOutImpl::GetNextBlockHeard() const {
+    if (!m_driver)
+        return std::nullopt;
+    const std::optional<zel::Duration> due = m_driver->GetNextSwitchTime();
+    return due ? std::optional(*due + m_driver->GetOutputDelay()) : std::nullopt;
 }
 
 void CAsioOutImpl::Stop() {

@@ -23,8 +23,8 @@ public:
     /// Gives a block even when no switch came in time, so that the voices go on.
     std::optional<std::span<std::byte>> LockBuffer(std::size_t bytes) override;
     void UnlockBuffer(std::size_t bytes) override;
-    /// The driver's next buffer switch.
-    std::optional<zel::Duration> GetNextBlockTime() const override;
+    /// The driver's next buffer switch, and what the driver holds after it.
+    std::optional<zel::Duration> GetNextBlockHeard() const override;
     void Stop() override;
     void Close() override { m_driver.reset(); }
 

@@ -27,9 +27,9 @@ public:
     /// Waits until the next block may be written; nothing when the device has none to give.
     virtual std::optional<std::span<std::byte>> LockBuffer(std::size_t bytes) = 0;
     virtual void UnlockBuffer(std::size_t bytes) = 0;
-    /// When the device's next block is due on the host clock, where it tells; past for a device that holds its card
-    /// back. Any thread may ask.
-    virtual std::optional<zel::Duration> GetNextBlockTime() const { return std::nullopt; }
+    /// When the device's next block is heard on the host clock, where it tells: when it is due, and what the device
+    /// holds after that. Past for a device that holds its card back. Any thread may ask.
+    virtual std::optional<zel::Duration> GetNextBlockHeard() const { return std::nullopt; }
 
     /// The device stays open and can be started again.
     virtual void Stop() = 0;

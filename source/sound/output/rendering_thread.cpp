@@ -55,11 +55,12 @@ void CAudioRenderingThread::NoteBlock(std::size_t bytes) {
 std::optional<zel::Duration> CAudioRenderingThread::GetTimeToNextBlock() const {
     if (m_nextBlockAt < 0)
         return std::nullopt;
-    // A device that holds the card back, or asks it early, knows when its next block is due, which may be past: the
-    // music is then where the card is, also while a device that stopped reading holds it back for long. Others are
-    // taken to ask a block's length after the last.
+    // A device that holds the card back, or asks it early, knows when its next block is due, which may be past, and
+    // how long the machine's output holds it after that: the music is then where the card is, as it is heard, also
+    // while a device that stopped reading holds it back for long. Others are taken to ask a block's length after the
+    // last and to play it then.
     const zel::Duration now = zel::Now();
-    if (const std::optional<zel::Duration> due = m_device->GetNextBlockTime())
+    if (const std::optional<zel::Duration> due = m_device->GetNextBlockHeard())
         return *due - now;
     return std::max(zel::Duration{m_nextBlockAt} - now, zel::Duration::zero());
 }

@@ -24,8 +24,8 @@ public:
     /// Ends the thread, which stops the output. False when it has not ended after ten seconds: it then still uses
     /// the output, and this object must be kept.
     bool Stop();
-    /// How long until the output asks for the next block, which is the first to carry a change made now. Nothing
-    /// before the first block.
+    /// How long until the next block, the first to carry a change made now, is heard: when the output asks for it,
+    /// and what a device that tells holds after that. Nothing before the first block.
     std::optional<zel::Duration> GetTimeToNextBlock() const;
 
 private:

@@ -107,6 +107,7 @@ struct QueueRun {
     int gaps = 0;               ///< Reads with silence in them, after the first second.
     std::size_t lastGapAt = 0;  ///< The frame of the last of them.
     std::size_t mostSpare = 0;  ///< Left queued after a read, from the fifth second.
+    double lastLag = 0.0;       ///< What the queue told other threads of its lag at the end.
     float largestStep = 0.0f;   ///< Between two frames played, from the fifth second.
     /// The queue's own figures for every second of the run.
     std::vector<audio::QueueSecond> seconds;
@@ -168,6 +169,7 @@ struct QueueRun {
             if (settled)
                 mostSpare = std::max(mostSpare, queue.QueuedFrames());
         }
+        lastLag = queue.Lag();
         const std::vector<audio::QueueSecond> all = audio::ReadQueueSeconds();
         this->seconds.assign(all.begin() + static_cast<std::ptrdiff_t>(secondsBefore), all.end());
         return *this;
@@ -203,6 +205,9 @@ TEST(PlaybackQueue, FollowsTheDeviceClockWithAShortQueueAndNoGap) {
         // The reserve, the writer's block that may arrive just before a read, and what the stretching lags behind
         // a drift of 0.2 %.
         EXPECT_LE(run.mostSpare, 128 + 256 + 64) << c.writerSpeed << " " << c.readerBurst << " " << c.stallFrames;
+        // The lag that the music's lead is given is the one that the meter counts.
+        ASSERT_FALSE(run.seconds.empty());
+        EXPECT_NEAR(run.lastLag, run.seconds.back().meanLag, 16) << c.writerSpeed << " " << c.readerBurst;
     }
 }
 
