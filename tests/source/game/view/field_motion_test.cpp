@@ -13,8 +13,10 @@
 #include "game/view/judgement/timing_texts.h"
 #include "game/view/pseudo3d/mask.h"
 #include "host/zel/time.h"
+#include "qz2d/text/font_ex.h"
 #include "tests/support/manual_draw_timer.h"
 #include "tests/support/play_rig.h"
+#include "tests/support/text_stage.h"
 
 namespace {
 
@@ -135,6 +137,33 @@ TEST(TimingTexts, TellOfANearHitForThreeQuartersOfASecond) {
     EXPECT_TRUE(std::string_view(texts.GetLines()[0].text).ends_with("EARLY"));
     EXPECT_EQ(texts.GetLines()[0].x, 540);
     EXPECT_EQ(texts.GetLines()[1].text.size(), 0u);
+}
+
+class TimingTextGlyphs : public test::TextStage {};
+
+TEST_F(TimingTextGlyphs, AreAllMadeBeforeTheFirstHitShowsThem) {
+    FontSet& set = FontEx::GetStaticFontSet();
+    EXPECT_TRUE(set.LayoutText(TimingTexts::kEveryGlyph).newGlyphs);
+    // Coloured and white, early and late, with every digit: the outlines, drawn in a colour of their own, are glyphs
+    // of their own.
+    const TimingTextSettings settings[] = {
+        {.earlyLateStyle = 1, .millisecondStyle = 2},
+        {.earlyLateStyle = 1, .millisecondStyle = 2, .earlyColor = 0, .lateColor = 0}};
+    const struct {
+        JudgeType type;
+        float offset;
+    } hits[] = {{JudgeType::NearLate, 0.0175f}, {JudgeType::CriticalEarly, -0.0346f}, {JudgeType::NearEarly, -0.0928f}};
+    for (const TimingTextSettings& setting : settings) {
+        TimingTexts texts;
+        texts.Update(setting, 0.0f);
+        for (const auto& [type, offset] : hits) {
+            texts.Record(type, offset);
+            for (const auto& [text, x] : texts.GetLines()) {
+                EXPECT_NE(text.size(), 0u);
+                EXPECT_FALSE(set.LayoutText(text).newGlyphs) << std::string_view(text);
+            }
+        }
+    }
 }
 
 }  // namespace
