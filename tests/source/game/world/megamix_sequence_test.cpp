@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/core/playback/lane_converter.h"
@@ -213,6 +214,62 @@ TEST_F(MegamixSequenceTest, OnlyTheOwnerOfTheTurnPlaysACardOfItsHand) {
     EXPECT_EQ(sequence->GetHand(2).size(), 4u);
     sequence->SelectCard(2, 0);
     EXPECT_EQ(sequence->GetHand(2).size(), 3u);
+}
+
+// Offline the computer's players play the first card of their hands at each hand-over, as the player does without
+// a choice, and the closing card ends the battle. They spend kastro level 2 on the pieces that their place in the
+// order gives them, and on the end piece.
+TEST_F(MegamixSequenceTest, AnOfflineBattleRunsToItsClosingCard) {
+    const test::LogCapture log;
+    const auto sequence = Make(ThreePlayers());
+    std::map<std::int32_t, std::vector<CardKey>> hands;
+    for (const std::int32_t player : {0, 1, 2})
+        hands[player] = sequence->GetHand(player);
+    const std::uint32_t end = sequence->GetTurns().GetEndSegment();
+    m_parts.gameClock->Start();
+    for (int frame = 0; frame < 100000 && m_chart->GetLastSegmentIndex() < end; ++frame) {
+        m_parts.gameClock->Shift(0.25f);
+        m_parts.gameClock->Update();
+        m_chart->Update();
+        sequence->Update();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ASSERT_EQ(m_chart->GetLastSegmentIndex(), end);
+    EXPECT_TRUE(m_chart->FindSegment(end)->isEnd);
+    EXPECT_FALSE(m_chart->FindSegment(end - 1)->isEnd);
+    // Every piece but the closing one is joined to the next by bridges, which the cabinets log alike.
+    EXPECT_EQ(log.Count("joined by bridge phrases"), 16);
+    EXPECT_TRUE(log.Contains("Piece 1: music 90, key 1, phrase 1, joined by bridge phrases"));
+    EXPECT_TRUE(log.Contains("Piece 16: music "));
+    EXPECT_EQ(log.Count("without bridges"), 1);
+    EXPECT_TRUE(log.Contains("Piece 17: music "));
+
+    // The owner of each turn segment, in the order 2, 0, 1, plays its next card; the phrases of one music come in
+    // order, two of each, and then bridges stand in for them.
+    std::vector<std::pair<std::uint32_t, std::int32_t>> expected;
+    std::map<std::uint32_t, std::int32_t> drawn;
+    std::map<std::int32_t, std::size_t> played;
+    for (std::uint32_t segment = 1; segment < sequence->GetTurns().GetFinalSegment(); ++segment) {
+        const std::int32_t owner = sequence->GetTurnOrder()[(segment - 1) % 3];
+        const CardKey key = hands[owner][played[owner]++];
+        if (drawn[key.musicId] < 2)
+            expected.emplace_back(key.musicId, ++drawn[key.musicId]);
+    }
+    std::vector<std::pair<std::uint32_t, std::int32_t>> thrown;
+    for (const Battle::Card& card : m_conductor->thrown)
+        if (card.kind == CardKind::Main && card.musicId != kBridgeMusicId)
+            thrown.emplace_back(card.musicId, card.chain.firstPhraseIndex);
+    EXPECT_EQ(thrown, expected);
+    for (const std::int32_t player : {0, 1, 2})
+        EXPECT_TRUE(sequence->GetHand(player).empty()) << player;
+    EXPECT_EQ(m_conductor->thrown.front().kind, CardKind::Start);
+    EXPECT_EQ(m_conductor->thrown.back().kind, CardKind::Ending);
+
+    // Player 1 spends at the pieces 6 and 12, player 2, who moves first, at 8 and 14; both at the end piece 17.
+    KastroLevels levels;
+    for (const auto& [segment, player] : {std::pair{6u, 1}, {8u, 2}, {12u, 1}, {14u, 2}, {17u, 1}, {17u, 2}})
+        levels[segment][player] = 2;
+    EXPECT_EQ(sequence->GetKastroLevels(), levels);
 }
 
 TEST(MegamixGenerateParam, TakesTheBridgeMusicThenEveryChartOnce) {
