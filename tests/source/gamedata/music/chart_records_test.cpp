@@ -172,17 +172,24 @@ TEST_F(ChartRecords, TheEventOpensThePanelsGroups) {
 TEST_F(ChartRecords, HiscoresTakeThePlayersOwnScoreAtOnce) {
     Boot();
     CMusicHiscoreGameData& hiscores = gamedata::GameData<CMusicHiscoreGameData>();
-    hiscores.ReadHiscore(
+    EXPECT_FALSE(hiscores.IsLoaded());
+    EXPECT_TRUE(hiscores.ReadHiscore(
         Reply(Xml({{"sc", Xml("d", {{"id", 7},
                                     {"ty", 4},
-                                    {"a_sq", "0123456789abcdef"},
+                                    {"a_sq", "0123456789abcdefg"},
                                     {"a_nm", "ABCDEFGHIJ"},
                                     {"a_sc", 900},
                                     {"l_sc", 800},
                                     {"ax_sc", 10},
                                     {"avg_sc_lv", "1 2 3 4 5 6 7 8 9 10 11 12 13"}}) +
-                              Xml("d", {{"id", 3072}, {"ty", 4}}) + Xml("d", {{"id", 7}, {"ty", 5}})}})));
+                              Xml("d", {{"id", 3072}, {"ty", 4}}) + Xml("d", {{"id", 7}, {"ty", 5}}) +
+                              Xml("d", {{"id", 7}, {"ty", 3}, {"a_sc", 300}}) +
+                              Xml("d", {{"id", 0}, {"ty", 0}, {"a_sc", 100}})}}))));
+    EXPECT_TRUE(hiscores.IsLoaded());
     const HiscoreEntry& entry = *hiscores.GetEntry(7, 4);
+    EXPECT_EQ(entry.area.score, 900u);
+    EXPECT_EQ(hiscores.GetEntry(7, 3)->area.score, 300u);
+    EXPECT_EQ(hiscores.GetEntry(0, 0)->area.score, 100u);
     EXPECT_EQ(entry.area.code, "0123456789abcdef");
     EXPECT_EQ(entry.area.name, "ABCDEFGH");
     EXPECT_EQ(entry.averageScoreByLevel[12], 13u);
@@ -196,6 +203,16 @@ TEST_F(ChartRecords, HiscoresTakeThePlayersOwnScoreAtOnce) {
     EXPECT_EQ(entry.areaEx.score, 50u);
     EXPECT_TRUE(IsOwnTopScore(entry, gamedata::HiscoreScope::Local));
     EXPECT_FALSE(IsOwnTopScore(entry, gamedata::HiscoreScope::Area));
+    // An EX score of 1 is a score: it takes an EX top that nobody holds.
+    hiscores.MergeOwnHiscore(7, 3, 0, 1);
+    EXPECT_EQ(hiscores.GetEntry(7, 3)->localEx.score, 1u);
+    EXPECT_EQ(hiscores.GetEntry(7, 3)->localEx.name, "WREN");
+
+    hiscores.Reset();
+    EXPECT_FALSE(hiscores.IsLoaded());
+    EXPECT_EQ(hiscores.GetEntry(0, 0)->area.score, 0u);
+    EXPECT_EQ(hiscores.GetEntry(7, 4)->area.score, 0u);
+    EXPECT_EQ(hiscores.GetEntry(7, 4)->musicId, 7);
 }
 
 TEST_F(ChartRecords, TheHitChartRanksWithinEachGenre) {
