@@ -20,10 +20,14 @@
 namespace audio {
 namespace {
 
-/// The device's block, 2.9 ms: the smallest of those tried (128, 256 and 1,024 frames), which ran the queue dry no
-/// more often than the others on a machine at a load of 30 to 50. A frame read waits behind the rest of its block in
-/// the server, half a block on average.
-constexpr Uint16 kDeviceBufferFrames = 128;
+/// The device's block through a sound server, 2.9 ms: the smallest of those tried (128, 256 and 1,024 frames), which
+/// ran the queue dry no more often than the others on a machine at a load of 30 to 50. A frame read waits behind the
+/// rest of its block in the server, half a block on average.
+constexpr Uint16 kServerBlockFrames = 128;
+/// Through any other driver, which was not measured with smaller blocks. SDL's file device sleeps whole milliseconds
+/// between blocks, which with a block of 128 frames runs it far faster than the host clock, more than the queue can
+/// follow.
+constexpr Uint16 kDeviceBufferFrames = 1024;
 /// What the sound server holds of the stream, asked of its client library unless the machine asks for something else.
 /// The library would make it the device's block, too little to bridge a late wake of the device's thread on a busy
 /// machine: the server then plays silence hundreds of times a minute.
@@ -66,12 +70,19 @@ bool MayHaveSoundDevice() {
     return fs::exists(kSystemServerSocket, error) || fs::exists(kOssDevice, error);
 }
 
+/// Once the audio system has started.
+bool OnSoundServer() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && driver == kServerDriver;
+}
+
+/// Once the audio system has started.
 SDL_AudioSpec MakeSpec(int channels, int sampleRate) {
     SDL_AudioSpec spec{};
     spec.freq = sampleRate;
     spec.format = AUDIO_F32SYS;
     spec.channels = static_cast<Uint8>(channels);
-    spec.samples = kDeviceBufferFrames;
+    spec.samples = OnSoundServer() ? kServerBlockFrames : kDeviceBufferFrames;
     return spec;
 }
 
@@ -87,7 +98,7 @@ bool StartAudioSystem() {
 /// How long the device's driver holds a block after it read it, before it plays it.
 zel::Duration DriverDelay(const SDL_AudioSpec& obtained) {
     const char* latency = SDL_getenv(kServerLatencyVariable);
-    if (SDL_GetCurrentAudioDriver() == kServerDriver && latency)
+    if (OnSoundServer() && latency)
         return std::chrono::milliseconds(SDL_atoi(latency));
     return std::chrono::nanoseconds(std::chrono::seconds(obtained.samples)) / std::max(obtained.freq, 1);
 }
@@ -113,12 +124,12 @@ std::optional<DesktopDevice> FindDesktopDevice() {
 
 DesktopOutput::DesktopOutput(int channels, int sampleRate)
     : m_channels(channels), m_queue(channels, sampleRate), m_framesPerNanosecond(sampleRate / 1e9) {
+    const bool started = StartAudioSystem();
     SDL_AudioSpec spec = MakeSpec(channels, sampleRate);
     spec.userdata = this;
     spec.callback = [](void* output, Uint8* stream, int bytes) {
         static_cast<DesktopOutput*>(output)->Fill({reinterpret_cast<float*>(stream), bytes / sizeof(float)});
     };
-    const bool started = StartAudioSystem();
     SDL_AudioSpec obtained{};
     if (started)
         m_device = SDL_OpenAudioDevice(nullptr, 0, &spec, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
