@@ -307,6 +307,10 @@ TEST_F(CabinetSettings, PrintingNeedsTheConfigurationAndTheOperationMode) {
 TEST_F(CabinetSettings, BookkeepingMovesADaysCoinsBackAsDaysPass) {
     BootWithBookkeeping();
     gamedata::CountBookkeepingCoins(Settings().book, 5);
+    // Thursday, noon: the cabinet ran in that weekday and that hour.
+    EXPECT_TRUE(Settings().book.weekdays[4].active);
+    EXPECT_TRUE(Settings().book.hours[12].active);
+    EXPECT_FALSE(Settings().book.hours[13].active);
     zel::SleepFor(std::chrono::seconds(90));
     gamedata::DestroyGameDataRegistry();
 
@@ -396,8 +400,30 @@ TEST(BoughtPrints, AreCountedByPaymentOnlyWhileTheBookkeepingRuns) {
     CountBoughtPrints(book, true, 2);
     CountBoughtPrints(book, false, 3);
     CountBoughtPrints(book, false, 0);
+    CountBoughtPrints(book, false, 1);
     EXPECT_EQ(book.totals.virtualCoinPrints, 2u);
-    EXPECT_EQ(book.totals.creditPrints, 3u);
+    EXPECT_EQ(book.totals.creditPrints, 4u);
+}
+
+TEST(DayHistory, FillingDatesEveryDayWithoutADateAndKeepsTheOthers) {
+    BookkeepingDayHistory history;
+    history.days[5] = {.hasDate = true, .operated = true, .dayNumber = 7, .weekday = 2, .coins = 40};
+    history.weekdays[1].coins = 3;
+    FillDayHistory(history);
+    const std::int32_t today = history.days[0].dayNumber;
+    EXPECT_TRUE(history.days[0].hasDate && history.days[0].operated);
+    for (const int age : {1, 4, 6, 370}) {
+        EXPECT_TRUE(history.days[age].hasDate) << age;
+        EXPECT_FALSE(history.days[age].operated) << age;
+        EXPECT_EQ(history.days[age].dayNumber, today - age) << age;
+        EXPECT_EQ(history.days[age].weekday, gamedata::WeekdayOfDay(today - age)) << age;
+    }
+    EXPECT_EQ(history.days[5].dayNumber, 7);
+    EXPECT_EQ(history.days[5].coins, 40);
+    // The slots after the days are left as they were.
+    EXPECT_FALSE(history.weekdays[0].active);
+    EXPECT_EQ(history.weekdays[0].coins, 0);
+    EXPECT_EQ(history.weekdays[1].coins, 3);
 }
 
 }  // namespace
