@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,10 @@ using launcher::BootError;
 
 namespace drive {
 namespace {
+
+constexpr char kKoreanRegion = 'k';
+/// What the glyph cache logs of a character that its font lacks.
+constexpr std::string_view kUnknownCharacter = "unknown character";
 
 /// A state folder for one run.
 class TemporaryState {
@@ -91,6 +96,20 @@ bool CheckMissing(Report& report, FailureGuard& guard) {
     return unexcused.empty();
 }
 
+/// Korea's texts are Korean, which only a font set with the Korean face draws: a character that no face of the set has
+/// is logged, and there it fails the run, as a text drawn in blanks.
+bool CheckCharacters(const Report& report, char region, FailureGuard& guard) {
+    if (region != kKoreanRegion)
+        return true;
+    const auto unknown = std::ranges::count_if(
+        report.warnings, [](const std::string& line) { return line.find(kUnknownCharacter) != line.npos; });
+    if (unknown == 0)
+        return true;
+    guard.Enter("characters");
+    guard.Print(std::to_string(unknown) + " characters drawn with a font set that lacks them");
+    return false;
+}
+
 void RecordSoundQueue(Report& report) {
     for (const audio::QueueSecond& second : audio::ReadQueueSeconds())
         report.soundQueue.push_back({{"lowest_spare", second.lowestSpare},
@@ -140,6 +159,7 @@ int RunScenario(const Scenario& scenario, RunOptions options) {
         held = false;
     }
     held &= CheckMissing(session.GetReport(), guard);
+    held &= CheckCharacters(session.GetReport(), options.cabinet.region, guard);
     RecordSoundQueue(session.GetReport());
     held &= SaveReport(session.GetReport(), options.report, guard);
     return held && !session.HasFailed() ? EXIT_SUCCESS : launcher::kExitFailure;
