@@ -253,6 +253,43 @@ TEST_F(ResultData, RadarBitStaysInsideItsWord) {
     EXPECT_FALSE(scene::JudgeMission(9, 40, "", stage, block).satisfied);
 }
 
+// Each kind of mission against one play: cleared, played before and at its best score; each bound holds at equality.
+TEST_F(ResultData, EachMissionKindJudgesItsPartOfThePlay) {
+    StageRecord stage = ClearedStage();
+    stage.endsCredit = true;
+    stage.knobPoints = 7;
+    ResultBlock block;
+    block.clearType = 2;
+    block.prevBestGrade = 3;
+    block.score = block.prevBestScore = 900;
+    block.exScore = block.bestExScore = 60;
+    block.grade = 5;
+    block.near = 4;
+    block.errorTotal = 6;
+    block.playOption = 3;
+    const struct {
+        int kind, value;
+        bool satisfied;
+        int progress;
+    } cases[] = {{1, 2, true, 1},  {1, 3, false, 0}, {2, 0, true, 1},  {3, 5, true, 1},   {3, 6, false, 0},
+                 {4, 4, true, 1},  {4, 3, false, 0}, {5, 6, true, 1},  {5, 5, false, 0},  {6, 3, true, 1},
+                 {6, 2, false, 0}, {13, 0, true, 1}, {14, 0, true, 7}, {15, 87, true, 1}, {15, 88, false, 0}};
+    for (const auto& c : cases) {
+        const scene::MissionOutcome outcome = scene::JudgeMission(c.kind, c.value, "", stage, block);
+        EXPECT_EQ(outcome.satisfied, c.satisfied) << c.kind << ' ' << c.value;
+        EXPECT_EQ(outcome.progress, c.progress) << c.kind << ' ' << c.value;
+    }
+    stage.endsCredit = false;
+    EXPECT_FALSE(scene::JudgeMission(13, 0, "", stage, block).satisfied) << "not the extra track";
+    // Below the best score, the EX score counts only where it is shown.
+    block.score = 899;
+    EXPECT_FALSE(scene::JudgeMission(2, 0, "", stage, block).satisfied);
+    // A failed track meets no mission that asks for a clear, however few its errors.
+    block.clearType = 1;
+    for (const auto& [kind, value] : {std::pair{3, 0}, {4, 100}, {5, 100}})
+        EXPECT_FALSE(scene::JudgeMission(kind, value, "", stage, block).satisfied) << kind;
+}
+
 TEST_F(ResultData, ResultMissions) {
     StageRecord stage = ClearedStage();
     ResultBlock block = scene::ReadResultBlock(stage, scene::GetEmptyChartRecord());
