@@ -20,9 +20,10 @@
 namespace audio {
 namespace {
 
-/// The device's block through a sound server, 2.9 ms: the smallest of those tried (128, 256 and 1,024 frames), which
-/// ran the queue dry no more often than the others on a machine at a load of 30 to 50. A frame read waits behind the
-/// rest of its block in the server, half a block on average.
+/// The device's block through a sound server, 2.9 ms: of those tried (64, 128, 256 and 1,024 frames) the one with the
+/// shortest path to the sink, as the server holds more of smaller blocks, and it ran the queue dry no more often than
+/// the others on a machine at a load of 30 to 50. A frame read waits behind the rest of its block in the server, half a
+/// block on average.
 constexpr Uint16 kServerBlockFrames = 128;
 /// Through any other driver, which was not measured with smaller blocks. SDL's file device sleeps whole milliseconds
 /// between blocks, which with a block of 128 frames runs it far faster than the host clock, more than the queue can
