@@ -44,6 +44,42 @@ TEST_F(SkillAnalyzerTest, ALevelsStateNeedsAClearInTheNewSeason) {
     const SkillCourseBlock& best = records.GetRecordOfCourse(gamedata::CourseLookup::Summary, 5)->GetCurrent();
     EXPECT_EQ(best.clearType, 3);
     EXPECT_EQ(best.achievementRate, 12000);
+    // Season 3 holds a clear of level 10; season 7 only a played course, whose medal 1 is no clear.
+    EXPECT_TRUE(records.HasRecord(3, 5));
+    EXPECT_FALSE(records.HasRecord(4, 5));
+    EXPECT_FALSE(records.HasRecord(3, 6));
+    EXPECT_EQ(records.GetHighestClearedLevel(true, gamedata::SkillRecordKind::Stored, 3), 10);
+    EXPECT_EQ(records.GetHighestClearedLevel(true, gamedata::SkillRecordKind::Stored, 7), 0);
+    EXPECT_TRUE(records.HasClearInSeason(3, gamedata::SkillRecordKind::Stored));
+    EXPECT_TRUE(records.HasClearInSeason(7, gamedata::SkillRecordKind::Stored));
+    EXPECT_FALSE(records.HasClearInSeason(4, gamedata::SkillRecordKind::Stored));
+    EXPECT_TRUE(records.IsLevelClearedInSeason(3, 10, gamedata::SkillRecordKind::Stored));
+    EXPECT_FALSE(records.IsLevelClearedInSeason(3, 11, gamedata::SkillRecordKind::Stored));
+    EXPECT_FALSE(records.IsLevelClearedInSeason(7, 10, gamedata::SkillRecordKind::Stored));
+}
+
+// Mastering the courses of a level takes the achievement rate of its row: 17000 from level 12, 16000 at 11, 15000 at
+// 10 and 13000 below.
+TEST_F(SkillAnalyzerTest, MasteringALevelTakesTheRateOfItsRow) {
+    const struct {
+        int level, rate;
+    } rows[] = {{13, 17000}, {12, 17000}, {11, 16000}, {10, 15000}, {9, 13000}, {1, 13000}};
+    for (const auto& row : rows) {
+        ASSERT_TRUE(Offer(Course(7, 5, row.level))) << row.level;
+        EXPECT_EQ(Load(Result(7, 5, 2, row.rate - 1)).GetLevelState(row.level, gamedata::SkillRecordKind::Current),
+                  gamedata::SkillLevelState::AllCleared)
+            << row.level;
+        EXPECT_EQ(Load(Result(7, 5, 2, row.rate)).GetLevelState(row.level, gamedata::SkillRecordKind::Current),
+                  gamedata::SkillLevelState::AllMastered)
+            << row.level;
+    }
+
+    // The course's summary keeps its best medal, up to the last medal, 4.
+    Offer(Course(3, 5, 10) + Course(7, 5, 10));
+    for (const auto& [medal, best] : {std::pair{4, 4}, {5, 3}}) {
+        auto& records = Load(Result(3, 5, 3, 12000) + Result(7, 5, medal, 12000));
+        EXPECT_EQ(records.GetRecordOfCourse(gamedata::CourseLookup::Summary, 5)->GetCurrent().clearType, best) << medal;
+    }
 }
 
 TEST_F(SkillAnalyzerTest, SavesTheCourseThatWasPlayed) {
