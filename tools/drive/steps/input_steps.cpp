@@ -136,6 +136,21 @@ void TouchUp(Session& session, const Arguments& arguments) {
     PostTouches(session, arguments, {display::TouchPhase::Up});
 }
 
+/// The mouse's left button down and up again between two frames over the touch screen, which takes the mouse until a
+/// finger has touched it.
+void Click(Session& session, const Arguments& arguments) {
+    if (!IsAppModeWLK())
+        throw StepFailure("only --cabinet wlk has a touch screen");
+    display::Message message = {.x = ToInt(arguments[0]), .y = ToInt(arguments[1])};
+    for (const auto& [type, keyState] : {std::pair{display::MessageType::LeftButtonDown, display::kLeftButtonHeld},
+                                         std::pair{display::MessageType::LeftButtonUp, 0u}}) {
+        message.type = type;
+        message.keyState = keyState;
+        display::PostMessage(display::Screen::Sub, message);
+    }
+    session.RunFor(2 * kTapTime);
+}
+
 /// The developer's mouse over the main window, in pixels of the screen; the left button stays as the last step left it.
 void PostMouse(Session& session, const Arguments& arguments, display::MessageType type, bool leftDown) {
     display::Message message = {.type = type, .x = ToInt(arguments[0]), .y = ToInt(arguments[1])};
@@ -216,6 +231,7 @@ constexpr Step kSteps[] = {
     {"touch X Y", Touch},
     {"touch X Y down", TouchDown},
     {"touch X Y up", TouchUp},
+    {"click X Y", Click},
     {"mouse X Y", MoveMouse},
     {"mouse X Y down", SetMouseButton<true>},
     {"mouse X Y up", SetMouseButton<false>},
