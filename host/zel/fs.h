@@ -124,5 +124,7 @@ int MountCount();
 /// For tests: while on, a file written whole into a host folder fails as on a full disk, and keeps what it held; the
 /// host folders have no bytes free.
 void FillHostStorage(bool full);
+/// For tests: while on, an image cannot be mounted, as when the drive fails after the boot.
+void FailImageMounts(bool fail);
 
 }  // namespace zel

@@ -52,6 +52,10 @@ void StopCreditsForDataError() {
     creditsStopped = true;
 }
 
+bool AreCreditsStopped() {
+    return creditsStopped;
+}
+
 bool AreCoinsRefused() {
     if (creditsStopped)
         return true;

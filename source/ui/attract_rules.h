@@ -24,6 +24,7 @@ bool IsShopClosed();
 /// again: from then on the attract takes no coin and starts no credit, and the credits already paid stay for a later
 /// start.
 void StopCreditsForDataError();
+bool AreCreditsStopped();
 /// No coin is taken: the credits are stopped so, or the cabinet's storage cannot keep what a coin buys; then the data
 /// error of data in general is recorded, for the title to show, and coin options that could not be stored are tried
 /// again.

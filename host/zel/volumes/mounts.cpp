@@ -1,11 +1,14 @@
 #include "host/zel/volumes/mounts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <mutex>
 
 namespace zel {
 namespace {
+
+std::atomic<bool> g_imagesUnreadable = false;
 
 struct Mount {
     ZelMountId id;
@@ -122,6 +125,10 @@ void UnmountAll() {
     GetTable().mounts.clear();
 }
 
+void FailImageMounts(bool fail) {
+    g_imagesUnreadable = fail;
+}
+
 int MountCount() {
     const std::scoped_lock lock(GetTable().lock);
     return static_cast<int>(GetTable().mounts.size());
@@ -134,7 +141,8 @@ ZelMountId zel_fs_mount(std::string_view mountPoint, std::string_view source, st
         return zel::AddMount(mountPoint, {zel::MakeMemoryVolume()});
     const zel::Place place = zel::Resolve(source);
     if (type == "imagefs")
-        return zel::AddMount(mountPoint, {zel::MakeZipVolume(place.OpenToRead())});
+        return zel::g_imagesUnreadable ? ZelMountId{kZelErrorNotFound}
+                                       : zel::AddMount(mountPoint, {zel::MakeZipVolume(place.OpenToRead())});
     if (type != "fs" && type != "link")
         return {kZelErrorInvalid};
 

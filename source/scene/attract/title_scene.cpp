@@ -89,6 +89,9 @@ bool CTitleScene::OnAttach(const framework::SceneValue&) {
     ulm_orb3_download_unlimit(true);
     if (IO::ICardPrinter* printer = IO::GetDeviceHub().GetPrinter())
         printer->RequestStatus();
+    // Once the credits are stopped the title is the data error's screen: its art and prompts would promise a game.
+    if (ui::AreCreditsStopped())
+        return true;
     if (!ui::LoadScenePackages(scene::TitleView::GetPackages()))
         return false;
     if (m_view.emplace(); !m_view->IsComplete()) {
@@ -136,6 +139,8 @@ void CTitleScene::OnUpdate(bool childReturned, const framework::SceneValue& resu
     else if (!m_runner.Is(&CTitleScene::StateFuncStart) && ui::IsCardStartRequested())
         m_runner.ChangeState(&CTitleScene::StateFuncStart);
     m_view->UpdatePressStartText(m_canStart);
+    // START and a card lead to a credit only while one can start or coins are taken.
+    m_view->ShowGuide(m_canStart || !ui::AreCoinsRefused());
     m_view->UpdateOnlineServiceMarks();
 }
 

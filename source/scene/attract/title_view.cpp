@@ -26,6 +26,7 @@ constexpr QZ2D::Priority kTitlePriority = 76;
 constexpr QZ2D::Priority kIconPriority = 75;
 constexpr QZ2D::Priority kMarkPriority = 60;
 constexpr std::string_view kPromptClip = "press_usr";
+constexpr std::string_view kGuideClip = "guide_usr";
 
 bool HasGoodsCampaign() {
     constexpr int kCampaignGoodsType = 7;
@@ -105,6 +106,10 @@ void TitleView::HidePrompt() {
     m_promptShown = false;
     m_title->SetClipVisible(kPromptClip, false);
     m_marks->SetFrameLabel("out", /*withChildren=*/true, /*play=*/true);
+}
+
+void TitleView::ShowGuide(bool shown) {
+    m_title->SetClipVisible(kGuideClip, shown);
 }
 
 void TitleView::UpdatePressStartText(bool canStart) {

@@ -22,6 +22,8 @@ public:
     /// The marks and icons come in; the prompt to insert a coin or press START only `withPrompt`.
     void ShowPrompt(bool withPrompt);
     void HidePrompt();
+    /// The line of buttons and what they do.
+    void ShowGuide(bool shown);
 
     void UpdatePressStartText(bool canStart);
     void UpdateOnlineServiceMarks();

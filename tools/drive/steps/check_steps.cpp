@@ -52,9 +52,9 @@ void Shot(Session& session, const Arguments& arguments) {
     SavePng(DrawScreen<screen>(session), options.shotFolder / arguments[0]);
 }
 
-/// That part of a screen, drawn as for a shot, has at least that share of light pixels, in per cent: a pixel is light
-/// where its brightest channel is at least half. A picture that the game fails to draw leaves its place dark.
-template <display::Screen screen>
+/// That part of a screen, drawn as for a shot, has at least that share of light (or dark) pixels, in per cent: a pixel
+/// is light where its brightest channel is at least half. A picture that the game fails to draw leaves its place dark.
+template <display::Screen screen, bool light>
 void ExpectLit(Session& session, const Arguments& arguments) {
     constexpr gfx::Color kLightChannel = 0x80;
     constexpr std::int64_t kWhole = 100;
@@ -64,17 +64,17 @@ void ExpectLit(Session& session, const Arguments& arguments) {
     if (left < 0 || top < 0 || right > image.width || bottom > image.height || left >= right || top >= bottom)
         throw StepFailure("the area is not within the screen's " + std::to_string(image.width) + " x " +
                           std::to_string(image.height) + " pixels");
-    std::int64_t light = 0;
+    std::int64_t counted = 0;
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
             const gfx::Color pixel = image.At(x, y);
-            light += std::max({pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}) >= kLightChannel;
+            counted += (std::max({pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}) >= kLightChannel) == light;
         }
     }
     const std::int64_t pixels = std::int64_t{right - left} * (bottom - top);
-    if (light * kWhole < ToInt(arguments[4]) * pixels)
-        throw StepFailure(std::to_string(light * kWhole / pixels) + " % of it is light (" + std::to_string(light) +
-                          " of " + std::to_string(pixels) + " pixels)");
+    if (counted * kWhole < ToInt(arguments[4]) * pixels)
+        throw StepFailure(std::to_string(counted * kWhole / pixels) + " % of it is " + (light ? "light" : "dark") +
+                          " (" + std::to_string(counted) + " of " + std::to_string(pixels) + " pixels)");
 }
 
 void ExpectLog(Session& session, const Arguments& arguments) {
@@ -177,8 +177,9 @@ void ExpectNoAllocations(Session& session, const Arguments& arguments) {
 constexpr Step kSteps[] = {
     {"shot main FILE", Shot<display::Screen::Main>},
     {"shot sub FILE", Shot<display::Screen::Sub>},
-    {"expect main X Y WIDTH HEIGHT lit PERCENT", ExpectLit<display::Screen::Main>},
-    {"expect sub X Y WIDTH HEIGHT lit PERCENT", ExpectLit<display::Screen::Sub>},
+    {"expect main X Y WIDTH HEIGHT lit PERCENT", ExpectLit<display::Screen::Main, true>},
+    {"expect sub X Y WIDTH HEIGHT lit PERCENT", ExpectLit<display::Screen::Sub, true>},
+    {"expect main X Y WIDTH HEIGHT dark PERCENT", ExpectLit<display::Screen::Main, false>},
     {.form = "expect log TEXT", .run = ExpectLog, .readsLog = true},
     {.form = "expect no log TEXT", .run = ExpectNoLog, .readsLog = true},
     {"expect missing TEXT", ExpectMissing},

@@ -30,7 +30,7 @@ constexpr struct {
 } kHostFaults[] = {
     {"threads-refused", zel::RefuseNewThreads}, {"camera-unplugged", media::UnplugCameras},
     {"camera-silent", media::SilenceCameras},   {"peer-silent", ulm::SilencePeerLinks},
-    {"storage-full", zel::FillHostStorage},
+    {"storage-full", zel::FillHostStorage},     {"images-unreadable", zel::FailImageMounts},
 };
 
 void Press(Session& session, const Arguments& arguments) {
