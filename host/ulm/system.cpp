@@ -18,9 +18,6 @@ using service::LineState;
 namespace {
 
 constexpr const char* kStatePath = "/dev/nvram/ulm_state.xml";
-/// The room that the storage keeps for the numbers: with less free, no coin is taken, so that a coin is refused before
-/// it is counted rather than buy a credit that could not be written.
-constexpr std::int64_t kReservedBytes = std::int64_t{1} << 20;
 constexpr std::int64_t kBytesPerKib = 1024;
 constexpr std::string_view kAgreedTerms = "agreed_terms";
 
@@ -96,13 +93,13 @@ void WriteStoredState() {
 /// Logs only the changes, as the writes do.
 bool HasRoomForStoredState() {
     const std::optional<std::int64_t> free = zel_fs_free_bytes(kStatePath);
-    const bool shortOfRoom = free && *free < kReservedBytes;
+    const bool shortOfRoom = free && *free < kUlmReservedStorageBytes;
     if (shortOfRoom && !g_library.shortOfRoom)
         zel_log_warning("ulm",
                         "the storage of %s has %lld KiB free, less than the %lld KiB kept for it; no coin is taken "
                         "until it has room",
                         kStatePath, static_cast<long long>(*free / kBytesPerKib),
-                        static_cast<long long>(kReservedBytes / kBytesPerKib));
+                        static_cast<long long>(kUlmReservedStorageBytes / kBytesPerKib));
     else if (!shortOfRoom && g_library.shortOfRoom)
         zel_log_info("ulm", "the storage of %s has room again; coins are taken", kStatePath);
     g_library.shortOfRoom = shortOfRoom;

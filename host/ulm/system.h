@@ -47,6 +47,10 @@ struct UlmServiceStatus {
 };
 UlmServiceStatus ulm_orb3_get_status();
 
+/// The room that the cabinet's storage keeps for the credits: with less free, no coin is taken, so that a coin is
+/// refused before it is counted rather than buy a credit that could not be written.
+inline constexpr std::int64_t kUlmReservedStorageBytes = std::int64_t{1} << 20;
+
 /// The service's file as the service found it when it opened it: damaged, and kept aside untouched.
 struct UlmStorageDamage {
     std::string keptAs;  ///< Where the damaged file now lies.

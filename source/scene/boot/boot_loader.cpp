@@ -13,6 +13,7 @@
 #include "network/service/request_nodes.h"
 #include "network/service/storage_damage.h"
 #include "platform/config.h"
+#include "platform/text/format.h"
 #include "qzio/api/arcade_common.h"
 #include "qzio/boot_loader.h"
 #include "qzio/hub/device_hub.h"
@@ -76,6 +77,21 @@ std::optional<BootItemState> PollServiceStart() {
         zel_log_warning(kCategory, "ulm_orb3_get_status: OTHER=%d", static_cast<int>(result));
     }
     return IsStandAlonePermitted() ? Passed : ServiceUnusable;
+}
+
+/// The settings and the credits are kept where no write may fail for want of room: a cabinet whose storage is full
+/// could keep neither, nor the coin rate that a coin is counted by.
+std::string FindBackupStorageFault() {
+    constexpr std::string_view kBackupFile = "/dev/nvram/rb_game.xml";
+    constexpr std::int64_t kBytesPerKib = 1024;
+    const std::optional<std::int64_t> free = zel_fs_free_bytes(kBackupFile);
+    if (!free || *free >= kUlmReservedStorageBytes)
+        return {};
+    const std::string fault =
+        FormatString("Failed to write the backup data: %lld KiB free", static_cast<long long>(*free / kBytesPerKib));
+    zel_log_warning(kCategory, "%s, less than the %lld KiB kept for it; free the cabinet's storage, then restart",
+                    fault.c_str(), static_cast<long long>(kUlmReservedStorageBytes / kBytesPerKib));
+    return fault;
 }
 
 }  // namespace
@@ -221,7 +237,10 @@ void Loader::StateFuncBackup() {
         SetItemStatus(BootItem::BackupData, Checking, kMessages[static_cast<int>(m_runner.GetStep<Step>())]);
 
     const auto finish = [this](const char* message) {
-        SetItemStatus(BootItem::BackupData, Ok, message);
+        if (const std::string fault = FindBackupStorageFault(); !fault.empty())
+            SetItemStatus(BootItem::BackupData, Failed, fault);
+        else
+            SetItemStatus(BootItem::BackupData, Ok, message);
         MoveOn();
     };
     const bool held = IOUtility::IsHeld(IO::Switch::Test);
