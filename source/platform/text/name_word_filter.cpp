@@ -7,12 +7,15 @@
 
 #include "host/zel/fs.h"
 #include "host/zel/hash.h"
+#include "host/zel/log.h"
 #include "platform/math/numbers.h"
 #include "platform/text/characters.h"
 #include "platform/text/sjis.h"
 #include "platform/text/strings.h"
 
 namespace {
+
+constexpr const char* kLogCategory = "NameWordFilter";
 
 enum class Match { Equal, Contains, Begins, Ends };
 
@@ -60,14 +63,21 @@ std::optional<std::vector<std::string_view>> CheckedLines(std::string_view file,
 }  // namespace
 
 void NameWordFilter::LoadFiles() {
+    constexpr const char* kTabooPath = "/data/others/taboo";
+    constexpr const char* kWhitelistPath = "/data/others/whitelist";
     *this = {};
-    const std::optional<std::string> taboo = zel::ReadFile("/data/others/taboo");
-    if (!taboo || !LoadTaboo(*taboo))
+    const std::optional<std::string> taboo = zel::ReadFile(kTabooPath);
+    if (!taboo || !LoadTaboo(*taboo)) {
+        zel_log_warning(kLogCategory, "%s %s; player names are not checked for forbidden words", kTabooPath,
+                        taboo ? "is damaged (its header, checksum or lists)" : "cannot be read");
         return;
+    }
     for (const std::string_view symbol : platform::Characters(kIgnoredSymbols))
         AddStripWord(symbol);
-    if (const std::optional<std::string> whitelist = zel::ReadFile("/data/others/whitelist"))
-        LoadWhitelist(*whitelist);
+    const std::optional<std::string> whitelist = zel::ReadFile(kWhitelistPath);
+    if (whitelist && !LoadWhitelist(*whitelist))
+        zel_log_warning(kLogCategory, "%s is damaged (its header or checksum); no name is allowed by it",
+                        kWhitelistPath);
 }
 
 bool NameWordFilter::LoadTaboo(std::string_view file) {
