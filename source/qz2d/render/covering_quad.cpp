@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ranges>
 
 #include "host/gfx/rects.h"
 
@@ -92,6 +93,16 @@ std::optional<gfx::Rect> UprightPixels(std::span<const gfx::TexturedVertex, kQua
     const auto [top, bottom] = std::minmax({quad[0].y, quad[1].y, quad[2].y});
     const auto edge = [](float position) { return static_cast<int>(std::ceil(position)); };
     return gfx::Intersection(bounds, {edge(left), edge(top), edge(right), edge(bottom)});
+}
+
+bool LiesOutside(std::span<const gfx::TexturedVertex> vertices, const gfx::Rect& area) {
+    if (area.IsEmpty())
+        return true;
+    const auto [left, right] = std::ranges::minmax(vertices | std::views::transform(&gfx::TexturedVertex::x));
+    const auto [top, bottom] = std::ranges::minmax(vertices | std::views::transform(&gfx::TexturedVertex::y));
+    // The area's pixel centres run from its left and top edges to one short of its right and bottom ones.
+    return right < static_cast<float>(area.left) - 0.5f || left > static_cast<float>(area.right) - 0.5f ||
+           bottom < static_cast<float>(area.top) - 0.5f || top > static_cast<float>(area.bottom) - 0.5f;
 }
 
 bool LaysTexelsOnPixels(std::span<const gfx::TexturedVertex, kQuadVertices> quad, int width, int height) {

@@ -16,6 +16,10 @@ inline constexpr int kQuadVertices = 6;
 std::optional<gfx::Rect> UprightPixels(std::span<const gfx::TexturedVertex, kQuadVertices> quad,
                                        const gfx::Rect& bounds);
 
+/// Whether triangles with these vertices leave every pixel of `area` as it is: they all lie beyond one of its edges.
+/// Positions are the device's, with pixel centres on whole numbers.
+bool LiesOutside(std::span<const gfx::TexturedVertex> vertices, const gfx::Rect& area);
+
 /// Whether the quad lies along the axes, unscaled and unmirrored, with each pixel centre on a texel centre of a
 /// `width` x `height` texture, so that a plain filter reads the same texels as a smooth one. Positions are the
 /// device's, with pixel centres on whole numbers.

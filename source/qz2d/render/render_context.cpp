@@ -376,6 +376,14 @@ int CDirectX::LeadingRectangle(Primitive primitive, std::span<const gfx::Texture
     return pixels && gfx::Area(*pixels) * kPassOfItsOwnShare >= gfx::Area(bounds) ? kQuadVertices : 0;
 }
 
+bool CDirectX::ReachesNoPixel(Primitive primitive, std::span<const gfx::TexturedVertex> batch) const {
+    if (m_ink || m_kept || primitive < Primitive::TriangleList || !DrawsInPixels())
+        return false;
+    const gfx::RenderState& state = State();
+    const gfx::Rect bounds = m_device->GetRenderTarget(0).Bounds();
+    return LiesOutside(batch, state.scissor.enabled ? gfx::Intersection(bounds, state.scissor.rect) : bounds);
+}
+
 bool CDirectX::IsKept(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const {
     return m_kept &&
            !m_kept->BeforeDraw(primitive, vertices, m_transposedProjection, State(), m_device->GetRenderTarget(0));
@@ -393,12 +401,16 @@ void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_
     const Topology topology = TopologyOf(kind);
     const std::size_t stride = FloatsPerVertex(vertexFlags);
     const int batchSize = vertexCount <= kVertexCapacity ? kVertexCapacity : kSplitBatch;
+    // Positions with a depth may be projected anywhere.
+    const bool inPlane = (vertexFlags & vem::kVertexXyz) == 0;
     UploadProjection();
     for (int first = 0; vertexCount - first >= topology.least; first += batchSize - topology.overlap) {
         const std::span batch(m_scratch.data(), std::min(vertexCount - first, batchSize));
         ReadVertices(stream + first * stride, vertexFlags, batch);
         if (topology.primitive == Primitive::TriangleFan)
             batch[0] = ReadVertex(stream, vertexFlags);
+        if (inPlane && ReachesNoPixel(topology.primitive, batch))
+            continue;
         if (const int leading = first == 0 ? LeadingRectangle(topology.primitive, batch) : 0; leading > 0) {
             DrawBatch(topology.primitive, batch.first(leading));
             m_device->EndPass();

@@ -118,6 +118,9 @@ private:
     /// the target and the first draw of the device's pass: drawn in a pass of its own, it takes a software
     /// rasteriser's fast path wherever it lies. Otherwise 0, and always while cells are kept.
     int LeadingRectangle(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const;
+    /// Whether a batch of triangles lies wholly outside the part of the target that the device draws in, so that
+    /// leaving it out gives the same pixels. Never while ink is recorded or cells are kept, which see every draw.
+    bool ReachesNoPixel(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch) const;
     /// Draws one batch of a stream, unblended where that gives the same pixels, unless the kept cells hold it.
     void DrawBatch(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch);
     /// Whether the kept cells hold the draw already, so that it is left out.

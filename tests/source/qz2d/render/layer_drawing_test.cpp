@@ -415,6 +415,44 @@ TEST_F(LayerDrawing, StreamsOfAnyLengthAreDrawnWhole) {
     EXPECT_EQ(draw(1, vem::PrimitiveKind::TriangleFan).drawCalls, 0u);
 }
 
+TEST_F(LayerDrawing, TrianglesThatReachNoPixelOfTheTargetAreLeftOut) {
+    // The second texture's coordinates, the colour and the position.
+    constexpr std::size_t kFloatsPerVertex = 5;
+    const auto draw = [&](float left, float top, float right, float bottom) {
+        std::vector<float> stream;
+        for (const auto& [x, y] :
+             {std::pair{left, top}, {right, top}, {left, bottom}, {left, bottom}, {right, top}, {right, bottom}})
+            stream.insert(stream.end(), {0, 0, std::bit_cast<float>(kBlue), x, y});
+        Render();
+        qz2d::GetRenderContext().SetTextureAndEffect(0, nullptr);
+        qz2d::GetRenderContext().SetColorConstants(vem::kWhite);
+        qz2d::GetRenderContext().DrawPrimitives(stream.data(), static_cast<int>(stream.size() / kFloatsPerVertex),
+                                                vem::kVertexSecondTexture | vem::kVertexColor | vem::kVertexXy,
+                                                vem::PrimitiveKind::Triangles);
+        qz2d::GetRenderStats().EndFrame();
+        return qz2d::GetRenderStats().Previous().drawCalls;
+    };
+    constexpr auto kEdge = static_cast<float>(kSize);
+    const struct {
+        const char* what;
+        float left, top, right, bottom;
+        std::uint32_t drawCalls;
+        gfx::Color lastPixel;
+    } cases[] = {
+        {"past the right edge", kEdge + 1, 0, kEdge + 9, kEdge, 0, gfx::kBlack},
+        {"above the top", 0, -9, kEdge, -1, 0, gfx::kBlack},
+        {"far to the left and below", -99, kEdge + 1, -50, kEdge + 40, 0, gfx::kBlack},
+        {"over the last column", kEdge - 1, 0, kEdge + 9, kEdge, 1, kBlue},
+        {"from the top left outside to the middle", -9, -9, kEdge / 2, kEdge / 2, 1, gfx::kBlack},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(draw(c.left, c.top, c.right, c.bottom), c.drawCalls) << c.what;
+        const gfx::Image drawn = Picture();
+        EXPECT_EQ(drawn.At(kSize - 1, kSize - 1), c.lastPixel) << c.what;
+        EXPECT_EQ(drawn.At(0, 0), c.drawCalls == 1 && c.left < 0 ? kBlue : gfx::kBlack) << c.what;
+    }
+}
+
 TEST_F(LayerDrawing, AFrameCountsItsLayersAndTheVisibleOnes) {
     qz2d::GetRenderStats().EndFrame();
     const CRenderStats::Record before = qz2d::GetRenderStats().Previous();
