@@ -74,7 +74,6 @@ void StartSceneAsMember(Session& session, const Arguments& arguments) {
     session.StartScene(ToSceneId(arguments[0]), [&] {
         LogInMemberCard();
         PlayerInfo& player = gamedata::GetPlayerInfo();
-        player.hasCard = true;
         player.playCount = 1;
         player.gamecoinBlock = static_cast<std::uint32_t>(ToInt(arguments[1]));
         gamedata::GetPlayerSettings().lastMusicId = ToInt(arguments[2]);
@@ -91,7 +90,6 @@ void StartSceneAsPrismBreakMember(Session& session, const Arguments& arguments) 
     constexpr std::uint32_t kEventEnd = 1798761600;
     session.StartScene(ToSceneId(arguments[0]), [&] {
         LogInMemberCard();
-        gamedata::GetPlayerInfo().hasCard = true;
         gamedata::GetPlayerInfo().playCount = 1;
         CPrismBreakGameData& prismBreak = gamedata::GameData<CPrismBreakGameData>();
         prismBreak.Reset();
@@ -121,7 +119,6 @@ void StartSceneAsCourseMember(Session& session, const Arguments& arguments) {
     session.StartScene(ToSceneId(arguments[0]), [&] {
         LogInMemberCard();
         PlayerInfo& player = gamedata::GetPlayerInfo();
-        player.hasCard = true;
         player.playCount = 1;
         gamedata::GetCreditState().gameMode = gamedata::GameMode::SkillAnalyzer;
         gamedata::GetCreditState().startType = static_cast<gamedata::StartType>(ToInt(arguments[1]));
@@ -155,7 +152,6 @@ void StartBlasterMember(Session& session, const Arguments& arguments, bool newMe
         if (arguments.size() > 3)
             WinZudaRozudEntries(arguments[3], arguments.size() > 4 ? ToInt(arguments[4]) : gamedata::kChartNovice);
         PlayerInfo& player = gamedata::GetPlayerInfo();
-        player.hasCard = true;
         player.playCount = 1;
         player.blasterEnergy = kFullBlasterEnergy;
         gamedata::GetCreditState().startType = gamedata::StartType::Blaster;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gamedata/player/player_info.h"
 #include "host/service/line.h"
 #include "host/ulm/card_manager.h"
 #include "host/zel/thread.h"
@@ -66,6 +67,9 @@ void LogInMemberCard() {
     network::CardIdentity& card = network::GetCardIdentity();
     card = {ulm_cardmng_get_dataid(), ulm_cardmng_get_refid()};
     MakeProfile(card);
+    PlayerInfo& player = gamedata::GetPlayerInfo();
+    player.hasCard = true;
+    player.name = kMemberName;
 }
 
 }  // namespace drive
