@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "gamedata/adventure/map_data.h"
+#include "gamedata/crew/crew_table.h"
 #include "platform/text/format.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_check.h"
@@ -59,24 +61,30 @@ std::span<const int> GetTotalResultPackages() {
 
 std::vector<PackageFault> FindCreditPackageFaults() {
     std::set<int> packages = {kMusicSelectLanePreviewPackage};
+    // The result panel shows the chosen adventure character, and the chosen crew's illustration: every one of them.
     for (const std::span<const int> screen :
          {std::span<const int>(kCardEntryPackages), GetMusicSelectPackages(), GetPlayPackages(), GetTrackEndPackages(),
-          GetResultPanelPackages(), GetResultPanelOptionPackages(), GetTotalResultPackages()})
+          GetResultPanelPackages(), GetResultPanelOptionPackages(), GetTotalResultPackages(),
+          std::span<const int>(PawletAdventure::kEveryCharacterPackage)})
         packages.insert(screen.begin(), screen.end());
     // Numbers that share a file are checked once.
     std::set<std::string> names;
     std::vector<PackageFault> faults;
+    const auto check = [&](const std::string& name) {
+        if (!names.insert(name).second)
+            return;
+        if (std::string fault = qz2d::FindPackageFault(name); !fault.empty())
+            faults.push_back({"package " + name, std::move(fault)});
+    };
     for (const int package : packages) {
         const std::string name = GetIfsResourceName(package);
-        if (name.empty()) {
-            if (names.insert(qz2d::kCataloguePath).second)
-                faults.push_back({qz2d::kCataloguePath, FormatString("names no file for package %d", package)});
-        } else if (!names.insert(name).second) {
-            continue;
-        } else if (std::string fault = qz2d::FindPackageFault(name); !fault.empty()) {
-            faults.push_back({"package " + name, std::move(fault)});
-        }
+        if (!name.empty())
+            check(name);
+        else if (names.insert(qz2d::kCataloguePath).second)
+            faults.push_back({qz2d::kCataloguePath, FormatString("names no file for package %d", package)});
     }
+    for (const std::string& name : gamedata::ListResultIllustrationPackages())
+        check(name);
     return faults;
 }
 

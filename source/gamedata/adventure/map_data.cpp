@@ -201,10 +201,8 @@ std::string GetStageTextureName(int mapId) {
 }
 
 CharacterPackageIds GetCharacterPackageIds(int characterId) {
-    constexpr int kCommonPackage = 397;
-    constexpr int kFirstCharacterPackage = 398;
-    constexpr int kSecondCharacterPackage = 399;
-    return {kCommonPackage, characterId <= 1 ? kFirstCharacterPackage : kSecondCharacterPackage};
+    const auto& [common, first, second] = kEveryCharacterPackage;
+    return {common, characterId <= 1 ? first : second};
 }
 
 }  // namespace PawletAdventure

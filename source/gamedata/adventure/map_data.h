@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -106,5 +107,7 @@ struct CharacterPackageIds {
     int character = 0;
 };
 CharacterPackageIds GetCharacterPackageIds(int characterId);
+/// The package that every character shares, then the first character's and the other's.
+inline constexpr std::array<int, 3> kEveryCharacterPackage = {397, 398, 399};
 
 }  // namespace PawletAdventure

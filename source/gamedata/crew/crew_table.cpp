@@ -1,6 +1,8 @@
 #include "gamedata/crew/crew_table.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -108,6 +110,13 @@ namespace gamedata {
 
 const std::string& GetResultIllustrationPackage(int number) {
     return g_table->resultIllustrations[IsIllustrationNumber(number) ? number : 0];
+}
+
+std::vector<std::string> ListResultIllustrationPackages() {
+    std::vector<std::string> packages;
+    std::ranges::copy_if(g_table->resultIllustrations, std::back_inserter(packages),
+                         [](const std::string& package) { return !package.empty(); });
+    return packages;
 }
 
 }  // namespace gamedata

@@ -66,5 +66,7 @@ namespace gamedata {
 
 /// The package of a crew's `resultIllustration`; empty when there is none.
 const std::string& GetResultIllustrationPackage(int number);
+/// Every crew's result illustration package, as the table names them.
+std::vector<std::string> ListResultIllustrationPackages();
 
 }  // namespace gamedata
