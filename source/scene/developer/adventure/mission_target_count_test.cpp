@@ -25,6 +25,8 @@ constexpr int kEditionCount = 6;
 constexpr int kBpmCount = 1080;
 constexpr int kStartBpm = 100;
 constexpr int kTopLevel = 19;
+/// The page's own face, in which each row begins: a Korean mission text leaves the Korean face on after it.
+constexpr const char* kRowFace = "[f:0]";
 constexpr int kItemsX = 30;
 constexpr int kItemsY = 90;
 constexpr int kMatchesX = 30;
@@ -143,6 +145,7 @@ void MissionTargetCountTest::Draw() {
     std::string items;
     for (int index = 0; index < static_cast<int>(m_items.size()); ++index) {
         const ConditionItem& item = m_items[index];
+        items += kRowFace;
         items += developer::RowMark(index == m_cursor);
         items += item.enabled ? "/ " : "X ";
         items += PawletAdventure::MakeMissionText(static_cast<MissionKind>(item.type), item.value, item.text);
