@@ -1,7 +1,12 @@
 #include "host/glyph/face_table.h"
 
 #include <mutex>
+#include <optional>
+#include <utility>
 
+#include "host/zel/fs.h"
+#include "host/zel/log.h"
+#include "host/zel/missing.h"
 #include "host/zel/property.h"
 
 namespace glyph {
@@ -15,11 +20,28 @@ FaceSource ReadSource(const ZelNode* node) {
             zel::ReadOr(node, "width@", 1.0f)};
 }
 
+/// A damaged table is logged once, until what is wrong with it changes: it is read again for every font asked for.
+void LogFault(const std::string& fault) {
+    static std::string logged;
+    if (std::exchange(logged, fault) != fault && !fault.empty())
+        zel_log_warning("glyph", "%s %s", kTable, fault.c_str());
+}
+
 std::shared_ptr<const FaceTable> ReadTable() {
-    const ZelTree tree = zel_property_read_file(kTable);
+    const std::optional<std::string> xml = zel::ReadFile(kTable);
+    std::string error;
+    const ZelTree tree = xml ? zel_property_read_memory(*xml, &error) : nullptr;
     const ZelNode* root = zel_property_search(tree.get(), "fonts");
-    if (!root)
+    if (!xml)
+        LogFault("cannot be read; the texts that the game sets are blank");
+    else if (!root)
+        LogFault((error.empty() ? "names no fonts" : error) + "; the texts that the game sets are blank");
+    else
+        LogFault(error.empty() ? "" : error + "; a face that it does not name is drawn with the default face");
+    if (!root) {
+        zel::ReportMissing("font", kTable);
         return nullptr;
+    }
     auto table = std::make_shared<FaceTable>();
     for (const ZelNode* face = zel_property_search(root, "face"); face;
          face = zel_property_node_traverse(face, ZelStep::NextOfSameName))
