@@ -17,6 +17,7 @@
 #include "qz2d/render/pixel_shader_set.h"
 #include "qz2d/render/player_callbacks.h"
 #include "qz2d/render/render_stats.h"
+#include "qz2d/render/render_target_texture.h"
 #include "qz2d/render/sampled_texels.h"
 #include "qz2d/render/shader_sources.h"
 #include "qz2d/render/texture_registry.h"
@@ -167,6 +168,7 @@ bool CDirectX::Start(gfx::Device& device) {
     m_pixelShaders->CreatePixelShaders();
     m_whiteTexture = gfx::Texture::FromImage(gfx::Image(2, 2, gfx::kWhite));
     SetOrthoProjection();
+    CRenderTargetTexture::DrawOnce();
 
     const char* lacking = !m_vertexShader                 ? "vertex shader"
                           : !m_pixelShaders->HasDefault() ? "default pixel shader"

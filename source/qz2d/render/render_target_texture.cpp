@@ -7,12 +7,29 @@
 #include "qz2d/render/shader_sources.h"
 
 namespace QZ2D {
+namespace {
+
+constexpr const char* kStraightenName = "StraightenPicture";
+
+}  // namespace
+
+void CRenderTargetTexture::DrawOnce() {
+    gfx::Device& device = qz2d::GetRenderContext().GetDevice();
+    const gfx::StateGuard keeper(device);
+    CRenderTargetTexture picture;
+    if (!picture.Create(1, 1))
+        return;
+    picture.Begin();
+    picture.End();
+    // Reading it back waits until the driver has drawn it.
+    device.ReadBack(picture.GetTexture());
+}
 
 bool CRenderTargetTexture::Create(int width, int height) {
     Release();
     CDirectX& context = qz2d::GetRenderContext();
     if (context.HasDevice())
-        m_straighten = Graphics::GetSharedPixelShader(context.GetDevice(), "StraightenPicture", kStraightenShader);
+        m_straighten = Graphics::GetSharedPixelShader(context.GetDevice(), kStraightenName, kStraightenShader);
     m_texture = gfx::Texture::CreateRenderTarget(width, height);
     // Without the shader the layers are drawn straight into the picture, and keep their weighed colour.
     if (m_texture && m_straighten)

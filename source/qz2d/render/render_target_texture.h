@@ -19,6 +19,10 @@ public:
     CRenderTargetTexture(const CRenderTargetTexture&) = delete;
     CRenderTargetTexture& operator=(const CRenderTargetTexture&) = delete;
 
+    /// A software driver compiles a draw state's code at the first draw in it: this draws a picture of one pixel
+    /// once, so that the frame of the first picture that a scene makes has nothing to compile. Main thread only.
+    static void DrawOnce();
+
     /// A8R8G8B8.
     bool Create(int width, int height);
     void Release();
