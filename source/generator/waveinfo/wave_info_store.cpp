@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/zel/fs.h"
+#include "platform/property.h"
 #include "platform/worker_pool.h"
 
 namespace ZudorizidiRuzurazo {
@@ -15,9 +16,13 @@ const StoredWaveInfoTable& WaveInfoStore::Get(std::uint32_t version) {
     if (const auto found = m_tables.find(version); found != m_tables.end())
         return found->second;
     StoredWaveInfoTable stored;
-    if (const std::optional<std::string> xml = zel::ReadFile(GetWaveInfoPath(version))) {
+    const std::string path = GetWaveInfoPath(version);
+    if (const std::optional<std::string> xml = zel::ReadFile(path)) {
         stored.read = true;
         stored.complete = LoadWaveInfoTableFromText(stored.table, *xml);
+        // A file that does not parse is logged with its line and reason, once.
+        if (stored.table.empty())
+            CZelProperty::Load(path);
     }
     return m_tables.emplace(version, std::move(stored)).first->second;
 }
