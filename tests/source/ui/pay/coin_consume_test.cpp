@@ -6,10 +6,16 @@
 #include <chrono>
 
 #include "gamedata/credit_state.h"
+#include "gamedata/settings/coin_settings.h"
 #include "host/cabinet/cabinet.h"
+#include "host/cabinet/faults.h"
+#include "host/ulm/credit.h"
+#include "host/ulm/orbcoin.h"
+#include "host/zel/env.h"
 #include "host/zel/fs.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "tests/support/cabinet_stage.h"
+#include "tests/support/service_rig.h"
 #include "ui/component/widget_assets.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/pay/payment_select.h"
@@ -75,8 +81,8 @@ TEST_F(PaymentChoice, AButtonCutsASecondOffOnlyWhileTheCountdownIsHeld) {
     EXPECT_TRUE(pay.GetPaymentSelect()->IsSelecting());
 }
 
-/// E-money asked for while no session is checked in, as after the service has ended one.
-class PaymentWithoutSession : public test::CabinetStage {
+/// The pay flow of a play with nothing on screen but its own window, and the debug dump that a menu writes to.
+class PaymentFlow : public test::CabinetStage {
 protected:
     void SetUp() override {
         CabinetStage::SetUp();
@@ -106,6 +112,9 @@ protected:
 
     CoinConsume pay;
 };
+
+/// E-money asked for while no session is checked in, as after the service has ended one.
+class PaymentWithoutSession : public PaymentFlow {};
 
 // The play's payment fails at once; a menu says why in the e-money window and the dump, then goes on as a refused
 // payment does, with the session and the paid menus left as they were.
@@ -137,6 +146,118 @@ TEST_F(PaymentWithoutSession, AMenuShowsTheCancelledNoticeForItsResultTimeWhereT
     EXPECT_TRUE(window.IsIdle());
     EXPECT_EQ(pay.GetResult(), PayResult::Failed);
     EXPECT_FALSE(gamedata::GetCreditState().vorlixStoppedForPlay);
+
+    // A number that is no pay kind is refused as neither credit nor e-money, with no notice.
+    pay.ClearResult();
+    pay.StartPayment(PayKinds::kLast + 1, 0, false,
+                     MakeMenuPaymentRules(CoinConsumeComponents::VorlixMessage::kOverNotchGenerate));
+    EXPECT_GT(RunUntil([this] { return pay.IsIdle(); }, Step(), 3), 0);
+    EXPECT_EQ(pay.GetResult(), PayResult::Failed);
+    EXPECT_TRUE(window.IsIdle());
+    EXPECT_THAT(DumpedLines(), testing::HasSubstr("Can't Pay Vorlix&CREDIT"));
+}
+
+/// A play paid with credit on a cabinet that charges for its light start.
+class PaymentByCredit : public PaymentFlow {};
+
+// A credit payment shows no window: paid while the credits last, then short, which a menu also writes to the dump.
+TEST_F(PaymentByCredit, IsPaidWhileTheCreditsLastThenIsShortWithoutAWindow) {
+    ASSERT_TRUE(SaveCoinSettings({}));
+    const std::uint32_t price = GetPayKindPrice(PayKinds::kLightCredit).price;
+    ASSERT_GT(price, 0U);
+    ASSERT_LT(price, ui::PayKindPrice::kNoPrice);
+    for (std::uint32_t credit = 0; credit < price; ++credit)
+        ulm_credit_service();
+    // A credit counts once it is on the disc, a frame later.
+    zel::SleepFor(20ms);
+    ASSERT_EQ(ulm_credit_get_status().credits, static_cast<int>(price));
+
+    CoinConsumeComponents::CVorlixWindow& window = *pay.GetVorlixWindow();
+    const PaymentRules menu = MakeMenuPaymentRules(CoinConsumeComponents::VorlixMessage::kOverNotchGenerate);
+    const struct {
+        PaymentRules rules;
+        PayResult result;
+        bool dumped;
+    } cases[] = {{menu, PayResult::Done, false}, {{}, PayResult::Short, false}, {menu, PayResult::Short, true}};
+    for (const auto& c : cases) {
+        pay.ClearResult();
+        pay.StartPayment(PayKinds::kLightCredit, 0, false, c.rules);
+        EXPECT_GT(RunUntil([this] { return pay.IsIdle(); }, Step(), 3), 0);
+        EXPECT_EQ(pay.GetResult(), c.result);
+        EXPECT_EQ(ulm_credit_get_status().credits, 0);
+        EXPECT_TRUE(window.IsIdle());
+        EXPECT_EQ(GetConsumeStatus(PayKinds::kLightCredit), PayResult::None) << "the consume is forgotten once read";
+        const std::string dumped = DumpedLines();
+        EXPECT_EQ(dumped.find("Can't Pay CREDIT") != std::string::npos, c.dumped) << dumped;
+        EXPECT_THAT(dumped, testing::Not(testing::HasSubstr("Vorlix&CREDIT")));
+    }
+}
+
+/// A member checked in to the e-money service, whose light start costs the yen that each case names.
+class PaymentByEMoney : public PaymentFlow {
+protected:
+    void CheckIn(int price) {
+        // A region where the service sells e-money plays.
+        zel::SetEnvString("/env/profile/soft_id_code", "QXR:J:F:A:2026010100");
+        ASSERT_EQ(ulm_orbcoin_set_option(
+                      {1, 0, 0, 0, static_cast<std::uint8_t>(price & 0xFF), static_cast<std::uint8_t>(price >> 8)}),
+                  0);
+        ASSERT_EQ(test::ServiceRig::LogIn(), UlmCardStatus::Ok);
+        ASSERT_EQ(ulm_orbcoin_checkin(test::ServiceRig::kCard, UlmCardKind::Vicinity, test::ServiceRig::kPin),
+                  UlmOrbcoinResult::Done);
+        ASSERT_EQ(test::ServiceRig::Await(ulm_orbcoin_query_checkin_status, UlmOrbcoinResult::Busy),
+                  UlmOrbcoinResult::Done);
+    }
+
+    test::ServiceRig rig{m_sandbox};
+};
+
+// The window names the price and what is left, or the balance that fell short, and the session stays open for the
+// rest of the play; a failed consume checks the player out and keeps e-money out of the play. Only what was paid
+// leaves the balance.
+TEST_F(PaymentByEMoney, ShowsWhatWasPaidOrWhyNotAndEndsTheSessionOnlyOnAFailure) {
+    namespace M = CoinConsumeComponents::VorlixMessage;
+    const struct {
+        int price;
+        bool maintenance;
+        PayResult result;
+        int message;
+    } cases[] = {{1000, false, PayResult::Done, M::kUsed},
+                 {60000, false, PayResult::Short, M::kBalanceTooLow},
+                 {1000, true, PayResult::Maintenance, M::kCheckFailedMaintenance}};
+    CoinConsumeComponents::CVorlixWindow& window = *pay.GetVorlixWindow();
+    for (const auto& c : cases) {
+        CheckIn(c.price);
+        const int before = ulm_orbcoin_query_balance();
+        ASSERT_GT(before, 1000);
+        cabinet::SetFault(cabinet::Fault::EmoneyMaintenance, c.maintenance);
+        pay.ClearResult();
+        pay.StartPayment(PayKinds::kLightVorlix);
+        ASSERT_GT(RunUntil([&] { return pay.GetResult() != PayResult::Busy && !window.IsShown(); }, Step()), 0);
+        const bool paid = c.result == PayResult::Done;
+        const int after = before - (paid ? c.price : 0);
+        EXPECT_EQ(pay.GetResult(), c.result) << c.price;
+        EXPECT_EQ(ulm_orbcoin_query_balance(), after) << c.price;
+        const auto shown = CoinConsumeComponents::MakeVorlixText(c.message, paid ? c.price : 0, after);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(window.GetText(), shown->text) << c.price;
+        ASSERT_GT(RunUntil([this] { return pay.IsIdle(); }, Step()), 0);
+        const bool failed = c.result == PayResult::Maintenance;
+        EXPECT_EQ(ulm_orbcoin_query_session_state() == UlmOrbcoinSession::CheckedIn, !failed) << c.price;
+        EXPECT_EQ(gamedata::GetCreditState().vorlixStoppedForPlay, failed) << c.price;
+        cabinet::SetFault(cabinet::Fault::EmoneyMaintenance, false);
+        ulm_orbcoin_checkout();
+    }
+
+    // Checked in again in the same play, the player pays nothing more with e-money.
+    CheckIn(1000);
+    const int before = ulm_orbcoin_query_balance();
+    pay.ClearResult();
+    pay.StartPayment(PayKinds::kLightVorlix);
+    EXPECT_GT(RunUntil([this] { return pay.IsIdle(); }, Step(), 3), 0);
+    EXPECT_EQ(pay.GetResult(), PayResult::Failed);
+    EXPECT_TRUE(window.IsIdle());
+    EXPECT_EQ(ulm_orbcoin_query_balance(), before);
 }
 
 }  // namespace
