@@ -62,8 +62,11 @@ bool InkRecord::AddBox(std::span<const gfx::TexturedVertex> corners, const std::
                         edge(std::floor(top - kSlack), area.top, area.bottom),
                         edge(std::ceil(right + kSlack) + 1, area.left, area.right),
                         edge(std::ceil(bottom + kSlack) + 1, area.top, area.bottom)};
-    if (!box.IsEmpty())
-        boxes.push_back(box);
+    if (box.IsEmpty())
+        return true;
+    if (boxes.size() == kMostBoxes)
+        return false;
+    boxes.push_back(box);
     return true;
 }
 

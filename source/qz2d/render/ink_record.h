@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -13,11 +14,16 @@ namespace QZ2D {
 /// Where the draws into a target have gone since it was cleared: boxes in pixels, or anywhere once a draw could not
 /// be placed. Outside the boxes the target holds its clear colour.
 struct InkRecord {
+    /// Boxes for more draws than a frame makes; a target drawn in more places than that counts as drawn anywhere,
+    /// so that the record takes its room when it is first cleared and never grows in a frame.
+    static constexpr std::size_t kMostBoxes = 4096;
+
     std::vector<gfx::Rect> boxes;
     bool anywhere = true;  ///< Until it is first cleared, nobody knows.
 
     void Restart() {
         boxes.clear();
+        boxes.reserve(kMostBoxes);
         anywhere = false;
     }
 
@@ -27,7 +33,7 @@ struct InkRecord {
                  const std::array<float, 16>& rows, const gfx::RenderState& state);
 
 private:
-    /// False for a corner behind the eye.
+    /// False for a corner behind the eye, and when the record has no room left.
     bool AddBox(std::span<const gfx::TexturedVertex> corners, const std::array<float, 16>& rows,
                 const gfx::Viewport& viewport, const gfx::Rect& area);
 };

@@ -7,6 +7,7 @@
 
 #include "host/gfx/image.h"
 #include "host/gfx/texture.h"
+#include "qz2d/render/ink_record.h"
 #include "qz2d/render/kept_cells.h"
 
 namespace {
@@ -169,6 +170,26 @@ TEST(KeptCells, KeepsNothingWhereOneDrawCannotTellWhatACellHolds) {
         atlas.Capture(kQuad);
         EXPECT_TRUE(atlas.Capture(kQuad)) << "a draw that tests depth is not kept";
     }
+}
+
+TEST(InkRecord, TakesItsRoomWhenClearedAndCountsAsAnywhereWhenItIsFull) {
+    QZ2D::InkRecord ink;
+    ink.Restart();
+    const std::size_t room = ink.boxes.capacity();
+    EXPECT_GE(room, QZ2D::InkRecord::kMostBoxes);
+    gfx::RenderState state;
+    state.viewport = {0, 0, kSize, kSize};
+    const Quad quad = QuadAt(1, 1, 8, 8);
+    for (std::size_t i = 0; i < QZ2D::InkRecord::kMostBoxes; ++i)
+        ink.AddDraw(gfx::Primitive::TriangleList, quad, kPixelRows, state);
+    EXPECT_FALSE(ink.anywhere);
+    EXPECT_EQ(ink.boxes.size(), QZ2D::InkRecord::kMostBoxes);
+    ink.AddDraw(gfx::Primitive::TriangleList, quad, kPixelRows, state);
+    EXPECT_TRUE(ink.anywhere);
+    EXPECT_EQ(ink.boxes.capacity(), room);
+    ink.Restart();
+    EXPECT_FALSE(ink.anywhere);
+    EXPECT_TRUE(ink.boxes.empty());
 }
 
 }  // namespace
