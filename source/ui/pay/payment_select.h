@@ -27,6 +27,7 @@ public:
 
     /// Before Setup: what is offered, and for which mode.
     void SetOptions(const ui::PaymentKinds& kinds) { m_options = kinds; }
+    const ui::PaymentKinds& GetOptions() const { return m_options; }
     void SetMode(gamedata::GameMode mode) { m_mode = mode; }
     void SetBackOnly(bool backOnly) { m_backOnly = backOnly; }
     /// Builds the cards on the panel, which must outlive the selection.

@@ -14,6 +14,7 @@
 #include "host/zel/env.h"
 #include "host/zel/fs.h"
 #include "platform/diagnostics/debug_dump.h"
+#include "platform/region.h"
 #include "tests/support/cabinet_stage.h"
 #include "tests/support/service_rig.h"
 #include "ui/component/widget_assets.h"
@@ -79,6 +80,45 @@ TEST_F(PaymentChoice, AButtonCutsASecondOffOnlyWhileTheCountdownIsHeld) {
     EXPECT_EQ(TimeLeftAfterAPress(kSecondsLeft), kSecondsLeft - 1);
     EXPECT_EQ(TimeLeftAfterAPress(0), 0u) << "a held count at 0 stays there";
     EXPECT_TRUE(pay.GetPaymentSelect()->IsSelecting());
+}
+
+/// The payment choice opened, or skipped, for a kind that the caller may have chosen already.
+class PaymentPreset : public test::CabinetStage {
+protected:
+    void SetUp() override {
+        CabinetStage::SetUp();
+        LoadCabinet({WidgetPackage::kSystem, WidgetPackage::kWindow, WidgetPackage::kModeCredit});
+        ASSERT_TRUE(SaveCoinSettings({}));
+    }
+
+    void TearDown() override {
+        pay.Release();
+        CabinetStage::TearDown();
+    }
+
+    CoinConsume pay;
+};
+
+// A start or a mode already chosen is the selected kind at once; a print, or a kind of the station or the battles,
+// opens the choice with what the play mode offers.
+TEST_F(PaymentPreset, AChosenPlayIsTakenAsItIsAndAnyOtherKindOpensTheChoice) {
+    using namespace PayKinds;
+    const struct {
+        PayKind preset;
+        bool taken;
+    } cases[] = {{kNone, false},           {kLightCredit, true},         {kParadiseVorlix, true},
+                 {kPrintCredit, false},    {kPrintVorlix, false},        {kPremiumTimeCredit, true},
+                 {kMegamixVorlix, true},   {kMegamixVorlix + 1, false}};
+    const ui::PaymentKinds offered = GetPaymentKinds(gamedata::GameMode::Normal, GetRegionCode(), false);
+    ASSERT_NE(offered[0], kNone);
+    for (const auto& c : cases) {
+        pay.Init(kPriority);
+        pay.StartPaymentSelect(nullptr, gamedata::GameMode::Normal, c.preset);
+        pay.Update();
+        EXPECT_EQ(pay.IsIdle(), c.taken) << c.preset;
+        EXPECT_EQ(pay.GetSelectedKind(), c.taken ? c.preset : kNone) << c.preset;
+        EXPECT_EQ(pay.GetPaymentSelect()->GetOptions(), c.taken ? ui::PaymentKinds{} : offered) << c.preset;
+    }
 }
 
 /// The pay flow of a play with nothing on screen but its own window, and the debug dump that a menu writes to.
