@@ -106,9 +106,9 @@ TEST_F(PaymentPreset, AChosenPlayIsTakenAsItIsAndAnyOtherKindOpensTheChoice) {
     const struct {
         PayKind preset;
         bool taken;
-    } cases[] = {{kNone, false},           {kLightCredit, true},         {kParadiseVorlix, true},
-                 {kPrintCredit, false},    {kPrintVorlix, false},        {kPremiumTimeCredit, true},
-                 {kMegamixVorlix, true},   {kMegamixVorlix + 1, false}};
+    } cases[] = {{kNone, false},         {kLightCredit, true},       {kParadiseVorlix, true},
+                 {kPrintCredit, false},  {kPrintVorlix, false},      {kPremiumTimeCredit, true},
+                 {kMegamixVorlix, true}, {kMegamixVorlix + 1, false}};
     const ui::PaymentKinds offered = GetPaymentKinds(gamedata::GameMode::Normal, GetRegionCode(), false);
     ASSERT_NE(offered[0], kNone);
     for (const auto& c : cases) {
