@@ -258,10 +258,11 @@ void CMusicSelectScene::UpdateLeds() {
 void CMusicSelectScene::UpdateCategoryTexts() {
     if (!m_list)
         return;
-    const std::string first = m_list->GetOpenFolderName(0);
-    const std::string second = m_list->GetOpenFolderName(1);
-    m_texts[kCategory1].SetTextF("%s%s", kCategoryStyle, first.c_str());
-    m_texts[kCategory2].SetTextF("%s%s", kCategoryStyle, second.c_str());
+    // Read each frame: a name is not copied, as a long one would be allocated anew.
+    const std::string_view first = m_list->GetOpenFolderName(0);
+    const std::string_view second = m_list->GetOpenFolderName(1);
+    m_texts[kCategory1].SetTextF("%s%.*s", kCategoryStyle, static_cast<int>(first.size()), first.data());
+    m_texts[kCategory2].SetTextF("%s%.*s", kCategoryStyle, static_cast<int>(second.size()), second.data());
     // At the top of the tree no folder is open, and an empty chip would look like a missing name.
     if (QZ2D::CLayerBase* row = GetRow(kRowCategorySort)) {
         row->SetClipVisible("category_01_usr", !first.empty());

@@ -355,8 +355,8 @@ bool MusicListModel::CloseFolder() {
     return true;
 }
 
-std::string MusicListModel::GetOpenFolderName(std::size_t depth) const {
-    return depth < m_openFolders.size() ? m_openFolders[depth].name : std::string();
+std::string_view MusicListModel::GetOpenFolderName(std::size_t depth) const {
+    return depth < m_openFolders.size() ? std::string_view(m_openFolders[depth].name) : std::string_view();
 }
 
 void MusicListModel::RefreshFolderContents() {

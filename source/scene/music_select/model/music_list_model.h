@@ -81,7 +81,7 @@ public:
     HiddenCommandMatcherList* GetHiddenCommands() { return m_hiddenCommands.get(); }
 
     /// The name of the open folder at a depth, outermost 0; empty past the stack.
-    std::string GetOpenFolderName(std::size_t depth) const;
+    std::string_view GetOpenFolderName(std::size_t depth) const;
     /// The sort in force: the sort index, or the innermost open folder's when it is 0.
     std::uint32_t GetEffectiveSort() const;
     bool IsFolderOpen(const FolderDescriptor& folder) const;
