@@ -24,6 +24,32 @@ TEST_F(SkillAnalyzerTest, RefusesCoursesThatCannotBePlayed) {
     EXPECT_FALSE(data.IsCourseChartOfLevel(1, 87, 0));
 }
 
+// A season limit of 0 to 63 looks at that season alone, any other at them all; a course is found in its newest season,
+// in its summary, or in season 0.
+TEST_F(SkillAnalyzerTest, ASeasonLimitAndALookupPickTheirSeason) {
+    Offer(Course(0, 5, 10) + Course(9, 6, 14) + Course(63, 5, 12));
+    auto& records = Load(Result(0, 5, 2, 11000) + Result(9, 6, 2, 12000) + Result(63, 5, 2, 13000));
+    const struct {
+        int limit;
+        int highest;
+    } limits[] = {{-1, 14}, {0, 10}, {9, 14}, {63, 12}, {64, 14}};
+    for (const auto& c : limits)
+        EXPECT_EQ(records.GetHighestClearedLevel(true, gamedata::SkillRecordKind::Stored, c.limit), c.highest)
+            << c.limit;
+
+    const struct {
+        gamedata::CourseLookup lookup;
+        int rate;
+    } lookups[] = {{gamedata::CourseLookup::NewestSeason, 13000},
+                   {gamedata::CourseLookup::Summary, 13000},
+                   {gamedata::CourseLookup::FirstSeason, 11000}};
+    for (const auto& c : lookups) {
+        SkillCourseRecord* record = records.GetRecordOfCourse(c.lookup, 5);
+        ASSERT_NE(record, nullptr) << static_cast<int>(c.lookup);
+        EXPECT_EQ(record->GetCurrent().achievementRate, c.rate) << static_cast<int>(c.lookup);
+    }
+}
+
 TEST_F(SkillAnalyzerTest, ALevelsStateNeedsAClearInTheNewSeason) {
     Offer(Course(3, 5, 10) + Course(7, 5, 10));
     const struct {
