@@ -50,6 +50,7 @@ GamePreview::GamePreview(QZ2D::Priority basePriority)
     m_target.SetMipLevels(kMipLevels);
     m_target.Create(platform::kMainScreenWidth, platform::kMainScreenHeight, basePriority, GetTopPriority(), true, true,
                     gfx::kTransparent);
+    m_target.SetShown(false);
     m_texture = MakeVemTextureEx(m_target.GetTexture());
     m_parts.drawClock->SetDrawTimingCalculator(
         std::make_shared<DrawTimingCalculator>(std::vector<TempoSegment>{{.bpm = kTempo}}));
@@ -134,6 +135,9 @@ void GamePreview::FieldTarget::SetShown(bool shown) {
     if (shown && !m_shown)
         m_fresh = true;
     m_shown = shown;
+    // What the world draws while nobody sees it is thrown away.
+    if (GetTexture())
+        GetTexture()->MarkUnseen(!shown);
 }
 
 bool GamePreview::FieldTarget::EndCapture() {

@@ -22,7 +22,7 @@ public:
     /// The next start is from the beginning. The picture is made on until `Hide`, as it is shown while it closes.
     void Stop();
     /// Nobody sees the picture until the next start: it is no longer cleared nor given its lower level. Its target
-    /// still takes the world's layers, which would otherwise reach the screen.
+    /// still takes the world's layers, which would otherwise reach the screen, and throws them away.
     void Hide();
     bool IsPlaying() const { return !m_parts.gameClock->IsStopped(); }
 
