@@ -67,6 +67,7 @@ GlDevice::GlDevice(std::shared_ptr<display::Output> output)
     : m_output(std::move(output)), m_backend(std::make_unique<Backend>(m_output->IsSoftware())) {
     g_current = this;
     DrawPlainStateOnce();
+    GenerateMipsOnce();
 }
 
 void GlDevice::DrawPlainStateOnce() {
@@ -80,6 +81,15 @@ void GlDevice::DrawPlainStateOnce() {
     m_backend->stream.Finish();
     m_targets = {};
     m_state = {};
+}
+
+void GlDevice::GenerateMipsOnce() {
+    constexpr int kSide = 2;
+    const TexturePtr texture = Texture::FromImage(Image(kSide, kSide, kWhite), /*mipmaps=*/true);
+    if (!texture)
+        return;
+    m_backend->uploader.GenerateMips(*texture);
+    m_backend->stream.Finish();
 }
 
 GlDevice::~GlDevice() {
