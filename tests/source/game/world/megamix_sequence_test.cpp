@@ -170,6 +170,19 @@ protected:
         return param;
     }
 
+    /// Plays the battle on until its closing piece is in the chart, or for a long time.
+    void RunToEnd(MegamixBattleCompositeSequence& sequence) {
+        const std::uint32_t end = sequence.GetTurns().GetEndSegment();
+        m_parts.gameClock->Start();
+        for (int frame = 0; frame < 100000 && m_chart->GetLastSegmentIndex() < end; ++frame) {
+            m_parts.gameClock->Shift(0.25f);
+            m_parts.gameClock->Update();
+            m_chart->Update();
+            sequence.Update();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+
     WorldParts m_parts;
     std::shared_ptr<MegamixKastroGauge> m_gauge;
     std::shared_ptr<MegamixBattleFumen> m_chart;
@@ -226,14 +239,7 @@ TEST_F(MegamixSequenceTest, AnOfflineBattleRunsToItsClosingCard) {
     for (const std::int32_t player : {0, 1, 2})
         hands[player] = sequence->GetHand(player);
     const std::uint32_t end = sequence->GetTurns().GetEndSegment();
-    m_parts.gameClock->Start();
-    for (int frame = 0; frame < 100000 && m_chart->GetLastSegmentIndex() < end; ++frame) {
-        m_parts.gameClock->Shift(0.25f);
-        m_parts.gameClock->Update();
-        m_chart->Update();
-        sequence->Update();
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
+    RunToEnd(*sequence);
     ASSERT_EQ(m_chart->GetLastSegmentIndex(), end);
     EXPECT_TRUE(m_chart->FindSegment(end)->isEnd);
     EXPECT_FALSE(m_chart->FindSegment(end - 1)->isEnd);
@@ -270,6 +276,21 @@ TEST_F(MegamixSequenceTest, AnOfflineBattleRunsToItsClosingCard) {
     for (const auto& [segment, player] : {std::pair{6u, 1}, {8u, 2}, {12u, 1}, {14u, 2}, {17u, 1}, {17u, 2}})
         levels[segment][player] = 2;
     EXPECT_EQ(sequence->GetKastroLevels(), levels);
+}
+
+// The closing card comes from the first player of the order whose hand holds one, the opening from the last.
+TEST_F(MegamixSequenceTest, TheFirstPlayerInTheOrderGivesTheClosingCard) {
+    MegamixBattleParam param = ThreePlayers();
+    for (const auto& [player, music] : {std::pair{0, 90u}, {1, 87u}, {2, 272u}})
+        param.decks[static_cast<std::uint32_t>(player)] = std::vector<CardKey>(5, CardKey{music, 1});
+    const auto sequence = Make(param);
+    ASSERT_EQ(sequence->GetTurnOrder(), (std::vector<std::int32_t>{2, 0, 1}));
+    ASSERT_FALSE(m_conductor->thrown.empty());
+    EXPECT_EQ(m_conductor->thrown.front().musicId, 87u);
+    RunToEnd(*sequence);
+    ASSERT_EQ(m_chart->GetLastSegmentIndex(), sequence->GetTurns().GetEndSegment());
+    EXPECT_EQ(m_conductor->thrown.back().kind, CardKind::Ending);
+    EXPECT_EQ(m_conductor->thrown.back().musicId, 272u);
 }
 
 TEST(MegamixGenerateParam, TakesTheBridgeMusicThenEveryChartOnce) {
