@@ -279,7 +279,7 @@ TEST_F(MegamixSequenceTest, AnOfflineBattleRunsToItsClosingCard) {
 }
 
 // The closing card comes from the first player of the order whose hand holds one, the opening from the last.
-TEST_F(MegamixSequenceTest, TheFirstPlayerInTheOrderGivesTheClosingCard) {
+TEST_F(MegamixSequenceTest, TheFirstPlayerInTheOrderGivesTheClosingCardAndTheFinalTurnHandsOverAsItCloses) {
     MegamixBattleParam param = ThreePlayers();
     for (const auto& [player, music] : {std::pair{0, 90u}, {1, 87u}, {2, 272u}})
         param.decks[static_cast<std::uint32_t>(player)] = std::vector<CardKey>(5, CardKey{music, 1});
@@ -291,6 +291,13 @@ TEST_F(MegamixSequenceTest, TheFirstPlayerInTheOrderGivesTheClosingCard) {
     ASSERT_EQ(m_chart->GetLastSegmentIndex(), sequence->GetTurns().GetEndSegment());
     EXPECT_EQ(m_conductor->thrown.back().kind, CardKind::Ending);
     EXPECT_EQ(m_conductor->thrown.back().musicId, 272u);
+    // The final turn hands over as it closes, eight measures before its last; the turns before it later.
+    const std::uint32_t final = sequence->GetTurns().GetFinalSegment();
+    const MegamixSegment* last = m_chart->FindSegment(final);
+    const MegamixSegment* before = m_chart->FindSegment(final - 1);
+    ASSERT_TRUE(last && before);
+    EXPECT_FLOAT_EQ(last->handOver, last->closing);
+    EXPECT_GT(before->handOver, before->closing);
 }
 
 TEST(MegamixGenerateParam, TakesTheBridgeMusicThenEveryChartOnce) {
