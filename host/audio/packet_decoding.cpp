@@ -94,7 +94,9 @@ int AsfReader::Read(void* reader, std::uint8_t* buffer, int size) {
 ByteReader ReadMemory(std::span<const std::byte> bytes) {
     return [unread = bytes](std::span<std::byte> destination) mutable {
         const std::size_t count = std::min(unread.size(), destination.size());
-        std::memcpy(destination.data(), unread.data(), count);
+        // An empty span may hold no address at all, which memcpy must not be given even for no bytes.
+        if (count > 0)
+            std::memcpy(destination.data(), unread.data(), count);
         unread = unread.subspan(count);
         return static_cast<int>(count);
     };
