@@ -186,8 +186,15 @@ MusicPick CMusicSelectScene::MoveToDeckSuggestion() {
     // The list's cursor goes there too, so that the panel under it is the music that the information shows.
     m_list->SelectMusic(static_cast<std::uint32_t>(suggestion.musicId));
     m_list->SetSelection(MusicSelect::ChartSelection(suggestion.musicId, suggestion.chart), true);
-    zel_log_info(kLogCategory, "music %d, chart %d is recommended for the deck; the list's cursor stands on music %d",
-                 suggestion.musicId, suggestion.chart, m_list->GetCurrentPanel().chart.musicId);
+    const int cursorMusic = m_list->GetCurrentPanel().chart.musicId;
+    if (cursorMusic == suggestion.musicId)
+        zel_log_info(kLogCategory, "music %d, chart %d is recommended for the deck, and the list's cursor stands on it",
+                     suggestion.musicId, suggestion.chart);
+    else
+        zel_log_warning(kLogCategory,
+                        "music %d, chart %d is recommended for the deck, but the list's cursor stands on "
+                        "music %d",
+                        suggestion.musicId, suggestion.chart, cursorMusic);
     return suggestion;
 }
 

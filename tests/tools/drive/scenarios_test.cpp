@@ -453,6 +453,12 @@ TEST_F(CabinetPair, TwoCabinetsCompleteTheirArenaDecksAtTheTimeUp) {
     DriveTwoCabinets(ScenarioFolder() / "credit/arena_deck_time_up.pair");
 }
 
+// The same on the real clock, where the cabinets' frames keep no step and each may recommend a track of its own.
+TEST_F(CabinetPair, TwoCabinetsCompleteTheirArenaDecksAtTheTimeUpOnTheRealClock) {
+    const fs::path scenario = ScenarioFolder() / "credit/arena_deck_time_up.pair";
+    DriveCabinets({scenario, scenario}, false, true);
+}
+
 // Two cabinets meet in the arena battle's free match, which the service makes, and play its set with two computers:
 // whoever did not pick the next track chooses its chart.
 TEST_F(CabinetPair, TwoCabinetsPlayAnArenaFreeMatch) {
