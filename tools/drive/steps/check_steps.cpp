@@ -180,6 +180,7 @@ constexpr Step kSteps[] = {
     {"expect main X Y WIDTH HEIGHT lit PERCENT", ExpectLit<display::Screen::Main, true>},
     {"expect sub X Y WIDTH HEIGHT lit PERCENT", ExpectLit<display::Screen::Sub, true>},
     {"expect main X Y WIDTH HEIGHT dark PERCENT", ExpectLit<display::Screen::Main, false>},
+    {"expect sub X Y WIDTH HEIGHT dark PERCENT", ExpectLit<display::Screen::Sub, false>},
     {.form = "expect log TEXT", .run = ExpectLog, .readsLog = true},
     {.form = "expect no log TEXT", .run = ExpectNoLog, .readsLog = true},
     {"expect missing TEXT", ExpectMissing},
