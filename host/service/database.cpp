@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "host/service/schema.h"
+#include "host/service/storage_vfs.h"
 
 namespace service {
 namespace {
@@ -36,6 +37,12 @@ int Bind(sqlite3_stmt* statement, int place, const Value& value) {
                                SQLITE_UTF8);
 }
 
+/// What SetAsideIfDamaged finds, once SQLite's files go through the host's storage.
+std::optional<Damage> CheckForDamage(const std::string& hostPath) {
+    UseHostStorageForDatabases();
+    return SetAsideIfDamaged(hostPath);
+}
+
 }  // namespace
 
 void Rows::Rewind::operator()(sqlite3_stmt* statement) const {
@@ -65,7 +72,7 @@ void Database::Closer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-Database::Database(const std::string& hostPath) : m_hostPath(hostPath), m_damage(SetAsideIfDamaged(hostPath)) {
+Database::Database(const std::string& hostPath) : m_hostPath(hostPath), m_damage(CheckForDamage(hostPath)) {
     sqlite3* connection = nullptr;
     const int status = sqlite3_open(hostPath.c_str(), &connection);
     m_connection.reset(connection);

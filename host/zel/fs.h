@@ -121,8 +121,8 @@ enum class Access { ReadOnly, Writable };
 ZelMountId MountHostFolders(std::string_view mountPoint, std::vector<std::string> hostFolders, Access access);
 void UnmountAll();
 int MountCount();
-/// For tests: while on, a file written whole into a host folder fails as on a full disk, and keeps what it held; the
-/// host folders have no bytes free.
+/// For tests: while on, the storage under the host folders is full, for every writer on it: a write that needs more
+/// room fails as on a full disk (a file written whole keeps what it held), until removals give room back.
 void FillHostStorage(bool full);
 /// For tests: while on, an image cannot be mounted, as when the drive fails after the boot.
 void FailImageMounts(bool fail);

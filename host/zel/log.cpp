@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/zel/codepage.h"
+#include "host/zel/host_storage.h"
 #include "host/zel/time.h"
 
 namespace {
@@ -74,7 +75,7 @@ std::string FormatLine(const zel::LogLine& line) {
 /// False when not all of it could be written; a part that was is remembered.
 bool Append(Log& log, std::string_view text) {
     std::size_t done = 0;
-    while (done < text.size()) {
+    while (done < text.size() && zel::TakeHostStorage(static_cast<std::int64_t>(text.size() - done))) {
         const ssize_t count = write(log.file, text.data() + done, text.size() - done);
         if (count > 0)
             done += static_cast<std::size_t>(count);

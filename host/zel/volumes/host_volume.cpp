@@ -3,13 +3,13 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 
 #include "host/zel/hash.h"
+#include "host/zel/host_storage.h"
 #include "host/zel/log.h"
 #include "host/zel/volumes/volume.h"
 
@@ -41,6 +41,8 @@ public:
     }
 
     std::int64_t WriteAt(std::int64_t position, std::span<const std::byte> data) override {
+        if (!TakeHostStorage(position + std::ssize(data) - Size()))
+            return kZelErrorIo;
         return Transfer(pwrite, position, data);
     }
 
@@ -69,18 +71,21 @@ std::string FolderOf(const std::string& hostPath) {
     return hostPath.substr(0, hostPath.rfind('/'));
 }
 
-std::atomic<bool> g_storageFull = false;
-
 int Replace(const std::string& hostPath, const std::string& content) {
     static std::mutex oneAtATime;
     const std::scoped_lock lock(oneAtATime);
     const std::string partial = hostPath + std::string(kPartialSuffix);
+    struct stat old {};
+    const std::int64_t oldSize = stat(hostPath.c_str(), &old) == 0 ? old.st_size : 0;
     const auto file = HostFile::Open(partial, O_WRONLY | O_CREAT | O_TRUNC);
-    if (!file || g_storageFull || file->WriteAt(0, AsBytes(content)) != std::ssize(content) || !file->Flush() ||
+    if (!file || file->WriteAt(0, AsBytes(content)) != std::ssize(content) || !file->Flush() ||
         std::rename(partial.c_str(), hostPath.c_str()) != 0) {
+        if (file)
+            ReturnHostStorage(file->Size());
         unlink(partial.c_str());
         return kZelErrorIo;
     }
+    ReturnHostStorage(oldSize);
     if (const auto folder = HostFile::Open(FolderOf(hostPath), O_RDONLY))
         folder->Flush();
     // What a save has acknowledged, for checking that a crash right after it loses nothing.
@@ -124,8 +129,8 @@ public:
 
     std::optional<std::int64_t> FreeBytes(const std::string& path) override {
         struct statvfs storage {};
-        if (g_storageFull)
-            return 0;
+        if (const std::optional<std::int64_t> room = GetFullHostStorageRoom())
+            return room;
         if (statvfs(FolderOf(Locate(path)).c_str(), &storage) != 0)
             return std::nullopt;
         return static_cast<std::int64_t>(storage.f_bavail) * static_cast<std::int64_t>(storage.f_frsize);
@@ -151,7 +156,13 @@ public:
     int Remove(const std::string& path) override {
         if (m_access != Access::Writable || path.empty())
             return kZelErrorDenied;
-        return std::remove(Locate(path).c_str()) == 0 ? 0 : kZelErrorIo;
+        const std::string hostPath = Locate(path);
+        struct stat status {};
+        const std::int64_t size = stat(hostPath.c_str(), &status) == 0 ? status.st_size : 0;
+        if (std::remove(hostPath.c_str()) != 0)
+            return kZelErrorIo;
+        ReturnHostStorage(size);
+        return 0;
     }
 
 private:
@@ -169,10 +180,6 @@ private:
 };
 
 }  // namespace
-
-void FillHostStorage(bool full) {
-    g_storageFull = full;
-}
 
 std::shared_ptr<Volume> MakeHostVolume(std::vector<std::string> hostFolders, Access access) {
     return hostFolders.empty() ? nullptr : std::make_shared<HostVolume>(std::move(hostFolders), access);

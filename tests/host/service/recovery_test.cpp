@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/service/database.h"
+#include "host/zel/fs.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -143,3 +144,28 @@ TEST(ServiceFile, ASoundFileIsLeftAsItIs) {
 }
 
 }  // namespace
+
+TEST(ServiceFile, AWriteThatTheHostStorageCannotHoldFailsAsOnAFullDiskAndKeepsWhatWasStored) {
+    const test::TemporaryFolder folder;
+    const std::string path = (folder.Path() / "service.db").string();
+    service::Database db(path);
+    db.Run("INSERT INTO profiles VALUES (?, ?, ?)", {0, "KEPT", "kept"});
+    zel::FillHostStorage(true);
+    try {
+        MakeMembers(db);
+        ADD_FAILURE() << "the write passed";
+    } catch (const service::DatabaseError& error) {
+        EXPECT_STREQ(error.what(), "database or disk is full");
+        EXPECT_TRUE(error.storage);
+        EXPECT_FALSE(error.busy);
+    }
+    zel::FillHostStorage(false);
+    try {
+        db.Run("ROLLBACK");
+    } catch (const service::DatabaseError&) {
+        // SQLite has rolled it back itself.
+    }
+    EXPECT_EQ(db.Number("SELECT COUNT(*) FROM profiles"), 1);
+    MakeMembers(db);
+    EXPECT_EQ(db.Number("SELECT COUNT(*) FROM profiles"), kMembers + 1);
+}

@@ -149,6 +149,25 @@ TEST_F(FileSystem, WritesAppendsAndCleansOnDiskAndInMemory) {
     }
 }
 
+TEST_F(FileSystem, AFullHostStorageTakesOnlyWhatRemovalsGiveBack) {
+    ASSERT_TRUE(zel::WriteFile("/dev/raw/spare", std::string(100, 's')));
+    ASSERT_TRUE(zel::WriteFile("/dev/raw/kept", "old"));
+    zel::FillHostStorage(true);
+    EXPECT_EQ(zel_fs_free_bytes("/dev/raw/kept"), 0);
+    EXPECT_FALSE(zel::WriteFile("/dev/raw/kept", "new"));
+    EXPECT_LT(zel_fs_write(zel::ScopedFile("/dev/raw/kept", ZelOpen::Append).Get(), zel::AsBytes("+")), 0);
+    EXPECT_EQ(zel::ReadFile("/dev/raw/kept"), "old");
+
+    ASSERT_EQ(zel_fs_remove("/dev/raw/spare"), 0);
+    EXPECT_EQ(zel_fs_free_bytes("/dev/raw/kept"), 100);
+    EXPECT_TRUE(zel::WriteFile("/dev/raw/kept", std::string(90, 'n')));
+    // The old content's room is given back once the new one has taken its place.
+    EXPECT_EQ(zel_fs_free_bytes("/dev/raw/kept"), 13);
+    EXPECT_FALSE(zel::WriteFile("/dev/raw/other", std::string(14, 'o')));
+    zel::FillHostStorage(false);
+    EXPECT_TRUE(zel::WriteFile("/dev/raw/other", std::string(14, 'o')));
+}
+
 TEST_F(FileSystem, AKilledSaveLeavesTheOldFileOrTheNew) {
     const std::string versions[] = {std::string(300'000, 'a'), std::string(200'000, 'b')};
     ASSERT_TRUE(zel::WriteFile("/dev/nvram/save", versions[0]));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/zel/fs.h"
 #include "tests/support/sandbox.h"
 
 using testing::EndsWith;
@@ -76,6 +77,26 @@ TEST(LogFile, CountsTheLinesThatItsStorageCouldNotTakeAfterEndingOneThatWasCut) 
     EXPECT_THAT(lines[4], EndsWith("W:log: 1 line could not be written to this file; its storage was full or failing"));
     EXPECT_THAT(lines[5], EndsWith("I:test: last"));
     EXPECT_THAT(lines[6], EndsWith("I:test: end"));
+}
+
+TEST(LogFile, LosesAndCountsTheLinesWhileTheHostStorageIsFull) {
+    const test::TemporaryFolder folder;
+    const std::filesystem::path path = folder.Path() / "game.log";
+    ASSERT_TRUE(zel::SetLogFile(path));
+    zel_log_info("test", "before");
+    zel::FillHostStorage(true);
+    zel_log_info("test", "lost");
+    zel_log_info("test", "lost too");
+    zel::FillHostStorage(false);
+    zel_log_info("test", "after");
+    zel::SetLogFile({});
+
+    const std::vector<std::string> lines = ReadLines(path);
+    ASSERT_EQ(lines.size(), 3U);
+    EXPECT_THAT(lines[0], EndsWith("I:test: before"));
+    EXPECT_THAT(lines[1],
+                EndsWith("W:log: 2 lines could not be written to this file; its storage was full or failing"));
+    EXPECT_THAT(lines[2], EndsWith("I:test: after"));
 }
 
 }  // namespace
