@@ -34,8 +34,9 @@ std::optional<int> ulm_credit_confirm(int playType);
 /// False, with nothing taken, unless the play type is confirmed.
 bool ulm_credit_consume(int playType);
 void ulm_credit_coin_throw(int coins);
-/// False while a coin would buy nothing that lasts: the cabinet's storage cannot keep the credits and coins (full or
-/// nearly so, or a folder in the file's place), or holds no coin rate, so that a coin buys no credit.
+/// False while a coin would buy nothing that lasts: the cabinet's storage cannot keep the credits and coins (the last
+/// write failed, or the room kept beside their file is given up or cannot be made), or holds no coin rate, so that a
+/// coin buys no credit.
 bool ulm_credit_takes_coins();
 /// The SERVICE button's credit.
 void ulm_credit_service();

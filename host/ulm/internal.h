@@ -33,8 +33,8 @@ void StoreNumbers(std::initializer_list<std::pair<std::string_view, int>> number
 /// A number as its file holds it now, which a kill at this moment would keep: the one counted once its write has
 /// passed, or while the file cannot be written (then nothing is kept over a restart in any case).
 int LoadKeptNumber(std::string_view name, int most = INT_MAX);
-/// False while the numbers cannot be written (a full disk, a folder in the file's place), the write tried again every
-/// few seconds, or while their storage is short of the room that it keeps for them.
+/// False while the numbers cannot be written (a full disk, a folder in the file's place), or while the room kept
+/// beside their file is given up or cannot be made; the write is tried again every few seconds.
 bool IsStoredStateKept();
 
 void ForgetCard();

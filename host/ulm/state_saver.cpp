@@ -6,8 +6,18 @@
 #include "host/zel/log.h"
 
 namespace ulm {
+namespace {
 
-StateSaver::StateSaver(std::string path, std::string kept) : m_path(std::move(path)), m_kept(std::move(kept)) {
+/// Room for many writes of the numbers, and for what other writers may take of it before the write that it is given
+/// up for.
+constexpr std::int64_t kSpareBytes = std::int64_t{256} << 10;
+constexpr std::int64_t kBytesPerKib = 1024;
+constexpr std::string_view kSpareSuffix = ".spare";
+
+}  // namespace
+
+StateSaver::StateSaver(std::string path, std::string kept)
+    : m_path(std::move(path)), m_sparePath(m_path + std::string(kSpareSuffix)), m_kept(std::move(kept)) {
     m_idle.Set();
     m_thread = zel::Thread("state saver", [this] { Run(); });
 }
@@ -48,9 +58,26 @@ bool StateSaver::IsWaiting() const {
     return m_waiting || m_writing;
 }
 
+bool StateSaver::HasTried() const {
+    const std::scoped_lock lock(m_lock);
+    return m_tried;
+}
+
 bool StateSaver::IsFailing() const {
     const std::scoped_lock lock(m_lock);
     return m_failing;
+}
+
+bool StateSaver::KeepsRoom() const {
+    const std::scoped_lock lock(m_lock);
+    return m_keepsRoom;
+}
+
+bool StateSaver::KeepRoom(bool written) const {
+    const std::optional<ZelFileStatus> spare = zel_fs_stat(m_sparePath);
+    if (spare && !spare->isFolder && spare->size == kSpareBytes)
+        return true;
+    return written && zel::WriteFile(m_sparePath, std::string(kSpareBytes, '\0'));
 }
 
 void StateSaver::Run() {
@@ -65,8 +92,28 @@ void StateSaver::Run() {
         std::string content = *std::exchange(m_waiting, std::nullopt);
         m_writing = true;
         lock.unlock();
-        const bool written = zel::WriteFile(m_path, content);
+        bool written = zel::WriteFile(m_path, content);
+        const bool spareGiven = !written && zel_fs_remove(m_sparePath) == 0;
+        if (spareGiven) {
+            zel_log_warning("ulm",
+                            "a write of %s failed; the room kept beside it is given up for the next, and no coin is "
+                            "taken until room can be kept again",
+                            m_path.c_str());
+            written = zel::WriteFile(m_path, content);
+        }
+        const bool keepsRoom = !spareGiven && KeepRoom(written);
         lock.lock();
+        if (written && !spareGiven && !keepsRoom && m_keepsRoom) {
+            const std::int64_t free = zel_fs_free_bytes(m_path).value_or(0);
+            zel_log_warning("ulm",
+                            "the storage of %s cannot keep %lld KiB of room beside it (%lld KiB free); no coin is "
+                            "taken until it can",
+                            m_path.c_str(), static_cast<long long>(kSpareBytes / kBytesPerKib),
+                            static_cast<long long>(free / kBytesPerKib));
+        } else if (keepsRoom && !m_keepsRoom) {
+            zel_log_info("ulm", "the storage of %s has room again; coins are taken", m_path.c_str());
+        }
+        m_keepsRoom = keepsRoom;
         // Only the changes are logged: the first write that fails, and the first that passes after it.
         if (!written && !m_failing)
             zel_log_warning("ulm",
@@ -76,6 +123,7 @@ void StateSaver::Run() {
         else if (written && m_failing)
             zel_log_info("ulm", "%s is written again; coins are taken", m_path.c_str());
         m_failing = !written;
+        m_tried = true;
         if (written) {
             m_kept = std::move(content);
             ++m_writesKept;

@@ -18,7 +18,6 @@ using service::LineState;
 namespace {
 
 constexpr const char* kStatePath = "/dev/nvram/ulm_state.xml";
-constexpr std::int64_t kBytesPerKib = 1024;
 constexpr std::string_view kAgreedTerms = "agreed_terms";
 
 /// The update that the service announces, as the seconds that fetching it takes at full speed.
@@ -65,7 +64,6 @@ struct Library {
     std::unique_ptr<ulm::StateSaver> saver;
     /// When the stored numbers were last written, if they were.
     std::optional<zel::Duration> lastWrite;
-    bool shortOfRoom = false;
     std::optional<ulm::Operation> start;
     UlmLastError lastError;
     Download download;
@@ -88,22 +86,6 @@ void WriteStoredState() {
     GetStoredState();
     g_library.saver->Save(zel_property_write(g_library.stored.get()));
     g_library.lastWrite = zel::Now();
-}
-
-/// Logs only the changes, as the writes do.
-bool HasRoomForStoredState() {
-    const std::optional<std::int64_t> free = zel_fs_free_bytes(kStatePath);
-    const bool shortOfRoom = free && *free < kUlmReservedStorageBytes;
-    if (shortOfRoom && !g_library.shortOfRoom)
-        zel_log_warning("ulm",
-                        "the storage of %s has %lld KiB free, less than the %lld KiB kept for it; no coin is taken "
-                        "until it has room",
-                        kStatePath, static_cast<long long>(*free / kBytesPerKib),
-                        static_cast<long long>(kUlmReservedStorageBytes / kBytesPerKib));
-    else if (!shortOfRoom && g_library.shortOfRoom)
-        zel_log_info("ulm", "the storage of %s has room again; coins are taken", kStatePath);
-    g_library.shortOfRoom = shortOfRoom;
-    return !shortOfRoom;
 }
 
 bool AreTermsPending() {
@@ -167,14 +149,17 @@ int LoadKeptNumber(std::string_view name, int most) {
 
 bool IsStoredStateKept() {
     constexpr zel::Duration kRetry = std::chrono::seconds(5);
-    // Before the first coin is taken, a write shows whether it can be kept; that one, and each try again while the
-    // file cannot be written, is waited for.
+    // Before the first coin is taken, a write shows whether it can be kept, and with room kept beside it; that one,
+    // and each try again while the file cannot be written or that room not kept, is waited for.
     GetStoredState();
-    if (!g_library.lastWrite || (g_library.saver->IsFailing() && zel::Now() - *g_library.lastWrite >= kRetry)) {
-        WriteStoredState();
-        g_library.saver->Finish();
+    StateSaver& saver = *g_library.saver;
+    const auto isKept = [&saver] { return !saver.IsFailing() && saver.KeepsRoom(); };
+    if (!saver.HasTried() || (!isKept() && zel::Now() - g_library.lastWrite.value_or(zel::Duration{}) >= kRetry)) {
+        if (saver.HasTried() || !g_library.lastWrite)
+            WriteStoredState();
+        saver.Finish();
     }
-    return HasRoomForStoredState() && !g_library.saver->IsFailing();
+    return isKept();
 }
 
 }  // namespace ulm

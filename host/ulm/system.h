@@ -47,8 +47,8 @@ struct UlmServiceStatus {
 };
 UlmServiceStatus ulm_orb3_get_status();
 
-/// The room that the cabinet's storage keeps for the credits: with less free, no coin is taken, so that a coin is
-/// refused before it is counted rather than buy a credit that could not be written.
+/// The room that the cabinet's storage needs at boot for its settings and the credits: with less free, the boot stops
+/// at the backup data.
 inline constexpr std::int64_t kUlmReservedStorageBytes = std::int64_t{1} << 20;
 
 /// The service's file as the service found it when it opened it: damaged, and kept aside untouched.

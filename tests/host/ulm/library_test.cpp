@@ -177,16 +177,39 @@ TEST_F(ServiceLibrary, TakesNoCoinWhileTheCreditsCannotBeWrittenOrHaveNoRate) {
     ulm_exit();
     EXPECT_EQ(ulm_credit_get_status().credits, 1);
     EXPECT_TRUE(ulm_credit_takes_coins());
+}
 
-    // Storage that is nearly full takes no coin before a write has failed, so none buys a credit that is not kept.
+TEST_F(ServiceLibrary, KeepsACoinThatFallsInAsTheStorageFillsOverARestart) {
+    CreditOptionRecord options{0, 1};
+    options[59] = 1;  // A coin gives a credit.
+    ulm_credit_update_option_blocking(options);
+    ASSERT_TRUE(ulm_credit_takes_coins());
+    // Whatever the free space reads, coins are taken while a write can pass.
     zel::FillHostStorage(true);
+    EXPECT_TRUE(ulm_credit_takes_coins());
+    ulm_credit_coin_throw(1);
+    zel::SleepFor(kFrame);
+    EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{1, 0}));
     EXPECT_FALSE(ulm_credit_takes_coins());
+    EXPECT_EQ(log.Count(std::string("a write of ") + kState + " failed; the room kept beside it is given up"), 1);
+    EXPECT_FALSE(log.Contains(std::string("cannot write ") + kState));
+    ulm_exit();
+    EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{1, 0}));
+
+    // Spending needs no more room than the credits had.
+    EXPECT_TRUE(ulm_credit_consume(UlmPlayType::kLightStart));
     EXPECT_FALSE(ulm_credit_takes_coins());
-    EXPECT_EQ(log.Count("has 0 KiB free, less than the 1024 KiB kept for it; no coin is taken"), 1);
+    zel::SleepFor(5s);
+    EXPECT_FALSE(ulm_credit_takes_coins());
+    EXPECT_EQ(log.Count("cannot keep 256 KiB of room beside it"), 1);
+
     zel::FillHostStorage(false);
+    EXPECT_FALSE(ulm_credit_takes_coins());
+    zel::SleepFor(5s);
     EXPECT_TRUE(ulm_credit_takes_coins());
-    EXPECT_TRUE(ulm_credit_takes_coins());
-    EXPECT_EQ(log.Count(std::string("the storage of ") + kState + " has room again"), 1);
+    EXPECT_EQ(log.Count(std::string("the storage of ") + kState + " has room again; coins are taken"), 1);
+    ulm_exit();
+    EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{0, 0}));
 }
 
 TEST_F(ServiceLibrary, NamesAFullDiskUnderTheServiceAsTheCabinetsStorage) {
