@@ -139,8 +139,11 @@ void CTitleScene::OnUpdate(bool childReturned, const framework::SceneValue& resu
     else if (!m_runner.Is(&CTitleScene::StateFuncStart) && ui::IsCardStartRequested())
         m_runner.ChangeState(&CTitleScene::StateFuncStart);
     m_view->UpdatePressStartText(m_canStart);
-    // START and a card lead to a credit only while one can start or coins are taken.
-    m_view->ShowGuide(m_canStart || !ui::AreCoinsRefused());
+    // START and a card lead to a credit only while one can start or coins are taken; otherwise the title is the data
+    // error's screen, whose text the art would drown.
+    const bool leadsToCredit = m_canStart || !ui::AreCoinsRefused();
+    m_view->ShowGuide(leadsToCredit);
+    m_view->ShowArt(leadsToCredit);
     m_view->UpdateOnlineServiceMarks();
 }
 

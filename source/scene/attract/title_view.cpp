@@ -112,6 +112,12 @@ void TitleView::ShowGuide(bool shown) {
     m_title->SetClipVisible(kGuideClip, shown);
 }
 
+void TitleView::ShowArt(bool shown) {
+    const float alpha = shown ? 1.0f : 0.0f;
+    for (QZ2D::CLayerBase* layer : {m_title.get(), m_marks.get(), m_icons.get()})
+        layer->SetColorMul(alpha, 1, 1, 1);
+}
+
 void TitleView::UpdatePressStartText(bool canStart) {
     constexpr int kVoiceCount = 2;
     if (std::exchange(m_shownChoice, canStart) != canStart) {
