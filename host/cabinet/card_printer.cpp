@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <mutex>
 #include <sstream>
 
 #include "host/cabinet/faults.h"
 #include "host/gfx/image.h"
 #include "host/zel/fs.h"
+#include "host/zel/log.h"
 #include "host/zel/thread.h"
 
 namespace cabinet::printer {
@@ -21,7 +23,43 @@ constexpr Identification kThisPrinter{.serial = {'Q', 'M', 'P', '0', '0', '0', '
 constexpr std::uint16_t kOldModel = 73;
 constexpr Result kCannotStore = 1000;
 
+/// The cards left or printed of a roll that cannot be read, as the printer reports them.
+constexpr int kUnknownCount = -1;
+
 std::atomic<Result> g_error = kOk;
+
+/// Nothing, with `fault` saying why, unless the text is the two counts that SetMedia writes.
+std::optional<Media> ReadRoll(const std::string& content, std::string& fault) {
+    Media media;
+    std::istringstream text(content);
+    std::string rest;
+    if (!(text >> media.remaining >> media.printed) || text >> rest) {
+        fault = content.empty() ? "is empty" : "does not hold the cards left on the roll and the cards printed";
+        return std::nullopt;
+    }
+    if (media.remaining < 0 || media.remaining > kCardsPerRoll || media.printed < 0) {
+        fault = "holds " + std::to_string(media.remaining) + " cards left and " + std::to_string(media.printed) +
+                " printed, outside 0 to " + std::to_string(kCardsPerRoll) + " and 0 up";
+        return std::nullopt;
+    }
+    return media;
+}
+
+/// The file is read at every poll: a fault is logged when it first shows, and again when the file changes.
+void LogRollFault(const std::string& fault, const std::string& content) {
+    static std::mutex lock;
+    static std::string logged;
+    const std::scoped_lock held(lock);
+    const std::string seen = fault.empty() ? std::string() : fault + '\n' + content;
+    if (seen == logged)
+        return;
+    logged = seen;
+    if (!fault.empty())
+        zel_log_warning("printer",
+                        "%s %s; the roll is of unknown state, and the printer reports no paper until a new "
+                        "roll is loaded",
+                        kMediaPath, fault.c_str());
+}
 
 std::string Numbered(const char* format, int number) {
     std::array<char, 80> text{};
@@ -71,7 +109,7 @@ public:
     bool HasAllFunctions() const override { return !HasFault(Fault::PrinterFunctions); }
 
     void CPUXInit() override {
-        if (GetMedia().remaining <= 0)
+        if (const auto media = GetMedia(); media && media->remaining <= 0)
             LoadNewRoll();
     }
 
@@ -100,12 +138,15 @@ public:
         } else if (!m_jobs.empty()) {
             state = State::Printing;
         }
-        return GetMedia().remaining > 0 ? kOk : kPaperOut;
+        return HasPaper() ? kOk : kPaperOut;
     }
 
     Result CPU9CheckPaperRemain(std::int16_t& remaining, const Identification& printer) override {
-        remaining = static_cast<std::int16_t>(GetMedia().remaining);
-        return HasFault(Fault::PrinterRibbon) ? kUnsupportedRibbon : Reach(printer);
+        const std::optional<Media> media = GetMedia();
+        remaining = static_cast<std::int16_t>(media ? media->remaining : kUnknownCount);
+        if (HasFault(Fault::PrinterRibbon))
+            return kUnsupportedRibbon;
+        return media ? Reach(printer) : kPaperOut;
     }
 
     Result CPU9GetMediaType(MediaType& media, const Identification& printer) override {
@@ -114,8 +155,9 @@ public:
     }
 
     Result CPU9GetTotalPrintCount(std::int32_t& count, const Identification& printer) override {
-        count = GetMedia().printed;
-        return Reach(printer);
+        const std::optional<Media> media = GetMedia();
+        count = media ? media->printed : kUnknownCount;
+        return media ? Reach(printer) : kPaperOut;
     }
 
     Result CPUASendImagePrint(const PrintRequest& request, CompletionCallback onComplete, std::uint32_t jobNumber,
@@ -146,16 +188,22 @@ private:
         return HasFault(Fault::PrinterMissing) || printer.serial != kThisPrinter.serial ? kNotFound : g_error.load();
     }
 
-    static void LoadNewRoll() { SetMedia({.printed = GetMedia().printed}); }
+    /// A roll of unknown state leaves the count of the cards printed unknown too: it starts again from 0.
+    static void LoadNewRoll() { SetMedia({.printed = GetMedia().value_or(Media{}).printed}); }
+
+    static bool HasPaper() {
+        const std::optional<Media> media = GetMedia();
+        return media && media->remaining > 0;
+    }
 
     static Result Print(const gfx::Image& image) {
         if (const Result result = HasFault(Fault::PrinterJam) ? kPaperJam : Reach(kThisPrinter))
             return result;
-        const Media media = GetMedia();
-        if (media.remaining <= 0)
+        const std::optional<Media> media = GetMedia();
+        if (!media || media->remaining <= 0)
             return kPaperOut;
-        const int card = media.printed + 1;
-        SetMedia({media.remaining - 1, card});
+        const int card = media->printed + 1;
+        SetMedia({media->remaining - 1, card});
         const bool stored =
             WritePng(GetReceivedImagePath(card), image) && WritePng(GetPrintedCardPath(card), Transpose(image));
         return stored ? kOk : kCannotStore;
@@ -192,10 +240,17 @@ void SetError(Result code) {
     g_error = code;
 }
 
-Media GetMedia() {
-    Media media;
-    std::istringstream text(zel::ReadFile(kMediaPath).value_or(""));
-    return text >> media.remaining >> media.printed ? media : Media{};
+std::optional<Media> GetMedia() {
+    const auto status = zel_fs_stat(kMediaPath);
+    if (!status)
+        return Media{};
+    const std::optional<std::string> content = status->isFolder ? std::nullopt : zel::ReadFile(kMediaPath);
+    std::string fault;
+    const std::optional<Media> media = content ? ReadRoll(*content, fault) : std::nullopt;
+    if (!content)
+        fault = status->isFolder ? "is a folder" : "cannot be read";
+    LogRollFault(fault, content.value_or(""));
+    return media;
 }
 
 void SetMedia(const Media& media) {

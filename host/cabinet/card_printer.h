@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -87,8 +88,11 @@ struct Media {
     int remaining = kCardsPerRoll;
     int printed = 0;  ///< In the printer's life.
 };
-/// Kept in the state folder. A roll that is used up is replaced at the next start.
-Media GetMedia();
+/// Kept in the state folder; a missing file is a new printer's full roll. A roll that is used up is replaced at the
+/// next start. A file that holds no roll that can be read (cut short, random, empty, a count out of range, a folder) is
+/// logged by name once, until what is wrong changes, and gives nothing: the roll is of unknown state, and the printer
+/// reports no paper, with neither the cards left nor the cards printed, until a new roll is loaded.
+std::optional<Media> GetMedia();
 void SetMedia(const Media& media);
 
 /// Cards count from 1. The picture is the image as it was received, which is the card mirrored about its diagonal.

@@ -85,7 +85,7 @@ TEST(Printing, PrintsACardOfEveryLayout) {
         queue.AllowPrinting(print::PrintKind::Test);
         while (queue.HasJobInProgress(print::PrintKind::Test))
             ASSERT_TRUE(app.RunFrame());
-        ASSERT_EQ(cabinet::printer::GetMedia().printed, std::ssize(orders));
+        ASSERT_EQ(cabinet::printer::GetMedia()->printed, std::ssize(orders));
         for (int card = 1; std::getenv("KEEP_CARDS") && card <= std::ssize(orders); ++card)
             std::ofstream(std::filesystem::path(std::getenv("KEEP_CARDS")) / (std::to_string(card) + ".png"))
                 << zel::ReadFile(cabinet::printer::GetPrintedCardPath(card)).value();

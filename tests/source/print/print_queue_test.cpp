@@ -78,7 +78,7 @@ protected:
     static CRealGeneratorGameData& Queue() { return gamedata::GameData<CRealGeneratorGameData>(); }
     static CCardPrinterDevice& Device() { return IO::GetCardPrinter(); }
     static const PrintJob& Job(int index = 0) { return Queue().GetJobs()[index]; }
-    static int CardsPrinted() { return printer::GetMedia().printed; }
+    static int CardsPrinted() { return printer::GetMedia()->printed; }
     std::string ServiceStatus() const { return rig.Ask("SELECT status FROM prints"); }
 
     const print::PrintOrder bought{.cardId = kCard, .kind = print::PrintKind::Generator};
@@ -354,6 +354,48 @@ TEST_F(PrintQueue, CountsWhatCanStillBePrinted) {
     EXPECT_TRUE(log.Contains("LoadModule(CPUSBXPKM.DLL) FAILED"));
     EXPECT_EQ(Device().GetStatus(), qzio::PrinterStatus::Error);
     EXPECT_EQ(GetPrintableCardCount(), 0);
+}
+
+TEST_F(PrintQueue, TakesADamagedRollForOneOfUnknownStateUntilANewRollIsLoaded) {
+    constexpr char kRoll[] = "/drive/printer/media.txt";
+    const struct {
+        const char* content;
+        const char* logged;
+    } cases[] = {
+        {"", "media.txt is empty"},
+        {"39", "media.txt does not hold the cards left on the roll and the cards printed"},
+        {"\x9c\x01\xff#q", "media.txt does not hold the cards left on the roll and the cards printed"},
+        {"12 3 7\n", "media.txt does not hold the cards left on the roll and the cards printed"},
+        {"401 0\n", "media.txt holds 401 cards left and 0 printed, outside 0 to 400 and 0 up"},
+        {"5 -2\n", "media.txt holds 5 cards left and -2 printed"},
+        {"99999999999 1\n", "media.txt does not hold the cards left on the roll and the cards printed"},
+        {nullptr, "media.txt is a folder"},
+    };
+    printer::SetMedia({});
+    Run(2);
+    ASSERT_EQ(GetPrintableCardCount(), 4);
+    for (const auto& c : cases) {
+        zel_fs_remove(kRoll);
+        ASSERT_TRUE(c.content ? zel::WriteFile(kRoll, c.content) : zel_fs_mkdir(kRoll) == 0);
+        const int logged = log.Count(c.logged);
+        Run(3);
+        EXPECT_EQ(log.Count(c.logged), logged + 1) << c.logged;
+        EXPECT_EQ(Device().GetResultCode(), printer::kPaperOut) << c.logged;
+        EXPECT_EQ(Device().GetRemainingCount(), -1) << c.logged;
+        EXPECT_EQ(Device().GetTotalPrintCount(), -1) << c.logged;
+        EXPECT_EQ(GetPrintableCardCount(), 0) << c.logged;
+        if (!c.content)
+            zel_fs_rmdir(kRoll);
+    }
+    ASSERT_TRUE(zel::WriteFile(kRoll, "x"));
+    SetFault(Fault::PrinterMediaChange, true);
+    Run(2);
+    SetFault(Fault::PrinterMediaChange, false);
+    // The new roll's first card is the media-change print.
+    Run(kPrintSeconds + 2);
+    EXPECT_EQ(Device().GetResultCode(), printer::kOk);
+    EXPECT_EQ(Device().GetRemainingCount(), printer::kCardsPerRoll - 1);
+    EXPECT_EQ(GetPrintableCardCount(), 4);
 }
 
 TEST_F(PrintQueue, WritesThePatternOfEachMode) {

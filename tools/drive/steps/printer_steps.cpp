@@ -34,8 +34,11 @@ void SetPrinterError(Session&, const Arguments& arguments) {
 }
 
 void ExpectPrinted(Session&, const Arguments& arguments) {
-    if (const int printed = cabinet::printer::GetMedia().printed; printed != ToInt(arguments[0]))
-        throw StepFailure("it has printed " + std::to_string(printed));
+    const auto media = cabinet::printer::GetMedia();
+    if (!media)
+        throw StepFailure("its roll is of unknown state");
+    if (media->printed != ToInt(arguments[0]))
+        throw StepFailure("it has printed " + std::to_string(media->printed));
 }
 
 constexpr Step kSteps[] = {
