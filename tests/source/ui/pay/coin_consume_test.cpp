@@ -13,6 +13,7 @@
 #include "host/ulm/orbcoin.h"
 #include "host/zel/env.h"
 #include "host/zel/fs.h"
+#include "io/lamps.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/region.h"
 #include "tests/support/cabinet_stage.h"
@@ -31,6 +32,8 @@ constexpr std::uint32_t kSecondsLeft = 20;
 constexpr QZ2D::Priority kPriority = 40;
 /// Down and up again, well within the countdown's second.
 constexpr int kFramesOfAPress = 4;
+constexpr int kFramesOfATurn = 10;
+using CPaymentSelect = CoinConsumeComponents::CPaymentSelectComponent;
 
 /// The payment choice of a normal play, open over the overlay's countdown, with a cabinet to press.
 class PaymentChoice : public test::CabinetStage {
@@ -39,15 +42,20 @@ protected:
         CabinetStage::SetUp();
         LoadCabinet({WidgetPackage::kSystem, WidgetPackage::kWindow, WidgetPackage::kModeCredit});
         overlay = &OpenCountdown(kCountdownSeconds, kPriority);
+        // The mode select's panel, on which the cards lie.
+        const CLayerSet::Row panelRow{WidgetPackage::kModeCredit, "vorlix_credit"};
+        ASSERT_TRUE(panel.Create({&panelRow, 1}, kPriority));
         pay.Init(kPriority);
-        pay.StartPaymentSelect(nullptr, gamedata::GameMode::Normal, PayKinds::kNone);
+        pay.StartPaymentSelect(panel.GetLayer(0), gamedata::GameMode::Normal, PayKinds::kNone);
         ASSERT_GT(RunUntil([this] { return pay.GetPaymentSelect()->IsSelecting(); }, Step()), 0);
         // The flow takes the buttons from the frame after.
         RunFrames(1, Step());
     }
 
     void TearDown() override {
+        pay.DropPaymentPanel();
         pay.Release();
+        panel.Release();
         CloseCountdown();
         CabinetStage::TearDown();
     }
@@ -69,17 +77,111 @@ protected:
         return overlay->GetTimeLeft();
     }
 
+    /// A sixth of a turn, which the cursor takes as one step.
+    void Turn(cabinet::Knob knob, int direction) {
+        cabinet::TurnKnob(knob, direction * cabinet::kUnitsPerTurn / 6, 100ms);
+        RunFrames(kFramesOfATurn, Step());
+    }
+
+    /// Runs the choice until it is idle again; the frames on which it told that a kind was decided.
+    int FramesDecidedUntilIdle() {
+        int decided = 0;
+        EXPECT_GT(RunUntil(
+                      [&] {
+                          decided += pay.IsDecided();
+                          return pay.IsIdle();
+                      },
+                      Step()),
+                  0);
+        return decided;
+    }
+
     CmnSysOverlay* overlay = nullptr;
+    CLayerSet panel;
     CoinConsume pay;
 };
 
-// A button cuts a second off only a countdown that stands still; a running one is not hurried along.
+// A button cuts a second off only a countdown that stands still; a running one is not hurried along. A coin or
+// SERVICE gives the choice a minute again.
 TEST_F(PaymentChoice, AButtonCutsASecondOffOnlyWhileTheCountdownIsHeld) {
     EXPECT_EQ(TimeLeftAfterAPress(kSecondsLeft), kSecondsLeft);
     overlay->HoldTimer();
     EXPECT_EQ(TimeLeftAfterAPress(kSecondsLeft), kSecondsLeft - 1);
+    EXPECT_EQ(TimeLeftAfterAPress(1), 0u);
     EXPECT_EQ(TimeLeftAfterAPress(0), 0u) << "a held count at 0 stays there";
     EXPECT_TRUE(pay.GetPaymentSelect()->IsSelecting());
+
+    constexpr std::uint32_t kMinute = 60;
+    overlay->SetTimeLeft(kSecondsLeft);
+    cabinet::InsertCoin();
+    RunFrames(kFramesOfAPress, Step());
+    EXPECT_EQ(overlay->GetTimeLeft(), kMinute);
+    overlay->SetTime(kSecondsLeft, true);
+    cabinet::SetButton(cabinet::Button::Service, true);
+    cabinet::SetButton(cabinet::Button::Service, false, cabinet::Now() + 20ms);
+    RunFrames(kFramesOfAPress, Step());
+    EXPECT_EQ(overlay->GetTimeLeft(), kMinute);
+}
+
+// A card that can be paid lights START and is chosen, which the flow tells on one frame; back, or a countdown that
+// runs out, then leaves the next choice with nothing chosen and nothing told.
+TEST_F(PaymentChoice, BackOrTheEndOfTheCountdownLeavesWithNothingChosenAfterAChoice) {
+    ASSERT_TRUE(SaveCoinSettings({}));
+    const PayKind first = pay.GetPaymentSelect()->GetOptions()[0];
+    ASSERT_EQ(first, PayKinds::kLightCredit);
+    for (std::uint32_t credit = 0; credit < GetPayKindPrice(first).price; ++credit)
+        ulm_credit_service();
+    zel::SleepFor(20ms);
+    ASSERT_TRUE(CanPayByCredit(first));
+
+    // With two cards the cursor stands on none, and the first turn that it takes in its loop lands on the first.
+    ASSERT_EQ(pay.GetPaymentSelect()->GetCardCount(), 2);
+    for (int turn = 0; turn < 10 && pay.GetPaymentSelect()->GetCursor() == CPaymentSelect::kNoCursor; ++turn) {
+        EXPECT_EQ(IOUtility::GetButtonLamps()[qzio::Button::Start], IOUtility::LampMode::Off);
+        Turn(cabinet::Knob::Right, 1);
+    }
+    ASSERT_EQ(pay.GetPaymentSelect()->GetCursor(), 0);
+    // A step a turn, past the empty slots to the back card and back.
+    const struct {
+        cabinet::Knob knob;
+        int direction;
+        int cursor;
+    } turns[] = {{cabinet::Knob::Right, 1, 1},
+                 {cabinet::Knob::Left, 1, CPaymentSelect::kBackCard},
+                 {cabinet::Knob::Right, -1, 1},
+                 {cabinet::Knob::Left, -1, 0}};
+    for (const auto& turn : turns) {
+        Turn(turn.knob, turn.direction);
+        EXPECT_EQ(pay.GetPaymentSelect()->GetCursor(), turn.cursor);
+    }
+    IOUtility::ButtonLamps& lamps = IOUtility::GetButtonLamps();
+    EXPECT_EQ(lamps[qzio::Button::Start], IOUtility::LampMode::On);
+    EXPECT_EQ(lamps[qzio::Button::BtA], IOUtility::LampMode::Off);
+    cabinet::SetButton(cabinet::Button::Start, true);
+    cabinet::SetButton(cabinet::Button::Start, false, cabinet::Now() + 20ms);
+    EXPECT_EQ(FramesDecidedUntilIdle(), 1);
+    EXPECT_EQ(pay.GetSelectedKind(), first);
+    EXPECT_EQ(lamps[qzio::Button::Start], IOUtility::LampMode::Off);
+
+    const std::function<void()> leaves[] = {[] {
+                                                cabinet::SetButton(cabinet::Button::FxL, true);
+                                                cabinet::SetButton(cabinet::Button::FxR, true);
+                                            },
+                                            [this] { overlay->SetTimeLeft(0); }};
+    for (const auto& leave : leaves) {
+        overlay->SetTime(kCountdownSeconds, true);
+        pay.StartPaymentSelect(panel.GetLayer(0), gamedata::GameMode::Normal, PayKinds::kNone);
+        ASSERT_GT(RunUntil([this] { return pay.GetPaymentSelect()->IsSelecting(); }, Step()), 0);
+        RunFrames(1, Step());
+        leave();
+        EXPECT_EQ(FramesDecidedUntilIdle(), 0);
+        EXPECT_EQ(pay.GetSelectedKind(), PayKinds::kNone);
+        EXPECT_EQ(pay.GetPaymentSelect()->GetChosenKind(), PayKinds::kNone);
+        cabinet::SetButton(cabinet::Button::FxL, false);
+        cabinet::SetButton(cabinet::Button::FxR, false);
+        RunFrames(kFramesOfAPress, Step());
+    }
+    ASSERT_TRUE(ConsumePayment(first));
 }
 
 /// The payment choice opened, or skipped, for a kind that the caller may have chosen already.
@@ -140,6 +242,8 @@ protected:
 
     std::function<void()> Step() {
         return [this] {
+            if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
+                overlay->Update();
             pay.Update();
             pay.Draw();
         };
@@ -236,17 +340,78 @@ TEST_F(PaymentByCredit, IsPaidWhileTheCreditsLastThenIsShortWithoutAWindow) {
 /// A member checked in to the e-money service, whose light start costs the yen that each case names.
 class PaymentByEMoney : public PaymentFlow {
 protected:
-    void CheckIn(int price) {
-        // A region where the service sells e-money plays.
+    /// In a region where the service sells e-money plays.
+    void SetUp() override {
+        PaymentFlow::SetUp();
         zel::SetEnvString("/env/profile/soft_id_code", "QXR:J:F:A:2026010100");
+    }
+
+    /// A logged-in member, to whom e-money plays are sold at that price.
+    void Offer(int price, const std::string& card = test::ServiceRig::kCard) {
         ASSERT_EQ(ulm_orbcoin_set_option(
                       {1, 0, 0, 0, static_cast<std::uint8_t>(price & 0xFF), static_cast<std::uint8_t>(price >> 8)}),
                   0);
-        ASSERT_EQ(test::ServiceRig::LogIn(), UlmCardStatus::Ok);
-        ASSERT_EQ(ulm_orbcoin_checkin(test::ServiceRig::kCard, UlmCardKind::Vicinity, test::ServiceRig::kPin),
-                  UlmOrbcoinResult::Done);
+        ASSERT_EQ(test::ServiceRig::LogIn(card), UlmCardStatus::Ok);
+    }
+
+    void CheckIn(int price, const std::string& card = test::ServiceRig::kCard) {
+        Offer(price, card);
+        ASSERT_EQ(ulm_orbcoin_checkin(card, UlmCardKind::Vicinity, test::ServiceRig::kPin), UlmOrbcoinResult::Done);
         ASSERT_EQ(test::ServiceRig::Await(ulm_orbcoin_query_checkin_status, UlmOrbcoinResult::Busy),
                   UlmOrbcoinResult::Done);
+    }
+
+    static std::string Text(int message, int a = 0, int b = 0) {
+        const auto text = CoinConsumeComponents::MakeVorlixText(message, a, b);
+        return text ? text->text : std::string();
+    }
+
+    static void PressStart(zel::Duration after = {}) {
+        cabinet::SetButton(cabinet::Button::Start, true, cabinet::Now() + after);
+        cabinet::SetButton(cabinet::Button::Start, false, cabinet::Now() + after + 20ms);
+    }
+
+    /// A text of the window as it stood, with the frames on which it was shown whole, and the overlay's seconds and
+    /// its hold on its first frame.
+    struct Shown {
+        std::string text;
+        int frames = 0;
+        std::uint32_t secondsLeft = 0;
+        bool held = false;
+    };
+
+    /// Runs the flow until it is idle with a result. `answer` sees each new text of the open window, as a player
+    /// would, and each text is listed once for as long as it stands.
+    std::vector<Shown> Watch(const std::function<void(const std::string&)>& answer = {}) {
+        std::vector<Shown> shown;
+        const CoinConsumeComponents::CVorlixWindow& window = *pay.GetVorlixWindow();
+        const auto look = [&] {
+            if (window.IsIdle())
+                return;
+            if (shown.empty() || shown.back().text != window.GetText()) {
+                const CmnSysOverlay* overlay = CmnSysOverlay::Find();
+                shown.push_back(
+                    {window.GetText(), 0, overlay ? overlay->GetTimeLeft() : 0, overlay && overlay->IsTimerHeld()});
+                if (answer)
+                    answer(window.GetText());
+            }
+            shown.back().frames += window.IsShown();
+        };
+        EXPECT_GT(RunUntil(
+                      [&] {
+                          look();
+                          return pay.IsIdle() && pay.GetResult() != PayResult::Busy;
+                      },
+                      Step(), 7200),
+                  0);
+        return shown;
+    }
+
+    static std::vector<std::string> Texts(const std::vector<Shown>& shown) {
+        std::vector<std::string> texts;
+        for (const Shown& one : shown)
+            texts.push_back(one.text);
+        return texts;
     }
 
     test::ServiceRig rig{m_sandbox};
@@ -262,18 +427,33 @@ TEST_F(PaymentByEMoney, ShowsWhatWasPaidOrWhyNotAndEndsTheSessionOnlyOnAFailure)
         bool maintenance;
         PayResult result;
         int message;
-    } cases[] = {{1000, false, PayResult::Done, M::kUsed},
-                 {60000, false, PayResult::Short, M::kBalanceTooLow},
-                 {1000, true, PayResult::Maintenance, M::kCheckFailedMaintenance}};
+        bool emptied;
+    } cases[] = {{1000, false, PayResult::Done, M::kUsed, false},
+                 {60000, false, PayResult::Short, M::kBalanceTooLow, false},
+                 {1000, false, PayResult::Short, M::kBalanceTooLow, true},
+                 {1000, true, PayResult::Maintenance, M::kCheckFailedMaintenance, false}};
     CoinConsumeComponents::CVorlixWindow& window = *pay.GetVorlixWindow();
     for (const auto& c : cases) {
+        if (c.emptied)
+            service::Database(rig.GetPath()).Run("UPDATE cards SET balance = 0");
         CheckIn(c.price);
         const int before = ulm_orbcoin_query_balance();
-        ASSERT_GT(before, 1000);
+        ASSERT_GE(before, 0);
         cabinet::SetFault(cabinet::Fault::EmoneyMaintenance, c.maintenance);
         pay.ClearResult();
         pay.StartPayment(PayKinds::kLightVorlix);
-        ASSERT_GT(RunUntil([&] { return pay.GetResult() != PayResult::Busy && !window.IsShown(); }, Step()), 0);
+        // START after more than a second ends the result early, but for a balance too low, which stays 3 s.
+        ASSERT_GT(RunUntil([&] { return pay.GetResult() != PayResult::Busy; }, Step()), 0);
+        constexpr int kFramesBeforeStart = 72;
+        RunFrames(kFramesBeforeStart, Step());
+        cabinet::SetButton(cabinet::Button::Start, true);
+        cabinet::SetButton(cabinet::Button::Start, false, cabinet::Now() + 20ms);
+        const int frames = kFramesBeforeStart + RunUntil([&] { return !window.IsShown(); }, Step());
+        const zel::Duration standing = Cabinet().FramePeriod() * frames;
+        if (c.result == PayResult::Short)
+            EXPECT_GT(standing, 3000ms);
+        else
+            EXPECT_LT(standing, 1300ms) << c.price;
         const bool paid = c.result == PayResult::Done;
         const int after = before - (paid ? c.price : 0);
         EXPECT_EQ(pay.GetResult(), c.result) << c.price;
@@ -298,6 +478,213 @@ TEST_F(PaymentByEMoney, ShowsWhatWasPaidOrWhyNotAndEndsTheSessionOnlyOnAFailure)
     EXPECT_EQ(pay.GetResult(), PayResult::Failed);
     EXPECT_TRUE(window.IsIdle());
     EXPECT_EQ(ulm_orbcoin_query_balance(), before);
+}
+
+// The check-in shows that it is checking, then its outcome until START or for 600 frames; only the right PIN on a
+// service out of maintenance checks the player in.
+TEST_F(PaymentByEMoney, ACheckInShowsItsOutcomeUntilStartOrForSixHundredFrames) {
+    namespace M = CoinConsumeComponents::VorlixMessage;
+    const struct {
+        const char* pin;
+        bool maintenance;
+        bool start;
+        PayResult result;
+        int message;
+    } cases[] = {{test::ServiceRig::kPin, false, false, PayResult::Done, M::kCheckedIn},
+                 {"4321", false, true, PayResult::Failed, M::kNotUsable},
+                 {test::ServiceRig::kPin, true, false, PayResult::Maintenance, M::kMaintenance},
+                 {test::ServiceRig::kPin, false, true, PayResult::Done, M::kCheckedIn}};
+    Offer(1000);
+    // The outcome stands on the frame that sets it, the wait's 600 frames and the frame on which the wait has them;
+    // the window closes on the next.
+    constexpr int kFramesWithoutStart = 1 + 600 + 1;
+    constexpr int kFramesBeforeStart = 30;
+    for (const auto& c : cases) {
+        cabinet::SetFault(cabinet::Fault::ServiceMaintenance, c.maintenance);
+        pay.ClearResult();
+        pay.StartCheckin(test::ServiceRig::kCard, UlmCardKind::Vicinity, c.pin);
+        const std::vector<Shown> shown = Watch([&](const std::string& text) {
+            if (c.start && text == Text(c.message))
+                PressStart(Cabinet().FramePeriod() * kFramesBeforeStart);
+        });
+        EXPECT_THAT(Texts(shown), testing::ElementsAre(Text(M::kCheckingIn), Text(c.message))) << c.pin;
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_NEAR(shown[1].frames, c.start ? kFramesBeforeStart : kFramesWithoutStart, c.start ? 3 : 0) << c.pin;
+        EXPECT_EQ(pay.GetResult(), c.result) << c.pin;
+        EXPECT_EQ(ulm_orbcoin_query_session_state() == UlmOrbcoinSession::CheckedIn, c.result == PayResult::Done)
+            << c.pin;
+        cabinet::SetFault(cabinet::Fault::ServiceMaintenance, false);
+        ulm_orbcoin_checkout();
+    }
+}
+
+/// A member who has spent up to the service's first notch in this session, so that the next payment asks for the
+/// PIN again. Each case checks in with a new card of its own and its whole balance.
+class PaymentReauth : public PaymentByEMoney {
+protected:
+    /// The service's notch: one payment reaches it.
+    static constexpr int kPrice = 2000;
+    static constexpr int kTurn = cabinet::kUnitsPerTurn / 6;
+    static constexpr zel::Duration kTurnTime = 300ms;
+    static constexpr const char* kWrongPin = "4321";
+
+    void SetUp() override {
+        PaymentByEMoney::SetUp();
+        overlay = &OpenCountdown(kCountdownSeconds, kPriority);
+    }
+
+    void TearDown() override {
+        CloseCountdown();
+        PaymentByEMoney::TearDown();
+    }
+
+    void ReachTheNotch(int member) {
+        const std::string card = "E00401020304" + std::to_string(1000 + member);
+        ulm_orbcoin_checkout();
+        gamedata::GetCreditState().vorlixStoppedForPlay = false;
+        CheckIn(kPrice, card);
+        pay.ClearResult();
+        pay.StartPayment(PayKinds::kLightVorlix);
+        ASSERT_GT(RunUntil([this] { return pay.IsIdle() && pay.GetResult() != PayResult::Busy; }, Step()), 0);
+        ASSERT_EQ(pay.GetResult(), PayResult::Done);
+        ASSERT_TRUE(ulm_orbcoin_query_reauth_need());
+        ASSERT_EQ(ulm_orbcoin_query_last_notch(), kPrice);
+        balance = ulm_orbcoin_query_balance();
+        pay.ClearResult();
+        overlay->SetTime(kCountdownSeconds, true);
+    }
+
+    /// Turns the knob on the question (negative: yes, positive: no, 0: no answer; the left knob for yes, the right
+    /// one for no) and presses START once the turn is over; types the next PIN of `pins` on each entry.
+    std::function<void(const std::string&)> Answer(int turn, std::vector<std::string> pins) {
+        namespace M = CoinConsumeComponents::VorlixMessage;
+        return [this, turn, pins, next = std::size_t{0}](const std::string& text) mutable {
+            if (text == Text(M::kOverNotchGame, 0, kPrice) && turn != 0) {
+                cabinet::TurnKnob(turn < 0 ? cabinet::Knob::Left : cabinet::Knob::Right, turn, kTurnTime);
+                PressStart(kTurnTime + 100ms);
+            } else if (text == Text(M::kEnterPin, 0) && next < pins.size()) {
+                for (const char digit : pins[next++])
+                    pay.GetPin().Append(digit);
+            }
+        };
+    }
+
+    CmnSysOverlay* overlay = nullptr;
+    int balance = 0;
+};
+
+// Past the notch the play asks whether to go on: yes and the right PIN within three tries pay; no, no answer or
+// three wrong PINs cancel, check the player out and keep e-money out of the play, and nothing more is paid.
+TEST_F(PaymentReauth, PastTheNotchOnlyTheRightPinWithinThreeTriesPays) {
+    namespace M = CoinConsumeComponents::VorlixMessage;
+    const std::string question = Text(M::kOverNotchGame, 0, kPrice);
+    const std::string yes = Text(M::kOverNotchGame, 1, kPrice);
+    const std::string no = Text(M::kOverNotchGame, 2, kPrice);
+    const std::string entry = Text(M::kEnterPin, 0);
+    const std::string typed = Text(M::kEnterPin, 4);
+    const std::string wait = Text(M::kPleaseWait);
+    const std::string confirmed = Text(M::kPinConfirmed);
+    const std::string wrong = Text(M::kWrongPin);
+    const std::string failed = Text(M::kPinFailed);
+    const std::string cancelled = Text(M::kCancelled);
+    const std::string checking = Text(M::kChecking);
+    const std::string right = test::ServiceRig::kPin;
+    const struct {
+        int turn;
+        std::vector<std::string> pins;
+        std::vector<std::string> shown;
+        bool paid;
+    } cases[] = {
+        {-kTurn, {right}, {question, yes, entry, typed, wait, confirmed, checking, "used"}, true},
+        {-kTurn,
+         {kWrongPin, right},
+         {question, yes, entry, typed, wait, wrong, entry, typed, wait, confirmed, checking, "used"},
+         true},
+        {-kTurn,
+         {kWrongPin, kWrongPin, kWrongPin},
+         {question, yes, entry, typed, wait, wrong, entry, typed, wait, wrong, entry, typed, wait, failed, cancelled},
+         false},
+        {kTurn, {}, {question, no, cancelled}, false},
+        {0, {}, {question, cancelled}, false},
+    };
+    int member = 0;
+    for (const auto& c : cases) {
+        ReachTheNotch(++member);
+        // The question's countdown runs even where the menu had stopped its own.
+        overlay->HoldTimer();
+        pay.StartPayment(PayKinds::kLightVorlix);
+        const std::vector<Shown> shown = Watch(Answer(c.turn, c.pins));
+        std::vector<std::string> expected = c.shown;
+        if (c.paid)
+            expected.back() = Text(M::kUsed, kPrice, balance - kPrice);
+        EXPECT_EQ(Texts(shown), expected) << member;
+        EXPECT_EQ(pay.GetResult(), c.paid ? PayResult::Done : PayResult::Failed) << member;
+        EXPECT_EQ(ulm_orbcoin_query_balance(), c.paid ? balance - kPrice : -1) << member;
+        EXPECT_EQ(ulm_orbcoin_query_session_state() == UlmOrbcoinSession::CheckedIn, c.paid) << member;
+        EXPECT_EQ(gamedata::GetCreditState().vorlixStoppedForPlay, !c.paid) << member;
+        if (shown.empty())
+            continue;
+        // The question stands 10 s and the count's last second; each PIN entry has 20 s; a typed PIN ends the count
+        // and is checked on the 42nd frame of its wait.
+        EXPECT_EQ(shown[0].secondsLeft, 10u) << member;
+        for (const Shown& one : shown) {
+            if (one.text == entry) {
+                EXPECT_EQ(one.secondsLeft, 20u) << member;
+            } else if (one.text == wait) {
+                EXPECT_EQ(one.secondsLeft, 0u) << member;
+                EXPECT_EQ(one.frames, 42) << member;
+            } else if (one.text == cancelled) {
+                EXPECT_EQ(one.secondsLeft, 0u) << member;
+            } else if (one.text == no) {
+                EXPECT_LT(Cabinet().FramePeriod() * one.frames, 1s) << "START takes the answer at once";
+            } else if (one.text == wrong) {
+                // 1,500 ms are 90 frames past the first; the 91st is more, and the entry comes on the frame after.
+                EXPECT_EQ(one.frames, 92) << member;
+            }
+        }
+        if (c.turn == 0) {
+            EXPECT_NEAR(Cabinet().FramePeriod() * shown[0].frames / 1ms, 11000, 50);
+        }
+    }
+}
+
+// A menu's own countdown is only raised to the question's 10 s and the entry's 20 s, and stands still while the
+// PIN is checked and the e-money is consumed; it runs again once the payment is over. START cuts the confirmation
+// short after a second.
+TEST_F(PaymentReauth, AMenusCountdownIsOnlyRaisedAndStandsStillWhileThePinIsCheckedAndTheEMoneyConsumed) {
+    namespace M = CoinConsumeComponents::VorlixMessage;
+    ReachTheNotch(1);
+    constexpr std::uint32_t kMenuSeconds = 15;
+    overlay->SetTimeLeft(kMenuSeconds);
+    pay.StartPayment(PayKinds::kLightVorlix, 0, false, MakeMenuPaymentRules(M::kOverNotchGame));
+    constexpr int kFramesBeforeStart = 70;
+    const auto answer = Answer(-kTurn, {test::ServiceRig::kPin});
+    const std::vector<Shown> shown = Watch([&](const std::string& text) {
+        answer(text);
+        if (text == Text(M::kPinConfirmed))
+            PressStart(Cabinet().FramePeriod() * kFramesBeforeStart);
+    });
+    ASSERT_THAT(Texts(shown), testing::ElementsAre(Text(M::kOverNotchGame, 0, kPrice),
+                                                   Text(M::kOverNotchGame, 1, kPrice), Text(M::kEnterPin, 0),
+                                                   Text(M::kEnterPin, 4), Text(M::kPleaseWait), Text(M::kPinConfirmed),
+                                                   Text(M::kChecking), Text(M::kUsed, kPrice, balance - kPrice)));
+    EXPECT_EQ(pay.GetResult(), PayResult::Done);
+    EXPECT_GE(shown[1].secondsLeft, kMenuSeconds - 1) << "not lowered to the question's 10 s";
+    EXPECT_EQ(shown[2].secondsLeft, 20u);
+    const bool held[] = {false, false, false, false, true, true, true, true};
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].held, held[i]) << i;
+    EXPECT_NEAR(shown[5].frames, kFramesBeforeStart, 3);
+    EXPECT_FALSE(overlay->IsTimerHeld());
+
+    // No more is paid after a no, and the menu's countdown runs on.
+    ReachTheNotch(2);
+    pay.StartPayment(PayKinds::kLightVorlix, 0, false, MakeMenuPaymentRules(M::kOverNotchGame));
+    EXPECT_THAT(Texts(Watch(Answer(kTurn, {}))),
+                testing::ElementsAre(Text(M::kOverNotchGame, 0, kPrice), Text(M::kOverNotchGame, 2, kPrice),
+                                     Text(M::kCancelled)));
+    EXPECT_EQ(pay.GetResult(), PayResult::Failed);
+    EXPECT_FALSE(overlay->IsTimerHeld());
 }
 
 }  // namespace
