@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "game/core/events/play_events.h"
 #include "game/core/playback/lane_converter.h"
 #include "platform/math/random.h"
@@ -11,6 +14,7 @@ namespace {
 
 using enum JudgeType;
 using test::Board;
+using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -162,6 +166,30 @@ TEST_P(PlayTest, FollowsALaserOfOnePoint) {
     RunUntil(2.0f);
     EXPECT_THAT(GetTypes(), ElementsAre(CriticalHold));
     EXPECT_EQ(sounds->All<Event::LaserSound>().at(0).position, 0.75f);
+}
+
+// A machine that cannot keep up may stretch a frame to most of a second; the samples of a knob on its laser, one every
+// 2 ms, then fill the room that the cursor took at the start, and nothing grows.
+TEST_P(PlayTest, FollowsALaserThroughFramesOfNearlyASecondInTheRoomItTook) {
+    constexpr auto kLongFrame = std::chrono::milliseconds(960);
+    constexpr std::size_t kSamplesOfALongFrame = 480;
+    chart.AddLaser({{1.0f, 0.5f}, {6.0f, 0.5f}}, kSideLeft);
+    chart.endTime = 7.0f;
+    Start(chart);
+    const std::vector<float>& samples = cursors.front()->GetOnLaserTimes();
+    const float* room = samples.data();
+    SetFramePeriod(kLongFrame);
+    std::size_t most = 0;
+    while (gameTimer->GetTime() < chart.endTime) {
+        RunFrames();
+        PlayFrame();
+        most = std::max(most, samples.size());
+        ASSERT_EQ(samples.data(), room) << "at " << gameTimer->GetTime() << " s";
+    }
+    EXPECT_GE(most, kSamplesOfALongFrame);
+    EXPECT_LE(most, kRoomForKnobSamples);
+    EXPECT_TRUE(player->IsAllJudged());
+    EXPECT_THAT(GetTypes(), Each(CriticalHold));
 }
 
 TEST_P(PlayTest, PlaysAgainAfterARestartWithOtherLanes) {
