@@ -16,6 +16,9 @@ public:
     /// Bounds the queue of a board that has stalled or is not there; lamps are sent anew every frame anyway.
     static constexpr std::size_t kMaxPending = 256;
 
+    /// With room for as many as it holds, so that a board that drains late never makes the poster allocate.
+    OutputQueue() { m_commands.reserve(kMaxPending); }
+
     /// False when the queue is full and the command was dropped.
     bool Post(Command command) {
         const std::scoped_lock lock(m_mutex);
