@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace zel {
 namespace {
@@ -101,6 +102,22 @@ void TallyAllocationsAs(std::string_view threadName) {
         tallies.taken.emplace(threadName);
     }
     t_driverTally = nullptr;
+}
+
+CountingName::CountingName(std::string_view name) {
+    std::tie(m_name, m_tally) = FindOrAddTally(name);
+    m_driverTally = FindOrAddTally(GraphicsDriverTallyName(name)).second;
+}
+
+AllocationsCountedAs::AllocationsCountedAs(const CountingName& name)
+    : m_savedName(std::exchange(t_name, name.m_name)),
+      m_savedTally(std::exchange(t_tally, name.m_tally)),
+      m_savedDriverTally(std::exchange(t_driverTally, name.m_driverTally)) {}
+
+AllocationsCountedAs::~AllocationsCountedAs() {
+    t_name = m_savedName;
+    t_tally = m_savedTally;
+    t_driverTally = m_savedDriverTally;
 }
 
 std::string GraphicsDriverTallyName(std::string_view threadName) {

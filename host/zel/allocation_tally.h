@@ -22,6 +22,34 @@ inline constexpr std::string_view kMainThreadName = "main";
 /// From now on the calling thread's allocations count under this name; threads of one name share a count.
 void TallyAllocationsAs(std::string_view threadName);
 
+/// A name's tallies, its own and its graphics driver's, found once.
+class CountingName {
+public:
+    explicit CountingName(std::string_view name);
+
+private:
+    friend class AllocationsCountedAs;
+    const std::string* m_name = nullptr;
+    AllocationTally* m_tally = nullptr;
+    AllocationTally* m_driverTally = nullptr;
+};
+
+/// While it lives, the calling thread's allocations count under the name, and its calls into the graphics driver under
+/// GraphicsDriverTallyName of it; then under the names of before. For a thread that does the work of two by turns: it
+/// allocates nothing.
+class AllocationsCountedAs {
+public:
+    explicit AllocationsCountedAs(const CountingName& name);
+    ~AllocationsCountedAs();
+    AllocationsCountedAs(const AllocationsCountedAs&) = delete;
+    AllocationsCountedAs& operator=(const AllocationsCountedAs&) = delete;
+
+private:
+    const std::string* m_savedName = nullptr;
+    AllocationTally* m_savedTally = nullptr;
+    AllocationTally* m_savedDriverTally = nullptr;
+};
+
 /// The name under which a thread's calls into the graphics driver count.
 std::string GraphicsDriverTallyName(std::string_view threadName);
 

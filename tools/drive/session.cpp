@@ -33,6 +33,7 @@ Session::Session(const Scenario& scenario, DrawOptions drawOptions, FailureGuard
 }
 
 void Session::Drive(CApp& app) {
+    const zel::AllocationsCountedAs steps(m_stepsTally);
     m_app = &app;
     for (const PlannedStep& step : m_steps) {
         if (!m_failed)
@@ -60,7 +61,10 @@ bool Session::TryRunFrame() {
     const CFramePacer& pacer = GetDisplayRefreshRate();
     const zel::ThreadUsage usageStart = zel::CurrentThreadUsage();
     const zel::Duration wallStart = zel::WallTime() - pacer.TimeWaited();
-    m_gameEnded = m_gameEnded || !m_app->RunFrame();
+    {
+        const zel::AllocationsCountedAs game(m_gameTally);
+        m_gameEnded = m_gameEnded || !m_app->RunFrame();
+    }
     if (m_gameEnded)
         return false;
     const CRenderStats::Record drawn = qz2d::GetRenderStats().Previous();

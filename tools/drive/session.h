@@ -9,6 +9,7 @@
 
 #include "app/app_driver.h"
 #include "framework/scene_value.h"
+#include "host/zel/allocation_tally.h"
 #include "host/zel/log.h"
 #include "tools/drive/draw_options.h"
 #include "tools/drive/report.h"
@@ -22,6 +23,9 @@ class FailureGuard;
 class Session final : public app::IAppDriver {
 public:
     static constexpr int kWaitLimitFrames = 30000;
+    /// The name under which the main thread's work between the game's frames counts: the steps', and their calls into
+    /// the graphics driver, such as the shots' captures, apart from the game's.
+    static constexpr std::string_view kStepsTallyName = "steps";
 
     /// Binds the steps; one that is unknown fails the session before the game starts.
     Session(const Scenario& scenario, DrawOptions drawOptions, FailureGuard& guard);
@@ -82,6 +86,8 @@ private:
     Report m_report;
     FrameAllocations m_allocationsAfterLastFrame{};
     FrameAllocations m_lastFrameAllocations{};
+    zel::CountingName m_gameTally{zel::kMainThreadName};
+    zel::CountingName m_stepsTally{kStepsTallyName};
     zel::LogListener m_logListener;
 };
 

@@ -128,6 +128,40 @@ TEST(AllocationTally, CountsTheGraphicsDriversCallsApart) {
     }).join();
 }
 
+/// A thread that does another's work for a while counts it under that name, its calls into the driver too, and then
+/// under its own again.
+TEST(AllocationTally, CountsWorkUnderAnotherNameWhileItLasts) {
+    constexpr std::string_view kOwn = "tally own work";
+    constexpr std::string_view kOther = "tally other work";
+    const std::string otherDriver = zel::GraphicsDriverTallyName(kOther);
+    const std::string ownDriverName = zel::GraphicsDriverTallyName(kOwn);
+    std::thread([&] {
+        zel::TallyAllocationsAs(kOwn);
+        const zel::CountingName other(kOther);
+        std::int64_t own = zel::CountedAllocations(kOwn);
+        {
+            const zel::AllocationsCountedAs counted(other);
+            EXPECT_EQ(CountWhile(kOther, [] { KeepAndFree(std::malloc(kSize)); }), 1);
+            EXPECT_EQ(CountWhile(otherDriver,
+                                 [] {
+                                     const zel::GraphicsDriverCalls driver;
+                                     KeepAndFree(std::malloc(kSize));
+                                 }),
+                      1);
+        }
+        EXPECT_EQ(zel::CountedAllocations(kOwn) - own, 0);
+        own = zel::CountedAllocations(kOwn);
+        const std::int64_t ownDriver = zel::CountedAllocations(ownDriverName);
+        {
+            const zel::GraphicsDriverCalls driver;
+            KeepAndFree(std::malloc(kSize));
+        }
+        KeepAndFree(std::malloc(kSize));
+        EXPECT_EQ(zel::CountedAllocations(kOwn) - own, 1);
+        EXPECT_EQ(zel::CountedAllocations(ownDriverName) - ownDriver, 1);
+    }).join();
+}
+
 /// An unnamed thread's calls into the driver count apart from its own as well.
 TEST(AllocationTally, CountsAnUnnamedThreadsDriverCallsApart) {
     const std::string driverName = zel::GraphicsDriverTallyName("unnamed");
