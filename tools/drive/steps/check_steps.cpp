@@ -12,6 +12,7 @@
 #include "host/zel/missing.h"
 #include "sound/ctrl_sound.h"
 #include "tools/drive/session.h"
+#include "tools/drive/steps/allocation_checks.h"
 
 // Looking at the game.
 
@@ -142,35 +143,13 @@ void ExpectSound(Session&, const Arguments& arguments) {
         throw StepFailure(Playing ? "it is silent" : "it plays");
 }
 
-/// The counted threads that a comma-separated list names, such as "main,audio"; each must have counted.
-std::vector<std::size_t> ToCountedThreads(const std::string& list) {
-    std::vector<std::size_t> threads;
-    for (const auto part : std::views::split(list, ',')) {
-        const std::string_view name(part.begin(), part.end());
-        const auto named = std::ranges::find(kFrameThreadNames, name);
-        if (named == kFrameThreadNames.end())
-            throw StepFailure("the counted threads are main, audio, board and graphics, not \"" + std::string(name) +
-                              "\"");
-        const auto thread = static_cast<std::size_t>(named - kFrameThreadNames.begin());
-        if (!app::IsFrameThreadCounted(static_cast<FrameThread>(thread)))
-            throw StepFailure(zel::AreAllocationsCounted() ? "no " + std::string(name) + " thread has run"
-                                                           : "this program does not count allocations");
-        threads.push_back(thread);
-    }
-    return threads;
-}
-
 /// Runs the frames; fails at the first in which one of the threads allocated.
 void ExpectNoAllocations(Session& session, const Arguments& arguments) {
     const std::vector<std::size_t> threads = ToCountedThreads(arguments[0]);
     const int frames = ToInt(arguments[1]);
     for (int frame = 1; frame <= frames; ++frame) {
         session.RunFrames(1);
-        for (const std::size_t thread : threads) {
-            if (const std::int64_t count = session.GetLastFrameAllocations()[thread]; count != 0)
-                throw StepFailure("frame " + std::to_string(frame) + " allocated " + std::to_string(count) +
-                                  " times on " + std::string(kFrameThreadNames[thread]));
-        }
+        CheckFrameAllocations(session, threads, frame);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/world/match/matching_sequence.h"
 #include "game/world/megamix/megamix_battle_world.h"
 #include "game/world/megamix/megamix_fumen.h"
+#include "game/world/play/fumen_player.h"
 #include "game/world/play/game_world_qxr.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/rules/game_music_data.h"
@@ -15,6 +16,7 @@
 #include "host/cabinet/cabinet.h"
 #include "scene/game/alternative_game_scene.h"
 #include "tools/drive/session.h"
+#include "tools/drive/steps/allocation_checks.h"
 #include "tools/drive/steps/hand_moves.h"
 
 namespace drive {
@@ -150,6 +152,26 @@ void StartChart(Session& session, const Arguments& arguments) {
         throw StepFailure("there is no music " + arguments[0]);
 }
 
+/// Runs frames until the play has ended, and fails at the first in which one of the threads allocated, but for the
+/// one in which the play ends and starts to load what follows it: the world sees that its notes are done in the frame
+/// after the last was judged. On the real clock no count of frames names that one ahead.
+void ExpectNoAllocationsUntilThePlayEnds(Session& session, const Arguments& arguments) {
+    const std::vector<std::size_t> threads = ToCountedThreads(arguments[0]);
+    const auto isOver = [] {
+        const GameWorldQXR* world = FindPlayingWorld();
+        return !world || world->GetPlayer()->IsFinished() || world->GetPlayer()->IsFailed();
+    };
+    if (isOver())
+        throw StepFailure("no chart is being played");
+    for (int frame = 1; !isOver(); ++frame) {
+        if (frame > Session::kWaitLimitFrames)
+            throw StepFailure("the play has not ended within " + std::to_string(Session::kWaitLimitFrames) + " frames");
+        session.RunFrames(1);
+        CheckFrameAllocations(session, threads, frame);
+    }
+    session.RunFrames(1);
+}
+
 void WaitTrackTime(Session& session, const Arguments& arguments) {
     session.RunUntil([seconds = ToInt(arguments[0])] {
         const GameWorldQXR* world = FindPlayingWorld();
@@ -162,6 +184,7 @@ constexpr Step kSteps[] = {
     {"start chart MUSIC SLOT speed SPEED", StartChart},
     {"start chart MUSIC SLOT", StartChart},
     {"wait track SECONDS", WaitTrackTime},
+    {"expect no allocations on THREADS until the play ends", ExpectNoAllocationsUntilThePlayEnds},
     {"hands on offset MILLISECONDS", SetHands},
     {"hands on", SetHands},
     {"hands off", LiftHands},
