@@ -59,16 +59,6 @@ private:
     std::uint32_t m_frames;
 };
 
-/// Copies the segments' spans into a version that is held in pieces.
-void CopySegments(PatchedWave& destination, ConstSamples source, const SegmentList& list) {
-    for (const EffectSegment& segment : list) {
-        const std::size_t first = std::size_t{segment.start} * kChannels;
-        const std::size_t last = std::min(std::size_t{segment.end} * kChannels, source.size());
-        if (first < last)
-            destination.Write(first, source.subspan(first, last - first));
-    }
-}
-
 std::array<SegmentList*, 4> ListsOf(EffectTimeline& timeline) {
     return {&timeline.fxListA, &timeline.fxListB, &timeline.tabList, &timeline.knobFxList};
 }
@@ -88,39 +78,40 @@ public:
         const Input input(main, extra);
         SegmentRenderer renderer = Begin(input, timeline);
         const ConstSamples boosted = input.Boosted().GetSamples();
+        const SourceTrack source(boosted);
         const WaveBuffer* ownEffect = input.Extra();
 
         // Every version but the plain one is the boosted track where no effect sounds, so each keeps only the
-        // blocks in which it differs, rendered in turn over one whole-length copy.
-        const WavePtr work = CopyWave(input.Boosted());
-        const Samples samples = work->GetSamples();
-        const auto keep = [&] { return PatchedWave::KeepDifferences(input.BoostedWave(), samples); };
-        const auto restart = [&] { std::ranges::copy(boosted, samples.begin()); };
+        // blocks in which it differs, rendered in turn over a work copy that holds only the blocks written.
+        PatchedWave work(input.BoostedWave(), input.Frames());
+        RenderTarget target(boosted, work);
         std::array<std::shared_ptr<PatchedWave>, kTrackVersionCount> versions;
         versions[kPlain] = std::make_shared<PatchedWave>(main, input.Frames());
 
         // The filters remember what they did last, so this order is part of the sound.
         const auto renderFx = [&](const SegmentList& list, TrackVersion alone, TrackVersion withKnob) {
-            restart();
-            renderer.ApplyFxList(list, boosted, samples);
-            renderer.CopySongEffectSpans(samples, ownEffect, list);
-            versions[alone] = keep();
-            renderer.ApplyKnobFxList(list, boosted, samples, true);
-            renderer.CopySongEffectSpans(samples, ownEffect, list);
-            versions[withKnob] = keep();
+            work.Forget();
+            renderer.ApplyFxList(list, source, target);
+            renderer.CopySongEffectSpans(target, ownEffect, list);
+            versions[alone] = work.CopyDifferences();
+            renderer.ApplyKnobFxList(list, source, target, true);
+            renderer.CopySongEffectSpans(target, ownEffect, list);
+            versions[withKnob] = work.CopyDifferences();
         };
         renderFx(timeline.fxListA, kFxA, kFxAWithKnob);
         renderFx(timeline.fxListB, kFxB, kFxBWithKnob);
-        restart();
-        renderer.ApplyTabList(boosted, samples);
-        versions[kKnob] = keep();
+        work.Forget();
+        renderer.ApplyTabList(source, target);
+        versions[kKnob] = work.CopyDifferences();
 
         if (!timeline.knobFxList.empty()) {
-            restart();
-            renderer.ApplyKnobFxList(timeline.knobFxList, boosted, samples, false);
-            renderer.CopySongEffectSpans(samples, ownEffect, timeline.knobFxList);
-            for (const TrackVersion version : {kKnob, kFxAWithKnob, kFxBWithKnob})
-                CopySegments(*versions[version], samples, timeline.knobFxList);
+            work.Forget();
+            renderer.ApplyKnobFxList(timeline.knobFxList, source, target, false);
+            renderer.CopySongEffectSpans(target, ownEffect, timeline.knobFxList);
+            for (const TrackVersion version : {kKnob, kFxAWithKnob, kFxBWithKnob}) {
+                RenderTarget destination(boosted, *versions[version]);
+                CopySegments(destination, target, timeline.knobFxList);
+            }
         }
         return {versions.begin(), versions.end()};
     }
@@ -141,7 +132,8 @@ public:
         for (int id = 0; id < kPreviewCount; ++id) {
             EffectTimeline timeline{.fxListA = PreviewSegments(id, *main, tempo, positions), .tempo = tempo};
             const WavePtr& preview = previews[id + 1] = CopyWave(input.Boosted());
-            Begin(input, timeline).ApplyFxList(timeline.fxListA, input.Boosted().GetSamples(), preview->GetSamples());
+            RenderTarget target(preview->GetSamples());
+            Begin(input, timeline).ApplyFxList(timeline.fxListA, SourceTrack(input.Boosted().GetSamples()), target);
         }
         if (input.Extra())
             previews.back() = PadWaveWithSilence(*input.Extra());
@@ -154,20 +146,24 @@ public:
         const Input input(main, extra, PaddedMusic::Keep);
         SegmentRenderer renderer = Begin(input, timeline);
         const Samples music = input.PaddedWave()->GetSamples();
-        renderer.CopySongEffectSpans(music, input.Extra(), timeline.fxListA);
+        RenderTarget musicTarget(music);
+        renderer.CopySongEffectSpans(musicTarget, input.Extra(), timeline.fxListA);
+        const SourceTrack source(music);
 
         std::vector work(music.begin(), music.end());
-        renderer.ApplyFxList(timeline.fxListA, music, work);
+        RenderTarget workTarget(work);
+        renderer.ApplyFxList(timeline.fxListA, source, workTarget);
         std::vector mix = work;
-        renderer.ApplyTabList(work, mix);
+        RenderTarget mixTarget(mix);
+        renderer.ApplyTabList(SourceTrack(work), mixTarget);
 
         std::ranges::copy(music, work.begin());
-        renderer.ApplyKnobFxList(timeline.fxListA, music, work, false);
-        renderer.CopyParamTabSegments(work, mix);
+        renderer.ApplyKnobFxList(timeline.fxListA, source, workTarget, false);
+        renderer.CopyParamTabSegments(workTarget, mixTarget);
 
         std::ranges::copy(music, work.begin());
-        renderer.ApplyKnobFxList(timeline.knobFxList, music, work, false);
-        CopySegments(mix, work, timeline.knobFxList);
+        renderer.ApplyKnobFxList(timeline.knobFxList, source, workTarget, false);
+        CopySegments(mixTarget, workTarget, timeline.knobFxList);
         return CreateWaveFromSamples(kFramesPerSecond, kChannels,
                                      std::span(mix).first(main->GetDataSize() / sizeof(std::int16_t)));
     }

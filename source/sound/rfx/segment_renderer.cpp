@@ -51,11 +51,12 @@ KnobCurveSegment Overlap(const EffectSegment& fx, const EffectSegment& tab, bool
             .drivesParams = drivesParams};
 }
 
-void CopySpan(Samples destination, ConstSamples source, const EffectSegment& segment) {
+void CopySpan(RenderTarget& destination, const RenderTarget& source, const EffectSegment& segment) {
     const std::size_t first = std::size_t{segment.start} * kChannels;
-    const std::size_t last = std::min({std::size_t{segment.end} * kChannels, source.size(), destination.size()});
+    const std::size_t last =
+        std::min({std::size_t{segment.end} * kChannels, source.SampleCount(), destination.SampleCount()});
     if (first < last)
-        std::copy(source.begin() + first, source.begin() + last, destination.begin() + first);
+        CopyTargetSpan(source, destination, first, last);
 }
 
 }  // namespace
@@ -64,46 +65,48 @@ SegmentRenderer::SegmentRenderer(const EffectTables& tables, RfxDspState& dsp, c
                                  const TempoMap& tempo)
     : m_tables(tables), m_dsp(dsp), m_tabList(tabList), m_tempo(tempo) {}
 
-RenderPass SegmentRenderer::PassOver(ConstSamples source) {
-    return {m_dsp, m_tempo, SourceTrack(source), m_patches};
+RenderPass SegmentRenderer::PassOver(const SourceTrack& source) {
+    return {m_dsp, m_tempo, source, m_patches};
 }
 
-void SegmentRenderer::ApplyFxList(const SegmentList& list, ConstSamples source, Samples destination) {
+void SegmentRenderer::ApplyFxList(const SegmentList& list, const SourceTrack& source, RenderTarget& destination) {
     for (const EffectSegment& segment : list) {
         if (segment.end - segment.start >= kBlockFrames)
             DispatchFxSegment(source, destination, segment);
     }
 }
 
-void SegmentRenderer::DispatchFxSegment(ConstSamples source, Samples destination, const EffectSegment& segment) {
+void SegmentRenderer::DispatchFxSegment(const SourceTrack& source, RenderTarget& destination,
+                                        const EffectSegment& segment) {
     const auto* effect = m_tables.FindFx(segment.FxId());
     for (int pass = 0; effect && pass < kPassCount; ++pass) {
         WithAppliers((*effect)[pass], [&](auto applyFx, auto, const auto& params) {
-            applyFx(PassOver(pass == 0 ? source : destination), segment, params);
+            applyFx(PassOver(pass == 0 ? source : destination.Source()), segment, params);
         });
         m_patches.ApplyTo(destination);
     }
 }
 
-void SegmentRenderer::DispatchKnobEffect(ConstSamples source, Samples destination, const EffectSegment& segment,
-                                         KnobCurve curve) {
+void SegmentRenderer::DispatchKnobEffect(const SourceTrack& source, RenderTarget& destination,
+                                         const EffectSegment& segment, KnobCurve curve) {
     const auto* effect = m_tables.FindFx(segment.FxId());
     const auto* assigns = m_tables.FindAssigns(segment.FxId());
     if (!effect || !assigns || curve.back().end - curve.front().start < kBlockFrames)
         return;
     for (int pass = 0; pass < kPassCount; ++pass) {
         WithAppliers((*effect)[pass], [&](auto, auto applyKnob, const auto& params) {
-            applyKnob(PassOver(pass == 0 ? source : destination), (*assigns)[pass], curve, params);
+            applyKnob(PassOver(pass == 0 ? source : destination.Source()), (*assigns)[pass], curve, params);
         });
         m_patches.ApplyTo(destination);
     }
 }
 
-void SegmentRenderer::ApplyTabList(ConstSamples source, Samples destination) {
+void SegmentRenderer::ApplyTabList(const SourceTrack& source, RenderTarget& destination) {
     ApplyTabSegments(m_tabList, source, destination);
 }
 
-void SegmentRenderer::ApplyTabSegments(const SegmentList& segments, ConstSamples source, Samples destination) {
+void SegmentRenderer::ApplyTabSegments(const SegmentList& segments, const SourceTrack& source,
+                                       RenderTarget& destination) {
     SegmentList run;
     for (const EffectSegment& segment : segments) {
         if (segment.start == segment.end)
@@ -132,7 +135,7 @@ void SegmentRenderer::DispatchTabRun(const RenderPass& pass, TabRun run) const {
     }
 }
 
-void SegmentRenderer::ApplyKnobFxList(const SegmentList& list, ConstSamples source, Samples destination,
+void SegmentRenderer::ApplyKnobFxList(const SegmentList& list, const SourceTrack& source, RenderTarget& destination,
                                       bool prepared) {
     std::map<std::uint32_t, EffectSegment> filtersByStart;
     for (const EffectSegment& fx : list) {
@@ -164,10 +167,10 @@ void SegmentRenderer::ApplyKnobFxList(const SegmentList& list, ConstSamples sour
     SegmentList filters;
     for (const auto& [start, tab] : filtersByStart)
         filters.push_back(tab);
-    ApplyTabSegments(filters, destination, destination);
+    ApplyTabSegments(filters, destination.Source(), destination);
 }
 
-void SegmentRenderer::CopySongEffectSpans(Samples destination, const QZSoundLib2017::WaveBuffer* extra,
+void SegmentRenderer::CopySongEffectSpans(RenderTarget& destination, const QZSoundLib2017::WaveBuffer* extra,
                                           const SegmentList& list) const {
     if (!extra)
         return;
@@ -178,13 +181,15 @@ void SegmentRenderer::CopySongEffectSpans(Samples destination, const QZSoundLib2
         if (!effect || effect->front().kind != EffectKind::OriginalEffect || effect->front().index != 0)
             continue;
         const std::size_t first = std::size_t{segment.start} * kChannels;
-        const std::size_t last = std::min({std::size_t{segment.end} * kChannels, padded, destination.size()});
+        const std::size_t last = std::min({std::size_t{segment.end} * kChannels, padded, destination.SampleCount()});
         if (first < last)
-            QZSoundLib2017::ReadSamples(*extra, first, destination.subspan(first, last - first));
+            WriteStretches(destination, first, last, [&](std::size_t from, std::span<std::int16_t> samples) {
+                QZSoundLib2017::ReadSamples(*extra, from, samples);
+            });
     }
 }
 
-void SegmentRenderer::CopyParamTabSegments(ConstSamples source, Samples destination) const {
+void SegmentRenderer::CopyParamTabSegments(const RenderTarget& source, RenderTarget& destination) const {
     for (const EffectSegment& segment : m_tabList) {
         const TabEffectSlot* effect = m_tables.FindTab(segment.TabId());
         if (effect && effect->type == TabEffectType::DrivesFxParams)
@@ -192,7 +197,7 @@ void SegmentRenderer::CopyParamTabSegments(ConstSamples source, Samples destinat
     }
 }
 
-void CopySegments(Samples destination, ConstSamples source, const SegmentList& list) {
+void CopySegments(RenderTarget& destination, const RenderTarget& source, const SegmentList& list) {
     for (const EffectSegment& segment : list)
         CopySpan(destination, source, segment);
 }

@@ -15,26 +15,27 @@ class SegmentRenderer {
 public:
     SegmentRenderer(const EffectTables& tables, RfxDspState& dsp, const SegmentList& tabList, const TempoMap& tempo);
 
-    void ApplyFxList(const SegmentList& list, ConstSamples source, Samples destination);
-    void ApplyTabList(ConstSamples source, Samples destination);
+    void ApplyFxList(const SegmentList& list, const SourceTrack& source, RenderTarget& destination);
+    void ApplyTabList(const SourceTrack& source, RenderTarget& destination);
 
     /// Renders the FX segments that a knob overlaps, and then those knobs' own effects on top. A `prepared`
     /// destination has the plain FX rendering already.
-    void ApplyKnobFxList(const SegmentList& list, ConstSamples source, Samples destination, bool prepared);
+    void ApplyKnobFxList(const SegmentList& list, const SourceTrack& source, RenderTarget& destination, bool prepared);
 
     /// Copies the spans of the song's own effect from its wave, which may be short, held in pieces or null. Past its
     /// end it is silent, as far as the effects' tail behind it reaches.
-    void CopySongEffectSpans(Samples destination, const QZSoundLib2017::WaveBuffer* extra,
+    void CopySongEffectSpans(RenderTarget& destination, const QZSoundLib2017::WaveBuffer* extra,
                              const SegmentList& list) const;
     /// Copies the spans in which a knob drives an FX effect.
-    void CopyParamTabSegments(ConstSamples source, Samples destination) const;
+    void CopyParamTabSegments(const RenderTarget& source, RenderTarget& destination) const;
 
 private:
-    void DispatchFxSegment(ConstSamples source, Samples destination, const EffectSegment& segment);
-    void DispatchKnobEffect(ConstSamples source, Samples destination, const EffectSegment& segment, KnobCurve curve);
+    void DispatchFxSegment(const SourceTrack& source, RenderTarget& destination, const EffectSegment& segment);
+    void DispatchKnobEffect(const SourceTrack& source, RenderTarget& destination, const EffectSegment& segment,
+                            KnobCurve curve);
     void DispatchTabRun(const RenderPass& pass, TabRun run) const;
-    void ApplyTabSegments(const SegmentList& segments, ConstSamples source, Samples destination);
-    RenderPass PassOver(ConstSamples source);
+    void ApplyTabSegments(const SegmentList& segments, const SourceTrack& source, RenderTarget& destination);
+    RenderPass PassOver(const SourceTrack& source);
 
     const EffectTables& m_tables;
     RfxDspState& m_dsp;
@@ -43,6 +44,6 @@ private:
     TrackPatches m_patches;
 };
 
-void CopySegments(Samples destination, ConstSamples source, const SegmentList& list);
+void CopySegments(RenderTarget& destination, const RenderTarget& source, const SegmentList& list);
 
 }  // namespace QZSoundLibRfx

@@ -10,19 +10,26 @@ PatchedWave::PatchedWave(WavePtr base, std::size_t frames)
       m_blocks((m_sampleCount + BlockSamples() - 1) / std::max<std::size_t>(BlockSamples(), 1)),
       m_silence(BlockSamples()) {}
 
-std::shared_ptr<PatchedWave> PatchedWave::KeepDifferences(WavePtr base, std::span<const std::int16_t> whole) {
-    const WaveFormat& format = base->GetFormat();
-    auto wave = std::make_shared<PatchedWave>(std::move(base), format.channels ? whole.size() / format.channels : 0);
-    const std::size_t blockSamples = wave->BlockSamples();
+std::shared_ptr<PatchedWave> PatchedWave::CopyDifferences() const {
+    auto wave = std::make_shared<PatchedWave>(m_base, m_sampleCount / std::max<std::size_t>(GetFormat().channels, 1));
+    const std::size_t blockSamples = BlockSamples();
     std::vector<std::int16_t> original(blockSamples);
-    for (std::size_t block = 0; block < wave->m_blocks.size(); ++block) {
-        const std::span<const std::int16_t> samples =
-            whole.subspan(block * blockSamples, std::min(blockSamples, whole.size() - block * blockSamples));
-        wave->ReadBase(block, original);
+    for (std::size_t block = 0; block < m_blocks.size(); ++block) {
+        if (!m_blocks[block])
+            continue;
+        const std::size_t first = block * blockSamples;
+        const std::span<const std::int16_t> samples(m_blocks[block].get(),
+                                                    std::min(blockSamples, m_sampleCount - first));
+        ReadBase(block, original);
         if (!std::ranges::equal(samples, std::span(original).first(samples.size())))
-            wave->Write(block * blockSamples, samples);
+            wave->Write(first, samples);
     }
     return wave;
+}
+
+void PatchedWave::Forget() {
+    for (Block& block : m_blocks)
+        block.reset();
 }
 
 void PatchedWave::ReadBase(std::size_t block, std::span<std::int16_t> destination) const {

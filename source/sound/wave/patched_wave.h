@@ -21,8 +21,10 @@ public:
     /// `frames` long, all read from `base`, which has the same format of 16-bit samples.
     PatchedWave(WavePtr base, std::size_t frames);
 
-    /// Holds, of `whole` (samples of the same length), the blocks that differ from the base.
-    static std::shared_ptr<PatchedWave> KeepDifferences(WavePtr base, std::span<const std::int16_t> whole);
+    /// A wave of the same base that holds those of this one's own blocks that differ from it.
+    std::shared_ptr<PatchedWave> CopyDifferences() const;
+    /// Lets go of every block of its own: it is its base again.
+    void Forget();
 
     /// Writes samples over the wave from sample `first` on; a block that it reaches becomes the wave's own.
     void Write(std::size_t first, std::span<const std::int16_t> samples);
@@ -36,11 +38,16 @@ public:
 
     /// Samples that the wave holds of its own, for what it costs.
     std::size_t GetOwnSampleCount() const;
+    std::size_t BlockSampleCount() const { return kBlockFrames * GetFormat().channels; }
+    /// The samples of one of its blocks, BlockSampleCount() of them; null where it reads its base.
+    const std::int16_t* FindOwnBlock(std::size_t block) const {
+        return block < m_blocks.size() ? m_blocks[block].get() : nullptr;
+    }
 
 private:
     using Block = std::unique_ptr<std::int16_t[]>;
 
-    std::size_t BlockSamples() const { return kBlockFrames * GetFormat().channels; }
+    std::size_t BlockSamples() const { return BlockSampleCount(); }
     /// The base's samples of one block, silence past its end.
     void ReadBase(std::size_t block, std::span<std::int16_t> destination) const;
 

@@ -63,8 +63,14 @@ TEST(PatchedWave, KeepsOnlyTheBlocksThatDifferAndPlaysLikeTheWholeWave) {
     std::ranges::copy(base, whole.begin());
     whole[kBlock + 7] = -9;
     whole[3 * kBlock + 1] = 44;
-    const auto patched = PatchedWave::KeepDifferences(CreateWaveFromSamples(44100, 2, base), whole);
+    PatchedWave written(CreateWaveFromSamples(44100, 2, base), whole.size() / 2);
+    written.Write(0, whole);
+    EXPECT_EQ(written.GetOwnSampleCount(), 5 * kBlock);
+    const auto patched = written.CopyDifferences();
     EXPECT_EQ(patched->GetOwnSampleCount(), 2 * kBlock);
+    written.Forget();
+    EXPECT_EQ(written.GetOwnSampleCount(), 0u);
+    EXPECT_EQ(CopySamples(written), CopySamples(PatchedWave(CreateWaveFromSamples(44100, 2, base), whole.size() / 2)));
     EXPECT_EQ(patched->GetFrameCount(), whole.size() / 2);
     EXPECT_EQ(CopySamples(*patched), whole);
 

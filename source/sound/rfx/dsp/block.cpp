@@ -31,15 +31,44 @@ void TrackPatches::StoreOutputBlock(std::int64_t position, std::span<const Frame
     }
 }
 
-void TrackPatches::ApplyTo(std::span<std::int16_t> track) {
+void TrackPatches::ApplyTo(RenderTarget& track) {
     for (const Patch& patch : m_patches) {
         const std::int64_t offset = patch.position * kChannels;
         const std::int64_t first = std::max<std::int64_t>(offset, 0);
-        const std::int64_t last = std::min(offset + std::ssize(patch.samples), std::ssize(track));
+        const std::int64_t last =
+            std::min(offset + std::ssize(patch.samples), static_cast<std::int64_t>(track.SampleCount()));
         if (first < last)
-            std::copy_n(patch.samples.begin() + (first - offset), last - first, track.begin() + first);
+            track.Write(static_cast<std::size_t>(first),
+                        std::span(patch.samples)
+                            .subspan(static_cast<std::size_t>(first - offset), static_cast<std::size_t>(last - first)));
     }
     m_patches.clear();
+}
+
+void RenderTarget::Write(std::size_t first, std::span<const std::int16_t> samples) {
+    if (first >= SampleCount())
+        return;
+    samples = samples.first(std::min(samples.size(), SampleCount() - first));
+    if (m_own)
+        m_own->Write(first, samples);
+    else
+        std::ranges::copy(samples, m_samples.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+void RenderTarget::Read(std::size_t first, std::span<std::int16_t> destination) const {
+    if (m_own) {
+        QZSoundLib2017::ReadSamples(*m_own, first, destination);
+        return;
+    }
+    const std::size_t count = first < m_base.size() ? std::min(destination.size(), m_base.size() - first) : 0;
+    std::copy_n(m_base.begin() + static_cast<std::ptrdiff_t>(std::min(first, m_base.size())), count,
+                destination.begin());
+    std::fill(destination.begin() + static_cast<std::ptrdiff_t>(count), destination.end(), std::int16_t{0});
+}
+
+void CopyTargetSpan(const RenderTarget& source, RenderTarget& destination, std::size_t first, std::size_t last) {
+    WriteStretches(destination, first, last,
+                   [&](std::size_t from, std::span<std::int16_t> samples) { source.Read(from, samples); });
 }
 
 }  // namespace QZSoundLibRfx

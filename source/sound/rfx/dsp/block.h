@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <numbers>
 #include <span>
 #include <vector>
+
+#include "sound/wave/patched_wave.h"
 
 // The effects work on blocks of float frames on the 16-bit scale, cut from interleaved 16-bit stereo.
 namespace QZSoundLibRfx {
@@ -53,22 +56,71 @@ inline Frame Mix(Frame dry, Frame processed, float wetFraction) {
 class SourceTrack {
 public:
     explicit SourceTrack(std::span<const std::int16_t> samples) : m_samples(samples) {}
+    /// A track that is `base` but in the blocks that `own` holds of its own; `own` is as long as `base`.
+    SourceTrack(std::span<const std::int16_t> base, const QZSoundLib2017::PatchedWave& own)
+        : m_samples(base), m_own(&own), m_blockSamples(own.BlockSampleCount()) {}
 
     std::int64_t FrameCount() const { return std::ssize(m_samples) / kChannels; }
 
     Frame At(std::int64_t position) const {
         if (position < 0 || position >= FrameCount())
             return {};
-        return {static_cast<float>(m_samples[position * kChannels]),
-                static_cast<float>(m_samples[position * kChannels + 1])};
+        const std::int16_t* const frame = FrameSamples(static_cast<std::size_t>(position) * kChannels);
+        return {static_cast<float>(frame[0]), static_cast<float>(frame[1])};
     }
 
     void Read(std::int64_t position, std::span<Frame> frames) const;
     Block LoadInputBlock(std::int64_t position) const;
 
 private:
+    /// A block holds whole frames.
+    const std::int16_t* FrameSamples(std::size_t first) const {
+        if (m_own) {
+            if (const std::int16_t* const block = m_own->FindOwnBlock(first / m_blockSamples))
+                return block + first % m_blockSamples;
+        }
+        return &m_samples[first];
+    }
+
     std::span<const std::int16_t> m_samples;
+    const QZSoundLib2017::PatchedWave* m_own = nullptr;
+    std::size_t m_blockSamples = 0;
 };
+
+/// What the effects are rendered over: a track in one block, or one that is its base but in the blocks written over,
+/// which it holds of its own, so that a version of a long track takes only what its effects reach.
+class RenderTarget {
+public:
+    explicit RenderTarget(std::span<std::int16_t> samples) : m_samples(samples), m_base(samples) {}
+    /// `own` is as long as `base`.
+    RenderTarget(std::span<const std::int16_t> base, QZSoundLib2017::PatchedWave& own) : m_base(base), m_own(&own) {}
+
+    std::size_t SampleCount() const { return m_base.size(); }
+    SourceTrack Source() const { return m_own ? SourceTrack(m_base, *m_own) : SourceTrack(m_base); }
+    /// Samples from `first` on, as far as they reach.
+    void Write(std::size_t first, std::span<const std::int16_t> samples);
+    /// Fills `destination` from `first` on; silence past the end.
+    void Read(std::size_t first, std::span<std::int16_t> destination) const;
+
+private:
+    std::span<std::int16_t> m_samples;  ///< Empty where the blocks are held apart.
+    std::span<const std::int16_t> m_base;
+    QZSoundLib2017::PatchedWave* m_own = nullptr;
+};
+
+/// Writes samples `first` to `last` over the target as `read(from, stretch)` gives them, a stretch at a time.
+void WriteStretches(RenderTarget& destination, std::size_t first, std::size_t last, auto read) {
+    constexpr std::size_t kStretch = QZSoundLib2017::PatchedWave::kBlockFrames * kChannels;
+    std::array<std::int16_t, kStretch> stretch;
+    for (; first < last; first += kStretch) {
+        const std::span<std::int16_t> samples = std::span(stretch).first(std::min(kStretch, last - first));
+        read(first, samples);
+        destination.Write(first, samples);
+    }
+}
+
+/// Copies samples `first` to `last` of one target into another.
+void CopyTargetSpan(const RenderTarget& source, RenderTarget& destination, std::size_t first, std::size_t last);
 
 /// Holds results back until they are applied, so that an effect can read the very track that it changes.
 class TrackPatches {
@@ -76,7 +128,7 @@ public:
     void StoreOutputBlock(std::int64_t position, std::span<const Frame> frames);
 
     /// Writes the results in their order, dropping what lies outside the track, and forgets them.
-    void ApplyTo(std::span<std::int16_t> track);
+    void ApplyTo(RenderTarget& track);
 
 private:
     struct Patch {
