@@ -99,7 +99,7 @@ MegamixBattleCompositeSequence::MegamixBattleCompositeSequence(const MegamixBatt
         m_players.insert(static_cast<std::int32_t>(player));
     }
     m_turns.playerCount = static_cast<std::uint32_t>(std::max<std::size_t>(m_players.size(), 1));
-    m_bots = MakeGameFumenBotUpdater(param.seed, m_clock, nullptr);
+    m_bots = m_links.bots ? m_links.bots : MakeGameFumenBotUpdater(param.seed, m_clock, nullptr);
     m_conductor =
         m_links.conductor ? m_links.conductor : ZudorizidiRuzurazo::Battle::CreateConductor(MakeGenerateParam(param));
     m_pools.emplace(m_conductor->GetCards());

@@ -48,6 +48,8 @@ public:
         std::shared_ptr<MegamixLink> link;
         /// Made with the param when empty.
         std::shared_ptr<ZudorizidiRuzurazo::Battle::Conductor> conductor;
+        /// Makes the computer's players; made from the seed and the game clock when empty.
+        std::shared_ptr<IGameFumenBotUpdater> bots;
     };
 
     /// Returns once the opening piece is in the chart; for the load thread.

@@ -6,11 +6,13 @@
 #include <thread>
 #include <vector>
 
+#include "game/core/playback/bot_updater.h"
 #include "game/core/playback/lane_converter.h"
 #include "game/core/playback/object_builder.h"
 #include "game/world/megamix/megamix_cards.h"
 #include "game/world/megamix/turn_sequence.h"
 #include "game/world/world_parts.h"
+#include "network/peer/matching_info.h"
 #include "platform/text/format.h"
 #include "tests/source/chart/chart_text.h"
 #include "tests/support/sandbox.h"
@@ -145,19 +147,70 @@ private:
     std::shared_ptr<const Battle::TrackData> m_track;
 };
 
+/// Makes the computer's players as the battle does, and remembers for which piece each was made, how many turns were
+/// decided by then, and what it aims at.
+class RecordingBots final : public IGameFumenBotUpdater {
+public:
+    struct Bot {
+        std::uint32_t segment;
+        std::int32_t decidedTurns;
+        std::int32_t target;
+        float accuracy;
+        float start;
+    };
+
+    RecordingBots(std::uint32_t seed, std::shared_ptr<const MegamixBattleFumen> chart,
+                  std::shared_ptr<const IGameTimer> clock)
+        : m_chart(std::move(chart)), m_bots(MakeGameFumenBotUpdater(seed, std::move(clock), nullptr)) {}
+
+    void Update() override { m_bots->Update(); }
+    std::shared_ptr<IGameFumenPlayResult> CreatePlayer(std::shared_ptr<const IFumenData> chart, std::int32_t target,
+                                                       float accuracy, float start) override {
+        const std::int32_t decided = sequence ? sequence->GetCollector().GetDecidedTurns() : 0;
+        made.push_back({m_chart->GetLastSegmentIndex(), decided, target, accuracy, start});
+        return m_bots->CreatePlayer(std::move(chart), target, accuracy, start);
+    }
+    void ClearPlayers() override { m_bots->ClearPlayers(); }
+
+    std::vector<Bot> made;
+    /// None while it is being made.
+    const MegamixBattleCompositeSequence* sequence = nullptr;
+
+private:
+    std::shared_ptr<const MegamixBattleFumen> m_chart;
+    std::shared_ptr<IGameFumenBotUpdater> m_bots;
+};
+
+class EventLog final : public IEventProcessor<FumenEvent> {
+public:
+    void Process(const std::vector<FumenEvent>& batch) override {
+        for (const FumenEvent& event : batch) {
+            if (const auto* loaded = event.As<Event::CardLoaded>())
+                loadedBy.push_back(loaded->playerId);
+        }
+    }
+
+    /// The player given with each piece loaded, in order.
+    std::vector<std::int32_t> loadedBy;
+};
+
 class MegamixSequenceTest : public ::testing::Test {
 protected:
-    std::unique_ptr<MegamixBattleCompositeSequence> Make(MegamixBattleParam param) {
+    MegamixSequenceTest() { m_parts.fumenEvents->AddHandler(m_events); }
+
+    std::unique_ptr<MegamixBattleCompositeSequence> Make(MegamixBattleParam param,
+                                                         std::shared_ptr<MegamixLink> link = nullptr) {
         m_gauge = std::make_shared<MegamixKastroGauge>();
         m_chart = std::make_shared<MegamixBattleFumen>(
             param.seed,
             MegamixBattleFumen::Links{m_parts.judgeClock, m_parts.drawClock, m_parts.context->GetGameFlags(),
                                       m_parts.buttons, nullptr, m_gauge, m_parts.fumenEvents,
                                       std::make_shared<LaneConverter>(), std::make_shared<GameObjectBuilder>()});
+        m_bots = std::make_shared<RecordingBots>(param.seed, m_chart, m_parts.judgeClock->GetGameTimer());
         return std::make_unique<MegamixBattleCompositeSequence>(
             param,
             MegamixBattleCompositeSequence::Links{m_parts.judgeClock, nullptr, m_chart, m_gauge, m_parts.fumenEvents,
-                                                  std::make_shared<MegamixLink>(), m_conductor});
+                                                  link ? link : std::make_shared<MegamixLink>(), m_conductor, m_bots});
     }
 
     static MegamixBattleParam ThreePlayers() {
@@ -179,6 +232,7 @@ protected:
             m_parts.gameClock->Update();
             m_chart->Update();
             sequence.Update();
+            m_parts.fumenEvents->Update();
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     }
@@ -187,6 +241,8 @@ protected:
     std::shared_ptr<MegamixKastroGauge> m_gauge;
     std::shared_ptr<MegamixBattleFumen> m_chart;
     std::shared_ptr<RecordingConductor> m_conductor = std::make_shared<RecordingConductor>();
+    std::shared_ptr<RecordingBots> m_bots;
+    std::shared_ptr<EventLog> m_events = std::make_shared<EventLog>();
 };
 
 TEST_F(MegamixSequenceTest, OpensWithAStartCardAndJoinsEachPieceWithTwoBridges) {
@@ -231,10 +287,12 @@ TEST_F(MegamixSequenceTest, OnlyTheOwnerOfTheTurnPlaysACardOfItsHand) {
 
 // Offline the computer's players play the first card of their hands at each hand-over, as the player does without
 // a choice, and the closing card ends the battle. They spend kastro level 2 on the pieces that their place in the
-// order gives them, and on the end piece.
+// order gives them, and on the end piece. Each piece is loaded in the name of the player who chose it; the opening and
+// the closing in nobody's.
 TEST_F(MegamixSequenceTest, AnOfflineBattleRunsToItsClosingCard) {
     const test::LogCapture log;
     const auto sequence = Make(ThreePlayers());
+    m_bots->sequence = sequence.get();
     std::map<std::int32_t, std::vector<CardKey>> hands;
     for (const std::int32_t player : {0, 1, 2})
         hands[player] = sequence->GetHand(player);
@@ -276,6 +334,32 @@ TEST_F(MegamixSequenceTest, AnOfflineBattleRunsToItsClosingCard) {
     for (const auto& [segment, player] : {std::pair{6u, 1}, {8u, 2}, {12u, 1}, {14u, 2}, {17u, 1}, {17u, 2}})
         levels[segment][player] = 2;
     EXPECT_EQ(sequence->GetKastroLevels(), levels);
+
+    std::vector<std::int32_t> loadedBy = {static_cast<std::int32_t>(kNoPlayer)};
+    for (std::uint32_t segment = 2; segment < end; ++segment)
+        loadedBy.push_back(sequence->GetTurnOrder()[(segment - 2) % 3]);
+    loadedBy.push_back(static_cast<std::int32_t>(kNoPlayer));
+    EXPECT_EQ(m_events->loadedBy, loadedBy);
+
+    // Every piece makes a computer's player for players 1 and 2, from the piece's start. It aims at the mean of the
+    // last four targets, the newest weighing 4, then 3, 2 and 1: 9,500,000 before any turn is decided. The player
+    // scores nothing here, so each decided turn adds the floor of 8,000,000, and the aim falls through
+    // (4 x 8 + 3 x 9.5) / 7, (7 x 8 + 2 x 9.5) / 9 and (9 x 8 + 9.5) / 10 million to 8,000,000.
+    const std::int32_t kAims[] = {9500000, 8642857, 8333333, 8150000, 8000000};
+    ASSERT_EQ(m_bots->made.size(), 2 * end);
+    std::set<std::int32_t> aimed;
+    for (std::size_t i = 0; i < m_bots->made.size(); ++i) {
+        const RecordingBots::Bot& bot = m_bots->made[i];
+        const auto segment = static_cast<std::uint32_t>(i / 2 + 1);
+        const auto player = static_cast<std::int32_t>(i % 2 + 1);
+        EXPECT_EQ(bot.segment, segment) << i;
+        const float accuracy = segment == end ? 75.0f : levels[segment].contains(player) ? 80.0f : 70.0f;
+        EXPECT_FLOAT_EQ(bot.accuracy, accuracy) << segment << " " << player;
+        EXPECT_FLOAT_EQ(bot.start, m_chart->FindSegment(segment)->start) << segment;
+        EXPECT_EQ(bot.target, kAims[std::min(bot.decidedTurns, 4)]) << segment << " " << bot.decidedTurns;
+        aimed.insert(bot.target);
+    }
+    EXPECT_GE(aimed.size(), 4u);
 }
 
 // The closing card comes from the first player of the order whose hand holds one, the opening from the last.
@@ -302,7 +386,7 @@ TEST_F(MegamixSequenceTest, TheFirstPlayerInTheOrderGivesTheClosingCardAndTheFin
 
 TEST(MegamixGenerateParam, TakesTheBridgeMusicThenEveryChartOnce) {
     MegamixBattleParam param;
-    param.decks[1] = {{90, 1}, {87, 2}, {90, 1}};
+    param.decks[1] = {{90, 1}, {87, 2}, {90, 1}, {kBridgeMusicId, 0}};
     param.decks[0] = {{87, 2}, {272, 0}};
     param.startCards = {{{272, 0}, {300, 4}}};
     const GenerateParam generate = MegamixBattleCompositeSequence::MakeGenerateParam(param);
@@ -313,6 +397,75 @@ TEST(MegamixGenerateParam, TakesTheBridgeMusicThenEveryChartOnce) {
               (GenerateParam::GeneratorSpec{2, R"({"enableCutPostMargin":true,"exclusiveMainPhrase":true})"}));
     EXPECT_EQ(generate.nyldj, (GenerateParam::GeneratorSpec{2, ""}));
     EXPECT_EQ(generate.dbVer, 20u);
+}
+
+// A choice among the prepared four is applied as it was prepared, and logged with the bridges of its group.
+TEST_F(MegamixSequenceTest, APreparedChoiceIsAppliedWithTheBridgesOfItsGroup) {
+    const test::LogCapture log;
+    MegamixBattleParam param = ThreePlayers();
+    param.ownPlayerId = 2;
+    const auto sequence = Make(param);
+    ASSERT_EQ(m_conductor->reserved.size(), 4u);
+    const Battle::Cards group = m_conductor->reserved[1];
+    ASSERT_EQ(group.size(), 3u);
+    const std::size_t before = m_conductor->thrown.size();
+    sequence->SelectCard(2, 1);
+    sequence->Update();
+    ASSERT_EQ(m_conductor->thrown.size(), before + 1);
+    EXPECT_EQ(m_conductor->thrown.back(), group[0]);
+    EXPECT_EQ(group[0].musicId, 90u);
+    EXPECT_TRUE(log.Contains(FormatString("Piece 2: music 90, key 1, phrase 2, joined by bridge phrases %u and %u",
+                                          GetPhraseNumber(group[1]), GetPhraseNumber(group[2]))));
+}
+
+// A card beyond the prepared four is composed as it comes, with the bridges that were prepared for the same piece:
+// cabinets that prepared at other moments play the same track.
+TEST_F(MegamixSequenceTest, APieceHasTheSameBridgesWhetherItWasPreparedOrNot) {
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        m_conductor = std::make_shared<RecordingConductor>();
+        MegamixBattleParam param = ThreePlayers();
+        param.seed = seed;
+        param.ownPlayerId = 2;
+        param.decks[2] = {{87, 1}, {87, 1}, {87, 1}, {87, 1}, {90, 1}};
+        const auto sequence = Make(param);
+        ASSERT_EQ(m_conductor->reserved.size(), 4u) << seed;
+        const Battle::Cards prepared = m_conductor->reserved[0];
+        const std::size_t before = m_conductor->thrown.size();
+        sequence->SelectCard(2, 4);
+        sequence->Update();
+        ASSERT_EQ(m_conductor->thrown.size(), before + 3) << seed;
+        EXPECT_EQ(m_conductor->thrown[before].musicId, 90u) << seed;
+        EXPECT_EQ(m_conductor->thrown[before + 1], prepared[1]) << seed;
+        EXPECT_EQ(m_conductor->thrown[before + 2], prepared[2]) << seed;
+    }
+}
+
+// Only players without a joined cabinet are played by the computer.
+TEST_F(MegamixSequenceTest, AJoinedCabinetPlaysForItselfAndALostOneByTheComputer) {
+    MegamixBattleParam param = ThreePlayers();
+    param.ownPlayerId = 1;
+    CBaseMatchingInfo matching;
+    matching.members[0].joined = true;
+    matching.members[1].joined = true;
+    const auto link = std::make_shared<MegamixLink>();
+    link->matching = &matching;
+    Make(param, link);
+    ASSERT_EQ(m_chart->GetLastSegmentIndex(), 1u);
+    EXPECT_EQ(m_bots->made.size(), 1u);
+    m_bots->made.clear();
+    matching.members[2].joined = true;
+    Make(param, link);
+    EXPECT_TRUE(m_bots->made.empty());
+}
+
+// A battle whose decks are all missing has nobody to choose: it still starts, and no turn is anybody's.
+TEST_F(MegamixSequenceTest, ABattleWithoutDecksStartsWithoutOwners) {
+    MegamixBattleParam param = ThreePlayers();
+    param.decks.clear();
+    const auto sequence = Make(param);
+    EXPECT_TRUE(sequence->GetTurnOrder().empty());
+    EXPECT_EQ(m_chart->GetLastSegmentIndex(), 1u);
+    EXPECT_FALSE(sequence->MaySelect());
 }
 
 TEST_F(MegamixSequenceTest, AnOrderThatNamesAPlayerTwiceOrAStrangerListsEachPlayerOnce) {
