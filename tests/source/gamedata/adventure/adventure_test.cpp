@@ -119,6 +119,79 @@ TEST_F(Adventure, APlayerWithoutTheRecordIsOnNoMap) {
     EXPECT_EQ(GetCurrentMapId(), 0);
 }
 
+// The adventure needs its event, a card and a map; its first play is the one before any play was counted.
+TEST_F(Adventure, TheAdventureIsOpenWithItsEventACardAndAMap) {
+    AddEventParam(EventSwitchId::PAWADV_ENABLE, "");
+    EXPECT_FALSE(IsAvailable()) << "no map";
+    SetCurrentMapId(3);
+    EXPECT_TRUE(IsAvailable());
+    gamedata::GetPlayerInfo().hasCard = false;
+    EXPECT_FALSE(IsAvailable());
+
+    EXPECT_TRUE(IsFirstPlay());
+    CountMapPlay(3);
+    EXPECT_FALSE(IsFirstPlay());
+    // Only maps 0 to 24 have a square; any other id stands on 0.
+    for (const int id : {kNoMap, kMapCount})
+        EXPECT_EQ(GetMapPosition(id), 0) << id;
+}
+
+// An achievement reward pays its blocks or sets its bit, and the achievement is obtained with the value 1.
+TEST_F(Adventure, AnAchievementRewardGivesWhatItsRowNames) {
+    AddEventParam(EventSwitchId::ACHIEVEMENT_ENABLE, "");
+    const auto first = [](AchievementInfo::Reward kind) {
+        return std::ranges::find_if(AchievementInfoTable(), [kind](const AchievementInfo& row) {
+            return row.rewardKind == kind && row.rewardValue > 0 && !row.text.empty();
+        });
+    };
+    const auto currency = first(AchievementInfo::Reward::Currency);
+    const auto titlePart = first(AchievementInfo::Reward::TitlePart);
+    ASSERT_TRUE(currency != AchievementInfoTable().end() && titlePart != AchievementInfoTable().end());
+    PlayerInfo& player = gamedata::GetPlayerInfo();
+    player.gamecoinBlock = 100;
+    for (const auto& row : {*currency, *titlePart}) {
+        const RewardItem item{gamedata::ItemType::Achievement, row.id, 0};
+        EXPECT_EQ(GrantRewardItem(item), item) << row.id;
+        const PlayerItem* obtained =
+            gamedata::GetPlayerItems().FindItem(gamedata::ItemType::Achievement, static_cast<std::uint32_t>(row.id));
+        ASSERT_NE(obtained, nullptr);
+        EXPECT_TRUE(obtained->IsOwned() && obtained->changed) << row.id;
+        EXPECT_EQ(obtained->param, 1u) << row.id;
+    }
+    EXPECT_EQ(player.gamecoinBlock, 100u + static_cast<std::uint32_t>(currency->rewardValue));
+    EXPECT_EQ(player.earnedGamecoinBlock, currency->rewardValue);
+    EXPECT_TRUE(gamedata::IsPlayerParamBitSet(titlePart->rewardValue));
+}
+
+// An item that the player has no place for counts as owned: it is never given, and no character is made of it.
+TEST_F(Adventure, AnItemWithoutAPlaceIsOwnedAndNeverGiven) {
+    const RewardItem item{gamedata::ItemType::AdventureCharacter, 1'000'000, 1};
+    EXPECT_TRUE(IsRewardItemOwned(item));
+    EXPECT_FALSE(GrantRewardItem(item));
+    GiveCharacters({1'000'000});
+    EXPECT_EQ(gamedata::GetPlayerItems().FindItem(gamedata::ItemType::AdventureCharacter, 1'000'000), nullptr);
+}
+
+// The next reward is looked for on the next square alone; a loop map runs out once its laps reach its last
+// lap-only reward.
+TEST_F(Adventure, ALoopMapLooksOnlyAtItsNextSquareAndRunsOutWithItsLastLap) {
+    sandbox.Put(std::string(kAdventureTablePath), R"(<adventure><world id="0" name="w"/>)"
+                                                  R"(<map id="0" world="0" name="m" loop="1">)"
+                                                  R"(<reward square="5" kind="10" id="774" param="1" lap="1"/>)"
+                                                  R"(<reward square="10" kind="10" id="775" param="1"/>)"
+                                                  R"(</map></adventure>)");
+    Boot();
+    gamedata::GetPlayerInfo().hasCard = true;
+    Distribute("0", 1);
+    AddEventParam(EventSwitchId::ACHIEVEMENT_ENABLE, "");
+    EXPECT_EQ(GetNextMasuReward(0).square, 0) << "square 5 gives nothing in lap 0";
+    AdvanceMapProgress(0, 10);
+    EXPECT_EQ(GetNextMasuReward(0).square, 5);
+    for (const int id : {774, 775})
+        EXPECT_TRUE(GrantRewardItem({gamedata::ItemType::Achievement, id, 1})) << id;
+    EXPECT_FALSE(HasRewardsLeft(0)) << "every reward owned, in the lap of the last lap-only reward";
+}
+
 TEST_F(Adventure, TheServiceDistributesMapsAndGoalsUnlockThem) {
     Distribute("2,,x,99,3,99999999999", 100);
     Distribute("3", 200);
