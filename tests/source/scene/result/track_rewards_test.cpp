@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "gamedata/adventure/map_progress.h"
 #include "gamedata/adventure/mission.h"
 #include "gamedata/credit_state.h"
+#include "gamedata/events/food_bonus.h"
 #include "gamedata/music/chart_record.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/player/player_info.h"
@@ -281,9 +283,12 @@ TEST_F(ResultData, EachMissionKindJudgesItsPartOfThePlay) {
     }
     stage.endsCredit = false;
     EXPECT_FALSE(scene::JudgeMission(13, 0, "", stage, block).satisfied) << "not the extra track";
-    // Below the best score, the EX score counts only where it is shown.
+    // Below the best score, the EX score counts only where it is shown, as in a course of the EX-score skill type.
     block.score = 899;
     EXPECT_FALSE(scene::JudgeMission(2, 0, "", stage, block).satisfied);
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::SkillAnalyzer;
+    gamedata::GetPlayerInfo().selectedCourseSkillType = 1;
+    EXPECT_TRUE(scene::JudgeMission(2, 0, "", stage, block).satisfied) << "an EX score equal to the best";
     // A failed track meets no mission that asks for a clear, however few its errors.
     block.clearType = 1;
     for (const auto& [kind, value] : {std::pair{3, 0}, {4, 100}, {5, 100}})
@@ -303,6 +308,47 @@ TEST_F(ResultData, ResultMissions) {
     EXPECT_EQ(matching.progress, 0);
     stage.knobPoints = 7;
     EXPECT_EQ(scene::JudgeMission(14, 0, "", stage, block).progress, 7) << "the screen turned by the play's slams";
+}
+
+/// A player on map 2, whose one mission asks for any play once.
+class AdventureResult : public test::GameDataTest {
+protected:
+    void SetUp() override {
+        sandbox.Put(std::string(PawletAdventure::kAdventureTablePath),
+                    R"(<adventure><world id="2" name="w"/><map id="2" world="2" name="m">)"
+                    R"(<reward square="50" kind="0" id="87" param="1"/><mission kind="1" param="1" target="1"/>)"
+                    R"(</map></adventure>)");
+    }
+};
+
+// A premium time counts its missions only once the whole time was played, and earns food by the share played: three
+// for a whole track, and one a mission cleared; below a third of the time, nothing.
+TEST_F(AdventureResult, PremiumTimeCountsMissionsOfTheWholeTimeAndEarnsByItsShare) {
+    using PawletAdventure::FoodBonusKind;
+    const struct {
+        gamedata::GameMode mode;
+        float share;
+        int missionProgress;
+        std::vector<PawletAdventure::FoodBonusEntry> food;
+    } cases[] = {
+        {gamedata::GameMode::Normal, 0.0f, 1, {{FoodBonusKind::Play, 3}, {FoodBonusKind::Mission, 1}}},
+        {gamedata::GameMode::PremiumTime, 1.0f, 1, {{FoodBonusKind::Play, 3}, {FoodBonusKind::Mission, 1}}},
+        {gamedata::GameMode::PremiumTime, 0.5f, 0, {{FoodBonusKind::Play, 1}}},
+        {gamedata::GameMode::PremiumTime, 0.3f, 0, {}},
+    };
+    for (const auto& c : cases) {
+        Boot();
+        PawletAdventure::SetCurrentMapId(2);
+        PawletAdventure::GetFoodBonus().Clear();
+        StageRecord stage = ClearedStage();
+        stage.display.gameMode = c.mode;
+        stage.premiumProgress = c.share;
+        ResultBlock block;
+        block.clearType = 2;
+        EXPECT_EQ(scene::ApplyAdventureProgress(stage, block), !c.food.empty()) << c.share;
+        EXPECT_EQ(PawletAdventure::GetMissionProgress(2, 0), c.missionProgress) << c.share;
+        EXPECT_EQ(PawletAdventure::GetFoodBonus().GetTrackLabels(), c.food) << c.share;
+    }
 }
 
 }  // namespace
