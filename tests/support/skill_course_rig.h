@@ -15,14 +15,14 @@ class SkillCourseTest : public GameDataTest {
 protected:
     SkillCourseTest() { BootWithMusics(test::MusicXml(87, "")); }
 
-    static std::string Course(int season, int id, int level, int music = 87, int chart = 0) {
+    static std::string Course(int season, int id, int level, int music = 87, int chart = 0, int skillType = 0) {
         std::string info = Xml({{"season_id", season},
                                 {"season_new_flg", season == 7},
                                 {"course_id", id},
                                 {"course_type", 0},
                                 {"skill_level", level},
                                 {"skill_name_id", level},
-                                {"skill_type", 0},
+                                {"skill_type", skillType},
                                 {"matching_assist", 0},
                                 {"clear_rate", 70000},
                                 {"avg_score", 0}});
@@ -47,12 +47,12 @@ protected:
         return gamedata::GameData<CSkillAnalyzerCourseData>().ReadCommonReply(Reply(Xml({{"skill_course", courses}})));
     }
 
-    SkillAnalyzer::CRecordDatabase& Load(const std::string& results) {
+    SkillAnalyzer::CRecordDatabase& Load(const std::string& results, int skillType = 0) {
         auto& records = gamedata::GameData<SkillAnalyzerGameData>();
         records.Reset();
         records.CommitAll();
         EXPECT_TRUE(records.ReadLoadReply(Reply(Xml({{"skill", results}}))));
-        return *records.GetRecordDatabase(0);
+        return *records.GetRecordDatabase(skillType);
     }
 
     static void Play(gamedata::ClearType clear, std::uint32_t score, float progress = 1.0f) {

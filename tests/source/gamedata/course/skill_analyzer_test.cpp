@@ -84,28 +84,61 @@ TEST_F(SkillAnalyzerTest, ALevelsStateNeedsAClearInTheNewSeason) {
     EXPECT_FALSE(records.IsLevelClearedInSeason(7, 10, gamedata::SkillRecordKind::Stored));
 }
 
-// Mastering the courses of a level takes the achievement rate of its row: 17000 from level 12, 16000 at 11, 15000 at
-// 10 and 13000 below.
+// Mastering the courses of a level takes the achievement rate of its row, by skill type: from level 12 17000 or 18000,
+// at 11 16000 or 17000, at 10 15000 or 16000, below 13000 or 15000.
 TEST_F(SkillAnalyzerTest, MasteringALevelTakesTheRateOfItsRow) {
     const struct {
-        int level, rate;
-    } rows[] = {{13, 17000}, {12, 17000}, {11, 16000}, {10, 15000}, {9, 13000}, {1, 13000}};
+        int skillType, level, rate;
+    } rows[] = {{0, 13, 17000}, {0, 12, 17000}, {0, 11, 16000}, {0, 10, 15000}, {0, 9, 13000}, {0, 1, 13000},
+                {1, 13, 18000}, {1, 12, 18000}, {1, 11, 17000}, {1, 10, 16000}, {1, 9, 15000}, {1, 1, 15000}};
     for (const auto& row : rows) {
-        ASSERT_TRUE(Offer(Course(7, 5, row.level))) << row.level;
-        EXPECT_EQ(Load(Result(7, 5, 2, row.rate - 1)).GetLevelState(row.level, gamedata::SkillRecordKind::Current),
-                  gamedata::SkillLevelState::AllCleared)
-            << row.level;
-        EXPECT_EQ(Load(Result(7, 5, 2, row.rate)).GetLevelState(row.level, gamedata::SkillRecordKind::Current),
-                  gamedata::SkillLevelState::AllMastered)
-            << row.level;
+        SCOPED_TRACE(testing::Message() << "type " << row.skillType << ", level " << row.level);
+        ASSERT_TRUE(Offer(Course(7, 5, row.level, 87, 0, row.skillType)));
+        const auto state = [&](int rate) {
+            return Load(Result(7, 5, 2, rate, row.skillType), row.skillType)
+                .GetLevelState(row.level, gamedata::SkillRecordKind::Current);
+        };
+        EXPECT_EQ(state(row.rate - 1), gamedata::SkillLevelState::AllCleared);
+        EXPECT_EQ(state(row.rate), gamedata::SkillLevelState::AllMastered);
     }
 
-    // The course's summary keeps its best medal, up to the last medal, 4.
+    // The course's summary keeps its best medal, up to the last medal, 4, and its best rate, up to 20000.
     Offer(Course(3, 5, 10) + Course(7, 5, 10));
-    for (const auto& [medal, best] : {std::pair{4, 4}, {5, 3}}) {
-        auto& records = Load(Result(3, 5, 3, 12000) + Result(7, 5, medal, 12000));
-        EXPECT_EQ(records.GetRecordOfCourse(gamedata::CourseLookup::Summary, 5)->GetCurrent().clearType, best) << medal;
+    const struct { int medal, rate, bestMedal, bestRate; } summaries[] = {{4, 20000, 4, 20000}, {5, 20001, 3, 12000}};
+    for (const auto& c : summaries) {
+        auto& records = Load(Result(3, 5, 3, 12000) + Result(7, 5, c.medal, c.rate));
+        const SkillCourseBlock& best = records.GetRecordOfCourse(gamedata::CourseLookup::Summary, 5)->GetCurrent();
+        EXPECT_EQ(best.clearType, c.bestMedal) << c.medal;
+        EXPECT_EQ(best.achievementRate, c.bestRate) << c.rate;
     }
+}
+
+// A course node with a field missing fails the reply; the records before it stay.
+TEST_F(SkillAnalyzerTest, ACourseWithAFieldMissingFailsTheReply) {
+    Offer(Course(7, 5, 10) + Course(7, 6, 10));
+    auto& records = gamedata::GameData<SkillAnalyzerGameData>();
+    EXPECT_FALSE(records.ReadLoadReply(
+        Reply(Xml({{"skill", Result(7, 5, 2, 12000) + Xml("course", {{"ssnid", 7}, {"crsid", 6}})}}))));
+    EXPECT_EQ(records.GetRecordDatabase(0)->GetRecord(7, 5)->GetCurrent().achievementRate, 12000);
+}
+
+// A play raises the current block alone: the state before the play stays in the block before it, and the level's
+// state read with any other kind is the current one.
+TEST_F(SkillAnalyzerTest, APlayRaisesTheCurrentBlockAndKeepsTheOneBefore) {
+    Offer(Course(7, 5, 10));
+    auto& records = Load(Result(7, 5, 2, 12000));
+    SkillCourseRecord* record = records.GetRecord(7, 5);
+    ASSERT_NE(record, nullptr);
+    record->GetCurrent().achievementRate = 15000;
+    const struct {
+        gamedata::SkillRecordKind kind;
+        gamedata::SkillLevelState state;
+    } kinds[] = {{gamedata::SkillRecordKind::Stored, gamedata::SkillLevelState::AllCleared},
+                 {gamedata::SkillRecordKind::BeforePlay, gamedata::SkillLevelState::AllCleared},
+                 {gamedata::SkillRecordKind::Current, gamedata::SkillLevelState::AllMastered},
+                 {gamedata::SkillRecordKind{3}, gamedata::SkillLevelState::AllMastered}};
+    for (const auto& c : kinds)
+        EXPECT_EQ(records.GetLevelState(10, c.kind), c.state) << static_cast<int>(c.kind);
 }
 
 TEST_F(SkillAnalyzerTest, SavesTheCourseThatWasPlayed) {
