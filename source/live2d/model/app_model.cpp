@@ -44,7 +44,9 @@ int LAppModel::StartMotion(const std::string& group, int index, int priority) {
     m_currentMotionName = preloaded ? key : key + "(not found)";
     const MotionPtr motion = preloaded ? found->second : LoadMotion(file);
     if (!motion) {
-        LAppPlatform::Warn("cannot start motion %s", key.c_str());
+        // A file of the setting that cannot be used was logged when the model was loaded.
+        if (!preloaded)
+            LAppPlatform::Warn("cannot start motion %s", key.c_str());
         m_motionManager.CancelReservation();
         return kNoMotion;
     }
@@ -52,8 +54,9 @@ int LAppModel::StartMotion(const std::string& group, int index, int priority) {
     puppet::EffectIds effects = {m_setting.eyeBlinkIds, m_setting.lipSyncIds};
     if (preloaded && !controls.eyeBlinkEnabled)
         effects.eyeBlink = {};
-    if (!file.sound.empty())
-        m_lipSyncWave.Load(m_homeDir + file.sound);
+    if (const std::string sound = m_homeDir + file.sound;
+        !file.sound.empty() && !m_lipSyncWave.Load(sound) && m_unusableSounds.insert(sound).second)
+        LAppPlatform::Warn("cannot use %s; the mouth does not follow it", sound.c_str());
     Log("[APP]start motion: [%s_%d]", group.c_str(), index);
     return m_motionManager.Start(motion, priority, effects);
 }

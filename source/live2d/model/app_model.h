@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ private:
     std::optional<puppet::Physics> m_physics;
     std::optional<puppet::Pose> m_pose;
     std::vector<puppet::Setting::Named> m_userData;
+    /// Every motion of the setting's groups; null for one whose file cannot be used, which is not read again.
     std::map<std::string, MotionPtr> m_motions;
     std::map<std::string, MotionPtr> m_expressions;
     std::vector<float> m_defaultParameterValues;
@@ -111,6 +113,8 @@ private:
     puppet::EyeBlink m_eyeBlink;
     puppet::TargetPoint m_drag;
     LAppLipSyncWave m_lipSyncWave;
+    /// The motions' sounds that could not be decoded, logged once each.
+    std::set<std::string> m_unusableSounds;
     std::string m_currentMotionName;
     double m_elapsedSeconds = 0;
     int m_paramAllX = 0;

@@ -107,8 +107,7 @@ std::string LAppModel::MotionKey(const std::string& group, int index) {
 void LAppModel::LoadMotionGroup(const std::string& group, const std::vector<puppet::Setting::MotionFile>& files) {
     for (int i = 0; i < std::ssize(files); ++i) {
         Log("[APP]load motion: %s => [%s_%d] ", (m_homeDir + files[i].file).c_str(), group.c_str(), i);
-        if (MotionPtr motion = LoadMotion(files[i]))
-            m_motions[MotionKey(group, i)] = std::move(motion);
+        m_motions[MotionKey(group, i)] = LoadMotion(files[i]);
     }
 }
 

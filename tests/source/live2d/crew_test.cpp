@@ -105,6 +105,27 @@ TEST_F(Navigators, AMotionThatCannotBeReadLeavesNoReservation) {
     EXPECT_FALSE(std::isnan(model->GetModel()->GetParameter("ParamAll_X")));
 }
 
+TEST_F(Navigators, AMotionOrSoundThatCannotBeUsedIsLoggedOnceAndNotReadAgain) {
+    constexpr char kMotion[] = "cannot use /data/graphics/live2d/vellum/motions/1.json";
+    constexpr char kSound[] = "cannot use /data/graphics/live2d/vellum/motions/9.wav; the mouth does not follow it";
+    m_sandbox.Put("/data/graphics/live2d/vellum/motions/1.json", R"({"Curves":[{"Id":"EyeBl)");
+    m_sandbox.Put("/data/graphics/live2d/vellum/motions/9.wav", "RIFF\x13\x9c\x01WAVEfmt \xff\xff");
+    const auto model = LAppLive2DManager::CreateModel(kBird, false);
+    const int logged = m_log.Count(kMotion);
+    EXPECT_GT(logged, 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(model->StartMotion("Idle", 0, live2d::kIdlePriority), -1);
+    EXPECT_EQ(m_log.Count(kMotion), logged);
+    EXPECT_FALSE(m_log.Contains("cannot start motion Idle_0"));
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(model->StartMotion("R_Bad", 0, live2d::kForcePriority), 0);
+    EXPECT_EQ(m_log.Count(kSound), 1);
+    for (int i = 0; i < 21; ++i)
+        model->Update(kFrame);
+    EXPECT_EQ(model->GetModel()->GetParameter("ParamMouthOpenY"), 0);
+}
+
 TEST_F(Navigators, ALayerCrewIsCentredAndSlides) {
     ASSERT_TRUE(GraphicUtility::StartPackageLoader());
     {
