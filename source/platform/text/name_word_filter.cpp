@@ -75,9 +75,9 @@ void NameWordFilter::LoadFiles() {
     for (const std::string_view symbol : platform::Characters(kIgnoredSymbols))
         AddStripWord(symbol);
     const std::optional<std::string> whitelist = zel::ReadFile(kWhitelistPath);
-    if (whitelist && !LoadWhitelist(*whitelist))
-        zel_log_warning(kLogCategory, "%s is damaged (its header or checksum); no name is allowed by it",
-                        kWhitelistPath);
+    if (!whitelist || !LoadWhitelist(*whitelist))
+        zel_log_warning(kLogCategory, "%s %s; no name is allowed by it", kWhitelistPath,
+                        whitelist ? "is damaged (its header or checksum)" : "cannot be read");
 }
 
 bool NameWordFilter::LoadTaboo(std::string_view file) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "host/zel/hash.h"
@@ -55,6 +56,34 @@ TEST(NameWordFilter, RefusesDamagedFiles) {
 
     EXPECT_FALSE(filter.LoadTaboo(WithHeader("TAB", "1,1,1,1,1,1\n0,abc\n")));
     EXPECT_TRUE(filter.IsTaboo("abc")) << "the lists before the break stay";
+}
+
+TEST(NameWordFilter, LogsAWhitelistThatCannotBeReadAndAllowsNoNameByIt) {
+    const std::string whole = WithHeader("WHI", "2,badge\n");
+    const struct {
+        const char* damage;
+        std::optional<std::string> content;
+        const char* logged;
+    } cases[] = {
+        {"missing", std::nullopt, "/data/others/whitelist cannot be read; no name is allowed by it"},
+        {"a folder", "", "/data/others/whitelist cannot be read"},
+        {"empty", "", "/data/others/whitelist is damaged (its header or checksum); no name is allowed by it"},
+        {"cut short", whole.substr(0, whole.size() - 3), "/data/others/whitelist is damaged"},
+        {"random", "\x8e\x01WHI\xff\x10\n2,badge\n", "/data/others/whitelist is damaged"},
+    };
+    for (const auto& c : cases) {
+        const test::Sandbox sandbox;
+        const test::LogCapture log;
+        sandbox.Put("/data/others/taboo", WithHeader("TAB", kTabooLists));
+        if (std::string(c.damage) == "a folder")
+            sandbox.Put("/data/others/whitelist/inside", "");
+        else if (c.content)
+            sandbox.Put("/data/others/whitelist", *c.content);
+        NameWordFilter filter;
+        filter.LoadFiles();
+        EXPECT_EQ(log.Count(c.logged), 1) << c.damage;
+        EXPECT_TRUE(filter.IsTaboo("ＢＡＤＧＥ"_sjis)) << c.damage;
+    }
 }
 
 TEST(NameWordFilter, TakesTheShippedLists) {
