@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/zel/fs.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "io/developer_config.h"
 #include "io/input.h"
@@ -48,6 +49,9 @@ bool ExceptionReportUpload::Step(platform::IDebugDumpSender& sender) {
 ExceptionReportUpload::State ExceptionReportUpload::Send(platform::IDebugDumpSender& sender) {
     ++m_attempts;
     const std::optional<std::string> report = zel::ReadFile(platform::kCrashReportFile);
+    if (!report && zel_fs_stat(platform::kCrashReportFile))
+        zel_log_warning("ExceptionReport", "%.*s cannot be read; it is not sent, and it is left where it is",
+                        static_cast<int>(platform::kCrashReportFile.size()), platform::kCrashReportFile.data());
     return report && sender.Send(ToOneLine(*report)) ? State::Wait : State::Done;
 }
 

@@ -503,6 +503,20 @@ TEST(ExceptionReportUpload, GivesUpAfterThreeAttemptsAndKeepsTheFile) {
     EXPECT_TRUE(FileExists(platform::kCrashReportFile));
 }
 
+TEST(ExceptionReportUpload, LogsAReportThatCannotBeReadAndSendsNothing) {
+    struct Sender final : platform::IDebugDumpSender {
+        bool Send(std::string_view text) override { return sent.emplace_back(text), true; }
+        Status GetStatus() const override { return Status::Done; }
+        std::vector<std::string> sent;
+    } sender;
+    const test::Sandbox sandbox;
+    const test::LogCapture log;
+    sandbox.Put(std::string(platform::kCrashReportFile) + "/inside", "");
+    EXPECT_TRUE(scene::ExceptionReportUpload().Step(sender));
+    EXPECT_TRUE(sender.sent.empty());
+    EXPECT_EQ(log.Count("debug/dump/exception.txt cannot be read; it is not sent"), 1);
+}
+
 TEST(NoticeTicker, TheServicesTextIsNoFormat) {
     const struct {
         std::string_view pattern, argument, shown;
