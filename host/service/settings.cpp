@@ -1,9 +1,12 @@
 #include "host/service/settings.h"
 
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "host/zel/env.h"
+#include "host/zel/fs.h"
+#include "host/zel/log.h"
 #include "host/zel/property.h"
 
 namespace service {
@@ -17,7 +20,13 @@ std::shared_ptr<ZelNode> g_tree;
 std::shared_ptr<const ZelNode> GetSettings() {
     const std::scoped_lock lock(g_mutex);
     if (!g_tree) {
-        ZelTree tree = zel_property_read_file(std::string(kContentFolder).append(kSettingsFile));
+        const std::string path = std::string(kContentFolder).append(kSettingsFile);
+        const std::optional<std::string> xml = zel::ReadFile(path);
+        std::string error = "cannot be read";
+        ZelTree tree = xml ? zel_property_read_memory(*xml, &error) : nullptr;
+        if (!tree && zel_fs_stat(path))
+            zel_log_warning("service", "%s: %s; every setting of the service keeps its default", path.c_str(),
+                            error.c_str());
         g_tree = tree ? std::move(tree) : zel_property_create();
     }
     return {g_tree, zel_property_search(g_tree.get(), "service")};
