@@ -5,10 +5,10 @@
 #include "gamedata/catalog/custom_items.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/registry.h"
-#include "host/zel/missing.h"
 #include "platform/files.h"
 #include "platform/text/format.h"
 #include "qz2d/engine.h"
+#include "qz2d/textures/missing_picture.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::string PathOf(std::string_view folder, std::string_view name) {
 qz2d::VemTexturePtr LoadRequired(const std::string& path) {
     qz2d::VemTexturePtr texture = MakeVemTextureFromImage(path);
     if (texture->IsPlaceholder())
-        zel::ReportMissing("picture", path);
+        qz2d::ReportMissingPicture(path);
     return texture;
 }
 
@@ -29,9 +29,14 @@ qz2d::VemTexturePtr LoadIfPresent(std::string_view folder, std::string_view name
 }
 
 qz2d::VemTexturePtr LoadOrFallBack(std::string_view folder, std::string_view name, std::string_view fallback) {
-    if (platform::IsSafeRelativePath(name))
-        if (qz2d::VemTexturePtr texture = MakeVemTextureFromImage(PathOf(folder, name)); !texture->IsPlaceholder())
+    if (platform::IsSafeRelativePath(name)) {
+        const std::string path = PathOf(folder, name);
+        if (qz2d::VemTexturePtr texture = MakeVemTextureFromImage(path); !texture->IsPlaceholder())
             return texture;
+        // A name without a file is what the fallback is for; a file that cannot be decoded is damaged.
+        if (FileExists(path))
+            qz2d::ReportMissingPicture(path);
+    }
     return LoadRequired(PathOf(folder, fallback));
 }
 

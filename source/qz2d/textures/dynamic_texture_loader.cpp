@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "host/zel/log.h"
-#include "host/zel/missing.h"
 #include "platform/graphics/texture_file.h"
 #include "qz2d/packages/file_data.h"
+#include "qz2d/textures/missing_picture.h"
 
 using ZelX::Threading::ZelBackgroundWorkerThreadPool;
 
@@ -33,7 +33,7 @@ qz2d::VemTexturePtr LoadPicture(const std::string& path) {
     zel_log_misc("TexLoader", "Loading %s...", path.c_str());
     if (gfx::TexturePtr texture = CreateTextureFromFile(path))
         return MakeVemTextureEx(std::move(texture));
-    zel::ReportMissing("picture", path);
+    qz2d::ReportMissingPicture(path);
     return nullptr;
 }
 

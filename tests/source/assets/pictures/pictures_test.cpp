@@ -283,6 +283,12 @@ TEST_F(Pictures, LoosePicturesHaveTheirFallBacks) {
     EXPECT_TRUE(LoadQorvanFrameTexture(0)->IsPlaceholder());
     EXPECT_EQ(zel::MissingReports(),
               std::vector<std::string>{"picture /data/graphics/game_qorvan/qorvan_aprilfool.png"});
+    // A damaged one is named in the log, once.
+    m_sandbox.Put("/data/graphics/crew_icon/damaged.png", "\x89PNG\r\n\x1a\ncut");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ColorOf(LoadCrewIconTextureByName("damaged")->GetTexture()), kRed);
+    EXPECT_EQ(m_log.Count("/data/graphics/crew_icon/damaged.png is missing or cannot be decoded; it is left out"), 1);
+    EXPECT_FALSE(m_log.Contains("nobody"));
 }
 
 TEST_F(Pictures, APrintedCardComesFromItsSeriesArchiveOrLiesLoose) {
