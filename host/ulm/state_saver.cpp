@@ -105,11 +105,13 @@ void StateSaver::Run() {
         lock.lock();
         if (written && !spareGiven && !keepsRoom && m_keepsRoom) {
             const std::int64_t free = zel_fs_free_bytes(m_path).value_or(0);
+            const std::optional<ZelFileStatus> spare = zel_fs_stat(m_sparePath);
+            const std::string why = spare && spare->isFolder ? m_sparePath + " is a folder"
+                                                             : std::to_string(free / kBytesPerKib) + " KiB free";
             zel_log_warning("ulm",
-                            "the storage of %s cannot keep %lld KiB of room beside it (%lld KiB free); no coin is "
-                            "taken until it can",
-                            m_path.c_str(), static_cast<long long>(kSpareBytes / kBytesPerKib),
-                            static_cast<long long>(free / kBytesPerKib));
+                            "the storage of %s cannot keep %lld KiB of room beside it (%s); no coin is taken until it "
+                            "can",
+                            m_path.c_str(), static_cast<long long>(kSpareBytes / kBytesPerKib), why.c_str());
         } else if (keepsRoom && !m_keepsRoom) {
             zel_log_info("ulm", "the storage of %s has room again; coins are taken", m_path.c_str());
         }

@@ -212,6 +212,16 @@ TEST_F(ServiceLibrary, KeepsACoinThatFallsInAsTheStorageFillsOverARestart) {
     EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{0, 0}));
 }
 
+TEST_F(ServiceLibrary, TakesNoCoinWithAFolderWhereTheRoomForTheCreditsIsKept) {
+    CreditOptionRecord options{0, 1};
+    options[59] = 1;  // A coin gives a credit.
+    ulm_credit_update_option_blocking(options);
+    ulm_exit();
+    sandbox.Put(std::string(kState) + ".spare/inside", "");
+    EXPECT_FALSE(ulm_credit_takes_coins());
+    EXPECT_EQ(log.Count(std::string("cannot keep 256 KiB of room beside it (") + kState + ".spare is a folder)"), 1);
+}
+
 TEST_F(ServiceLibrary, NamesAFullDiskUnderTheServiceAsTheCabinetsStorage) {
     cabinet::SetFault(Fault::ServiceDiskFull, true);
     ulm_cardmng_cardactivate(ServiceRig::kCard, UlmCardKind::Vicinity, ServiceRig::kPin);
