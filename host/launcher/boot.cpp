@@ -76,14 +76,18 @@ bool HasAnyDestinationRecord() {
 
 Boot::StateLock::StateLock(const fs::path& state) {
     std::error_code error;
+    fs::path failed = state;
     for (const char* folder : kStateFolders) {
-        if (!error)
-            fs::create_directories(state / folder, error);
+        if (!error && !fs::create_directories(state / folder, error) && error)
+            failed = state / folder;
     }
-    if (!error && (m_descriptor = open((state / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kLockFileMode)) < 0)
+    if (!error && (m_descriptor = open((state / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kLockFileMode)) < 0) {
         error.assign(errno, std::generic_category());
+        failed = state / "lock";
+    }
     if (error)
-        throw BootError("cannot write to the state folder " + state.string() + ": " + error.message());
+        throw BootError("cannot write to the state folder " + state.string() + ": " + failed.string() + ": " +
+                        error.message());
     if (flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
         close(m_descriptor);
         throw BootError("another cabinet is using " + state.string() + "; give this one its own with --state");

@@ -97,6 +97,11 @@ TEST_F(BootTest, SaysWhyItCannotStart) {
     EXPECT_THAT(BootFailure(), HasSubstr("vudo is missing"));
     m_options.state /= "lock";
     EXPECT_THAT(BootFailure(), HasSubstr("cannot write to the state folder"));
+    // A folder where the lock file lies is named.
+    m_options.state = m_options.state.parent_path();
+    std::filesystem::remove(m_options.state / "lock");
+    std::filesystem::create_directories(m_options.state / "lock" / "inside");
+    EXPECT_THAT(BootFailure(), HasSubstr((m_options.state / "lock").string() + ": Is a directory"));
 }
 
 TEST(CommandLine, TakesGoodValuesAndRefusesBadOnes) {
