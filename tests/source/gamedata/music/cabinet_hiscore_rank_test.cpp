@@ -46,13 +46,14 @@ TEST(CabinetHiscoreRank, TheSecondMarkGoesToTheLeadingFive) {
     EXPECT_EQ(ranks, (std::vector{3, 2, 2, 2, 2, 1}));
 }
 
-// The cabinet's own table counts the local record of every chart that has a level, the NOVICE charts among them.
+// The cabinet's own table counts the local record of every chart that has a level, the NOVICE charts among them;
+// a record that the service holds for a chart the music does not have counts for nothing.
 TEST_F(CabinetHiscoreTable, CountsTheLocalRecordOfEveryChart) {
     BootWithMusics(test::MusicXml(1, "", test::ChartXml("novice", 5) + test::ChartXml("advanced", 9)) +
                    test::MusicXml(2, "", test::ChartXml("novice", 3)) +
                    test::MusicXml(3, "", test::ChartXml("novice", 4)));
     std::string items;
-    for (const auto& [music, chart] : {std::pair(1, 0), {2, 0}, {3, 0}, {1, 1}})
+    for (const auto& [music, chart] : {std::pair(1, 0), {2, 0}, {3, 0}, {1, 1}, {2, 1}, {3, 1}})
         items += test::Xml("d", {{"id", music}, {"ty", chart}, {"l_nm", "WREN"}, {"l_sc", 900}});
     gamedata::GameData<CMusicHiscoreGameData>().ReadHiscore(Reply(test::Xml({{"sc", items}})));
     EXPECT_EQ(GetCabinetHiscoreRank("WREN"), 9) << "three NOVICE records, and so the lowest category";
