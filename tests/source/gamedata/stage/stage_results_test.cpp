@@ -111,6 +111,103 @@ TEST_F(StageResults, ATrackIsReportedInTheServicesTerms) {
               std::pair(1, 1));
 }
 
+// Each field follows its stage as the service reads it: the S-CRITICALs apart only in their mode, a course's or an
+// event's gauge survived without a clear mark, a gauge type past the last reported as 0, a slot past the charts as
+// chart 0, mirror as 2 and random as 1, and a stage's own mode over the credit's.
+TEST_F(StageResults, EachFieldOfATrackFollowsItsStage) {
+    using enum gamedata::ClearType;
+    using enum gamedata::GaugeType;
+    using Change = void (*)(StageRecord&);
+    const auto counts = [](StageRecord& stage) {
+        stage.sCriticalCount = 3;
+        stage.criticalCount = 10;
+        stage.exScore = 900;
+    };
+    const struct {
+        Change change;
+        std::vector<std::pair<const char*, int>> nodes;
+    } cases[] = {
+        {[](StageRecord& stage) {
+             stage.sCriticalCount = 3;
+             stage.criticalCount = 10;
+             stage.exScore = 900;
+             stage.sCriticalMode = true;
+         },
+         {{"just", 3}, {"critical", 10}, {"exscore", 900}}},
+        {counts, {{"just", 0}, {"critical", 13}, {"exscore", 0}}},
+        {[](StageRecord& stage) { stage.display.gaugeType = SkillAnalyzer, stage.clearType = Complete; },
+         {{"clear_type", 1}, {"gauge_type", 1}}},
+        {[](StageRecord& stage) { stage.display.gaugeType = ExSkillAnalyzer, stage.clearType = Complete; },
+         {{"clear_type", 1}, {"gauge_type", 18}}},
+        {[](StageRecord& stage) { stage.display.gaugeType = SurgingRateFirst, stage.clearType = ExcessiveComplete; },
+         {{"clear_type", 1}, {"gauge_type", 3}}},
+        {[](StageRecord& stage) { stage.display.gaugeType = HexadicRateLast, stage.clearType = Complete; },
+         {{"clear_type", 1}, {"gauge_type", 17}}},
+        {[](StageRecord& stage) { stage.display.gaugeType = SkillAnalyzer, stage.clearType = UltimateChain; },
+         {{"clear_type", 4}}},
+        {[](StageRecord& stage) { stage.clearType = ExcessiveComplete; }, {{"clear_type", 3}, {"gauge_type", 0}}},
+        {[](StageRecord& stage) { stage.display.gaugeType = Excessive, stage.clearType = Complete; },
+         {{"clear_type", 2}, {"gauge_type", 2}}},
+        {[](StageRecord& stage) { stage.display.gaugeType = gamedata::GaugeType{19}, stage.clearType = Complete; },
+         {{"clear_type", 2}, {"gauge_type", 0}}},
+        {[](StageRecord& stage) { stage.display.random = true; }, {{"notes_option", 1}}},
+        {[](StageRecord& stage) { stage.display.mirror = stage.display.random = true; }, {{"notes_option", 3}}},
+        {[](StageRecord& stage) { stage.difficulty = gamedata::kChartMaximum; }, {{"music_type", 4}}},
+        {[](StageRecord& stage) { stage.difficulty = gamedata::kChartMaximum + 1; }, {{"music_type", 0}}},
+        {[](StageRecord& stage) { stage.display.gameMode = gamedata::GameMode::Blaster; }, {{"mode", 3}}},
+    };
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        SCOPED_TRACE(row);
+        StageRecord stage = Stage(gamedata::ClearType::Crash);
+        cases[row].change(stage);
+        gamedata::GetStageResults().AddStage(stage);
+        const platform::PropertyNode track = SaveTracks().at(0);
+        for (const auto& [name, value] : cases[row].nodes)
+            EXPECT_EQ(track.Get(name, -1), value) << name;
+    }
+}
+
+/// A battle of match type 5 whose player chose the music of one stage.
+class ChosenStageBattle final : public gamedata::IBattleReportSource {
+public:
+    explicit ChosenStageBattle(int chosenStage) : m_chosenStage(chosenStage) {}
+    int GetMatchType() const override { return 5; }
+    bool IsSelectedArenaStage(int stageIndex) const override { return stageIndex == m_chosenStage; }
+    gamedata::MegamixSummary GetMegamixSummary() const override { return {}; }
+
+private:
+    int m_chosenStage;
+};
+
+// The log names the S-CRITICAL mode, the match type of the three battles and no other mode's, and the time spent in
+// music select only for the stages that a choice of the player's came before: a course's first, a battle's own.
+TEST_F(StageResults, TheTrackLogTellsTheModeTheBattleAndTheTimeOfTheChoice) {
+    ChosenStageBattle battle(1);
+    gamedata::GetReportSources().battle = &battle;
+    gamedata::GameData<CStatisticsGameData>().RecordCurrentStage(gamedata::SelectTimerReading{60, 15, -30});
+    using enum gamedata::GameMode;
+    // The stage has no mode of its own and takes the credit's.
+    const auto logOf = [this](gamedata::GameMode mode, int stageIndex, bool sCritical = false) {
+        gamedata::GetCreditState().gameMode = mode;
+        StageRecord stage = Stage(gamedata::ClearType::Complete);
+        stage.trackNumber = stageIndex;
+        stage.display.gameMode = None;
+        stage.sCriticalMode = sCritical;
+        gamedata::GetStageResults().AddStage(stage);
+        return SaveTracks().at(0).GetText("etc");
+    };
+    constexpr std::string_view kSound = "max_sound_delay:0.0000, max_sound_distance:0.0000";
+    const std::string kChoice = ", mstat: t60s15r15";
+    EXPECT_EQ(logOf(Normal, 0, true), "dfmt:0, scr:1, " + std::string(kSound) + kChoice);
+    EXPECT_EQ(logOf(SkillAnalyzer, 0), "dfmt:0, scr:0, " + std::string(kSound) + kChoice);
+    EXPECT_EQ(logOf(SkillAnalyzer, 1), "dfmt:0, scr:0, " + std::string(kSound));
+    EXPECT_EQ(logOf(PremiumTime, 0), "dfmt:0, scr:0, " + std::string(kSound) + kChoice);
+    EXPECT_EQ(logOf(MegamixBattle, 0), "dfmt:0, scr:0, arena:5, " + std::string(kSound) + kChoice);
+    EXPECT_EQ(logOf(ArenaBattle, 0), "dfmt:0, scr:0, arena:5, " + std::string(kSound));
+    EXPECT_EQ(logOf(SingleBattle, 1), "dfmt:0, scr:0, arena:5, " + std::string(kSound) + kChoice);
+    gamedata::GetReportSources().battle = nullptr;
+}
+
 /// The generator as it is after a later stage's result: it holds another track, or none.
 class LaterGeneratedMusic final : public gamedata::IGeneratedMusicSource {
 public:
