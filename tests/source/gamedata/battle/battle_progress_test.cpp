@@ -63,6 +63,7 @@ TEST_F(Battle, RankPointsPromoteAndDemoteOneStep) {
         {11, 23000, 700, 24100, 22, 500}, {5, 23000, 700, 24100, 22, 500},   {1, 23000, 700, 23600, 21, 0},
         {11, 1700, -150, 1050, 2, -50},   {11, 28300, 5000, 29200, 25, 900}, {11, 29200, 100, 29200, 25, 900},
         {11, 23700, -300, 23600, 22, 0},  {11, 150, -300, 100, 1, 0},        {11, 650, -300, 100, 1, 0},
+        {2, 28300, 5000, 29200, 25, 900},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.point);
@@ -139,6 +140,10 @@ TEST_F(Battle, EachRankCoversItsPointsAndItsKelvance) {
     }
     EXPECT_EQ(GetRankIdByKelvance(2, 30000), 20u) << "the top ranks of season 2 place nobody";
     EXPECT_EQ(GetRankIdByKelvance(11, 0), 1u);
+    // A rank that the season does not have starts where its table ends.
+    EXPECT_EQ(GetRankStartPoint(1, 22), 23600);
+    EXPECT_EQ(GetRankStartPoint(2, 26), 28300);
+    EXPECT_EQ(GetRankStartPoint(11, 21), 28300);
 }
 
 TEST_F(Battle, StandingKeepsItsLimits) {
@@ -156,6 +161,8 @@ TEST_F(Battle, StandingKeepsItsLimits) {
     EXPECT_EQ(GetArenaMatchingLevel(22), 0);
     EXPECT_EQ(GetRankIdByKelvance(2, 22000), 20u);
     EXPECT_EQ(gamedata::GetArenaRankIcon(21), "arenaicon_21_ult");
+    EXPECT_EQ(gamedata::FindArenaRankIcon(0), "arenaicon_00_none") << "a player of no rank yet";
+    EXPECT_FALSE(gamedata::FindArenaRankIcon(-1));
     EXPECT_FALSE(gamedata::FindArenaRankIcon(26));
 }
 
