@@ -3,6 +3,7 @@
 #include <set>
 
 #include "gamedata/adventure/map_progress.h"
+#include "gamedata/adventure/mission_charts.h"
 #include "gamedata/adventure/random_track_pool.h"
 #include "gamedata/catalog/achievements.h"
 #include "gamedata/music/chart_availability.h"
@@ -106,6 +107,67 @@ TEST_F(Adventure, AContestMissionNamesItsContestInQuotes) {
     // The developers' page starts on contest 0, which names none: its quotes stay, empty.
     EXPECT_EQ(MakeMissionText(Contest, 0, ""), "Play a song from \"\"");
     EXPECT_EQ(MakeMissionText(Edition, 0, ""), "Play a song of the First Edition");
+}
+
+// Each kind of mission that names a kind of music asks its own of the chart's music: a bit of the genre mask, a bit
+// of the chart's strongest radar axes and of no other chart, a contest, an edition, whole beats a minute at equality,
+// a tempo that changes, a word of the title or of the artist. A kind that asks nothing of the music takes no chart.
+TEST_F(Adventure, EachMusicKindOfMissionAsksItsOwnOfTheChart) {
+    using enum MissionKind;
+    MusicInfoEntry music;
+    music.id = 87;
+    music.version = 5;
+    music.genre = 0b1000'0100;
+    music.radar_strongest[gamedata::kChartExhaust] = 0b10'0001;
+    music.radar_strongest[gamedata::kChartNovice] = 0b1;
+    music.tags = {3, 41};
+    music.bpm_min = 9000;
+    music.bpm_max = 12099;
+    music.title_name = music.display_title = "Silver Rain";
+    music.artist_name = "Wren";
+    const struct {
+        MissionKind kind;
+        int value;
+        const char* text;
+        int chart;
+        bool satisfied;
+    } cases[] = {
+        {Genre, 2, "", 2, true},
+        {Genre, 7, "", 2, true},
+        {Genre, 3, "", 2, false},
+        {StrongestRadarAxis, 5, "", 2, true},
+        {StrongestRadarAxis, 0, "", 2, true},
+        {StrongestRadarAxis, 4, "", 2, false},
+        {StrongestRadarAxis, 32, "", 2, false},
+        {StrongestRadarAxis, -1, "", 2, false},
+        {StrongestRadarAxis, 5, "", 1, false},
+        {StrongestRadarAxis, 0, "", 0, true},
+        {StrongestRadarAxis, 5, "", 5, false},
+        {Contest, 3, "", 2, true},
+        {Contest, 41, "", 2, true},
+        {Contest, 4, "", 2, false},
+        {Edition, 5, "", 2, true},
+        {Edition, 4, "", 2, false},
+        {MaxBpmAtLeast, 120, "", 2, true},
+        {MaxBpmAtLeast, 121, "", 2, false},
+        {MinBpmAtMost, 90, "", 2, true},
+        {MinBpmAtMost, 89, "", 2, false},
+        {BpmChanges, 0, "", 2, true},
+        {TitleContains, 0, "Rain", 2, true},
+        {TitleContains, 0, "Snow", 2, false},
+        {TitleContains, 0, "Rain", 5, false},
+        {TitleContains, 0, "Rain", 0, true},
+        {ArtistContains, 0, "Wren", 2, true},
+        {ArtistContains, 0, "Lark", 2, false},
+        {ArtistContains, 0, "Wren", -1, false},
+        {Matching, 0, "", 2, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsChartOfMission(c.kind, c.value, c.text, music, c.chart), c.satisfied)
+            << static_cast<int>(c.kind) << ' ' << c.value << ' ' << c.text << " chart " << c.chart;
+    }
+    music.bpm_min = music.bpm_max;
+    EXPECT_FALSE(IsChartOfMission(BpmChanges, 0, "", music, gamedata::kChartExhaust)) << "a steady tempo";
 }
 
 TEST_F(Adventure, APlayerWithoutTheRecordIsOnNoMap) {

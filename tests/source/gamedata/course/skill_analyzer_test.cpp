@@ -1,7 +1,9 @@
 #include <array>
 
+#include "gamedata/adventure/mission_charts.h"
 #include "gamedata/course/course_result.h"
 #include "gamedata/course/skill_records.h"
+#include "gamedata/music/music_info_entry.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "tests/support/skill_course_rig.h"
@@ -22,6 +24,18 @@ TEST_F(SkillAnalyzerTest, RefusesCoursesThatCannotBePlayed) {
     EXPECT_EQ(seasons.at(3).at(5).clearRate, 4464);
     EXPECT_TRUE(data.IsCourseChartOfLevel(2, 87, 0));
     EXPECT_FALSE(data.IsCourseChartOfLevel(1, 87, 0));
+}
+
+// An adventure mission for a course's music takes every chart of a music that some course plays.
+TEST_F(SkillAnalyzerTest, AMusicThatACoursePlaysIsACoursesMusicInEveryChart) {
+    using PawletAdventure::IsChartOfMission, PawletAdventure::MissionKind;
+    ASSERT_TRUE(Offer(Course(3, 5, 10, 87, gamedata::kChartNovice)));
+    MusicInfoEntry music;
+    music.id = 87;
+    for (const int chart : {gamedata::kChartNovice, gamedata::kChartMaximum})
+        EXPECT_TRUE(IsChartOfMission(MissionKind::SkillAnalyzerMusic, 0, "", music, chart)) << chart;
+    music.id = 88;
+    EXPECT_FALSE(IsChartOfMission(MissionKind::SkillAnalyzerMusic, 0, "", music, gamedata::kChartNovice));
 }
 
 // A season limit of 0 to 63 looks at that season alone, any other at them all; a course is found in its newest season,
