@@ -38,6 +38,10 @@ protected:
 TEST_F(Prices, CoinOptionsKeepWithinTheirRegionsLimits) {
     SetLightStartCredits(coin, 19);
     EXPECT_EQ(coin.lightStart, 19);
+    for (const int credits : {0, -3}) {
+        SetLightStartCredits(coin, credits);
+        EXPECT_EQ(coin.lightStart, 0) << "one credit";
+    }
 
     SetRegion('J');
     ResetCoinSettings(coin);
@@ -76,6 +80,23 @@ TEST_F(Prices, CoinOptionsKeepWithinTheirRegionsLimits) {
     EXPECT_EQ(GetCreditText(-3), "1 CREDIT");
 }
 
+// The least card print and generator costs by region and coin rate, as stored values: cheap credits cost more.
+TEST_F(Prices, TheLeastPrintAndGeneratorCostsFollowTheRegionAndTheCoinRate) {
+    const struct {
+        char region;
+        std::array<int, 13> cardPrint;
+        std::array<int, 13> generator;
+    } cases[] = {{'J', {0, 1, 2, 0, 1}, {2, 5, 8, 1, 4}}, {'K', {1, 3, 5, 0, 2}, {}}, {'A', {}, {}}};
+    for (const auto& c : cases) {
+        SetRegion(c.region);
+        for (int rate = 0; rate < std::ssize(c.cardPrint); ++rate) {
+            coin.coinRate = rate;
+            EXPECT_EQ(GetCardPrintMinimum(coin), c.cardPrint[rate]) << c.region << rate;
+            EXPECT_EQ(GetGeneratorMinimum(coin), c.generator[rate]) << c.region << rate;
+        }
+    }
+}
+
 TEST_F(Prices, CoinOptionsGoToTheCreditServiceAndComeBack) {
     coin = {true, true, 4, 2, 4, 5, 1, 6, 0, 7, 8, 9, 10};
     ASSERT_TRUE(SaveCoinSettings(coin));
@@ -88,6 +109,26 @@ TEST_F(Prices, CoinOptionsGoToTheCreditServiceAndComeBack) {
     CoinSettings loaded;
     ASSERT_TRUE(LoadCoinSettings(loaded));
     EXPECT_EQ(loaded, coin);
+    EXPECT_TRUE(gamedata::ReadCreditOptionRecord()) << "free play and free first play on are sound";
+    EXPECT_FALSE(log.Contains("is damaged"));
+
+    // The region whose starts go up to 20 credits, and a generator of one credit.
+    SetRegion('A');
+    coin = {.coinRate = 3,
+            .lightStart = 19,
+            .standardStart = 19,
+            .blasterStart = 19,
+            .paradiseStart = 19,
+            .premiumTimeStart = 19,
+            .megamixBattleStart = 19,
+            .arenaBattleStart = 19,
+            .generator = 0};
+    ASSERT_TRUE(SaveCoinSettings(coin));
+    EXPECT_TRUE(gamedata::ReadCreditOptionRecord());
+    loaded = {};
+    ASSERT_TRUE(LoadCoinSettings(loaded));
+    EXPECT_EQ(loaded, coin);
+    EXPECT_FALSE(log.Contains("is damaged"));
 }
 
 TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndReadFieldByField) {
@@ -122,8 +163,8 @@ TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndReadFieldByField) {
          "<coin><free_first_play __type=\"u32\">banana</free_first_play>"
          "<zedizoz_card __type=\"u32\">4</zedizoz_card></coin>",
          "qm_coin.xml is damaged", 5, false, kDefaultCardPrint},
-        {"free first play 5", -1, 0,
-         "<coin><free_first_play __type=\"u32\">5</free_first_play>"
+        {"free first play 2", -1, 0,
+         "<coin><free_first_play __type=\"u32\">2</free_first_play>"
          "<zedizoz_card __type=\"u32\">4</zedizoz_card></coin>",
          "qm_coin.xml is damaged", 5, false, 4},
         {"no card print", -1, 0, "<coin><free_first_play __type=\"u32\">1</free_first_play></coin>",
@@ -143,15 +184,25 @@ TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndReadFieldByField) {
         }
         if (c.file)
             sandbox.Put("/dev/nvram/qm_coin.xml", c.file);
+        const int logged = log.Count(c.logged);
         CoinSettings loaded;
         ASSERT_TRUE(LoadCoinSettings(loaded)) << c.name;
-        EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+        if (*c.logged != '\0') {
+            EXPECT_GT(log.Count(c.logged), logged) << c.name;
+        }
         EXPECT_EQ(loaded.standardStart, c.standardStart) << c.name;
         EXPECT_EQ(loaded.freeFirstPlay, c.freeFirstPlay) << c.name;
         EXPECT_EQ(loaded.cardPrint, c.cardPrint) << c.name;
         // The credit service charges by the record, which holds sound values again.
         EXPECT_TRUE(gamedata::ReadCreditOptionRecord()) << c.name;
     }
+    // A free play byte without a known value leaves free play as it was.
+    CreditOptionRecord record = sound;
+    record[0] = 2;
+    ulm_credit_update_option_blocking(record);
+    CoinSettings loaded{.freePlay = true};
+    ASSERT_TRUE(LoadCoinSettings(loaded));
+    EXPECT_TRUE(loaded.freePlay);
 }
 
 TEST_F(Prices, ACoinRecordThatCannotBeReadWholeIsLoggedAndWrittenAgainWithTheCoinFileKept) {
@@ -252,6 +303,8 @@ TEST_F(Prices, ACoinFileThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(Prices, CoinOptionsThatCouldNotBeStoredAreHandedOverAgainOnceThereIsRoom) {
+    // Well into the run, as a cabinet is.
+    zel::SleepFor(std::chrono::seconds(10));
     std::filesystem::remove(sandbox.HostPath("/dev/nvram/ulm_credit_option.bin"));
     zel::FillHostStorage(true);
     EXPECT_FALSE(SaveCoinSettings(coin));
@@ -271,7 +324,7 @@ TEST_F(Prices, CoinOptionsThatCouldNotBeStoredAreHandedOverAgainOnceThereIsRoom)
 TEST_F(Prices, AnOlderCoinFileGetsTheNewItemsOnce) {
     const std::string path = "/dev/nvram/coin.xml";
     sandbox.Put(path, "<coin><item1>4</item1><item40>9</item40></coin>");
-    RebuildCoinXML();
+    EXPECT_TRUE(RebuildCoinXML());
     const auto tree = CZelProperty::Load(path);
     EXPECT_EQ(tree.Find("coin").Children().size(), 21u);
     EXPECT_EQ(tree.Get("coin/item1"), 4);
@@ -285,7 +338,9 @@ TEST_F(Prices, AnOlderCoinFileGetsTheNewItemsOnce) {
 }
 
 TEST_F(Prices, TaxRaisesAPriceWithinItsLimits) {
-    for (const auto& [price, taxed] : {std::pair(100, 103), {240, 247}, {400, 411}, {80, 83}, {0, 10}, {1000, 1000}})
+    // 21 less the old tax is exactly 20, which rounding up leaves as it is.
+    for (const auto& [price, taxed] :
+         {std::pair(100, 103), {240, 247}, {400, 411}, {80, 83}, {21, 21}, {0, 10}, {1000, 1000}})
         EXPECT_EQ(CTaxRateSettings().CalculateTaxInPriceFromNormalPrice(price), taxed);
 }
 
@@ -298,6 +353,7 @@ TEST_F(Prices, FollowTheCoinsAsFarAsTheReferenceSays) {
         gamedata::VirtualCoinPrice expected;
     } cases[] = {
         {Limited, 1, gamedata::PlayKind::LightStart, {200, false}},
+        {Limited, 0, gamedata::PlayKind::ParadiseStart, {400, false}},
         {Standard, 0, gamedata::PlayKind::LightStart, {200, false}},
         {Standard, 1, gamedata::PlayKind::LightStart, {100, true}},
         {Standard, 3, gamedata::PlayKind::LightStart, {200, false}},
@@ -316,6 +372,11 @@ TEST_F(Prices, FollowTheCoinsAsFarAsTheReferenceSays) {
         block.patterns[1].referenceToCredit = c.reference;
         coin.coinRate = c.coinRate;
         EXPECT_EQ(GetVirtualCoinPrice(block, c.kind, coin, 1), c.expected) << &c - cases;
+    }
+    // A coin rate outside the table follows no coins.
+    for (const int rate : {-1, 13}) {
+        coin.coinRate = rate;
+        EXPECT_EQ(GetCreditReferencePrice(gamedata::PlayKind::LightStart, coin), 0) << rate;
     }
 }
 
@@ -344,6 +405,18 @@ TEST_F(Prices, TheGameDayBeginsAtFiveAndKnowsTheServicesHolidays) {
     EXPECT_EQ(GetVirtualCoinDayValue(block, January(40, 12)), 0);
     service.calendar = {2026, 30000};
     EXPECT_EQ(GetVirtualCoinDayValue(block, January(41, 12)), 0);
+    // New Year's Day from its first second, which the small hours of the 2nd belong to.
+    service.calendar = {2026, 1, 0};
+    EXPECT_EQ(GetVirtualCoinDayValue(block, January(2, 0)), 2);
+    // A count of none lists nothing, and neither does a calendar of year 0 or of a year still to come.
+    const std::vector<std::int16_t> empty[] = {{2026, 0, 40}, {0, 2, 10, 40}, {2027, 2, 10, 40}};
+    for (const auto& calendar : empty) {
+        service.calendar = calendar;
+        EXPECT_EQ(GetVirtualCoinDayValue(block, January(41, 12)), 0) << calendar[0] << " " << calendar[1];
+    }
+    // A stored choice past the patterns takes the last.
+    block.choices[3] = 7;
+    EXPECT_EQ(GetVirtualCoinDayValue(block, January(14, 12)), 2);
 }
 
 TEST_F(Prices, ThePremiumWindowLiesWithinTheGameDay) {
@@ -380,6 +453,8 @@ TEST_F(Prices, TheServiceGetsPremiumPricesUntilTheDaysStartsAreUsedUp) {
                                     190, 190, 300));
 
     gamedata::CountPremiumStart();
+    gamedata::CountPremiumStart();
+    EXPECT_EQ(PremiumStartRemaining(), 0) << "never below none";
     ApplyVirtualCoinSettings(block, coin, January(15, 9));
     EXPECT_FALSE(PremiumStartActive());
     EXPECT_EQ(sent()[0], 200);
@@ -388,14 +463,44 @@ TEST_F(Prices, TheServiceGetsPremiumPricesUntilTheDaysStartsAreUsedUp) {
     EXPECT_EQ(PremiumStartRemaining(), 0);
     gamedata::UpdateVirtualCoinDay(block, January(16, 5));
     EXPECT_EQ(PremiumStartRemaining(), 1);
+    gamedata::CountPremiumStart();
+    EXPECT_EQ(PremiumStartRemaining(), 1) << "a play is counted only while the premium prices were sent";
     // Once a game day.
     gamedata::SetPremiumStartRemaining(0);
     EXPECT_EQ(PremiumStartRemaining(), 0);
     gamedata::UpdateVirtualCoinDay(block, January(16, 9));
     EXPECT_EQ(PremiumStartRemaining(), 0);
+
+    // At most 100 a day.
+    gamedata::SetPremiumStartRemaining(150);
+    EXPECT_EQ(PremiumStartRemaining(), 100);
+    block.patterns[0].serviceLimit = 150;
+    gamedata::ResetPremiumStartRemaining(block, January(15, 8));
+    EXPECT_EQ(PremiumStartRemaining(), 100);
+}
+
+// A save sends the prices, and a record with the highest price and the last reference is read back as sound.
+TEST_F(Prices, SavedPricesReachTheServiceAndComeBackSound) {
+    ASSERT_TRUE(SaveVirtualCoinSettings(block, coin, January(15, 8)));
+    EXPECT_EQ(ulm_orbcoin_query_price(UlmOrbcoinItem::kLightStart), 200);
+    block.patterns[0].referenceToCredit = gamedata::ReferenceToCredit::Expanded;
+    coin.coinRate = 12;
+    for (int send = 0; send < 2; ++send)
+        ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, January(15, 8)));
+    EXPECT_EQ(ulm_orbcoin_query_price(UlmOrbcoinItem::kLightStart), 1000);
+    EXPECT_FALSE(log.Contains("is damaged"));
 }
 
 TEST_F(Prices, OverFiveHundredCountsOnlyWhatTheCabinetSells) {
+    // Five credits at a coin a credit come to 500, which is not over.
+    block.patterns[0].referenceToCredit = gamedata::ReferenceToCredit::Expanded;
+    for (const auto& [lightStart, over] : {std::pair(4, false), {5, true}}) {
+        coin.lightStart = lightStart;
+        EXPECT_EQ(HasCreditPriceOver500(coin), over) << lightStart;
+        EXPECT_EQ(HasPatternPriceOver500(block, coin, 0), over) << lightStart;
+    }
+    coin = {};
+    block = {};
     coin.generator = 5;
     block.patterns[2].generatorPrice = 510;
     block.choices[7] = 2;
@@ -413,7 +518,17 @@ TEST_F(Prices, TheOperatorStepsTheServiceTimeRound) {
     EXPECT_EQ(StepServiceHour(-5, false), 23 * 60);
     EXPECT_EQ(StepServiceQuarter(650, true), 605);
     EXPECT_EQ(StepServiceQuarter(605, false), 650);
+    EXPECT_EQ(StepServiceQuarter(-5, true), 15);
     EXPECT_EQ(FormatServiceLimit(block, 7), "10 PLAY FOR EACH DAY");
+    // A pattern past the three shows the factory one; a value without a text shows none.
+    block.patterns[2].basicRate = 50;
+    EXPECT_EQ(FormatBasicRate(block, 3), "100%");
+    block.patterns[0].referenceToCredit = static_cast<gamedata::ReferenceToCredit>(4);
+    block.patterns[0].premiumStart = 2;
+    EXPECT_EQ(FormatReferenceToCredit(block, 0), "");
+    EXPECT_EQ(FormatPremiumStart(block, 0), "");
+    EXPECT_FALSE(block.patterns[0].IsInRange());
+    EXPECT_TRUE(VirtualCoinPattern{.referenceToCredit = gamedata::ReferenceToCredit::Limited}.IsInRange());
 }
 
 }  // namespace
