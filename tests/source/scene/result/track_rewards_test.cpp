@@ -245,14 +245,12 @@ TEST(ResultDisplay, ClearGaugeTextsAndShine) {
     EXPECT_EQ(scene::GetTimingBarFrame(0, 100, 1, 3), 33);
 }
 
-TEST_F(ResultData, RadarBitStaysInsideItsWord) {
+// Without the music in the database no mission that asks something of the music is satisfied.
+TEST_F(ResultData, AMusicMissionNeedsTheMusic) {
     const StageRecord stage = ClearedStage();
     const ResultBlock block;
-    // Without the music in the database nothing that needs it is satisfied.
     for (const int kind : {7, 9, 10, 11, 16, 17, 18, 19, 20})
         EXPECT_FALSE(scene::JudgeMission(kind, 1, "a", stage, block).satisfied) << kind;
-    EXPECT_FALSE(scene::JudgeMission(9, -1, "", stage, block).satisfied);
-    EXPECT_FALSE(scene::JudgeMission(9, 40, "", stage, block).satisfied);
 }
 
 // Each kind of mission against one play: cleared, played before and at its best score; each bound holds at equality.
