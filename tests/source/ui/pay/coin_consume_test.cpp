@@ -16,8 +16,10 @@
 #include "io/lamps.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/region.h"
+#include "sound/ctrl_sound.h"
 #include "tests/support/cabinet_stage.h"
 #include "tests/support/service_rig.h"
+#include "tests/support/sound_rig.h"
 #include "ui/component/widget_assets.h"
 #include "ui/overlays/system_overlay.h"
 #include "ui/pay/payment_select.h"
@@ -33,6 +35,16 @@ constexpr QZ2D::Priority kPriority = 40;
 /// Down and up again, well within the countdown's second.
 constexpr int kFramesOfAPress = 4;
 constexpr int kFramesOfATurn = 10;
+constexpr ui::SoundCue kWaitLoop{Sound::Bank::System, 97};
+
+/// Boots the sound and gives the system and credit banks a sound of that length for each cue of the pay flow.
+void FillSoundBanks(const test::Sandbox& sandbox, test::SoundRig& rig, int milliseconds) {
+    rig.Boot();
+    sandbox.Put("/data/bank.wpk", test::MakeWpkPack(std::vector<test::PackedSound>(
+                                      kWaitLoop.index + 1, {test::ConstantSamples(0.25f, milliseconds)})));
+    for (const Sound::Bank::Id bank : {Sound::Bank::System, Sound::Bank::Credit})
+        ASSERT_TRUE(CtrlSdNameSpace2::CtrlSound::LoadBank(bank, "/data/bank.wpk"));
+}
 using CPaymentSelect = CoinConsumeComponents::CPaymentSelectComponent;
 
 /// The payment choice of a normal play, open over the overlay's countdown, with a cabinet to press.
@@ -109,6 +121,15 @@ TEST_F(PaymentChoice, AButtonCutsASecondOffOnlyWhileTheCountdownIsHeld) {
     EXPECT_EQ(TimeLeftAfterAPress(kSecondsLeft), kSecondsLeft - 1);
     EXPECT_EQ(TimeLeftAfterAPress(1), 0u);
     EXPECT_EQ(TimeLeftAfterAPress(0), 0u) << "a held count at 0 stays there";
+    // A cut to under 11 seconds sounds the warning.
+    test::SoundRig sound;
+    FillSoundBanks(m_sandbox, sound, 1000);
+    constexpr ui::SoundCue kWarning{Sound::Bank::System, 85};
+    for (const auto& [before, warned] : {std::pair(12u, false), {11u, true}}) {
+        EXPECT_EQ(TimeLeftAfterAPress(before), before - 1);
+        EXPECT_EQ(CtrlSdNameSpace2::CtrlSound::IsPlaying(kWarning.bank, kWarning.index), warned) << before;
+        CtrlSdNameSpace2::CtrlSound::Stop(kWarning.bank, kWarning.index);
+    }
     EXPECT_TRUE(pay.GetPaymentSelect()->IsSelecting());
 
     constexpr std::uint32_t kMinute = 60;
@@ -378,7 +399,16 @@ protected:
         int frames = 0;
         std::uint32_t secondsLeft = 0;
         bool held = false;
+        /// The cues that began while it stood, in order, and the frames on which the waiting loop played.
+        std::vector<std::pair<int, int>> sounds;
+        int loopFrames = 0;
     };
+
+    /// Listens from then on for the cues of each text of Watch.
+    void Listen() {
+        rig.emplace();
+        FillSoundBanks(m_sandbox, *rig, 100);
+    }
 
     /// Runs the flow until it is idle with a result. `answer` sees each new text of the open window, as a player
     /// would, and each text is listed once for as long as it stands.
@@ -396,6 +426,18 @@ protected:
                     answer(window.GetText());
             }
             shown.back().frames += window.IsShown();
+            if (!rig)
+                return;
+            namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
+            shown.back().loopFrames += CtrlSound::IsPlaying(kWaitLoop.bank, kWaitLoop.index);
+            for (const Sound::Bank::Id bank : {Sound::Bank::System, Sound::Bank::Credit}) {
+                for (int index = 0; index < kWaitLoop.index; ++index) {
+                    if (CtrlSound::IsPlaying(bank, index)) {
+                        shown.back().sounds.emplace_back(bank, index);
+                        CtrlSound::Stop(bank, index);
+                    }
+                }
+            }
         };
         EXPECT_GT(RunUntil(
                       [&] {
@@ -414,7 +456,8 @@ protected:
         return texts;
     }
 
-    test::ServiceRig rig{m_sandbox};
+    test::ServiceRig service{m_sandbox};
+    std::optional<test::SoundRig> rig;
 };
 
 // The window names the price and what is left, or the balance that fell short, and the session stays open for the
@@ -435,7 +478,7 @@ TEST_F(PaymentByEMoney, ShowsWhatWasPaidOrWhyNotAndEndsTheSessionOnlyOnAFailure)
     CoinConsumeComponents::CVorlixWindow& window = *pay.GetVorlixWindow();
     for (const auto& c : cases) {
         if (c.emptied)
-            service::Database(rig.GetPath()).Run("UPDATE cards SET balance = 0");
+            service::Database(service.GetPath()).Run("UPDATE cards SET balance = 0");
         CheckIn(c.price);
         const int before = ulm_orbcoin_query_balance();
         ASSERT_GE(before, 0);
@@ -685,6 +728,50 @@ TEST_F(PaymentReauth, AMenusCountdownIsOnlyRaisedAndStandsStillWhileThePinIsChec
                                      Text(M::kCancelled)));
     EXPECT_EQ(pay.GetResult(), PayResult::Failed);
     EXPECT_FALSE(overlay->IsTimerHeld());
+}
+
+// Each step sounds its cue: the window opening and closing, the question, the turn and the yes, the waiting loop
+// while the PIN is checked and the e-money consumed, and what came of each; a no closes as a cancel does.
+TEST_F(PaymentReauth, EachStepSoundsItsCue) {
+    namespace M = CoinConsumeComponents::VorlixMessage;
+    using Sounds = std::vector<std::pair<int, int>>;
+    const std::pair open{Sound::Bank::System, 89}, close{Sound::Bank::System, 93}, cancelClose{Sound::Bank::System, 94};
+    const std::pair fail{Sound::Bank::Credit, 2}, paid{Sound::Bank::Credit, 1};
+    const std::pair choice{Sound::Bank::System, 16}, yes{Sound::Bank::System, 17};
+    const std::pair confirmed{Sound::Bank::System, 2}, wrong{Sound::Bank::System, 3};
+    ReachTheNotch(1);
+    Listen();
+    pay.StartPayment(PayKinds::kLightVorlix);
+    std::vector<Shown> shown = Watch(Answer(-kTurn, {kWrongPin, test::ServiceRig::kPin}));
+    // The loop plays while the PIN waits to be checked, and on a frame or more while the e-money is consumed.
+    enum class Loop { None, Some, Throughout };
+    const struct {
+        Sounds sounds;
+        Loop loop;
+    } steps[] = {{{open, fail}, Loop::None}, {{choice, yes}, Loop::None},
+                 {{}, Loop::None},           {{}, Loop::None},
+                 {{}, Loop::Throughout},     {{wrong}, Loop::None},
+                 {{}, Loop::None},           {{}, Loop::None},
+                 {{}, Loop::Throughout},     {{confirmed, close}, Loop::None},
+                 {{open}, Loop::Some},       {{paid, close}, Loop::None}};
+    ASSERT_EQ(shown.size(), std::size(steps));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].sounds, steps[i].sounds) << i;
+        switch (steps[i].loop) {
+            case Loop::None: EXPECT_EQ(shown[i].loopFrames, 0) << i; break;
+            case Loop::Some: EXPECT_GT(shown[i].loopFrames, 0) << i; break;
+            case Loop::Throughout: EXPECT_GE(shown[i].loopFrames, shown[i].frames - 1) << i; break;
+        }
+    }
+    EXPECT_EQ(pay.GetResult(), PayResult::Done);
+
+    ReachTheNotch(2);
+    pay.StartPayment(PayKinds::kLightVorlix);
+    shown = Watch(Answer(kTurn, {}));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].sounds, (Sounds{open, fail}));
+    EXPECT_EQ(shown[1].sounds, (Sounds{choice}));
+    EXPECT_EQ(shown[2].sounds, (Sounds{fail, cancelClose}));
 }
 
 }  // namespace
