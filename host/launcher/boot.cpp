@@ -103,7 +103,7 @@ Boot::Boot(const Options& options)
       m_softIdCode(MakeSoftIdCode(options)),
       m_destinationRecord(std::string("/dev/raw/") + options.region + ".dest") {
     MountTrees(options);
-    zel::SetLogFile(options.state / "quillmarrow.log");
+    zel::SetLogFile(options.state / kLogFileName);
 
     zel::SetEnvString("/env/profile/soft_id_code", m_softIdCode);
     zel::SetEnvString("/env/boot/version", kBootVersion);

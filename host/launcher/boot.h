@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string_view>
 
 #include "host/display/display.h"
 #include "host/launcher/entry_points.h"
@@ -35,8 +36,11 @@ struct RunResult {
     bool destinationRebuilt = false;
 };
 
+/// The log's file in the state folder.
+inline constexpr std::string_view kLogFileName = "quillmarrow.log";
+
 /// The platform's start-up. While it exists the state folder is locked, the data and the state are mounted, the
-/// log goes to "quillmarrow.log" in the state folder, and the environment describes the cabinet.
+/// log goes to its file in the state folder, and the environment describes the cabinet.
 class Boot {
 public:
     /// Throws BootError.

@@ -65,7 +65,7 @@ RunResult Play(Options options) {
 
     const RunResult result = boot.Run(game);
     if (!result.initialised && !result.destinationRebuilt)
-        throw BootError("the game could not start; see " + (options.state / "quillmarrow.log").string());
+        throw BootError("the game could not start; see " + (options.state / kLogFileName).string());
     return result;
 }
 

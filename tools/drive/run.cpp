@@ -52,6 +52,7 @@ void PlayThrough(Session& session, RunOptions& options) {
     std::optional<TemporaryState> temporaryState;
     if (options.cabinet.state.empty())
         options.cabinet.state = temporaryState.emplace().Path();
+    session.SetStateFolder(options.cabinet.state);
     std::optional<zel::SteppedClock> steppedClock;
     if (!options.realTime && !options.realClock)
         steppedClock.emplace();

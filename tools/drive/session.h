@@ -35,6 +35,9 @@ public:
     /// What each counted thread allocated in the last frame.
     const FrameAllocations& GetLastFrameAllocations() const { return m_lastFrameAllocations; }
     const DrawOptions& GetDrawOptions() const { return m_drawOptions; }
+    /// The cabinet's state folder, once the run has chosen it.
+    const std::filesystem::path& GetStateFolder() const { return m_stateFolder; }
+    void SetStateFolder(std::filesystem::path folder) { m_stateFolder = std::move(folder); }
 
     void RunFrames(int count);
     /// At least one frame.
@@ -69,6 +72,7 @@ private:
     void Attempt(const ScenarioLine& line, const std::function<void()>& work);
 
     DrawOptions m_drawOptions;
+    std::filesystem::path m_stateFolder;
     FailureGuard& m_guard;
     std::vector<PlannedStep> m_steps;
     CApp* m_app = nullptr;

@@ -8,6 +8,7 @@
 #include "host/cabinet/cabinet.h"
 #include "host/gfx/capture.h"
 #include "host/gfx/image.h"
+#include "host/launcher/boot.h"
 #include "host/zel/allocation_tally.h"
 #include "host/zel/missing.h"
 #include "sound/ctrl_sound.h"
@@ -81,6 +82,14 @@ void ExpectLit(Session& session, const Arguments& arguments) {
 void ExpectLog(Session& session, const Arguments& arguments) {
     if (!session.TakeLog(arguments[0]))
         throw StepFailure("that was not logged");
+}
+
+/// The log as its file in the state folder holds it, which is only what its storage could take.
+void ExpectLogFile(Session& session, const Arguments& arguments) {
+    std::ifstream file(session.GetStateFolder() / launcher::kLogFileName, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    if (text.find(arguments[0]) == std::string::npos)
+        throw StepFailure("the log file does not hold that");
 }
 
 void ExpectNoLog(Session& session, const Arguments& arguments) {
@@ -162,6 +171,7 @@ constexpr Step kSteps[] = {
     {"expect sub X Y WIDTH HEIGHT dark PERCENT", ExpectLit<display::Screen::Sub, false>},
     {.form = "expect log TEXT", .run = ExpectLog, .readsLog = true},
     {.form = "expect no log TEXT", .run = ExpectNoLog, .readsLog = true},
+    {"expect log file TEXT", ExpectLogFile},
     {"expect missing TEXT", ExpectMissing},
     {"expect scene SCENE", ExpectScene},
     {"expect stage FIELD NUMBER", ExpectStage},
