@@ -71,9 +71,13 @@ std::uint16_t RawReading(int knob) {
     return IO::GetDeviceHub().GetGameInput().GetRawHistory().knob[knob].current;
 }
 
-void DrawDecorated(int x, int y, const std::string& text) {
+constexpr char kWhite[] = "[c:FFF]";
+constexpr char kRed[] = "[c:F00]";
+constexpr char kYellow[] = "[c:FF0]";
+
+void DrawDecorated(int x, int y, const std::string& text, const char* colour = kWhite) {
     FontEx::GetStaticFontSet().DrawText(static_cast<float>(x), static_cast<float>(y), kTextPriority,
-                                        "[f:7][c:FFF][sz:22]" + text);
+                                        std::string("[f:7]") + colour + "[sz:22]" + text);
 }
 
 const char* TextOf(const Instruction& instruction) {
@@ -189,11 +193,14 @@ void CIOCalibrationTestMenuScene::OnDraw() {
     const int bounce = -kBouncePixels * static_cast<int>((zel_time_tick_msec() % kSecondMs) / kBounceMs);
     const int index = step - static_cast<int>(RunStep::LeftCounterclockwise);
     if (index >= 0 && index < static_cast<int>(std::size(kInstructions))) {
-        FontEx::GetStaticFontSet().DrawText(kInstructionX, static_cast<float>(kInstructionY + bounce), kTextPriority,
-                                            std::string("[f:7][c:FF0][sz:22]") + TextOf(kInstructions[index]));
-        FontEx::GetStaticFontSet().DrawText(kInstructionX, static_cast<float>(kHintY + bounce), kTextPriority,
-                                            std::string("[f:7][c:FF0][sz:22]") + TextOf(kHint));
+        DrawDecorated(kInstructionX, kInstructionY + bounce, TextOf(kInstructions[index]), kYellow);
+        DrawDecorated(kInstructionX, kHintY + bounce, TextOf(kHint), kYellow);
     }
+}
+
+// The rows are set in the font of the knob rows and the instructions, the cursor's in red.
+void CIOCalibrationTestMenuScene::DrawLabel(int row, const char* name, int y, const QZ2D::ColorF&) {
+    DrawDecorated(LabelX(row), y, name, row == m_cursor ? kRed : kWhite);
 }
 
 void CIOCalibrationTestMenuScene::DrawKnob(int knob) {

@@ -36,6 +36,7 @@ private:
     test_menu::KnobCalibrationValues FactoryValues() const override { return {}; }
     bool SaveValues(const test_menu::KnobCalibrationValues& values) override;
     void DrawValue(int, int) override {}
+    void DrawLabel(int row, const char* name, int y, const QZ2D::ColorF& color) override;
     const char* const* HelpOf(const Item& item) const override;
     int FirstRowY() const override;
 

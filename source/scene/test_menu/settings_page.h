@@ -48,6 +48,10 @@ protected:
     }
     /// Where a row's label begins.
     virtual int LabelX(int /*row*/) const { return test_menu::TestMenuLayout::kListX; }
+    /// A row's label, in the menu's font unless the page sets its rows as its other texts.
+    virtual void DrawLabel(int row, const char* name, int y, const QZ2D::ColorF& color) {
+        FontManager::PrintEx(LabelX(row), y, color, test_menu::TestMenuFontOf(name), TextAlign::kLeft, "%s", name);
+    }
     /// The colour of a label that is neither grey nor under the cursor.
     virtual const QZ2D::ColorF& LabelColor(int /*row*/) const { return test_menu::TestMenuColor::kNormal; }
     /// What EXIT asks when something has changed.
@@ -98,8 +102,7 @@ protected:
             const QZ2D::ColorF& color = item.flags & ITEM_DISABLED ? test_menu::TestMenuColor::kDisabled
                                         : row == m_cursor          ? test_menu::TestMenuColor::kCursor
                                                                    : LabelColor(row);
-            FontManager::PrintEx(LabelX(row), y, color, test_menu::TestMenuFontOf(item.name), TextAlign::kLeft, "%s",
-                                 item.name);
+            DrawLabel(row, item.name, y, color);
             DrawValue(row, y);
         }
         if (m_message)
