@@ -10,6 +10,7 @@
 #include "gamedata/stage/stage_result_game_data.h"
 #include "host/ulm/orbcoin.h"
 #include "host/ulm/system.h"
+#include "host/zel/system.h"
 #include "io/coins.h"
 #include "io/led/tape.h"
 #include "network/peer/network_system.h"
@@ -47,6 +48,8 @@ framework::SceneId InformationOrWarning() {
 }  // namespace
 
 bool CTitleDemoFlow::OnAttach(const framework::SceneValue&) {
+    // What the credit freed goes back to the system before the attract loads its own, rather than at the title.
+    zel::ReturnFreeMemory();
     StopCardReader();
     ui::EnterPhase(ApplicationPhase::Warning);
     UseFullLedContrast();
