@@ -10,11 +10,13 @@
 namespace gfx {
 
 /// Which square cells of an A8R8G8B8 level are known to hold full alpha in every texel. A new texture holds zeros,
-/// so no cell is known; a cell becomes known when one write covers all of it with opaque texels, and unknown again
-/// when any write puts a texel of less alpha into it.
+/// so no cell is known; a cell becomes known when writes cover all of it with opaque texels, and unknown again when
+/// any write puts a texel of less alpha into it. Cells of two texels are followed, so that a small swatch of an atlas
+/// that pictures of one colour are drawn from is known too; a large cell is known while all of its small ones are.
 class OpaqueCells {
 public:
     static constexpr int kCellSize = 16;
+    static constexpr int kSmallCellSize = 2;
 
     OpaqueCells() = default;
     OpaqueCells(int width, int height);
@@ -27,14 +29,26 @@ public:
     bool AreOpaque(const Rect& rect) const;
 
 private:
-    std::size_t IndexOf(int column, int row) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(m_columns) + static_cast<std::size_t>(column);
-    }
+    /// One size of cells over the level.
+    struct Grid {
+        int size = 0;
+        int columns = 0;
+        int rows = 0;
+        std::vector<bool> opaque;
+
+        Grid() = default;
+        Grid(int cellSize, int width, int height);
+        std::size_t IndexOf(int column, int row) const {
+            return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+        }
+        /// The cells that the rectangle touches, as columns and rows: left, top, right, bottom.
+        Rect CellsOf(const Rect& rect) const;
+        Rect CellRect(int column, int row, const Rect& bounds) const;
+    };
 
     Rect m_bounds;
-    int m_columns = 0;
-    int m_rows = 0;
-    std::vector<bool> m_opaque;
+    Grid m_large;
+    Grid m_small;
 };
 
 }  // namespace gfx

@@ -120,15 +120,31 @@ TEST_F(Textures, KnowWhereTheyAreOpaqueFromWhatWasWritten) {
 
         const Color seeThrough[] = {0x80FFFFFF};
         ASSERT_TRUE(texture->Write({20, 20, 21, 21}, std::as_bytes(std::span(seeThrough))));
-        EXPECT_FALSE(isOpaque(texture, {17, 17, 18, 18})) << "the whole cell of a translucent texel";
+        EXPECT_FALSE(isOpaque(texture, {21, 21, 22, 22})) << "the small cell of a translucent texel";
+        EXPECT_FALSE(isOpaque(texture, {16, 16, 32, 32})) << "the large cell that holds it";
+        EXPECT_TRUE(isOpaque(texture, {17, 17, 20, 20})) << "the small cells beside it";
         EXPECT_TRUE(isOpaque(texture, {0, 0, 16, 40}));
         EXPECT_TRUE(isOpaque(texture, {32, 32, 40, 40})) << "the part cell at the edge";
 
-        const Image patch(2, 2, kWhite);
-        ASSERT_TRUE(texture->Write({20, 20, 22, 22}, std::as_bytes(std::span(patch.pixels))));
-        EXPECT_FALSE(isOpaque(texture, {17, 17, 18, 18})) << "a part of a cell cannot make it opaque";
-        ASSERT_TRUE(texture->Write({16, 16, 32, 32}, std::as_bytes(std::span(opaque.pixels)), kSide * sizeof(Color)));
-        EXPECT_TRUE(isOpaque(texture, {17, 17, 18, 18})) << "a write of the whole cell does";
+        const Color patch[] = {kWhite};
+        ASSERT_TRUE(texture->Write({20, 20, 21, 21}, std::as_bytes(std::span(patch))));
+        EXPECT_FALSE(isOpaque(texture, {20, 20, 21, 21})) << "a part of a cell cannot make it opaque";
+        ASSERT_TRUE(texture->Write({20, 20, 22, 22}, std::as_bytes(std::span(opaque.pixels)), kSide * sizeof(Color)));
+        EXPECT_TRUE(isOpaque(texture, {20, 20, 21, 21})) << "a write of the whole cell does";
+        EXPECT_TRUE(isOpaque(texture, {16, 16, 32, 32})) << "and so the large cell is known again";
+    }
+
+    // A swatch of one colour in an atlas, five texels across, at any place: its middle three texels, which a picture
+    // drawn from its middle samples, are known opaque.
+    for (int offset = 0; offset < 2; ++offset) {
+        const TexturePtr atlas = Texture::Create({kSide, kSide, Format::A8R8G8B8, Usage::Static});
+        Image swatch(kSide, kSide, kTransparent);
+        for (int y = 9 + offset; y < 14 + offset; ++y)
+            for (int x = 9 + offset; x < 14 + offset; ++x)
+                swatch.At(x, y) = kWhite;
+        ASSERT_TRUE(atlas->Write(atlas->Bounds(), std::as_bytes(std::span(swatch.pixels))));
+        EXPECT_TRUE(isOpaque(atlas, {10 + offset, 10 + offset, 13 + offset, 13 + offset})) << offset;
+        EXPECT_FALSE(isOpaque(atlas, {8 + offset, 10 + offset, 13 + offset, 13 + offset})) << offset;
     }
 
     const TexturePtr locked = Texture::Create({kSide, kSide, Format::A8R8G8B8, Usage::Dynamic});
