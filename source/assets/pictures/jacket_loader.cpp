@@ -7,8 +7,8 @@
 #include "gamedata/music/music_info_entry.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
-#include "host/zel/missing.h"
 #include "platform/graphics/texture_file.h"
+#include "qz2d/textures/missing_picture.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ qz2d::VemTexturePtr CIndividualJacketLoader::GetJacket(int musicId, int chart, a
             read = jacket;
         }
         if (jacket->IsPlaceholder())
-            zel::ReportMissing("picture", path);
+            qz2d::ReportMissingPicture(path);
     }
     return jacket;
 }

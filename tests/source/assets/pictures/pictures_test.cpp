@@ -140,6 +140,14 @@ TEST_F(Pictures, ADamagedFileKeepsTheThumbnailAndIsReadOnce) {
     m_sandbox.Put("/vudo/music/0001_xyz/jk_0001_1.png", "no picture");
     RunFor(2000, [] { EXPECT_STREQ(GetJacketTextureManager().GetNormalJacket(1, 0).name, "jk_dummy_t"); });
     EXPECT_EQ(m_log.Count("Loading /vudo"), 1);
+    // A scene that shows the one jacket leaves it out as well, and names it once.
+    m_sandbox.Put("/vudo/music/0002_xyz/jk_0002_1.png", "no picture");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(
+            CIndividualJacketLoader::GetInstance().GetJacket(2, 0, assets::JacketSize::Normal)->IsPlaceholder());
+        CIndividualJacketLoader::GetInstance().ReleaseAll();
+    }
+    EXPECT_EQ(m_log.Count("/vudo/music/0002_xyz/jk_0002_1.png is missing or cannot be decoded; it is left out"), 1);
 }
 
 TEST_F(Pictures, CardsAndStampsLoadAfter80MsAndFallBackToTheDefault) {
