@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -66,18 +69,33 @@ void CopyRecords(ZelNode* reply, const ZelNode* root) {
         zel_property_node_copy(same, record);
 }
 
+/// Every answer reads the files again, so a damaged one is logged only when it is new or has changed since.
+bool HasChanged(const std::string& path, const std::string& content) {
+    static std::mutex lock;
+    static std::map<std::string, std::size_t, std::less<>> lastRead;
+    const std::scoped_lock held(lock);
+    const std::size_t hash = std::hash<std::string>{}(content);
+    const auto [entry, added] = lastRead.try_emplace(path, hash);
+    if (!added && entry->second == hash)
+        return false;
+    entry->second = hash;
+    return true;
+}
+
 void CopyAnnouncements(ZelNode* reply) {
     for (const std::string& name : zel_fs_readdir(kContentFolder).value_or(std::vector<std::string>{})) {
         if (name == kSettingsFile || !name.ends_with(".xml"))
             continue;
         const std::string path = std::string(kContentFolder) + name;
+        const std::string content = zel::ReadFile(path).value_or("");
+        const bool changed = HasChanged(path, content);
         std::string error;
-        if (const ZelTree tree = zel_property_read_memory(zel::ReadFile(path).value_or(""), &error)) {
+        if (const ZelTree tree = zel_property_read_memory(content, &error)) {
             for (ZelNode* root : ChildrenOf(tree.get())) {
                 ApplyRegion(root);
                 CopyRecords(reply, root);
             }
-        } else
+        } else if (changed)
             zel_log_warning("service", "%s: %s", path.c_str(), error.c_str());
     }
 }

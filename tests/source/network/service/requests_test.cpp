@@ -530,6 +530,27 @@ TEST_F(Requests, AddTheRecordsOfEveryFileOfAKindToTheCommonAnswer) {
               (std::vector<std::string>{"ARENA_ENABLE", "DEMOLOOP_INFORMATION demoloop/japan.png", "MEGAMIX_ENABLE"}));
 }
 
+// Each common answer reads the files again: a damaged one is named when it is found and once more when it changes.
+TEST_F(Requests, NameADamagedFileOfTheCommonAnswerOncePerChange) {
+    const auto ask = [&](const std::string& file) {
+        sandbox.Put("/data/service/events.xml", file);
+        for (updater.RequestUpdate(); !updater.IsUpdateDone();)
+            Frame();
+    };
+    const std::string good = "<event>" + test::Xml("info", {{"event_id", "ARENA_ENABLE"}}) + "</event>";
+    const char* const logged = "/data/service/events.xml: line 1";
+    for (const char* file : {"<event><info>", "<event><info>", "<event><info>"})
+        ask(file);
+    EXPECT_EQ(log.Count(logged), 1);
+    ask("\x8e\x01<\xff");
+    ask("\x8e\x01<\xff");
+    EXPECT_EQ(log.Count(logged), 2);
+    ask(good);
+    EXPECT_EQ(gamedata::GameData<CCommonGameData>().eventTexts, std::vector<std::string>{"ARENA_ENABLE"});
+    ask("<event><info>");
+    EXPECT_EQ(log.Count(logged), 3);
+}
+
 TEST_F(Requests, ReportWhatAPlayWasAndCost) {
     CoinSettings& coin = gamedata::GameData<CCabinetSettingGameData>().coin;
     coin.coinRate = 2;
