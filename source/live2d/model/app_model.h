@@ -89,8 +89,9 @@ private:
     template <class Parser>
     auto ReadFile(const std::string& fileName, Parser parse) const;
     void SetupFromSetting(bool removeChestSway);
-    void LoadMotionGroup(const std::string& group, const std::vector<puppet::Setting::MotionFile>& files);
+    void LoadMotionGroups();
     MotionPtr LoadMotion(const puppet::Setting::MotionFile& file) const;
+    static MotionPtr WithFades(puppet::Motion motion, const puppet::Setting::MotionFile& file);
     void BindTextures();
     void ApplyParamAllX();
     void ApplyDragAndBreath();

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "live2d/model/app_model.h"
@@ -96,30 +98,37 @@ void LAppModel::SetupFromSetting(bool removeChestSway) {
         m_userData = std::move(*userData);
     m_defaultParameterValues = m_model->SavedParameters();
     ResetParameters();
-    for (const auto& [group, files] : m_setting.motionGroups)
-        LoadMotionGroup(group, files);
+    LoadMotionGroups();
 }
 
 std::string LAppModel::MotionKey(const std::string& group, int index) {
     return FormatString("%s_%d", group.c_str(), index);
 }
 
-void LAppModel::LoadMotionGroup(const std::string& group, const std::vector<puppet::Setting::MotionFile>& files) {
-    for (int i = 0; i < std::ssize(files); ++i) {
-        Log("[APP]load motion: %s => [%s_%d] ", (m_homeDir + files[i].file).c_str(), group.c_str(), i);
-        m_motions[MotionKey(group, i)] = LoadMotion(files[i]);
-    }
+void LAppModel::LoadMotionGroups() {
+    // A file that several groups name is read, and logged if it cannot be used, once.
+    std::map<std::string, std::optional<puppet::Motion>> read;
+    for (const auto& [group, files] : m_setting.motionGroups)
+        for (int i = 0; i < std::ssize(files); ++i) {
+            Log("[APP]load motion: %s => [%s_%d] ", (m_homeDir + files[i].file).c_str(), group.c_str(), i);
+            const auto [entry, added] = read.try_emplace(files[i].file);
+            if (added)
+                entry->second = ReadFile(files[i].file, puppet::Motion::Parse);
+            m_motions[MotionKey(group, i)] = entry->second ? WithFades(*entry->second, files[i]) : nullptr;
+        }
 }
 
 LAppModel::MotionPtr LAppModel::LoadMotion(const puppet::Setting::MotionFile& file) const {
     auto motion = ReadFile(file.file, puppet::Motion::Parse);
-    if (!motion)
-        return nullptr;
+    return motion ? WithFades(std::move(*motion), file) : nullptr;
+}
+
+LAppModel::MotionPtr LAppModel::WithFades(puppet::Motion motion, const puppet::Setting::MotionFile& file) {
     if (file.fadeIn >= 0)
-        motion->fadeIn = file.fadeIn;
+        motion.fadeIn = file.fadeIn;
     if (file.fadeOut >= 0)
-        motion->fadeOut = file.fadeOut;
-    return std::make_shared<puppet::Motion>(std::move(*motion));
+        motion.fadeOut = file.fadeOut;
+    return std::make_shared<puppet::Motion>(std::move(motion));
 }
 
 void LAppModel::BindTextures() {

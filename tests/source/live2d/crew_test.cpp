@@ -111,8 +111,9 @@ TEST_F(Navigators, AMotionOrSoundThatCannotBeUsedIsLoggedOnceAndNotReadAgain) {
     m_sandbox.Put("/data/graphics/live2d/vellum/motions/1.json", R"({"Curves":[{"Id":"EyeBl)");
     m_sandbox.Put("/data/graphics/live2d/vellum/motions/9.wav", "RIFF\x13\x9c\x01WAVEfmt \xff\xff");
     const auto model = LAppLive2DManager::CreateModel(kBird, false);
+    // The file is named by several groups, and logged once.
     const int logged = m_log.Count(kMotion);
-    EXPECT_GT(logged, 0);
+    EXPECT_EQ(logged, 1);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(model->StartMotion("Idle", 0, live2d::kIdlePriority), -1);
     EXPECT_EQ(m_log.Count(kMotion), logged);
