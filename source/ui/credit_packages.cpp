@@ -5,6 +5,7 @@
 #include "gamedata/adventure/map_data.h"
 #include "gamedata/crew/crew_table.h"
 #include "platform/text/format.h"
+#include "qz2d/engine.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_check.h"
 
@@ -26,6 +27,11 @@ constexpr int kTrackEndPackages[] = {
     ui::kKelvancePackage, ui::kKelvanceLanguagePackage, ui::kAdventureWindowPackage};
 constexpr int kTotalResultPackages[] = {168, 169, 46,  47,  78,  79,  91,  92,  346, 347, 117, 191, 192, 214,
                                         318, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255};
+
+/// Packages are named below the graphics folder; one kept outside it is named by its whole path.
+std::string ShownName(const std::string& name) {
+    return name.starts_with("../") ? qz2d::GetIfsPath(QZ2D::kGraphicsRoot, name) : name;
+}
 
 }  // namespace
 
@@ -74,7 +80,7 @@ std::vector<PackageFault> FindCreditPackageFaults() {
         if (!names.insert(name).second)
             return;
         if (std::string fault = qz2d::FindPackageFault(name); !fault.empty())
-            faults.push_back({"package " + name, std::move(fault)});
+            faults.push_back({"package " + ShownName(name), std::move(fault)});
     };
     for (const int package : packages) {
         const std::string name = GetIfsResourceName(package);
