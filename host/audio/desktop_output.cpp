@@ -31,12 +31,20 @@ constexpr Uint16 kServerBlockFrames = 128;
 constexpr Uint16 kDeviceBufferFrames = 1024;
 /// What the sound server holds of the stream, asked of its client library unless the machine asks for something else.
 /// The library would make it the device's block, too little to bridge a late wake of the device's thread on a busy
-/// machine: the server then plays silence hundreds of times a minute.
+/// machine: the server then plays silence hundreds of times a minute. Asked for 8 ms, the server kept up to the whole
+/// of it in the stream's buffer, and the path to its sink reached 12-14 ms at the top of its steps; asked for 7, it
+/// keeps at most three quarters, and the path passes 12 ms only where the server ran dry or the card woke late. Asked
+/// for 6, it holds more at the median than with 7 and plays silence far more often.
 constexpr const char* kServerLatencyVariable = "PULSE_LATENCY_MSEC";
-constexpr const char* kServerLatencyMs = "8";
+constexpr const char* kServerLatencyMs = "7";
 constexpr std::string_view kServerDriver = "pulseaudio";
-/// When the device asks, the sound server still holds some 4 ms of what it was given before (2 to 8). A card's thread
-/// woken late is waited for up to most of that, in short sleeps, rather than played as silence; a card that is
+/// Of the latency asked, what the sound server holds of a frame on average, in the stream's buffer and its sink (asked
+/// for 7 ms, its own latency query gave a buffer of 3.70 ms and a sink of 0.95 ms at the median; asked for 8, 4.01 and
+/// 1.01). The client library cannot be asked through SDL what the server holds at the moment.
+constexpr int kServerHeldThirds = 2;
+constexpr int kThirds = 3;
+/// When the device asks, the sound server still holds some 3.5 ms of what it was given before (1.75 to 5.25). A card's
+/// thread woken late is waited for up to most of that, in short sleeps, rather than played as silence; a card that is
 /// later still would leave a gap either way. The sleeps are the system's own: this device plays only on the real clock,
 /// and the host's waits all share one lock, which an ordinary thread may hold while the device's thread needs it.
 constexpr zel::Duration kLongestWaitForCard = std::chrono::milliseconds(3);
@@ -96,11 +104,11 @@ bool StartAudioSystem() {
     return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-/// How long the device's driver holds a block after it read it, before it plays it.
+/// How long the device's driver holds a frame of a block after it read it, before it plays it.
 zel::Duration DriverDelay(const SDL_AudioSpec& obtained) {
     const char* latency = SDL_getenv(kServerLatencyVariable);
     if (OnSoundServer() && latency)
-        return std::chrono::milliseconds(SDL_atoi(latency));
+        return std::chrono::microseconds(std::chrono::milliseconds(SDL_atoi(latency))) * kServerHeldThirds / kThirds;
     return std::chrono::nanoseconds(std::chrono::seconds(obtained.samples)) / std::max(obtained.freq, 1);
 }
 
