@@ -58,16 +58,17 @@ TEST(PatchedWave, KeepsOnlyTheBlocksThatDifferAndPlaysLikeTheWholeWave) {
     std::vector<std::int16_t> base(5 * kBlock / 2);
     for (std::size_t i = 0; i < base.size(); ++i)
         base[i] = static_cast<std::int16_t>(i % 3000);
-    // One sample changed in the second block, and a tail of silence past the base with a sound in it.
+    // One sample changed in each of the first two blocks, and a tail of silence past the base with a sound in it.
     std::vector<std::int16_t> whole(4 * kBlock + 6);
     std::ranges::copy(base, whole.begin());
+    whole[5] = 17;
     whole[kBlock + 7] = -9;
     whole[3 * kBlock + 1] = 44;
     PatchedWave written(CreateWaveFromSamples(44100, 2, base), whole.size() / 2);
     written.Write(0, whole);
     EXPECT_EQ(written.GetOwnSampleCount(), 5 * kBlock);
     const auto patched = written.CopyDifferences();
-    EXPECT_EQ(patched->GetOwnSampleCount(), 2 * kBlock);
+    EXPECT_EQ(patched->GetOwnSampleCount(), 3 * kBlock);
     written.Forget();
     EXPECT_EQ(written.GetOwnSampleCount(), 0u);
     EXPECT_EQ(CopySamples(written), CopySamples(PatchedWave(CreateWaveFromSamples(44100, 2, base), whole.size() / 2)));
