@@ -1,6 +1,8 @@
 #include "scene/test_menu/system_test_menu_scenes.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
@@ -8,9 +10,11 @@
 #include "host/zel/env.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
+#include "host/zel/property.h"
 #include "host/zel/time.h"
 #include "network/reports/cabinet_status.h"
 #include "platform/region.h"
+#include "platform/text/format.h"
 #include "platform/text/sjis.h"
 #include "qz2d/font/font_manager.h"
 #include "scene/test_menu/settings_required.h"
@@ -80,10 +84,22 @@ const UpdateTexts kJapanese{
     "設定を初期化できませんでした。\n筺体を再起動して、もう一度\nUPDATE SETTINGSを実行してください。\n"_sjis,
 };
 
-bool CopyDefaultFile(const char* from, const char* to) {
-    if (zel_fs_copy(from, to) >= 0)
+/// A factory file that is missing or cannot be read is not copied: the file is written in the factory form that
+/// leaves every value to the service's default, so that the update is made and no damage is carried over.
+bool CopyDefaultFile(const char* from, const char* to, const char* root) {
+    const std::optional<std::string> content = zel::ReadFile(from);
+    std::string error = "is missing or cannot be read";
+    if (content && zel_property_read_memory(*content, &error)) {
+        if (zel_fs_copy(from, to) >= 0)
+            return true;
+        zel_log_warning("TestMenu", "update settings: %s was not copied to %s", from, to);
+        return false;
+    }
+    zel_log_warning("TestMenu", "update settings: %s %s; %s is written without values, which take their defaults", from,
+                    error.c_str(), to);
+    if (zel::WriteFile(to, FormatString("<?xml version=\"1.0\"?>\n<%s/>\n", root)))
         return true;
-    zel_log_warning("TestMenu", "update settings: %s was not copied to %s", from, to);
+    zel_log_warning("TestMenu", "update settings: cannot write %s", to);
     return false;
 }
 
@@ -149,13 +165,13 @@ bool CUpdateSettingsTestMenuScene::ResetSettings() {
     const std::uint32_t parts = m_parts;
     bool written = true;
     if (parts & kCoinPart) {
-        written &= CopyDefaultFile("/prop/defaults/coin.xml", "/dev/nvram/coin.xml");
+        written &= CopyDefaultFile("/prop/defaults/coin.xml", "/dev/nvram/coin.xml", "coin");
         LoadCoinSettings(settings.coin);
         ResetCoinSettings(settings.coin);
         written &= SaveCoinSettings(settings.coin);
     }
     if (parts & kVirtualCoinPart) {
-        written &= CopyDefaultFile("/prop/defaults/orbcoin.xml", "/dev/nvram/orbcoin.xml");
+        written &= CopyDefaultFile("/prop/defaults/orbcoin.xml", "/dev/nvram/orbcoin.xml", "orbcoin");
         LoadVirtualCoinSettings(settings.virtualCoin);
         ResetVirtualCoinSettings(settings.virtualCoin);
         constexpr std::int64_t kMsPerSecond = 1000;

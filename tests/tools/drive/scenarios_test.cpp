@@ -95,6 +95,14 @@ protected:
     /// Runs the scenario on two cabinets at once, which share one service and keep in step.
     void DriveTwoCabinets(const fs::path& scenario) { DriveCabinets({scenario, scenario}); }
 
+    /// The state folder of a cabinet whose last boot was an older version, which asks for the settings update.
+    void PutOlderLastBoot() {
+        fs::create_directories(Path("state") / "dev/nvram");
+        std::ofstream(Path("state") / "dev/nvram/qm_lb.xml")
+            << "<?xml version=\"1.0\"?>\n<lastboot>\n  <major_version __type=\"s32\">4</major_version>\n"
+               "  <soft_id_code __type=\"str\">QXR:A:F:A:2025010100</soft_id_code>\n</lastboot>\n";
+    }
+
     /// Runs the visits of a folder in turn on one cabinet, which is switched off between them.
     void DriveVisits(std::string_view folder, std::initializer_list<const char*> visits) {
         const std::string state = "--no-shots --state " + test::Quoted(Path("state"));
@@ -559,9 +567,11 @@ TEST_F(Driver, ACabinetWithADamagedServiceLimitChangesItsServiceRemain) {
 
 // A cabinet whose last boot was an older version asks for the settings update, and the operator makes it.
 TEST_F(Driver, AnUpdatedCabinetResetsItsPricesWhenTheOperatorAgrees) {
-    fs::create_directories(Path("state") / "dev/nvram");
-    std::ofstream(Path("state") / "dev/nvram/qm_lb.xml")
-        << "<?xml version=\"1.0\"?>\n<lastboot>\n  <major_version __type=\"s32\">4</major_version>\n"
-           "  <soft_id_code __type=\"str\">QXR:A:F:A:2025010100</soft_id_code>\n</lastboot>\n";
+    PutOlderLastBoot();
     DriveVisits("test_menu/settings_update", {"1_update.visit"});
+}
+
+TEST_F(Driver, AnUpdateWithDamagedFactoryFilesIsMadeAndCarriesNoDamageOver) {
+    PutOlderLastBoot();
+    DriveVisits("test_menu/settings_update_damaged", {"1_update.visit", "2_start.visit"});
 }
