@@ -158,6 +158,12 @@ void CmnSysOverlay::SetOperationVisible(bool visible) {
     GraphicUtility::SetClipVisible(GetMainLayer(), kOperationClip, visible);
 }
 
+bool CmnSysOverlay::IsOperationShown(std::string_view label) const {
+    const QZ2D::CLayerBase* layer = GetMainLayer();
+    const QZ2D::CMovieClip* clip = layer ? layer->GetMovieClip(kOperationClip) : nullptr;
+    return clip && clip->IsVisible() && clip->IsAtLabel(label);
+}
+
 void CmnSysOverlay::SetTimerVisible(bool visible) {
     m_timerShown = visible;
     if (QZ2D::CLayerBase* layer = GetMainLayer())

@@ -42,6 +42,8 @@ public:
     void SetOperation(std::string_view symbol);
     void SetOperationLabel(std::string_view label);
     void SetOperationVisible(bool visible);
+    /// Whether the guide shows, on the page of that label.
+    bool IsOperationShown(std::string_view label) const;
 
     /// Title and guide show and hide with it.
     void SetTimerVisible(bool visible);

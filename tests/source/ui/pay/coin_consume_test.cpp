@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 
 #include "gamedata/credit_state.h"
 #include "gamedata/settings/coin_settings.h"
@@ -399,6 +400,8 @@ protected:
         int frames = 0;
         std::uint32_t secondsLeft = 0;
         bool held = false;
+        /// The page of the guide at the foot of the screen on its last frame shown whole; empty while it is hidden.
+        std::string guide;
         /// The cues that began while it stood, in order, and the frames on which the waiting loop played.
         std::vector<std::pair<int, int>> sounds;
         int loopFrames = 0;
@@ -425,6 +428,8 @@ protected:
                 if (answer)
                     answer(window.GetText());
             }
+            if (window.IsShown())
+                shown.back().guide = GuidePage(CmnSysOverlay::Find());
             shown.back().frames += window.IsShown();
             if (!rig)
                 return;
@@ -447,6 +452,14 @@ protected:
                       Step(), 7200),
                   0);
         return shown;
+    }
+
+    static std::string GuidePage(const CmnSysOverlay* overlay) {
+        for (const char* page : {"operation_01", "operation_02", "operation_03", "operation_05"}) {
+            if (overlay && overlay->IsOperationShown(page))
+                return page;
+        }
+        return {};
     }
 
     static std::vector<std::string> Texts(const std::vector<Shown>& shown) {
@@ -574,6 +587,8 @@ protected:
     void SetUp() override {
         PaymentByEMoney::SetUp();
         overlay = &OpenCountdown(kCountdownSeconds, kPriority);
+        // The music select's guide, over which a play past the notch asks.
+        overlay->SetOperation("operation_ms_sel");
     }
 
     void TearDown() override {
@@ -688,6 +703,18 @@ TEST_F(PaymentReauth, PastTheNotchOnlyTheRightPinWithinThreeTriesPays) {
         if (c.turn == 0) {
             EXPECT_NEAR(Cabinet().FramePeriod() * shown[0].frames / 1ms, 11000, 50);
         }
+        // The guide at the foot of the screen offers what each step takes: the knobs on the question, the keypad on
+        // an entry, nothing while the PIN is checked, START on an outcome, and the play's own page once it goes on.
+        std::map<std::string, std::string> guides = {
+            {question, "operation_03"},  {yes, "operation_03"},      {no, "operation_03"},
+            {entry, "operation_05"},     {typed, "operation_05"},    {wait, ""},
+            {confirmed, "operation_02"}, {wrong, "operation_02"},    {failed, "operation_02"},
+            {cancelled, "operation_02"}, {checking, "operation_01"},
+        };
+        if (c.paid)
+            guides[expected.back()] = "operation_01";
+        for (const Shown& one : shown)
+            EXPECT_EQ(one.guide, guides.at(one.text)) << member << " " << one.text;
     }
 }
 
