@@ -1,5 +1,7 @@
 #include "gamedata/rules/cabinet_queries.h"
 
+#include <algorithm>
+
 #include "gamedata/data_table.h"
 #include "gamedata/registry.h"
 #include "gamedata/service_link.h"
@@ -8,6 +10,7 @@
 #include "gamedata/switches/event_params.h"
 #include "host/ulm/net.h"
 #include "host/zel/env.h"
+#include "host/zel/log.h"
 #include "platform/config.h"
 #include "platform/files.h"
 #include "platform/text/characters.h"
@@ -33,12 +36,21 @@ std::string_view GetPlaceholderValue(std::string_view name) {
     return {};
 }
 
+constexpr char kUnknownRomVersion[] = "-";
+
 std::string ReadRomVersion() {
     const WholeFileResult file = ReadWholeFile(kRomVersionPath);
     if (!file)
-        return "-";
+        return kUnknownRomVersion;
     const auto words = SplitSearchWords({reinterpret_cast<const char*>(file.data.data()), file.data.size()});
-    return words.empty() ? "" : words.front().substr(0, kMaxRomVersionBytes);
+    // The version goes into the cabinet's reports and onto the test mode's screen as it stands.
+    const auto printable = [](unsigned char c) { return c > ' ' && c < 0x7F; };
+    if (words.empty() || !std::ranges::all_of(words.front(), printable)) {
+        zel_log_warning("CabinetRules", "%.*s holds no version that can be read; the version reads \"%s\"",
+                        static_cast<int>(kRomVersionPath.size()), kRomVersionPath.data(), kUnknownRomVersion);
+        return kUnknownRomVersion;
+    }
+    return words.front().substr(0, kMaxRomVersionBytes);
 }
 
 int FindAcMarker() {

@@ -182,6 +182,14 @@ TEST_F(CabinetRules, ReadTheRomVersionOfEachBoot) {
         Start();
         EXPECT_EQ(GetRomVersionText(), version);
     }
+    // A file that holds no version that can be read is named, and reads as a missing one does.
+    for (const std::string& damaged : {std::string(), std::string(" \n"), std::string("\x8e\x01Q\xff\x10 x", 7)}) {
+        sandbox.Put("/001ROM.txt", damaged);
+        const int logged = log.Count("/001ROM.txt holds no version that can be read");
+        Start();
+        EXPECT_EQ(GetRomVersionText(), "-");
+        EXPECT_EQ(log.Count("/001ROM.txt holds no version that can be read"), logged + 1);
+    }
 }
 
 TEST_F(CabinetRules, OrdersNoticesByTheirNumbers) {
