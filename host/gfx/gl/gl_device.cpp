@@ -298,6 +298,11 @@ void GlDevice::GenerateMips(const TexturePtr& texture) {
         m_backend->uploader.GenerateMips(*texture);
 }
 
+void GlDevice::PrepareTexture(const TexturePtr& texture) {
+    if (texture && CheckThread("PrepareTexture"))
+        m_backend->uploader.Prepare(*texture);
+}
+
 Image GlDevice::ReadBack(const Surface& surface) {
     if (!HoldsColors(surface) || !CheckThread("ReadBack"))
         return {};

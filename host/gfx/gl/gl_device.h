@@ -47,6 +47,7 @@ public:
                      const std::optional<Rect>& destinationRect, Filter filter) override;
     bool ColorFill(const Surface& surface, const std::optional<Rect>& rect, Color color) override;
     void GenerateMips(const TexturePtr& texture) override;
+    void PrepareTexture(const TexturePtr& texture) override;
     Image ReadBack(const Surface& surface) override;
     std::uint64_t AvailableTextureMemory() const override;
 

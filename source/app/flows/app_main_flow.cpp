@@ -26,6 +26,7 @@
 #include "gamedata/settings/shop_closing_watch.h"
 #include "generator/system/music_availability_cache.h"
 #include "generator/system/zudorizidi_ruzurazo_system.h"
+#include "host/gfx/device.h"
 #include "io/coins.h"
 #include "io/developer_config.h"
 #include "io/led/zones.h"
@@ -38,6 +39,7 @@
 #include "platform/diagnostics/shutter_log.h"
 #include "print/real_generator_game_data.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/render/render_context.h"
 #include "qz2d/text/font_ex.h"
 #include "scene/attract/exception_upload.h"
 #include "scene/game/alternative_game_scene.h"
@@ -130,6 +132,8 @@ bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
     GetAcmFont();
     // The touch screen's pages, made in the frames after this one, would otherwise make its font set in one of them.
     FontEx::GetStaticFontSet(FontEx::Screen::Sub);
+    // The main screen's glyph texture (24 MiB) is given its storage here, not in the frame that first draws its text.
+    qz2d::GetRenderContext().GetDevice().PrepareTexture(FontEx::GetStaticFontSet().GetChipTexture());
     PrepareAppealCardSelection();
     GraphicUtility::LoadIfsList(kMusicSelectPackages);
 
