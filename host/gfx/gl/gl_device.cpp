@@ -84,11 +84,14 @@ void GlDevice::DrawPlainStateOnce() {
 }
 
 void GlDevice::GenerateMipsOnce() {
-    constexpr int kSide = 2;
-    const TexturePtr texture = Texture::FromImage(Image(kSide, kSide, kWhite), /*mipmaps=*/true);
-    if (!texture)
-        return;
-    m_backend->uploader.GenerateMips(*texture);
+    // The driver's code differs for a side that is a power of two and one that is not, and for the level made from
+    // level 0 and those made from a lower one: these make each level in each of those ways.
+    for (const int side : {4, 6}) {
+        const TexturePtr texture = Texture::FromImage(Image(side, side, kWhite), /*mipmaps=*/true);
+        if (!texture)
+            return;
+        m_backend->uploader.GenerateMips(*texture);
+    }
     m_backend->stream.Finish();
 }
 

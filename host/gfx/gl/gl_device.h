@@ -57,8 +57,8 @@ private:
     /// A software driver compiles the code of a draw state at the first draw in it, which would otherwise come in
     /// the middle of a frame: the plain state, in which vertex colours are written into a picture, is drawn once here.
     void DrawPlainStateOnce();
-    /// The same for a picture's lower levels, which a software driver makes by drawing: made once here for a picture
-    /// of four texels, where a scene's first picture with lower levels would otherwise wait for that code.
+    /// The same for a picture's lower levels, which a software driver makes by drawing: made once here for small
+    /// pictures, where a scene's first picture with lower levels would otherwise wait for that code.
     void GenerateMipsOnce();
     bool IsOwnThread() const { return std::this_thread::get_id() == m_thread; }
     /// The same, with a warning for the first call that comes from elsewhere.
