@@ -15,6 +15,7 @@
 #include "gamedata/service_link.h"
 #include "gamedata/settings/cabinet_devices.h"
 #include "gamedata/switches/event_params.h"
+#include "host/ulm/system.h"
 #include "host/zel/env.h"
 #include "host/zel/time.h"
 #include "platform/property.h"
@@ -28,6 +29,8 @@ protected:
     explicit GameDataTest(Sandbox::Data data = Sandbox::Data::Empty) : sandbox(data) { gamedata::ForgetDataTables(); }
 
     ~GameDataTest() override {
+        // The credit library's last write lands in this cabinet's storage, and the next test starts from its own.
+        ulm_exit();
         gamedata::DestroyGameDataRegistry();
         gamedata::ClearEventParams();
         gamedata::GetCreditState() = {};
