@@ -30,6 +30,9 @@ constexpr int kMusicBank = Sound::Bank::TitleMusic;
 constexpr int kMusicTracks = 3;
 constexpr int kStartSound = 0;
 constexpr std::uint32_t kLoopMs = 28000;
+/// The art while coins are taken, and while they are refused with credits still to play, under the data error.
+constexpr float kArtLit = 1.0f;
+constexpr float kArtUnderError = 0.25f;
 
 void HurryAgingAlong() {
     constexpr struct {
@@ -140,10 +143,11 @@ void CTitleScene::OnUpdate(bool childReturned, const framework::SceneValue& resu
         m_runner.ChangeState(&CTitleScene::StateFuncStart);
     m_view->UpdatePressStartText(m_canStart);
     // START and a card lead to a credit only while one can start or coins are taken; otherwise the title is the data
-    // error's screen, whose text the art would drown.
-    const bool leadsToCredit = m_canStart || !ui::AreCoinsRefused();
-    m_view->ShowGuide(leadsToCredit);
-    m_view->ShowArt(leadsToCredit);
+    // error's screen, whose text the art would drown. While coins are refused, the credits already paid are offered
+    // on art dimmed under the error, so that it reads as on the other error screens.
+    const bool refused = ui::AreCoinsRefused();
+    m_view->ShowGuide(m_canStart || !refused);
+    m_view->ShowArt(!refused ? kArtLit : m_canStart ? kArtUnderError : 0.0f);
     m_view->UpdateOnlineServiceMarks();
 }
 

@@ -112,8 +112,7 @@ void TitleView::ShowGuide(bool shown) {
     m_title->SetClipVisible(kGuideClip, shown);
 }
 
-void TitleView::ShowArt(bool shown) {
-    const float alpha = shown ? 1.0f : 0.0f;
+void TitleView::ShowArt(float alpha) {
     for (QZ2D::CLayerBase* layer : {m_title.get(), m_marks.get(), m_icons.get()})
         layer->SetColorMul(alpha, 1, 1, 1);
 }

@@ -24,8 +24,8 @@ public:
     void HidePrompt();
     /// The line of buttons and what they do.
     void ShowGuide(bool shown);
-    /// The art, marks and icons; without them the title is the data error's screen, on black.
-    void ShowArt(bool shown);
+    /// The art, marks and icons at that opacity (0 to 1): on black, the title is the data error's screen.
+    void ShowArt(float alpha);
 
     void UpdatePressStartText(bool canStart);
     void UpdateOnlineServiceMarks();
