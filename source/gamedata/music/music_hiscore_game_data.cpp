@@ -92,5 +92,6 @@ const HiscoreEntry* CMusicHiscoreGameData::GetEntry(int musicId, int chart) cons
 
 bool IsOwnTopScore(const HiscoreEntry& entry, gamedata::HiscoreScope scope) {
     const HiscoreTop& top = scope == gamedata::HiscoreScope::Area ? entry.area : entry.local;
-    return gamedata::GetPlayContext().IsProfileLoaded() && top.code == gamedata::GetPlayContext().GetPlayerCode();
+    // A member always has a name, so a top that nobody holds yet is never the player's.
+    return gamedata::GetPlayContext().IsProfileLoaded() && top.name == gamedata::GetPlayContext().GetPlayerName();
 }

@@ -63,5 +63,5 @@ private:
     std::vector<HiscoreEntry> m_entries;
 };
 
-/// False while no profile is loaded.
+/// The top is held under the player's name; false while no profile is loaded.
 bool IsOwnTopScore(const HiscoreEntry& entry, gamedata::HiscoreScope scope);

@@ -102,9 +102,10 @@ void CMusicInfo2::Refresh() {
         m_parent->SetClipVisible("info_usr/safe_usr", safe);
         m_parent->SetClipVisible("info_usr/matching_usr", IsMatchingTargetMusic(musicId));
     }
-    RefreshRankings(music);
     RefreshLevelNumbers();
+    // Every text is emptied before it is filled, the rows of the rankings too: they come after.
     RefreshTexts(music);
+    RefreshRankings(music);
     RefreshUnlockPanel(locks, price);
     if (m_radar)
         m_radar->SetValues(music ? GetChartRadar(*music, chart) : gamedata::RadarMap{});

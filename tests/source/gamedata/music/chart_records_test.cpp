@@ -23,7 +23,7 @@ using testing::ElementsAre;
 struct Player final : gamedata::RecordsPlayContext {
     bool HasCard() const override { return hasCard; }
     bool IsProfileLoaded() const override { return hasCard; }
-    std::string GetPlayerCode() const override { return "1234-5678"; }
+    std::string GetPlayerCode() const override { return code; }
     std::string GetPlayerName() const override { return "WREN"; }
     bool IsExScoreDisplayEnabled() const override { return showsExScore; }
     std::vector<int> GetStageMusicIds() const override { return stages; }
@@ -37,6 +37,7 @@ struct Player final : gamedata::RecordsPlayContext {
     }
     void StoreChartUnlock(int musicId, int chart) override { unlocks.emplace_back(musicId, chart); }
 
+    std::string code = "1234-5678";
     bool hasCard = false;
     bool showsExScore = false;
     std::vector<int> stages;
@@ -203,6 +204,11 @@ TEST_F(ChartRecords, HiscoresTakeThePlayersOwnScoreAtOnce) {
     EXPECT_EQ(entry.areaEx.score, 50u);
     EXPECT_TRUE(IsOwnTopScore(entry, gamedata::HiscoreScope::Local));
     EXPECT_FALSE(IsOwnTopScore(entry, gamedata::HiscoreScope::Area));
+    // The player's top is the one under their name: a top that nobody holds is nobody's, even for a card without a
+    // code, and one under another code but the player's name is the player's.
+    player.code.clear();
+    EXPECT_FALSE(IsOwnTopScore(*hiscores.GetEntry(0, 0), gamedata::HiscoreScope::Local));
+    EXPECT_TRUE(IsOwnTopScore(entry, gamedata::HiscoreScope::Local));
     // An EX score of 1 is a score: it takes an EX top that nobody holds.
     hiscores.MergeOwnHiscore(7, 3, 0, 1);
     EXPECT_EQ(hiscores.GetEntry(7, 3)->localEx.score, 1u);
