@@ -232,7 +232,8 @@ void CMusicInfo2::StopCursorAtChart() {
 
 void CMusicInfo2::SetPanelOpen(bool open, bool immediate) {
     QZ2D::CMovieClip* info = m_parent ? m_parent->GetMovieClip("info_usr") : nullptr;
-    if (immediate && info) {
+    // While the panel's clip plays, the rankings open and close with their own animation, even when asked at once.
+    if (immediate && info && !info->IsPlaying()) {
         m_shown = open;
         info->SetFrameLabel(open ? "in_end" : "out_end", true, false);
         return;

@@ -254,7 +254,7 @@ void CMusicSelectScene::EnterSelect() {
     if (!IsAutomationMusic() && !m_folderLoopOn)
         RequestPreview(cursor);
     if (gamedata::GetPlayerInfo().hasCard && gamedata::GetPlayerParam(gamedata::Param::InfoPanelOpen) == 1)
-        SetInfoPanelOpen(true, true);
+        SetInfoPanelOpen(true, false);
     if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess()) {
         const bool searching = !subMonitor->GetMusicSearchPage().GetSearchText().empty();
         subMonitor->RequestPage(searching ? framework::SubMonitorPage::HomeAtSearch : framework::SubMonitorPage::Home);
