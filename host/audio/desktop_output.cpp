@@ -50,7 +50,8 @@ constexpr int kThirds = 3;
 constexpr zel::Duration kLongestWaitForCard = std::chrono::milliseconds(3);
 constexpr zel::Duration kWaitStep = std::chrono::microseconds(250);
 /// The card plays ahead of the device's reads, by its own clock, only while the queue holds no more than the device's
-/// block: with the card's blocks of 256 frames, a read then leaves at most 256 frames behind it.
+/// block, and the reserve's rise after it ran dry: with the card's blocks of 256 frames, a read then leaves at most
+/// 256 frames behind it, beyond that rise.
 constexpr std::size_t kCardBlockFrames = 256;
 
 constexpr std::string_view kServerSockets[] = {"pulse/native", "pipewire-0"};
@@ -210,7 +211,7 @@ bool DesktopOutput::WaitToPlay(zel::Duration due, zel::Duration timeout) {
     bool waitedForDue = false;
     for (;;) {
         const zel::Duration now = zel::Now();
-        const bool room = m_queue.QueuedFrames() <= mostBefore;
+        const bool room = m_queue.HasRoomBeyond(mostBefore);
         if (room && (m_deviceWaits || now >= due)) {
             // How late the card woke for its block, or for the device that found too little.
             if (waited && m_deviceWaits)

@@ -106,8 +106,12 @@ void PlaybackQueue::Write(std::span<const float> samples, zel::Duration now) {
         m_cardGaps += gaps;
 }
 
+bool PlaybackQueue::HasRoomBeyond(std::size_t most) const {
+    return static_cast<double>(QueuedFrames()) <= static_cast<double>(most) + m_reserve - kFirstReserve;
+}
+
 bool PlaybackQueue::ReadyFor(std::size_t frames, zel::Duration now) const {
-    const double needed = static_cast<double>(frames) + (m_refilling ? m_reserve : 0.0);
+    const double needed = static_cast<double>(frames) + (m_refilling ? m_reserve.load() : 0.0);
     return static_cast<double>(QueuedFrames()) >= needed || now.count() - m_lastWriteTime >= kWriterPaused.count();
 }
 

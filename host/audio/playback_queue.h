@@ -36,6 +36,11 @@ public:
     void Read(std::span<float> samples, zel::Duration now, zel::Duration waited = {}, double writerBehind = 0.0);
 
     std::size_t QueuedFrames() const;
+    /// For a writer that the reader holds back while the queue is full: whether it holds no more than `most` frames
+    /// and the reserve's rise after it ran dry. The rise is held in the queue, where it bridges the writer's next late
+    /// wake; held back by `most` alone, the writer would fall behind its clock by it, heard only as latency, and the
+    /// reads would leave no more than before. Any thread.
+    bool HasRoomBeyond(std::size_t most) const;
     /// The frames that a frame waits here beyond the device's block, smoothed over the last reads, with what a writer
     /// held back owes to its clock. Any thread.
     double Lag() const { return m_lag; }
@@ -86,7 +91,7 @@ private:
     GapCounter m_readGaps;  ///< In what the device played.
     std::vector<float> m_stretch;
     bool m_refilling = true;
-    double m_reserve;
+    std::atomic<double> m_reserve;    ///< Read by the writer's thread too.
     double m_level = 0.0;             ///< The even level after a read, smoothed.
     std::atomic<double> m_lag = 0.0;  ///< The same, for other threads.
     bool m_levelKnown = false;

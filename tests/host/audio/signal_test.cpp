@@ -87,6 +87,8 @@ TEST(Compressor, TurnsDownWhatIsOverTheThreshold) {
 
 /// A writer of blocks of 256 frames on one clock, and a device that reads in bursts on another, through a queue.
 struct QueueRun {
+    static constexpr std::size_t kWriterBlock = 256;
+
     double writerSpeed = 1.0;
     std::size_t readerBurst = 256;
     /// The device stops reading for a while after two seconds, as a stalled device does.
@@ -103,6 +105,14 @@ struct QueueRun {
     /// reads after it keep to the device's clock.
     std::size_t readerLatePeriod = 0;
     std::size_t readerLateFrames = 0;
+
+    /// Every this many frames the writer's thread sleeps this many frames, as a busy machine wakes it late: it writes
+    /// nothing meanwhile, whether its blocks are due or it is behind its clock.
+    std::size_t sleepPeriod = 0;
+    std::size_t sleepFrames = 0;
+    /// As the machine's device holds the writer back: a block is written only while the queue holds no more than
+    /// this and the reserve's rise, and the writer is behind its clock until then. 0: never held.
+    std::size_t writerHeldAbove = 0;
 
     int gaps = 0;               ///< Reads with silence in them, after the first second.
     std::size_t lastGapAt = 0;  ///< The frame of the last of them.
@@ -123,8 +133,16 @@ struct QueueRun {
         return static_cast<double>(time);
     }
 
+    /// The frames by which a held writer is behind its clock at `time`, with its next block at `written`, as the
+    /// machine's device tells the queue; a writer on time has its next block due within one block.
+    double Behind(std::size_t time, std::size_t written) const {
+        if (writerHeldAbove == 0)
+            return 0.0;
+        const double late = static_cast<double>(time) - static_cast<double>(written) / writerSpeed;
+        return late > 0.0 ? late : std::min(0.0, late + static_cast<double>(kWriterBlock));
+    }
+
     QueueRun& Play(std::size_t seconds) {
-        constexpr std::size_t kWriterBlock = 256;
         constexpr std::size_t kReaderWaitStep = 11;  // 250 us
         const auto at = [](double frame) { return zel::Duration(std::llround(frame * 1e9 / kRate)); };
         const std::size_t secondsBefore = audio::ReadQueueSeconds().size();
@@ -134,7 +152,11 @@ struct QueueRun {
         std::size_t written = 0;
         float previous = 0.0f;
         const auto writeUntil = [&](std::size_t time) {
+            if (sleepPeriod != 0 && time >= sleepPeriod && time % sleepPeriod < sleepFrames)
+                return;
             for (; written / writerSpeed <= Writable(time); written += kWriterBlock) {
+                if (writerHeldAbove != 0 && !queue.HasRoomBeyond(writerHeldAbove))
+                    break;
                 for (std::size_t i = 0; i < kWriterBlock; ++i)
                     block[i] =
                         static_cast<float>(std::sin(2.0 * std::numbers::pi * toneFrequency * (written + i) / kRate));
@@ -154,7 +176,8 @@ struct QueueRun {
                 readAt += kReaderWaitStep;
                 writeUntil(readAt);
             }
-            queue.Read(played, at(static_cast<double>(readAt)), at(static_cast<double>(readAt - time)));
+            queue.Read(played, at(static_cast<double>(readAt)), at(static_cast<double>(readAt - time)),
+                       Behind(readAt, written));
             if (time < kRate)
                 continue;
             if (std::ranges::count(played, 0.0f) > 1) {
@@ -262,6 +285,19 @@ TEST(PlaybackQueue, KeepsTheReserveThatALateWriterNeeds) {
         EXPECT_GE(read, 1u) << c.lateFrames << " " << c.readerBurst;
         EXPECT_LE(read, static_cast<std::uint32_t>(run.gaps)) << c.lateFrames << " " << c.readerBurst;
     }
+}
+
+TEST(PlaybackQueue, QueuesTheRaisedReserveOfAWriterThatTheDeviceHoldsBack) {
+    // The machine's device reads blocks of 128 frames and holds the writer back while the queue holds more than the
+    // writer's block. A writer whose thread sleeps 12.5 ms every 4 s runs the queue dry, which raises the reserve:
+    // the writer queues that much more, and after a few such sleeps the reserve bridges them. Held back by its block
+    // alone, it fell behind its clock by the raised reserve instead, which bridged nothing: every sleep ran the queue
+    // dry again and raised the lag further, to 40 ms in a minute.
+    const QueueRun run =
+        QueueRun{.readerBurst = 128, .sleepPeriod = 4 * kRate, .sleepFrames = 550, .writerHeldAbove = 256}.Play(60);
+    EXPECT_GE(run.gaps, 1);
+    EXPECT_LE(run.gaps, 5);
+    EXPECT_LE(run.MostLagFrom(1), 512 + kLagSpread);
 }
 
 TEST(PlaybackQueue, TellsWhatALateReadLeftFromTheLag) {
