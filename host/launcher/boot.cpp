@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "host/launcher/factory_settings.h"
 #include "host/zel/fs.h"
@@ -25,6 +27,7 @@ constexpr const char* kDateCode = "2026010100";
 constexpr const char* kBootVersion = "1.0.0";
 constexpr const char* kRuntimeVersion = "2.4.1";
 constexpr mode_t kLockFileMode = 0644;
+constexpr const char* kSerialOriginFile = "/serial_origin";
 
 std::string ToUpper(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -50,7 +53,19 @@ void MountTrees(const Options& options) {
     }
 }
 
-/// Serial numbers follow from the chosen address, so cabinets on one machine differ and each keeps its own.
+/// The address that the cabinet's serial numbers follow from: the one of its state folder's first start, kept in the
+/// folder. A cabinet started again on another address, as each run of the driver draws one, stays the same cabinet to
+/// the service, which gives a card that the cabinet still holds back to it alone.
+std::string KeepSerialOrigin(const Options& options) {
+    if (std::optional<std::string> kept = zel::ReadFile(kSerialOriginFile); kept && !kept->empty())
+        return *kept;
+    std::string origin = zel::FormatAddress(options.address.value_or(ZelAddress{}));
+    if (!zel::WriteFile(kSerialOriginFile, origin))
+        zel_log_warning("launcher", "Failed to keep the cabinet's serial numbers in the state folder.");
+    return origin;
+}
+
+/// Serial numbers follow from the address, so cabinets on one machine differ and each keeps its own.
 void SetSerialNumbers(const Options& options) {
     constexpr struct {
         const char* path;
@@ -60,8 +75,9 @@ void SetSerialNumbers(const Options& options) {
                     {"/env/profile/license_id", 20},
                     {"/env/profile/account_id", 20},
                     {"/env/profile/software_id", 8}};
+    const std::string address = KeepSerialOrigin(options);
     for (const auto& serial : kSerials) {
-        const std::string origin = serial.path + zel::FormatAddress(options.address.value_or(ZelAddress{}));
+        const std::string origin = serial.path + address;
         const auto digest = zel::Sha1::Of(zel::AsBytes(origin));
         zel::SetEnvString(serial.path, ToUpper(zel::ToHex(std::as_bytes(std::span(digest))).substr(0, serial.digits)));
     }

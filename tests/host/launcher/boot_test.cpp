@@ -79,6 +79,23 @@ TEST_F(BootTest, KeepsAnOperatorsSettingsAndSuppliesUnsetOnes) {
     EXPECT_THAT(*zel::ReadFile("/dev/nvram/rb_clock.xml"), HasSubstr(">01000000"));
 }
 
+// The service knows a cabinet by its serial numbers: one that starts again on another address is still itself, while
+// a cabinet of its own first started on another address differs.
+TEST_F(BootTest, ACabinetKeepsItsSerialNumbersWhenItStartsOnAnotherAddress) {
+    const auto systemId = [this](std::uint8_t last) {
+        m_options.address = ZelAddress{127, 0, 0, last};
+        const Boot boot(m_options);
+        return zel_env_read_string("/env/profile/system_id").value_or("");
+    };
+    const std::string first = systemId(2);
+    EXPECT_EQ(first.size(), 20u);
+    EXPECT_EQ(systemId(3), first);
+    m_options.state = m_folder.Path() / "another";
+    const std::string second = systemId(3);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(systemId(2), second);
+}
+
 TEST_F(BootTest, LetsTheGameRebuildAnotherRegionsFolder) {
     m_options.region = 'j';
     EXPECT_EQ(BootFailure(), "");

@@ -547,6 +547,11 @@ TEST_F(Driver, APassKeepsItsNameScoresAndOptionsThroughARestart) {
     DriveVisits("credit/two_visits", {"1_new_card.visit", "2_same_card.visit"});
 }
 
+// A cabinet switched off in a credit and on again, on another address, lets its own player back in at once.
+TEST_F(Driver, ACabinetSwitchedOffInACreditGivesItsPlayerBackTheCard) {
+    DriveVisits("card_entry/held_through_restart", {"1_switched_off.visit", "2_back.visit"});
+}
+
 // A cabinet with fresh settings asks for the knob calibration; what the operator saved, the next boot keeps.
 TEST_F(Driver, ACabinetsOperatorSettingsSurviveARestart) {
     DriveVisits("test_menu/restart", {"1_fresh.visit", "2_restarted.visit"});
