@@ -224,6 +224,9 @@ TEST_F(Requests, KeepCardsApart) {
     EXPECT_EQ(Freeze(network::kFreezeSeconds), 0);
     ServiceRig::BecomeCabinet("second");
     EXPECT_EQ(Freeze(network::kFreezeSeconds), network::FrozenReply::kRefused);
+    // The release that a refused login sends on its way back to the title leaves the card with its holder.
+    EXPECT_EQ(Freeze(0), network::FrozenReply::kRefused);
+    EXPECT_EQ(Freeze(network::kFreezeSeconds), network::FrozenReply::kRefused);
     zel::SleepFor(std::chrono::seconds(network::kFreezeSeconds));
     EXPECT_EQ(Freeze(network::kFreezeSeconds), 0);
     network::GetCardIdentity().cardRefId = "' OR 1 --";
