@@ -369,13 +369,26 @@ bool CDirectX::HidesWhatLiesUnder(Primitive primitive, std::span<const gfx::Text
            texture->IsOpaqueWithin(m_sampledTexels);
 }
 
-int CDirectX::LeadingRectangle(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const {
+std::optional<gfx::Rect> CDirectX::LeadingRectangle(Primitive primitive,
+                                                    std::span<const gfx::TexturedVertex> vertices) const {
     if (m_kept || primitive != Primitive::TriangleList || vertices.size() < kQuadVertices ||
         m_device->DrawsInPass() != 0 || !DrawsInPixels())
-        return 0;
+        return std::nullopt;
     const gfx::Rect bounds = m_device->GetRenderTarget(0).Bounds();
     const auto pixels = UprightPixels(vertices.first<kQuadVertices>(), bounds);
-    return pixels && gfx::Area(*pixels) * kPassOfItsOwnShare >= gfx::Area(bounds) ? kQuadVertices : 0;
+    if (!pixels || gfx::Area(*pixels) * kPassOfItsOwnShare < gfx::Area(bounds))
+        return std::nullopt;
+    return pixels;
+}
+
+void CDirectX::NoteOpaquePixels(Primitive primitive, std::span<const gfx::TexturedVertex> batch) {
+    if (primitive != Primitive::TriangleList || !DrawsInPixels())
+        return;
+    const gfx::Rect bounds = m_device->GetRenderTarget(0).Bounds();
+    for (std::size_t quad = 0; quad + kQuadVertices <= batch.size(); quad += kQuadVertices) {
+        if (const auto pixels = UprightPixels(batch.subspan(quad).first<kQuadVertices>(), bounds))
+            m_passLeads.NoteOpaque(*pixels);
+    }
 }
 
 bool CDirectX::ReachesNoPixel(Primitive primitive, std::span<const gfx::TexturedVertex> batch) const {
@@ -413,10 +426,13 @@ void CDirectX::DrawPrimitives(const float* stream, int vertexCount, std::uint32_
             batch[0] = ReadVertex(stream, vertexFlags);
         if (inPlane && ReachesNoPixel(topology.primitive, batch))
             continue;
-        if (const int leading = first == 0 ? LeadingRectangle(topology.primitive, batch) : 0; leading > 0) {
-            DrawBatch(topology.primitive, batch.first(leading));
-            m_device->EndPass();
-            DrawBatch(topology.primitive, batch.subspan(leading));
+        if (const auto lead = first == 0 ? LeadingRectangle(topology.primitive, batch) : std::nullopt) {
+            const bool ownPass = m_passLeads.Begin(m_device->GetRenderTarget(0), *lead);
+            DrawBatch(topology.primitive, batch.first(kQuadVertices));
+            if (ownPass)
+                m_device->EndPass();
+            m_passLeads.Watch(m_device->DrawsInPass());
+            DrawBatch(topology.primitive, batch.subspan(kQuadVertices));
         } else {
             DrawBatch(topology.primitive, batch);
         }
@@ -444,7 +460,11 @@ void CDirectX::DrawBatch(Primitive primitive, std::span<const gfx::TexturedVerte
     if (unblended)
         State().blend.enabled = false;
     if (!IsKept(primitive, batch)) {
+        m_passLeads.BeforeDraw(m_device->GetRenderTarget(0), m_device->DrawsInPass());
+        if (unblended && m_passLeads.Watches())
+            NoteOpaquePixels(primitive, batch);
         m_device->Draw(primitive, batch);
+        m_passLeads.AfterDraw(m_device->DrawsInPass());
         qz2d::GetRenderStats().AddDraw(primitive, batch);
     }
     if (m_ink)

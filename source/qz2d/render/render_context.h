@@ -11,6 +11,7 @@
 #include "host/gfx/vertex.h"
 #include "host/vem/callbacks.h"
 #include "qz2d/render/effect_block.h"
+#include "qz2d/render/pass_leads.h"
 #include "qz2d/types.h"
 
 namespace QZ2D {
@@ -114,10 +115,13 @@ private:
     bool MayClearForQuad() const;
     /// Whether positions are the target's pixels: the plain projection over the whole target.
     bool DrawsInPixels() const;
-    /// The vertices of the quad that a stream begins with when it is a rectangle along the axes over a large part of
+    /// The pixels of the quad that a stream begins with when it is a rectangle along the axes over a large part of
     /// the target and the first draw of the device's pass: drawn in a pass of its own, it takes a software
-    /// rasteriser's fast path wherever it lies. Otherwise 0, and always while cells are kept.
-    int LeadingRectangle(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const;
+    /// rasteriser's fast path wherever it lies. Otherwise none, and always while cells are kept.
+    std::optional<gfx::Rect> LeadingRectangle(gfx::Primitive primitive,
+                                              std::span<const gfx::TexturedVertex> vertices) const;
+    /// Tells the watched pass what an opaque batch hides: its quads that lie along the axes.
+    void NoteOpaquePixels(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch);
     /// Whether a batch of triangles lies wholly outside the part of the target that the device draws in, so that
     /// leaving it out gives the same pixels. Never while ink is recorded or cells are kept, which see every draw.
     bool ReachesNoPixel(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch) const;
@@ -149,6 +153,7 @@ private:
     std::vector<gfx::Rect> m_sampledTexels;
     QZ2D::InkRecord* m_ink = nullptr;
     QZ2D::KeptCells* m_kept = nullptr;
+    QZ2D::PassLeads m_passLeads;
 };
 
 namespace qz2d {

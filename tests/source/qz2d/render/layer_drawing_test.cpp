@@ -255,6 +255,35 @@ TEST_F(LayerDrawing, ALargeUprightPictureThatBeginsAPassIsGivenAPassOfItsOwn) {
     }
 }
 
+TEST_F(LayerDrawing, ALargePictureThatOpaquePicturesHidLastTimeStaysInThePassAfterIt) {
+    // Frame by frame, the ground's pass: its own while nothing is known, then as what hid it the frame before.
+    const struct {
+        int coverWidth;
+        bool ownPass;
+    } frames[] = {
+        {kSize, true},         {kSize, false},         {kSize / 2, false},         {kSize / 2, true},
+        {kSize * 3 / 4, true}, {kSize * 3 / 4, false}, {kSize * 3 / 4 - 1, false}, {kSize * 3 / 4 - 1, true},
+    };
+    std::optional<gfx::Image> last;
+    for (std::size_t n = 0; n < std::size(frames); ++n) {
+        const int width = frames[n].coverWidth;
+        test::TestPackage package;
+        const Placement ground = package.AddImage("", {kSize, kSize, 0x80FF0000});
+        const Placement dot = package.AddImage("", {2, 2, 0x8000FF00});
+        const Placement cover = package.AddImage("", test::PatternImage(width, kSize));
+        const LayerPtr layer(Show({ground, dot, cover}, package));
+        m_device->Clear({.color = gfx::kBlack});
+        vem_render(vem::RenderScope::Group, kMainScreenGroup);
+        EXPECT_EQ(m_device->DrawsInPass(), frames[n].ownPass ? 2 : 3) << n;
+        // The same pixels in either pass.
+        const gfx::Image drawn = Picture();
+        if (n > 0 && frames[n - 1].coverWidth == width) {
+            EXPECT_EQ(drawn, last) << n;
+        }
+        last = drawn;
+    }
+}
+
 TEST_F(LayerDrawing, AHookPaintsBetweenTwoPriorities) {
     Show({Span(8, 16, kBlue)}, {}, 120);
     Show({Span(0, 16, kRed)}, {}, 121);
