@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 
 #include "host/gfx/rects.h"
 #include "platform/text/characters.h"
@@ -35,6 +36,28 @@ void DrawInWindow(FontSet& font, Priority priority, const std::string& text, int
         if (x + half > static_cast<float>(window.left) && x - half < static_cast<float>(window.right))
             font.DrawText(x, y, priority, text, options);
     }
+}
+
+/// The text with the size of every size tag multiplied; empty when it has none.
+std::string RaiseSizes(std::string_view text, float factor) {
+    constexpr std::string_view kSizeTag = "[sz:";
+    std::string raised;
+    bool anyRaised = false;
+    for (std::size_t at = platform::FindSjis(text, kSizeTag); at != std::string_view::npos;
+         at = platform::FindSjis(text, kSizeTag)) {
+        std::size_t end = at + kSizeTag.size();
+        int size = 0;
+        for (; end < text.size() && qz2d::IsDigit(text[end]); ++end)
+            size = qz2d::AppendDigit(size, text[end]);
+        raised.append(text.substr(0, at + kSizeTag.size()));
+        if (end > at + kSizeTag.size()) {
+            raised.append(std::to_string(qz2d::ToPixel(static_cast<float>(size) * factor)));
+            anyRaised = true;
+        }
+        text.remove_prefix(end);
+    }
+    raised.append(text);
+    return anyRaised ? raised : std::string();
 }
 
 }  // namespace
@@ -68,6 +91,7 @@ void CKazariFont::SetFont(FontSet& font) {
 void CKazariFont::SetText(std::string_view text) {
     m_text = platform::CutToBytes(text, kMaxTextBytes);
     m_extent.reset();
+    m_raisedBy = 0;
 }
 
 int CKazariFont::SetTextF(const char* format, ...) {
@@ -150,16 +174,32 @@ PointF CKazariFont::GetAnchorOffset() const {
             toEdge(m_align & kVerticalMask, kTop, kBottom, m_box->size.height, m_box->pivot.y)};
 }
 
+std::string_view CKazariFont::TextAtScale(PointF& scale) {
+    scale = m_scale;
+    if (!m_sharpWhenRaised || m_marquee || m_scale.x != m_scale.y || m_scale.x <= 1)
+        return m_text;
+    if (m_raisedBy != m_scale.x) {
+        m_raisedText = RaiseSizes(m_text, m_scale.x);
+        m_raisedBy = m_scale.x;
+    }
+    if (m_raisedText.empty())
+        return m_text;
+    scale = {1, 1};
+    return m_raisedText;
+}
+
 void CKazariFont::Draw() {
     if (!m_visible || !m_bound || !m_font)
         return;
     if (m_fitWidth && m_box)
         FitToBox();
+    PointF scale;
+    const std::string_view text = TextAtScale(scale);
     const qz2d::TextOptions options{
         .hAlign = TextAlign::Horizontal(m_align),
         .vAlign = TextAlign::Vertical(m_align),
-        .scaleX = m_scale.x,
-        .scaleY = m_scale.y,
+        .scaleX = scale.x,
+        .scaleY = scale.y,
         .rotation = m_rotation,
         .color = {m_color.r, m_color.g, m_color.b, m_color.a * static_cast<float>(m_opacityPercent) / 100},
         .colorOffset = m_colorOffset,
@@ -168,7 +208,7 @@ void CKazariFont::Draw() {
     const PointF anchor = GetAnchorOffset();
     const float y = m_position.y + m_offset.y + anchor.y;
     if (!m_marquee || !DrawMarquee(y, options))
-        m_font->DrawText(m_position.x + m_offset.x + anchor.x, y, m_priority, m_text, options);
+        m_font->DrawText(m_position.x + m_offset.x + anchor.x, y, m_priority, text, options);
 }
 
 bool CKazariFont::DrawMarquee(float y, qz2d::TextOptions options) {

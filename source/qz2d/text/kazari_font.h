@@ -70,6 +70,9 @@ public:
     void SetColorOffset(const QZ2D::ColorF& offset) { m_colorOffset = offset; }
     /// Without it an update takes only the placeholder's alpha.
     void SetTakeClipColor(bool take) { m_takeClipColor = take; }
+    /// Sets a text that its placeholder raises evenly at the raised size, so that it stays sharp; otherwise the glyphs
+    /// of its own size are stretched. Only the sizes that its markup gives are raised.
+    void SetSharpWhenRaised(bool sharp) { m_sharpWhenRaised = sharp; }
 
     /// An update that finds the placeholder overwrites these.
     void SetPosition(float x, float y) { m_position = {x, y}; }
@@ -97,6 +100,8 @@ private:
     };
 
     void FitToBox();
+    /// The text to draw, and the scale to draw it at.
+    std::string_view TextAtScale(QZ2D::PointF& scale);
     QZ2D::PointF GetAnchorOffset() const;
     /// False, with nothing drawn, when the text fits its box.
     bool DrawMarquee(float y, qz2d::TextOptions options);
@@ -104,6 +109,9 @@ private:
     FontSet* m_font = nullptr;
     std::string m_text;
     std::optional<qz2d::TextBounds> m_extent;
+    /// The text with its sizes raised by the factor, while it is drawn raised.
+    std::string m_raisedText;
+    float m_raisedBy = 0;
 
     const QZ2D::CLayerBase* m_layer = nullptr;
     std::string m_clipName;
@@ -125,6 +133,7 @@ private:
     bool m_bound = true;
     bool m_takeClipColor = true;
     bool m_fitWidth = false;
+    bool m_sharpWhenRaised = false;
 };
 
 /// The names under which the widgets know it. Every one of them hides its placeholder at each update.

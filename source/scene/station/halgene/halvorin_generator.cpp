@@ -199,6 +199,8 @@ bool CHalvorinGeneratorComponent::Init(CoinConsume* payFlow) {
         m_texts[i].SetupOnClip(GetLayer(Selection), kTextPlaces[i].clip, kTextPriority);
         m_texts[i].SetFont(FontEx::GetStaticFontSet());
         m_texts[i].SetAlign(kTextPlaces[i].align);
+        // The card's tiles and the ticket bar raise the figures that the game writes small.
+        m_texts[i].SetSharpWhenRaised(true);
     }
     m_yesNo = std::make_unique<CYesNoWindow>();
     m_yesNo->Initialize(kYesNoPriority);

@@ -67,6 +67,23 @@ TEST_F(TextObjects, NarrowsOnlyWhatIsTooWide) {
     EXPECT_EQ(m_text.GetText().size(), 1022u);
 }
 
+TEST_F(TextObjects, ARaisedTextIsSetAtTheRaisedSizeWhenAskedTo) {
+    m_layer->SetVisible(false);
+    // At 32 "#" is a block of 12 x 32, narrower than the one of 16 stretched twice.
+    FontEx::GetDefaultFont().RegisterExChip(0, 32, '#', 12, 32, 12, std::vector<std::uint8_t>(12 * 32, 255));
+    auto box = test::Named("text_usr", test::Fill({0, 0, 200, 50}, kYellow), 200, 60);
+    box.pose[Channel::ScaleX] = box.pose[Channel::ScaleY] = 2;
+    CKazariFont text;
+    text.SetupOnClip(Show({box, box}), "text_usr", 0, "[sz:16]#");
+    EXPECT_EQ(Ink(FrameOf(text)).Width(), 20);
+    text.SetSharpWhenRaised(true);
+    EXPECT_EQ(Ink(FrameOf(text)).Width(), 12);
+    EXPECT_EQ(Ink(FrameOf(text)).Height(), 32);
+    // A text that gives no size of its own keeps to the stretched glyphs.
+    text.SetText("#");
+    EXPECT_EQ(Ink(FrameOf(text)).Width(), 20);
+}
+
 TEST_F(TextObjects, AMarqueeRestsScrollsAndRestsAgain) {
     // 300 pixels wide. Its left edge shows 50 pixels into the box at first, and again on the copy.
     m_text.SetText("[sp:0][sp:50]#[sp:240]");
