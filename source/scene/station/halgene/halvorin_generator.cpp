@@ -32,6 +32,7 @@
 #include "platform/region.h"
 #include "platform/text/format.h"
 #include "qz2d/text/font_ex.h"
+#include "scene/station/halgene/halgene_item_caption.h"
 #include "sound/ctrl_sound.h"
 #include "sound/voice/voice.h"
 #include "sound/wave/wave_buffer.h"
@@ -51,6 +52,9 @@ constexpr char kMaskedItemSymbol[] = "item_dummy";
 constexpr QZ2D::Priority kPriority = 36;
 constexpr QZ2D::Priority kYesNoPriority = 37;
 constexpr QZ2D::Priority kTextPriority = 40;
+/// In front of the layer of the drawn item.
+constexpr QZ2D::Priority kItemNamePriority = 37;
+constexpr char kItemKindClip[] = "item_name_usr/kind_usr";
 constexpr QZ2D::Priority kMessagePriority = 35;
 constexpr std::uint32_t kArenaPointSource = 13;
 constexpr std::uint32_t kVoiceFrame = 179;
@@ -205,6 +209,8 @@ bool CHalvorinGeneratorComponent::Init(CoinConsume* payFlow) {
     m_yesNo = std::make_unique<CYesNoWindow>();
     m_yesNo->Initialize(kYesNoPriority);
     m_itemPicture.Init(GetLayer(ItemGet), "item_usr");
+    m_itemName.SetupOnClip(GetLayer(ItemGet), "item_name_usr/name_usr", kItemNamePriority);
+    m_itemName.SetFont(FontEx::GetStaticFontSet());
     m_maskedPicture.Init(GetLayer(ItemGet), "item_usr/item_mask_usr");
     m_banner.Init(GetLayer(Selection), "fuda_gene_usr/banner_usr");
     m_runner.Start(this, &CHalvorinGeneratorComponent::StateFuncIdle);
@@ -213,6 +219,7 @@ bool CHalvorinGeneratorComponent::Init(CoinConsume* payFlow) {
 
 void CHalvorinGeneratorComponent::Release() {
     m_texts = {};
+    m_itemName = {};
     if (m_yesNo)
         m_yesNo->Release();
     m_yesNo.reset();
@@ -318,6 +325,7 @@ void CHalvorinGeneratorComponent::Update() {
     m_runner.Update();
     for (CULKazariFontMcOff& text : m_texts)
         text.UpdateFromClip();
+    m_itemName.UpdateFromClip();
     if (m_yesNo)
         m_yesNo->Update();
     if (m_message)
@@ -338,6 +346,7 @@ void CHalvorinGeneratorComponent::Draw() {
         for (CULKazariFontMcOff& text : m_texts)
             text.Draw();
     }
+    m_itemName.Draw();
     m_banner.Update();
     m_itemPicture.Update();
     m_maskedPicture.Update();
@@ -548,6 +557,10 @@ void CHalvorinGeneratorComponent::ShowDrawnItem() {
         m_itemPicture.SetSymbol(kPackage, kMaskedItemSymbol);
     if (m_itemTexture)
         (masked ? m_maskedPicture : m_itemPicture).SetBitmapInfo(m_itemTexture->GetBitmapInfo());
+    const station::HalGeneItemCaption caption = station::DescribeHalGeneItem(m_drawnItem, masked);
+    if (QZ2D::CLayerBase* layer = GetLayer(ItemGet))
+        layer->SetClipTexture(kItemKindClip, caption.kindPicture);
+    m_itemName.SetText("[f:12][sz:36][c:ffffff]" + caption.name);
     if (PlayerItem* item =
             gamedata::GetPlayerItems().FindItem(static_cast<gamedata::ItemType>(m_drawnItem.type), m_drawnItem.id)) {
         if (item->state < gamedata::ItemState::Opened) {

@@ -78,6 +78,8 @@ private:
     PayKind m_payKind = PayKinds::kGeneratorCredit;
     std::uint32_t m_price = 0;
     std::array<CULKazariFontMcOff, 5> m_texts;
+    /// What the drawn item is, over its picture.
+    CULKazariFontMcOff m_itemName;
     std::unique_ptr<CYesNoWindow> m_yesNo;
     std::shared_ptr<CMessageWindow> m_message;
     CHalvorinGeneratorItemTable m_itemTable;
