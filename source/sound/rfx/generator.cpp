@@ -35,7 +35,7 @@ WavePtr CopyWave(const WaveBuffer& wave) {
 class Input {
 public:
     Input(const WavePtr& main, const WavePtr& extra, PaddedMusic music = PaddedMusic::Leave)
-        : m_source(PrepareEffectSource(*main, {}, music)),
+        : m_source(PrepareEffectSource(main, {}, music)),
           m_extra(extra && IsSupported(*extra) ? extra : nullptr),
           m_frames(static_cast<std::uint32_t>(m_source.boostedMusic->GetFrameCount())) {}
 
@@ -77,14 +77,13 @@ public:
             return std::vector(kTrackVersionCount, PadWaveWithSilence(*main));
         const Input input(main, extra);
         SegmentRenderer renderer = Begin(input, timeline);
-        const ConstSamples boosted = input.Boosted().GetSamples();
-        const SourceTrack source(boosted);
+        const SourceTrack source(input.Boosted());
         const WaveBuffer* ownEffect = input.Extra();
 
         // Every version but the plain one is the boosted track where no effect sounds, so each keeps only the
         // blocks in which it differs, rendered in turn over a work copy that holds only the blocks written.
         PatchedWave work(input.BoostedWave(), input.Frames());
-        RenderTarget target(boosted, work);
+        RenderTarget target(work);
         std::array<std::shared_ptr<PatchedWave>, kTrackVersionCount> versions;
         versions[kPlain] = std::make_shared<PatchedWave>(main, input.Frames());
 
@@ -109,7 +108,7 @@ public:
             renderer.ApplyKnobFxList(timeline.knobFxList, source, target, false);
             renderer.CopySongEffectSpans(target, ownEffect, timeline.knobFxList);
             for (const TrackVersion version : {kKnob, kFxAWithKnob, kFxBWithKnob}) {
-                RenderTarget destination(boosted, *versions[version]);
+                RenderTarget destination(*versions[version]);
                 CopySegments(destination, target, timeline.knobFxList);
             }
         }
@@ -133,7 +132,7 @@ public:
             EffectTimeline timeline{.fxListA = PreviewSegments(id, *main, tempo, positions), .tempo = tempo};
             const WavePtr& preview = previews[id + 1] = CopyWave(input.Boosted());
             RenderTarget target(preview->GetSamples());
-            Begin(input, timeline).ApplyFxList(timeline.fxListA, SourceTrack(input.Boosted().GetSamples()), target);
+            Begin(input, timeline).ApplyFxList(timeline.fxListA, SourceTrack(input.Boosted()), target);
         }
         if (input.Extra())
             previews.back() = PadWaveWithSilence(*input.Extra());

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <utility>
+
+#include "sound/wave/spliced_wave.h"
 
 namespace QZSoundLib2017 {
 namespace {
@@ -12,6 +15,73 @@ constexpr float kBoost = 1.2f;
 std::int16_t Boost(std::int16_t sample) {
     using Limits = std::numeric_limits<std::int16_t>;
     return static_cast<std::int16_t>(std::clamp<int>(static_cast<int>(sample * kBoost), Limits::min(), Limits::max()));
+}
+
+/// Samples from the start that two waves read from the same memory, in whole frames.
+std::size_t CountSharedHead(const WaveBuffer& wave, const WaveBuffer& other) {
+    const std::size_t end = std::min(wave.GetDataSize(), other.GetDataSize()) / sizeof(std::int16_t);
+    std::size_t shared = 0;
+    while (shared < end) {
+        const std::span<const std::int16_t> run = wave.GetSampleRun(shared);
+        const std::span<const std::int16_t> otherRun = other.GetSampleRun(shared);
+        if (run.empty() || run.data() != otherRun.data())
+            break;
+        shared += std::min(run.size(), otherRun.size());
+    }
+    const std::size_t channels = std::max<std::size_t>(wave.GetFormat().channels, 1);
+    return std::min(shared, end) / channels * channels;
+}
+
+/// The music boosted last and its boosted copy, held weakly: the copy lives as long as the versions that read it.
+class LastBoost {
+public:
+    /// The last boosted copy and how far it can stand for the boosted `music`; null and 0 when it cannot.
+    std::pair<WavePtr, std::size_t> Find(const WaveBuffer& music) {
+        const std::scoped_lock lock(m_mutex);
+        const WavePtr last = m_music.lock();
+        WavePtr boosted = m_boosted.lock();
+        if (!last || !boosted)
+            return {nullptr, 0};
+        const std::size_t shared = CountSharedHead(music, *last);
+        return {shared > 0 ? std::move(boosted) : nullptr, shared};
+    }
+
+    void Remember(const WavePtr& music, const WavePtr& boosted) {
+        const std::scoped_lock lock(m_mutex);
+        m_music = music;
+        m_boosted = boosted;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::weak_ptr<WaveBuffer> m_music;
+    std::weak_ptr<WaveBuffer> m_boosted;
+};
+
+LastBoost& GetLastBoost() {
+    static LastBoost last;
+    return last;
+}
+
+/// `music` padded and at 1.2 times its level, clipped; from the last boosted copy as far as that reads the same.
+WavePtr BoostMusic(const WavePtr& music) {
+    const auto [last, shared] = GetLastBoost().Find(*music);
+    WavePtr boosted = CreateWaveLike(*music, kEffectTailSeconds * static_cast<int>(music->GetFormat().sampleRate));
+    const std::span<std::int16_t> samples = boosted->GetSamples();
+    const std::size_t musicSamples = std::min(music->GetDataSize() / sizeof(std::int16_t), samples.size());
+    for (std::size_t first = shared; first < musicSamples;) {
+        const std::span<const std::int16_t> run = music->GetSampleRun(first);
+        if (run.empty())
+            break;
+        const std::size_t count = std::min(run.size(), musicSamples - first);
+        std::ranges::transform(run.first(count), samples.begin() + static_cast<std::ptrdiff_t>(first), Boost);
+        first += count;
+    }
+    // Silence that is never written takes no memory, so the new copy costs only what it does not share.
+    if (last)
+        boosted = SplicedWave::Splice(last, shared, boosted);
+    GetLastBoost().Remember(music, boosted);
+    return boosted;
 }
 
 }  // namespace
@@ -30,17 +100,12 @@ WavePtr PadWaveWithSilence(const WaveBuffer& wave) {
     return padded;
 }
 
-EffectSource PrepareEffectSource(const WaveBuffer& music, std::span<const WavePtr> extras, PaddedMusic padded) {
+EffectSource PrepareEffectSource(const WavePtr& music, std::span<const WavePtr> extras, PaddedMusic padded) {
     EffectSource source;
-    source.boostedMusic = PadWaveWithSilence(music);
-    const std::span<std::int16_t> boosted = source.boostedMusic->GetSamples();
-    source.sampleCount = static_cast<std::uint32_t>(boosted.size());
-    if (padded == PaddedMusic::Keep) {
-        source.music = CreateWaveLike(*source.boostedMusic, 0);
-        std::ranges::copy(boosted, source.music->GetSamples().begin());
-    }
-    const std::size_t musicSamples = std::min(music.GetDataSize() / sizeof(std::int16_t), boosted.size());
-    std::ranges::transform(boosted.first(musicSamples), boosted.begin(), Boost);
+    if (padded == PaddedMusic::Keep)
+        source.music = PadWaveWithSilence(*music);
+    source.boostedMusic = BoostMusic(music);
+    source.sampleCount = static_cast<std::uint32_t>(source.boostedMusic->GetDataSize() / sizeof(std::int16_t));
     for (const WavePtr& extra : extras)
         source.extras.push_back(PadWaveWithSilence(*extra));
     return source;

@@ -26,7 +26,10 @@ WavePtr PadWaveWithSilence(const WaveBuffer& wave);
 /// Whether a source holds the padded music beside its boosted copy: only a render that writes over it needs it, and
 /// it is as long as the track.
 enum class PaddedMusic { Keep, Leave };
-EffectSource PrepareEffectSource(const WaveBuffer& music, std::span<const WavePtr> extras,
+/// Where `music` begins with the very samples in memory of the music boosted last, while both are alive, the boosted
+/// copy shares that head with the last one: a track rendered again from a point on while the one before plays shares
+/// its head with it, and so do their boosted copies.
+EffectSource PrepareEffectSource(const WavePtr& music, std::span<const WavePtr> extras,
                                  PaddedMusic padded = PaddedMusic::Keep);
 
 std::span<std::int16_t> GetWaveData(const WaveBuffer& wave);

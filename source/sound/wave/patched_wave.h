@@ -36,6 +36,7 @@ public:
     std::size_t GetDataSize() const override { return m_sampleCount * sizeof(std::int16_t); }
     std::span<const std::int16_t> GetSampleRun(std::size_t first) const override;
 
+    const WaveBuffer& GetBase() const { return *m_base; }
     /// Samples that the wave holds of its own, for what it costs.
     std::size_t GetOwnSampleCount() const;
     std::size_t BlockSampleCount() const { return kBlockFrames * GetFormat().channels; }

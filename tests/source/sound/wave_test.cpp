@@ -129,8 +129,8 @@ TEST(SplicedWave, ReadsEachRenderFromItsPointOnAndSharesWhatCameBefore) {
     EXPECT_EQ(fourth->GetHeldSampleCount(), 2u * (6000 + 500 + 500));
 
     // The effect renderer's padded and boosted copies read it as they read the same samples in one block.
-    const EffectSource pieces = PrepareEffectSource(*third, WrapWaveInVector(third));
-    const EffectSource block = PrepareEffectSource(*CreateWaveFromSamples(44100, 2, CopySamples(*third)), {});
+    const EffectSource pieces = PrepareEffectSource(third, WrapWaveInVector(third));
+    const EffectSource block = PrepareEffectSource(CreateWaveFromSamples(44100, 2, CopySamples(*third)), {});
     EXPECT_EQ(CopySamples(*pieces.music), CopySamples(*block.music));
     EXPECT_EQ(CopySamples(*pieces.boostedMusic), CopySamples(*block.boostedMusic));
     EXPECT_EQ(CopySamples(*pieces.extras.at(0)), CopySamples(*block.music));
@@ -139,7 +139,7 @@ TEST(SplicedWave, ReadsEachRenderFromItsPointOnAndSharesWhatCameBefore) {
 
 TEST(EffectSource, PadsByThirtySecondsAndBoosts) {
     const WavePtr music = CreateWaveFromSamples(44100, 2, test::Samples{30000, -20000, 1001, -30000});
-    const EffectSource source = PrepareEffectSource(*music, WrapWaveInVector(music));
+    const EffectSource source = PrepareEffectSource(music, WrapWaveInVector(music));
     EXPECT_EQ(source.sampleCount, 4u + 30 * 44100 * 2);
     const auto start = [](const WavePtr& wave) {
         return std::vector(wave->GetSamples().begin(), wave->GetSamples().begin() + 5);
@@ -148,10 +148,43 @@ TEST(EffectSource, PadsByThirtySecondsAndBoosts) {
     EXPECT_THAT(start(source.boostedMusic), ElementsAre(32767, -24000, 1201, -32768, 0));
     EXPECT_EQ(source.extras.at(0)->GetDataSize(), source.music->GetDataSize());
     EXPECT_TRUE(WrapWaveInVector(nullptr).empty());
-    const EffectSource boostedOnly = PrepareEffectSource(*music, {}, PaddedMusic::Leave);
+    const EffectSource boostedOnly = PrepareEffectSource(music, {}, PaddedMusic::Leave);
     EXPECT_EQ(boostedOnly.music, nullptr);
     EXPECT_EQ(boostedOnly.sampleCount, source.sampleCount);
     EXPECT_EQ(CopySamples(*boostedOnly.boostedMusic), CopySamples(*source.boostedMusic));
+}
+
+TEST(EffectSource, SharesTheBoostedHeadOfTheTrackBeforeWhileItLives) {
+    const auto render = [](std::size_t frames, std::int16_t value) {
+        return CreateWaveFromSamples(44100, 2, std::vector<std::int16_t>(2 * frames, value));
+    };
+    const auto boosted = [](std::initializer_list<std::pair<std::size_t, std::int16_t>> runs) {
+        std::vector<std::int16_t> samples;
+        for (const auto& [frames, value] : runs)
+            samples.insert(samples.end(), 2 * frames, value);
+        samples.resize(samples.size() + 2 * 30 * 44100);
+        return samples;
+    };
+    // A track, then the same rendered again from frame 6,000 while the first still plays.
+    const WavePtr first = render(10000, 1000);
+    const WavePtr second = SplicedWave::Splice(first, 2 * 6000, render(12000, -20000));
+    EffectSource before = PrepareEffectSource(first, {}, PaddedMusic::Leave);
+    const EffectSource after = PrepareEffectSource(second, {}, PaddedMusic::Leave);
+    EXPECT_EQ(CopySamples(*after.boostedMusic), boosted({{6000, 1200}, {6000, -24000}}));
+    EXPECT_EQ(after.sampleCount, 2u * (12000 + 30 * 44100));
+    EXPECT_EQ(after.boostedMusic->GetSampleRun(0).data(), before.boostedMusic->GetSamples().data());
+    EXPECT_EQ(after.boostedMusic->GetSampleRun(0).size(), 2u * 6000);
+
+    // Rendered once more from frame 8,000, it lends the first's stretch on, though the first copy is gone.
+    before = {};
+    const EffectSource again = PrepareEffectSource(SplicedWave::Splice(second, 2 * 8000, render(9000, 3000)), {});
+    EXPECT_EQ(CopySamples(*again.boostedMusic), boosted({{6000, 1200}, {2000, -24000}, {1000, 3600}}));
+    EXPECT_EQ(again.boostedMusic->GetSampleRun(0).data(), after.boostedMusic->GetSampleRun(0).data());
+
+    // A music that shares nothing with the last has a copy in one block of its own.
+    const EffectSource other = PrepareEffectSource(render(100, 1000), {});
+    EXPECT_EQ(CopySamples(*other.boostedMusic), boosted({{100, 1200}}));
+    EXPECT_FALSE(other.boostedMusic->GetSamples().empty());
 }
 
 /// All that the driver makes of a mono signal, asked for in pieces that do not fit its blocks.

@@ -11,6 +11,14 @@ std::int16_t ToSample(float value) {
 
 }  // namespace
 
+bool SourceTrack::FindRun(std::size_t first) const {
+    if (!m_track)
+        return false;
+    m_run = m_track->GetSampleRun(first);
+    m_runFirst = first;
+    return !m_run.empty();
+}
+
 void SourceTrack::Read(std::int64_t position, std::span<Frame> frames) const {
     for (Frame& frame : frames)
         frame = At(position++);
@@ -60,8 +68,8 @@ void RenderTarget::Read(std::size_t first, std::span<std::int16_t> destination) 
         QZSoundLib2017::ReadSamples(*m_own, first, destination);
         return;
     }
-    const std::size_t count = first < m_base.size() ? std::min(destination.size(), m_base.size() - first) : 0;
-    std::copy_n(m_base.begin() + static_cast<std::ptrdiff_t>(std::min(first, m_base.size())), count,
+    const std::size_t count = first < m_sampleCount ? std::min(destination.size(), m_sampleCount - first) : 0;
+    std::copy_n(m_samples.begin() + static_cast<std::ptrdiff_t>(std::min(first, m_sampleCount)), count,
                 destination.begin());
     std::fill(destination.begin() + static_cast<std::ptrdiff_t>(count), destination.end(), std::int16_t{0});
 }

@@ -52,37 +52,50 @@ inline Frame Mix(Frame dry, Frame processed, float wetFraction) {
     return dry * (1 - wetFraction) + processed * wetFraction;
 }
 
-/// What the effects read: silence outside the track.
+/// What the effects read: silence outside the track, which may be held in one block or in pieces.
 class SourceTrack {
 public:
-    explicit SourceTrack(std::span<const std::int16_t> samples) : m_samples(samples) {}
-    /// A track that is `base` but in the blocks that `own` holds of its own; `own` is as long as `base`.
-    SourceTrack(std::span<const std::int16_t> base, const QZSoundLib2017::PatchedWave& own)
-        : m_samples(base), m_own(&own), m_blockSamples(own.BlockSampleCount()) {}
+    explicit SourceTrack(std::span<const std::int16_t> samples) : m_run(samples), m_sampleCount(samples.size()) {}
+    /// A track read by runs, kept alive by the caller.
+    explicit SourceTrack(const QZSoundLib2017::WaveBuffer& track)
+        : m_track(&track), m_sampleCount(track.GetDataSize() / sizeof(std::int16_t)) {}
+    /// A track that is its base but in the blocks that it holds of its own.
+    explicit SourceTrack(const QZSoundLib2017::PatchedWave& own) : SourceTrack(own.GetBase()) {
+        m_own = &own;
+        m_blockSamples = own.BlockSampleCount();
+        m_sampleCount = own.GetDataSize() / sizeof(std::int16_t);
+    }
 
-    std::int64_t FrameCount() const { return std::ssize(m_samples) / kChannels; }
+    std::int64_t FrameCount() const { return static_cast<std::int64_t>(m_sampleCount / kChannels); }
 
     Frame At(std::int64_t position) const {
         if (position < 0 || position >= FrameCount())
             return {};
         const std::int16_t* const frame = FrameSamples(static_cast<std::size_t>(position) * kChannels);
-        return {static_cast<float>(frame[0]), static_cast<float>(frame[1])};
+        return frame ? Frame{static_cast<float>(frame[0]), static_cast<float>(frame[1])} : Frame{};
     }
 
     void Read(std::int64_t position, std::span<Frame> frames) const;
     Block LoadInputBlock(std::int64_t position) const;
 
 private:
-    /// A block holds whole frames.
+    /// A block holds whole frames, and so does every run of a track. Null where the track holds nothing.
     const std::int16_t* FrameSamples(std::size_t first) const {
         if (m_own) {
             if (const std::int16_t* const block = m_own->FindOwnBlock(first / m_blockSamples))
                 return block + first % m_blockSamples;
         }
-        return &m_samples[first];
+        if (first - m_runFirst >= m_run.size() && !FindRun(first))
+            return nullptr;
+        return &m_run[first - m_runFirst];
     }
+    bool FindRun(std::size_t first) const;
 
-    std::span<const std::int16_t> m_samples;
+    const QZSoundLib2017::WaveBuffer* m_track = nullptr;  ///< Null for a track in one block, which is `m_run`.
+    /// The run of the track last read, from sample `m_runFirst` on.
+    mutable std::span<const std::int16_t> m_run;
+    mutable std::size_t m_runFirst = 0;
+    std::size_t m_sampleCount = 0;
     const QZSoundLib2017::PatchedWave* m_own = nullptr;
     std::size_t m_blockSamples = 0;
 };
@@ -91,12 +104,12 @@ private:
 /// which it holds of its own, so that a version of a long track takes only what its effects reach.
 class RenderTarget {
 public:
-    explicit RenderTarget(std::span<std::int16_t> samples) : m_samples(samples), m_base(samples) {}
-    /// `own` is as long as `base`.
-    RenderTarget(std::span<const std::int16_t> base, QZSoundLib2017::PatchedWave& own) : m_base(base), m_own(&own) {}
+    explicit RenderTarget(std::span<std::int16_t> samples) : m_samples(samples), m_sampleCount(samples.size()) {}
+    explicit RenderTarget(QZSoundLib2017::PatchedWave& own)
+        : m_sampleCount(own.GetDataSize() / sizeof(std::int16_t)), m_own(&own) {}
 
-    std::size_t SampleCount() const { return m_base.size(); }
-    SourceTrack Source() const { return m_own ? SourceTrack(m_base, *m_own) : SourceTrack(m_base); }
+    std::size_t SampleCount() const { return m_sampleCount; }
+    SourceTrack Source() const { return m_own ? SourceTrack(*m_own) : SourceTrack(m_samples); }
     /// Samples from `first` on, as far as they reach.
     void Write(std::size_t first, std::span<const std::int16_t> samples);
     /// Fills `destination` from `first` on; silence past the end.
@@ -104,7 +117,7 @@ public:
 
 private:
     std::span<std::int16_t> m_samples;  ///< Empty where the blocks are held apart.
-    std::span<const std::int16_t> m_base;
+    std::size_t m_sampleCount = 0;
     QZSoundLib2017::PatchedWave* m_own = nullptr;
 };
 
