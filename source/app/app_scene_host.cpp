@@ -18,6 +18,10 @@ void CAppSceneHost::OnSequenceAttach(framework::SceneId id) {
         driver->OnSequenceAttach(id);
 }
 
+void CAppSceneHost::PrepareLoadedGraphics() {
+    ::PrepareLoadedGraphics();
+}
+
 void CAppSceneHost::PreloadFollowerGraphics(framework::SceneId id) {
     ::PreloadFollowerGraphics(id);
 }
