@@ -3,12 +3,15 @@
 #include <utility>
 
 #include "gamedata/node_reader.h"
+#include "gamedata/text/localized_text.h"
 #include "host/zel/log.h"
 #include "platform/files.h"
 
 namespace {
 
 constexpr const char* kPartsPath = "data/others/akaname_parts.xml";
+/// The words in Korean, by the same ids: code page 932 cannot hold them.
+constexpr const char* kKoreanPartsPath = "data/others/akaname_parts.ko.xml";
 constexpr const char* kLogCategory = "CAkaNameGameData::UpdateFromXmlFile";
 
 }  // namespace
@@ -25,6 +28,19 @@ struct CAkaNameGameData::PartsFile {
 };
 
 namespace {
+
+/// Puts the Korean word, ready to draw with its own font, in place of each word that the Korean table has.
+void ReadKoreanWords(AkaNameWordTable& words) {
+    if (CurrentTextLanguage() != TextLanguage::Korean || !FileExists(kKoreanPartsPath))
+        return;
+    const auto tree = CZelProperty::Load(kKoreanPartsPath);
+    for (platform::PropertyNode node : tree.All("/akaname_parts/part")) {
+        int id = 0;
+        std::string korean;
+        if (node.Read("id@", id) && node.Read("word", korean) && !korean.empty() && words.contains(id))
+            words[id] = DecorateText(korean, TextLanguage::Korean);
+    }
+}
 
 CAkaNameGameData::PartsFile ReadPartsFile() {
     CAkaNameGameData::PartsFile file;
@@ -44,6 +60,7 @@ CAkaNameGameData::PartsFile ReadPartsFile() {
         const std::string& word = file.words[id] = gamedata::ReadRegionText(node, "word");
         zel_log_misc(kLogCategory, "load %d=%s", id, word.c_str());
     }
+    ReadKoreanWords(file.words);
     zel_log_misc(kLogCategory, "loaded.");
     file.read = true;
     return file;

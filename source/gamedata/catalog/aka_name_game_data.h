@@ -14,7 +14,8 @@ inline constexpr int kDefaultAkaNamePartId = 10001;
 
 }  // namespace gamedata
 
-/// The words by part id, in code page 932.
+/// The words by part id, in code page 932; in Korea the Korean words, behind their font's tag, where the Korean table
+/// has them.
 using AkaNameWordTable = std::map<int, std::string>;
 
 /// The words from which a player's title is put together. Main thread only.

@@ -140,8 +140,10 @@ void SetUpMusicFont(FontSet& set) {
     set.RegisterPictureGlyphs(kBodySlot);
 }
 
+/// The words read in Korean in Korea, behind the Korean face's tag.
 void SetUpPlayerTitleFont(FontSet& set) {
     set.SetFont(kBodySlot, FontFace::kBody);
+    set.SetFont(kKoreanSlot, FontFace::kKorean, qz2d::Charset::Hangul);
 }
 
 /// The messages read in Korean in Korea, behind the Korean face's tag.

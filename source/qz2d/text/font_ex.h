@@ -60,7 +60,7 @@ bool IsPreloaded();
 
 namespace AkaNameFontUtility {
 
-/// The set for the players' titles; it has slot 12 only.
+/// The set for the players' titles: slot 12, and the Korean face for the words of Korea.
 FontSet& GetFont();
 
 /// Caches the glyphs of the words that titles are made of, once.

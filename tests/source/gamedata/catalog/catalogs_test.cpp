@@ -5,7 +5,9 @@
 #include "gamedata/catalog/catalog_info_game_data.h"
 #include "gamedata/catalog/custom_items.h"
 #include "gamedata/catalog/zedizoz_card_entry.h"
+#include "gamedata/rules/titles.h"
 #include "gamedata/service/common_game_data.h"
+#include "gamedata/text/localized_text.h"
 #include "platform/files.h"
 #include "platform/text/sjis.h"
 #include "platform/worker_pool.h"
@@ -138,14 +140,19 @@ TEST_F(Catalogs, TitlePartsAreInTheRegionsLanguageAndFallBackToEnglish) {
     Boot();
     sandbox.Put("/data/others/akaname_parts.xml", R"(<akaname_parts><part id="1" ja="赤銅の"><word>Copper </word></part>
         <part id="2"><word>Quill</word></part><part id="3" ja=""><word>Heron</word></part></akaname_parts>)");
+    // Korean words of parts that the table lacks add none.
+    sandbox.Put("/data/others/akaname_parts.ko.xml", R"(<akaname_parts><part id="1"><word>적동의 </word></part>
+        <part id="3"><word></word></part><part id="4"><word>혜성</word></part></akaname_parts>)");
+    const std::string korean = DecorateText("적동의 ", TextLanguage::Korean);
     CAkaNameGameData& parts = gamedata::GameData<CAkaNameGameData>();
-    for (const auto& [region, first] : {std::pair{'A', "Copper "}, std::pair{'J', "赤銅の"}}) {
+    for (const auto& [region, first] : {std::pair<char, std::string>{'A', "Copper "}, {'J', "赤銅の"}, {'K', korean}}) {
         SetRegion(region);
         parts.Reset();
         EXPECT_THAT(parts.GetWords(),
                     ElementsAre(testing::Pair(1, first), testing::Pair(2, "Quill"), testing::Pair(3, "Heron")))
             << region;
     }
+    EXPECT_EQ(BuildTitle({1, 2, 0}), korean + "Quill");
 }
 
 TEST_F(Catalogs, AStampIsWithheldUnlessTheServiceExemptsIt) {
