@@ -11,12 +11,12 @@ std::string ReadStoredText(platform::PropertyNode node, std::string_view path, s
     return std::string(platform::CutToBytes(node.GetText(path), maxBytes));
 }
 
-std::string ReadRegionText(platform::PropertyNode node, std::string_view path) {
+std::string ReadRegionText(platform::PropertyNode node, std::string_view path, std::size_t maxBytes) {
     if (platform::IsJapanRegion()) {
-        if (std::string japanese = ReadStoredText(node, "ja@"); !japanese.empty())
+        if (std::string japanese = ReadStoredText(node, "ja@", maxBytes); !japanese.empty())
             return japanese;
     }
-    return ReadStoredText(node, path);
+    return ReadStoredText(node, path, maxBytes);
 }
 
 std::string ReadServiceText(platform::PropertyNode node, std::string_view path, std::size_t maxBytes) {

@@ -19,7 +19,7 @@ inline constexpr std::size_t kMaxTextBytes = 255;
 std::string ReadStoredText(platform::PropertyNode node, std::string_view path, std::size_t maxBytes = kMaxTextBytes);
 /// A stored text of a table in the region's language: in Japan the node's `ja` attribute, where it has one; elsewhere,
 /// and failing that, the English at `path`.
-std::string ReadRegionText(platform::PropertyNode node, std::string_view path);
+std::string ReadRegionText(platform::PropertyNode node, std::string_view path, std::size_t maxBytes = kMaxTextBytes);
 /// A UTF-8 text, converted and cut to the limit; empty when it is missing.
 std::string ReadServiceText(platform::PropertyNode node, std::string_view path, std::size_t maxBytes = kMaxTextBytes);
 /// Replaces `text` by a UTF-8 text, converted. False, with `text` kept, when it is missing, empty

@@ -2,10 +2,15 @@
 
 #include "gamedata/node_reader.h"
 #include "gamedata/switches/event_params.h"
+#include "gamedata/text/localized_text.h"
+#include "platform/files.h"
 
 namespace {
 
 constexpr std::size_t kMaxFieldBytes = 511;
+/// The stamps' titles in Korean, by the same ids: code page 932 cannot hold them.
+constexpr std::string_view kKoreanStampTitlesPath = "/data/others/chat_stamp.ko.xml";
+constexpr std::string_view kStampRoot = "chat_stamp_data";
 
 StampKey ReadKey(platform::PropertyNode node) {
     return node.Get<std::uint16_t>("id");
@@ -17,7 +22,7 @@ ChatStampInfo ReadChatStampNode(platform::PropertyNode node) {
         .filename = gamedata::ReadStoredText(node, "filename", kMaxFieldBytes),
         .filename_se = gamedata::ReadStoredText(node, "filename_se", kMaxFieldBytes),
         .se_index = node.Get<std::uint16_t>("se_index"),
-        .title = gamedata::ReadStoredText(node, "title", kMaxFieldBytes),
+        .title = gamedata::ReadRegionText(node, "title", kMaxFieldBytes),
         .illustrator = gamedata::ReadStoredText(node, "illustrator", kMaxFieldBytes),
     };
 }
@@ -62,7 +67,21 @@ void ChatStampGameData::Reset() {
 }
 
 bool ChatStampGameData::LoadFile(std::string_view path) {
-    return LoadList(m_stamps, path, "chat_stamp_data", ReadChatStampNode);
+    if (!LoadList(m_stamps, path, kStampRoot, ReadChatStampNode))
+        return false;
+    ReadKoreanTitles();
+    return true;
+}
+
+void ChatStampGameData::ReadKoreanTitles() {
+    if (CurrentTextLanguage() != TextLanguage::Korean || !FileExists(kKoreanStampTitlesPath))
+        return;
+    const auto tree = CZelProperty::Load(kKoreanStampTitlesPath);
+    for (platform::PropertyNode node : tree.All(std::string(kStampRoot) + "/info")) {
+        const auto stamp = m_stamps.find(ReadKey(node));
+        if (std::string korean; stamp != m_stamps.end() && node.Read("title", korean) && !korean.empty())
+            stamp->second.title = DecorateText(korean, TextLanguage::Korean);
+    }
 }
 
 std::optional<ChatStampInfo> ChatStampGameData::GetStamp(StampKey key) const {

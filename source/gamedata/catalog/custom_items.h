@@ -27,6 +27,8 @@ struct ChatStampInfo {
     std::string filename;
     std::string filename_se;
     std::uint16_t se_index = 0;
+    /// In the region's language: in Japan the Japanese where the file has it, in Korea the Korean behind its font's
+    /// tag where the Korean table has it, else as stored.
     std::string title;
     std::string illustrator;
 };
@@ -45,6 +47,8 @@ public:
     const std::map<StampKey, ChatStampInfo>& GetStamps() const { return m_stamps; }
 
 private:
+    void ReadKoreanTitles();
+
     std::map<StampKey, ChatStampInfo> m_stamps;
 };
 

@@ -9,6 +9,7 @@
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/registry.h"
+#include "gamedata/text/localized_text.h"
 #include "platform/text/characters.h"
 #include "scene/station/halgene/halgene_item_table.h"
 
@@ -37,13 +38,21 @@ std::string MusicTitle(int musicId) {
     return music ? music->display_title : std::string();
 }
 
+/// A "[" of a stamp's title is no markup; the font tag that leads a Korean title is.
+std::string StampTitleText(const std::string& title) {
+    const std::string koreanTag = DecorateText("", TextLanguage::Korean);
+    if (title.starts_with(koreanTag))
+        return koreanTag + StrReplaceSjis(title.substr(koreanTag.size()), "[", "[[");
+    return StrReplaceSjis(title, "[", "[[");
+}
+
 /// A menu music piece and a frame go by the music that they come from; a stamp by its own title.
 std::string ItemName(const HalGeneItem& item) {
     const int id = static_cast<int>(item.id);
     switch (static_cast<gamedata::ItemType>(item.type)) {
         case gamedata::ItemType::ChatStamp: {
             const std::optional<ChatStampInfo> stamp = gamedata::GameData<ChatStampGameData>().GetStamp(id);
-            return stamp ? StrReplaceSjis(stamp->title, "[", "[[") : std::string();
+            return stamp ? StampTitleText(stamp->title) : std::string();
         }
         case gamedata::ItemType::CustomBgm: return MusicTitle(GetCustomBgmEntry(id).musicId);
         case gamedata::ItemType::CustomQorvan: {

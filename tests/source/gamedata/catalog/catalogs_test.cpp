@@ -172,6 +172,27 @@ TEST_F(Catalogs, AStampIsWithheldUnlessTheServiceExemptsIt) {
     EXPECT_THAT(gamedata::GameData<CustomQorvanInfoGameData>().GetInfo(0).value().relatedMusicIds, ElementsAre(1, 3));
 }
 
+TEST_F(Catalogs, StampTitlesAreInTheRegionsLanguageAndFallBackToEnglish) {
+    sandbox.Put("/data/others/chat_stamp.xml",
+                R"(<chat_stamp_data><info ja="やった！"><id>1</id><title>Yes!</title></info>
+        <info><id>2</id><title>Wait!</title></info><info ja="おやすみ"><id>3</id><title>Good night</title></info>
+        </chat_stamp_data>)");
+    // A Korean title of a stamp that the table lacks adds none.
+    sandbox.Put("/data/others/chat_stamp.ko.xml", R"(<chat_stamp_data><info><id>1</id><title>좋아!</title></info>
+        <info><id>3</id><title></title></info><info><id>4</id><title>잠깐!</title></info></chat_stamp_data>)");
+    for (const auto& [region, first, last] : {std::tuple<char, std::string, std::string>{'A', "Yes!", "Good night"},
+                                              {'J', "やった！", "おやすみ"},
+                                              {'K', DecorateText("좋아!", TextLanguage::Korean), "Good night"}}) {
+        SetRegion(region);
+        Boot();
+        const ChatStampGameData& stamps = gamedata::GameData<ChatStampGameData>();
+        EXPECT_THAT(stamps.GetStamps(), testing::SizeIs(3)) << region;
+        EXPECT_EQ(stamps.GetStamp(1).value().title, first) << region;
+        EXPECT_EQ(stamps.GetStamp(2).value().title, "Wait!") << region;
+        EXPECT_EQ(stamps.GetStamp(3).value().title, last) << region;
+    }
+}
+
 TEST_F(Catalogs, APrintedCardIsReadWithinItsLimits) {
     const auto read = [this](int bright) {
         const std::string info =
