@@ -81,6 +81,14 @@ float Channel(gfx::Color color, int channel) {
     return static_cast<float>(color >> kShifts[channel] & 0xFF) / 255;
 }
 
+/// The point `part` rows of `whole` of the way from `from` to `to`, at the texel row coordinate `v`. Whole numbers of
+/// rows over pixels of the same size come out exact.
+gfx::TexturedVertex Between(const gfx::TexturedVertex& from, const gfx::TexturedVertex& to, float part, float whole,
+                            float v) {
+    const auto at = [&](float a, float b) { return a + (b - a) * part / whole; };
+    return {at(from.x, to.x), at(from.y, to.y), at(from.z, to.z), from.color, from.u, v};
+}
+
 }  // namespace
 
 std::optional<gfx::Rect> UprightPixels(std::span<const gfx::TexturedVertex, kQuadVertices> quad,
@@ -132,6 +140,21 @@ std::optional<gfx::Color> CoveringColor(std::span<const gfx::TexturedVertex, kQu
         result |= static_cast<gfx::Color>(std::lround(value * 255)) << kShifts[channel];
     }
     return result;
+}
+
+std::optional<QuadPair> CutAtRow(std::span<const gfx::TexturedVertex, kQuadVertices> quad, int row, int height) {
+    const gfx::TexturedVertex &origin = quad[0], &across = quad[1], &down = quad[2], &far = quad[5];
+    const gfx::Color color = origin.color;
+    const float v = static_cast<float>(row) / static_cast<float>(height);
+    if (!IsParallelogram(quad) ||
+        !std::ranges::all_of(quad, [&](const auto& vertex) { return vertex.color == color; }) || across.v != origin.v ||
+        far.v != down.v || down.u != origin.u || far.u != across.u || !(origin.v < v) || !(v < down.v))
+        return std::nullopt;
+    const float h = static_cast<float>(height);
+    const float part = static_cast<float>(row) - origin.v * h, whole = (down.v - origin.v) * h;
+    const gfx::TexturedVertex left = Between(origin, down, part, whole, v),
+                              right = Between(across, far, part, whole, v);
+    return QuadPair{origin, across, left, left, across, right, left, right, down, down, right, far};
 }
 
 }  // namespace QZ2D

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -30,5 +31,13 @@ bool LaysTexelsOnPixels(std::span<const gfx::TexturedVertex, kQuadVertices> quad
 /// the area to that colour gives the same pixels. Positions are the device's, with pixel centres on whole numbers.
 std::optional<gfx::Color> CoveringColor(std::span<const gfx::TexturedVertex, kQuadVertices> quad, const gfx::Rect& area,
                                         gfx::Color texel, const gfx::Vec4& multiply, const gfx::Vec4& add);
+
+/// Two quads, each laid out as the player lays a picture.
+using QuadPair = std::array<gfx::TexturedVertex, 2 * kQuadVertices>;
+
+/// The quad cut along the top edge of row `row` of its `height` rows of texels: the part above the row, then the
+/// part from it down. Nothing unless the quad is a parallelogram of one colour whose first edge runs along a row of
+/// its picture and whose second edge runs down it, and the cut lies strictly between its top and its foot.
+std::optional<QuadPair> CutAtRow(std::span<const gfx::TexturedVertex, kQuadVertices> quad, int row, int height);
 
 }  // namespace QZ2D

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -42,6 +43,12 @@ constexpr int kAlpha = 3;
 constexpr gfx::Color kOpaqueAlpha = 0xFF000000;
 /// A rectangle that comes first in a pass and covers at least this part of the target is given a pass of its own.
 constexpr int kPassOfItsOwnShare = 4;
+/// A quad cut at its opaque foot covers at least this share of the target, and the foot this share of its rows.
+constexpr int kCutQuadShare = 8;
+constexpr int kOpaqueFootShare = 4;
+/// How far below the first opaque row a quad is cut: a smooth filter reads a row above where it draws, and a row
+/// more spares the rounding of the cut's texture coordinate.
+constexpr int kCutBelowOpaqueTop = 2;
 constexpr BlendRow kBlends[] = {
     {kBlendNormal, kNormalBlend},
     {kBlendMultiply, {BlendOp::Add, Blend::Zero, Blend::SrcColor}},
@@ -356,17 +363,68 @@ bool CDirectX::ClearsForFirstQuad(const float* stream, int vertexCount, std::uin
     return true;
 }
 
-bool CDirectX::HidesWhatLiesUnder(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) {
+bool CDirectX::BlendsOpaqueTexelsOpaque(std::span<const gfx::TexturedVertex> vertices) const {
     const gfx::RenderState& state = State();
-    const gfx::TexturePtr& texture = state.textures[0];
-    if (!texture || m_blendNumber != kBlendNormal || !state.blend.enabled || state.blend.color != kNormalBlend ||
-        state.blend.alpha != m_alphaBlend || !m_pixelShaders->IsDefaultBound() ||
-        state.vertexConstants[kMultiplyRegister][kAlpha] < 1 || state.pixelConstants[kAddRegister][kAlpha] < 0 ||
-        !std::ranges::all_of(vertices,
-                             [](const auto& vertex) { return (vertex.color & kOpaqueAlpha) == kOpaqueAlpha; }))
+    return state.textures[0] && m_blendNumber == kBlendNormal && state.blend.enabled &&
+           state.blend.color == kNormalBlend && state.blend.alpha == m_alphaBlend && m_pixelShaders->IsDefaultBound() &&
+           state.vertexConstants[kMultiplyRegister][kAlpha] >= 1 && state.pixelConstants[kAddRegister][kAlpha] >= 0 &&
+           std::ranges::all_of(vertices,
+                               [](const auto& vertex) { return (vertex.color & kOpaqueAlpha) == kOpaqueAlpha; });
+}
+
+bool CDirectX::HidesWhatLiesUnder(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) {
+    if (!BlendsOpaqueTexelsOpaque(vertices))
         return false;
-    return FindSampledTexels(primitive, vertices, state.samplers[0], *texture, m_sampledTexels) &&
-           texture->IsOpaqueWithin(m_sampledTexels);
+    const gfx::Texture& texture = *State().textures[0];
+    return FindSampledTexels(primitive, vertices, SamplerOf(primitive, vertices), texture, m_sampledTexels) &&
+           texture.IsOpaqueWithin(m_sampledTexels);
+}
+
+gfx::SamplerState CDirectX::SamplerOf(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const {
+    const gfx::RenderState& state = State();
+    gfx::SamplerState sampler = state.samplers[0];
+    const bool bounded = sampler.minFilter != gfx::Filter::Anisotropic && sampler.magFilter != gfx::Filter::Anisotropic;
+    if (!bounded && primitive == Primitive::TriangleList && vertices.size() == kQuadVertices &&
+        LaysTexelsOnPixels(vertices.first<kQuadVertices>(), state.textures[0]->Width(), state.textures[0]->Height()))
+        sampler.minFilter = sampler.magFilter = gfx::Filter::Linear;
+    return sampler;
+}
+
+std::optional<QuadPair> CDirectX::CutAtOpaqueFoot(Primitive primitive, std::span<const gfx::TexturedVertex> batch) {
+    if (m_ink || m_kept || primitive != Primitive::TriangleList || batch.size() != kQuadVertices || !DrawsInPixels() ||
+        !BlendsOpaqueTexelsOpaque(batch))
+        return std::nullopt;
+    const auto quad = batch.first<kQuadVertices>();
+    const float area =
+        std::abs((quad[1].x - quad[0].x) * (quad[2].y - quad[0].y) - (quad[1].y - quad[0].y) * (quad[2].x - quad[0].x));
+    const gfx::RenderState& state = State();
+    const gfx::Texture& texture = *state.textures[0];
+    const gfx::SamplerState sampler = SamplerOf(primitive, quad);
+    if (area * kCutQuadShare < static_cast<float>(gfx::Area(m_device->GetRenderTarget(0).Bounds())) ||
+        !FindSampledTexels(primitive, quad, sampler, texture, m_sampledTexels) || m_sampledTexels.empty())
+        return std::nullopt;
+    gfx::Rect read = m_sampledTexels.front();
+    for (const gfx::Rect& rect : m_sampledTexels)
+        read = gfx::Union(read, rect);
+    // Opaque from a row down stays opaque from each row below it: halve towards the first.
+    int first = read.top, end = read.bottom;
+    while (first < end) {
+        const int middle = first + (end - first) / 2;
+        const gfx::Rect foot{read.left, middle, read.right, read.bottom};
+        if (texture.IsOpaqueWithin(std::span(&foot, 1)))
+            end = middle;
+        else
+            first = middle + 1;
+    }
+    if ((read.bottom - first) * kOpaqueFootShare < read.Height())
+        return std::nullopt;
+    // The part below reads through the sampler that the whole quad does.
+    auto cut = CutAtRow(quad, first + kCutBelowOpaqueTop, texture.Height());
+    if (!cut ||
+        !FindSampledTexels(primitive, std::span(*cut).last<kQuadVertices>(), sampler, texture, m_sampledTexels) ||
+        !texture.IsOpaqueWithin(m_sampledTexels))
+        return std::nullopt;
+    return cut;
 }
 
 std::optional<gfx::Rect> CDirectX::LeadingRectangle(Primitive primitive,
@@ -454,6 +512,15 @@ void CDirectX::DrawBatch(Primitive primitive, std::span<const gfx::TexturedVerte
     if (batch.empty())
         return;
     const bool unblended = HidesWhatLiesUnder(primitive, batch);
+    if (const auto cut = unblended ? std::nullopt : CutAtOpaqueFoot(primitive, batch)) {
+        DrawPiece(primitive, std::span(*cut).first<kQuadVertices>(), false);
+        DrawPiece(primitive, std::span(*cut).last<kQuadVertices>(), true);
+        return;
+    }
+    DrawPiece(primitive, batch, unblended);
+}
+
+void CDirectX::DrawPiece(Primitive primitive, std::span<const gfx::TexturedVertex> batch, bool unblended) {
     std::optional<PlainRead> plainRead;
     if (unblended && CopiesTexels(primitive, batch))
         plainRead.emplace(State());

@@ -10,6 +10,7 @@
 #include "host/gfx/state.h"
 #include "host/gfx/vertex.h"
 #include "host/vem/callbacks.h"
+#include "qz2d/render/covering_quad.h"
 #include "qz2d/render/effect_block.h"
 #include "qz2d/render/pass_leads.h"
 #include "qz2d/types.h"
@@ -125,14 +126,25 @@ private:
     /// Whether a batch of triangles lies wholly outside the part of the target that the device draws in, so that
     /// leaving it out gives the same pixels. Never while ink is recorded or cells are kept, which see every draw.
     bool ReachesNoPixel(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch) const;
-    /// Draws one batch of a stream, unblended where that gives the same pixels, unless the kept cells hold it.
+    /// Draws one batch of a stream, unblended where that gives the same pixels, unless the kept cells hold it. A
+    /// large picture whose lower rows alone are opaque is drawn as two, those rows unblended.
     void DrawBatch(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch);
+    void DrawPiece(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch, bool unblended);
+    /// A large quad cut where the rows of its picture that it reads are opaque from there down, when they are a
+    /// large part of it and the part below comes out opaque; otherwise nothing. Never while ink is recorded or cells
+    /// are kept, which take each draw as a whole.
+    std::optional<QZ2D::QuadPair> CutAtOpaqueFoot(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch);
     /// Whether the kept cells hold the draw already, so that it is left out.
     bool IsKept(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const;
     /// Whether the draw comes out opaque wherever it lies: the normal blend and the default shader, with opaque
     /// vertices over texels known to be opaque. Blending it gives the pixels it draws, so it may be drawn unblended,
     /// and then a software rasteriser leaves out what it covers.
     bool HidesWhatLiesUnder(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices);
+    /// The sampler of stage 0 as it reads these vertices: a quad that lays its texels on pixels is not shrunk, so any
+    /// filter reads there what a smooth one does.
+    gfx::SamplerState SamplerOf(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const;
+    /// Whether the draw comes out opaque wherever its texels are: all that HidesWhatLiesUnder asks but the texels.
+    bool BlendsOpaqueTexelsOpaque(std::span<const gfx::TexturedVertex> vertices) const;
     /// Whether an opaque picture that `HidesWhatLiesUnder` gives has its texels laid on pixels as they are.
     bool CopiesTexels(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const;
     /// Clears instead of drawing the stream's first quad, when that gives the same pixels.

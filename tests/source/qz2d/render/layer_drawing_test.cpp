@@ -284,6 +284,47 @@ TEST_F(LayerDrawing, ALargePictureThatOpaquePicturesHidLastTimeStaysInThePassAft
     }
 }
 
+TEST_F(LayerDrawing, ALargePictureWhoseLowerRowsAloneAreOpaqueDrawsThemApartUnblended) {
+    constexpr gfx::Color kHalfRed = 0x80FF0000, kBackground = 0xFF0000FF, kBlended = 0xFF80007F;
+    const struct {
+        int opaqueFrom;
+        float scale;
+        bool smooth;
+        bool cut;
+    } cases[] = {
+        {kSize / 2, 1, false, true}, {kSize / 4, 1, false, true},
+        {kSize / 2, 1, true, true},  {kSize / 2, 0.25f, false, false},
+        {kSize, 1, false, false},    {kSize * 7 / 8, 1, false, false},
+        {0, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        gfx::Image image = test::PatternImage(kSize, kSize);
+        for (int y = 0; y < c.opaqueFrom; ++y)
+            for (int x = 0; x < kSize; ++x)
+                image.At(x, y) = kHalfRed;
+        test::TestPackage package;
+        Placement picture = package.AddImage("", image);
+        picture.pose[Channel::ScaleX] = picture.pose[Channel::ScaleY] = c.scale;
+        const LayerPtr layer(Show({picture}, package));
+        if (c.smooth)
+            layer->SetEffectFilter(kSmoothFilter);
+        const gfx::Image drawn = Render(kBackground);
+        qz2d::GetRenderStats().EndFrame();
+        EXPECT_EQ(qz2d::GetRenderStats().Previous().primitives, c.cut ? 4u : 2u) << c.opaqueFrom << " " << c.scale;
+        if (c.scale != 1)
+            continue;
+        // The same pixels either way: the half-transparent rows blended, the opaque ones as they are.
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                if (y < c.opaqueFrom) {
+                    EXPECT_TRUE(IsNearColor(drawn.At(x, y), kBlended, 1)) << std::hex << drawn.At(x, y);
+                } else {
+                    EXPECT_EQ(drawn.At(x, y), image.At(x, y)) << x << "," << y << " from " << c.opaqueFrom;
+                }
+            }
+    }
+}
+
 TEST_F(LayerDrawing, AHookPaintsBetweenTwoPriorities) {
     Show({Span(8, 16, kBlue)}, {}, 120);
     Show({Span(0, 16, kRed)}, {}, 121);

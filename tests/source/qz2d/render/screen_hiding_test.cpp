@@ -65,13 +65,15 @@ TEST_F(ScreenHiding, AMarkedPictureOpaqueOverTheWholeScreenLeavesOutTheLayersUnd
         bool translucent;
         bool marked;
         bool hides;
+        /// The rows under the translucent texel are opaque, so they are drawn apart.
+        std::uint32_t coverDraws = 1;
     } cases[] = {
         {"texel for pixel", At(0, 0), false, true, true},
         {"moved by whole pixels, short of two sides", At(-2, -3), false, true, false},
         {"moved by part of a pixel", At(0.5f, 0), false, true, false},
         {"short of a side", At(1, 0), false, true, false},
         {"magnified", At(-4, -4, 1.5f), false, true, false},
-        {"one texel translucent", At(0, 0), true, true, false},
+        {"one texel translucent", At(0, 0), true, true, false, 2},
         {"translucent as a whole", translucentTint, false, true, false},
         {"not marked", At(0, 0), false, false, false},
     };
@@ -84,7 +86,7 @@ TEST_F(ScreenHiding, AMarkedPictureOpaqueOverTheWholeScreenLeavesOutTheLayersUnd
         const std::uint32_t drawsUncovered = RenderScreen(gfx::kBlack).second;
         m_cover->SetVisible(true);
         // The layer under it takes a draw of its own, which is left out exactly when nothing of it would show.
-        EXPECT_EQ(draws, c.hides ? 1u : 2u);
+        EXPECT_EQ(draws, c.hides ? 1u : 1u + c.coverDraws);
         EXPECT_EQ(drawsUncovered, 1u);
         if (c.hides) {
             EXPECT_TRUE(test::IsNearImage(overBlack, RenderScreen(gfx::kWhite).first, 0));
