@@ -300,6 +300,31 @@ TEST(PlaybackQueue, QueuesTheRaisedReserveOfAWriterThatTheDeviceHoldsBack) {
     EXPECT_LE(run.MostLagFrom(1), 512 + kLagSpread);
 }
 
+TEST(PlaybackQueue, HoldsAWriterBackBeyondItsBlockAndTheReservesRise) {
+    // Room beyond the writer's block: none at first, then the rise of a read that ran the queue dry by 280 frames,
+    // which raises the reserve by four steps of 64. The reader waits for the block and the reserve first.
+    constexpr std::size_t kBlock = 256;
+    constexpr std::size_t kRise = 4 * 64;
+    audio::PlaybackQueue queue(1, kRate);
+    std::vector<float> samples(1024, 0.5f);
+    const auto fill = [&](std::size_t frames) {
+        queue.Write(std::span(samples).first(frames), {});
+        return queue.HasRoomBeyond(kBlock);
+    };
+    EXPECT_TRUE(fill(kBlock));
+    EXPECT_FALSE(fill(1));
+    fill(kBlock + kSteadyReserve - 1 - queue.QueuedFrames());
+    EXPECT_FALSE(queue.ReadyFor(kBlock, {}));
+    fill(1);
+    EXPECT_TRUE(queue.ReadyFor(kBlock, {}));
+    fill(1000 - queue.QueuedFrames());
+    queue.Read(std::span(samples).first(kBlock), {});
+    queue.Read(samples, {});
+    ASSERT_EQ(queue.QueuedFrames(), 0u);
+    EXPECT_TRUE(fill(kBlock + kRise));
+    EXPECT_FALSE(fill(1));
+}
+
 TEST(PlaybackQueue, TellsWhatALateReadLeftFromTheLag) {
     // A device that reads 10 ms late every 4 s finds that much more queued then, and the next read takes it up. The
     // most that a read left shows it in those seconds alone; the lag over the second hardly moves, and the queue
