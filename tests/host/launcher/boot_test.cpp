@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include <CLI/App.hpp>
 #include <CLI/Config.hpp>
 #include <CLI/Formatter.hpp>
@@ -82,18 +86,42 @@ TEST_F(BootTest, KeepsAnOperatorsSettingsAndSuppliesUnsetOnes) {
 // The service knows a cabinet by its serial numbers: one that starts again on another address is still itself, while
 // a cabinet of its own first started on another address differs.
 TEST_F(BootTest, ACabinetKeepsItsSerialNumbersWhenItStartsOnAnotherAddress) {
-    const auto systemId = [this](std::uint8_t last) {
+    const struct {
+        const char* path;
+        std::size_t digits;
+    } serials[] = {{"/env/profile/system_id", 20},
+                   {"/env/profile/hardware_id", 20},
+                   {"/env/profile/license_id", 20},
+                   {"/env/profile/account_id", 20},
+                   {"/env/profile/software_id", 8}};
+    const auto systemId = [&](std::uint8_t last) {
         m_options.address = ZelAddress{127, 0, 0, last};
         const Boot boot(m_options);
-        return zel_env_read_string("/env/profile/system_id").value_or("");
+        std::string all;
+        for (const auto& serial : serials) {
+            const std::string digits = zel_env_read_string(serial.path).value_or("");
+            EXPECT_EQ(digits.size(), serial.digits) << serial.path;
+            EXPECT_EQ(digits.find_first_not_of("0123456789ABCDEF"), std::string::npos) << digits;
+            all += digits;
+        }
+        return all;
     };
     const std::string first = systemId(2);
-    EXPECT_EQ(first.size(), 20u);
     EXPECT_EQ(systemId(3), first);
     m_options.state = m_folder.Path() / "another";
     const std::string second = systemId(3);
     EXPECT_NE(second, first);
     EXPECT_EQ(systemId(2), second);
+    // A kept address that a write cut short left empty is kept anew, from this start's own address.
+    std::vector<std::string> cut;
+    for (const std::uint8_t last : {4, 5}) {
+        m_options.state = m_folder.Path() / ("cut" + std::to_string(last));
+        std::filesystem::create_directories(m_options.state);
+        std::ofstream(m_options.state / "serial_origin").flush();
+        cut.push_back(systemId(last));
+    }
+    EXPECT_NE(cut[0], cut[1]);
+    EXPECT_EQ(systemId(4), cut[1]);
 }
 
 TEST_F(BootTest, LetsTheGameRebuildAnotherRegionsFolder) {
