@@ -187,6 +187,40 @@ TEST(EffectSource, SharesTheBoostedHeadOfTheTrackBeforeWhileItLives) {
     EXPECT_FALSE(other.boostedMusic->GetSamples().empty());
 }
 
+TEST(EffectSource, SharesAMonoTracksHeadToTheFrame) {
+    constexpr std::size_t kTail = 30 * 44100;
+    const auto render = [](std::size_t frames, std::int16_t value) {
+        return CreateWaveFromSamples(44100, 1, std::vector<std::int16_t>(frames, value));
+    };
+    const WavePtr first = render(10000, 1000);
+    const EffectSource before = PrepareEffectSource(first, {}, PaddedMusic::Leave);
+    // A head of one frame is too small a part of the copy to be lent, but its sample is boosted all the same.
+    const struct {
+        std::size_t split;
+        bool lent;
+    } cases[] = {{6001, true}, {1, false}};
+    for (const auto& c : cases) {
+        const EffectSource after =
+            PrepareEffectSource(SplicedWave::Splice(first, c.split, render(12000, -20000)), {}, PaddedMusic::Leave);
+        std::vector<std::int16_t> expected(c.split, 1200);
+        expected.resize(12000, -24000);
+        expected.resize(12000 + kTail);
+        EXPECT_EQ(CopySamples(*after.boostedMusic), expected) << c.split;
+        const std::span<const std::int16_t> head = after.boostedMusic->GetSampleRun(0);
+        EXPECT_EQ(head.data() == before.boostedMusic->GetSamples().data() && head.size() == c.split, c.lent);
+    }
+    // A track of one frame lends it whole; one that shares nothing after it takes not even its first sample from it.
+    const WavePtr one = render(1, 1000);
+    const EffectSource single = PrepareEffectSource(one, {}, PaddedMusic::Leave);
+    const WavePtr grown = SplicedWave::Splice(one, 1, render(100, -20000));
+    const EffectSource longer = PrepareEffectSource(grown, {}, PaddedMusic::Leave);
+    EXPECT_EQ(longer.boostedMusic->GetSampleRun(0).data(), single.boostedMusic->GetSamples().data());
+    const std::vector<std::int16_t> longerSamples = CopySamples(*longer.boostedMusic);
+    EXPECT_THAT(std::span(longerSamples).first(2), ElementsAre(1200, -24000));
+    const EffectSource other = PrepareEffectSource(render(100, 500), {}, PaddedMusic::Leave);
+    EXPECT_EQ(CopySamples(*other.boostedMusic)[0], 600);
+}
+
 /// All that the driver makes of a mono signal, asked for in pieces that do not fit its blocks.
 std::vector<float> RunKit(std::span<const float> input, float pitchRatio, float speed, int sampleRate = 44100,
                           bool steadyPitch = false) {
