@@ -7,6 +7,7 @@
 #include "chart/data/effect_timeline.h"
 #include "chart/reader/nyl_file.h"
 #include "host/zel/log.h"
+#include "host/zel/system.h"
 #include "host/zel/thread.h"
 #include "platform/worker_pool.h"
 #include "sound/banks/bank_ids.h"
@@ -145,6 +146,9 @@ void ConductorImpl::HandOverWithEffects(const char* job) {
             waves.push_back(track->GetWave());
     }
     HandOver(std::move(track), waves.empty() ? std::nullopt : std::optional(std::move(waves)));
+    // The render freed its work, and each piece's hand-over leaves the heap with more of it, which the play and the
+    // result's loads, on other threads, do not take up again.
+    zel::ReturnFreeMemory();
 }
 
 void ConductorImpl::HandOver(std::shared_ptr<const TrackData> track, std::optional<std::vector<WavePtr>> swap) {
