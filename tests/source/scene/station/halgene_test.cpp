@@ -5,9 +5,11 @@
 #include "assets/pictures/loose_pictures.h"
 #include "gamedata/customize/custom_bgm.h"
 #include "gamedata/switches/event_params.h"
+#include "gamedata/text/localized_text.h"
 #include "host/cabinet/faults.h"
 #include "host/zel/env.h"
 #include "platform/region.h"
+#include "scene/station/halgene/halgene_item_caption.h"
 #include "scene/station/halgene/halgene_save_queue.h"
 #include "scene/station/halgene/halvorin_generator.h"
 #include "tests/source/gamedata/rules/rules_fixture.h"
@@ -103,6 +105,53 @@ TEST_F(HalGeneMaskedItems, HideASubMonitorBackgroundWhoseMusicTheRegionMasksUnle
     AddEventParam(EventSwitchId::SUBBG_IGNORE_DISABLE, "220");
     EXPECT_FALSE(station::UsesMaskedItemDisplay({18, 220, 0}));
     EXPECT_TRUE(station::UsesMaskedItemDisplay({18, 247, 0}));
+}
+
+class HalGeneItemCaptions : public test::RulesTest {
+protected:
+    HalGeneItemCaptions() {
+        const std::string koreanTitle = DecorateText("", TextLanguage::Korean) + "Reed [Ko]";
+        sandbox.Put("/data/others/custom_bgm.xml",
+                    "<custom_bgm><piece id=\"4\" file=\"a\" music=\"1099\"/><piece id=\"5\" file=\"b\"/></custom_bgm>");
+        sandbox.Put("/data/others/chat_stamp.xml",
+                    test::Xml("chat_stamp_data",
+                              {{"info", test::Xml({{"id", 3}, {"filename", "a"}, {"title", "Ink [Up]"}})},
+                               {"info", test::Xml({{"id", 6}, {"filename", "b"}, {"title", koreanTitle}})}}));
+        sandbox.Put("/data/others/custom_qorvan.xml",
+                    test::Xml("custom_qorvan_data",
+                              {{"info", test::Xml({{"id", 0}, {"related_music", test::Xml({{"id", 1099}})}})},
+                               {"info", test::Xml({{"id", 1}, {"related_music", ""}})}}));
+        Start(test::MusicXml(1099, test::Xml({{"title_name", "Quill [Song]"}})));
+        gamedata::LoadCustomBgmTable();
+    }
+};
+
+TEST_F(HalGeneItemCaptions, NameTheKindAndWhatTheItemComesFromUnlessTheRegionMasksIt) {
+    const std::string korean = DecorateText("", TextLanguage::Korean);
+    const struct {
+        HalGeneItem item;
+        bool masked;
+        std::string_view kind;
+        std::string name;
+    } cases[] = {
+        {{19, 4, 0}, false, "item_kind_bgm", "Quill [[Song]"},
+        {{19, 4, 0}, true, "item_kind_bgm", ""},
+        {{19, 5, 0}, false, "item_kind_bgm", ""},
+        {{17, 3, 0}, false, "item_kind_stamp", "Ink [[Up]"},
+        {{17, 6, 0}, false, "item_kind_stamp", korean + "Reed [[Ko]"},
+        {{17, 9, 0}, false, "item_kind_stamp", ""},
+        {{20, 0, 0}, false, "item_kind_qorvan", "Quill [[Song]"},
+        {{20, 1, 0}, false, "item_kind_qorvan", ""},
+        {{11, 120, 1}, false, "item_kind_crew", ""},
+        {{18, 2, 0}, false, "item_kind_bg", ""},
+        {{21, 2, 0}, false, "item_kind_bg", ""},
+        {{1, 2, 0}, false, "item_kind_other", ""},
+    };
+    for (const auto& c : cases) {
+        const station::HalGeneItemCaption caption = station::DescribeHalGeneItem(c.item, c.masked);
+        EXPECT_EQ(caption.kindPicture, c.kind) << c.item.type << " " << c.item.id;
+        EXPECT_EQ(caption.name, c.name) << c.item.type << " " << c.item.id;
+    }
 }
 
 class BuiltHalGeneItems : public test::GameDataTest {
