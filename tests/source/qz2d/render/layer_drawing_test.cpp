@@ -256,13 +256,16 @@ TEST_F(LayerDrawing, ALargeUprightPictureThatBeginsAPassIsGivenAPassOfItsOwn) {
 }
 
 TEST_F(LayerDrawing, ALargePictureThatOpaquePicturesHidLastTimeStaysInThePassAfterIt) {
-    // Frame by frame, the ground's pass: its own while nothing is known, then as what hid it the frame before.
+    // Frame by frame, the ground's pass: its own while nothing is known, then as what hid it the frame before. A
+    // cover that lets the ground through hides none of it.
     const struct {
         int coverWidth;
         bool ownPass;
+        bool coverBlended = false;
     } frames[] = {
         {kSize, true},         {kSize, false},         {kSize / 2, false},         {kSize / 2, true},
         {kSize * 3 / 4, true}, {kSize * 3 / 4, false}, {kSize * 3 / 4 - 1, false}, {kSize * 3 / 4 - 1, true},
+        {kSize, true, true},   {kSize, true, true},
     };
     std::optional<gfx::Image> last;
     for (std::size_t n = 0; n < std::size(frames); ++n) {
@@ -270,7 +273,8 @@ TEST_F(LayerDrawing, ALargePictureThatOpaquePicturesHidLastTimeStaysInThePassAft
         test::TestPackage package;
         const Placement ground = package.AddImage("", {kSize, kSize, 0x80FF0000});
         const Placement dot = package.AddImage("", {2, 2, 0x8000FF00});
-        const Placement cover = package.AddImage("", test::PatternImage(width, kSize));
+        const Placement cover = package.AddImage(
+            "", frames[n].coverBlended ? gfx::Image{width, kSize, 0x800000FF} : test::PatternImage(width, kSize));
         const LayerPtr layer(Show({ground, dot, cover}, package));
         m_device->Clear({.color = gfx::kBlack});
         vem_render(vem::RenderScope::Group, kMainScreenGroup);
