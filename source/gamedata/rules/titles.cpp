@@ -7,7 +7,9 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/extend_game_data.h"
+#include "gamedata/text/localized_text.h"
 #include "host/zel/property.h"
+#include "platform/text/markup.h"
 
 namespace {
 
@@ -42,11 +44,41 @@ gamedata::TitleParts GetPlayerTitleParts() {
     return parts;
 }
 
-std::string BuildTitle(const gamedata::TitleParts& parts) {
+namespace {
+
+/// Joins the words of the parts. A word of code page 932 that follows a Korean one goes back to that code page's font.
+std::string JoinWords(const gamedata::TitleParts& parts, bool escaped) {
+    static const std::string koreanTag = DecorateText("", TextLanguage::Korean);
+    static const std::string ownTag = DecorateText("", TextLanguage::English);
     std::string title;
-    for (const int part : parts)
-        title += gamedata::GameData<CAkaNameGameData>().GetWord(part);
+    bool afterKorean = false;
+    for (const int part : parts) {
+        const std::string& word = gamedata::GameData<CAkaNameGameData>().GetWord(part);
+        if (word.empty())
+            continue;
+        const bool korean = word.starts_with(koreanTag);
+        if (!korean && afterKorean)
+            title += ownTag;
+        afterKorean = korean;
+        if (!escaped)
+            title += word;
+        else if (korean)
+            title += koreanTag + platform::EscapeMarkup(std::string_view(word).substr(koreanTag.size()),
+                                                        platform::CodePage::Korean);
+        else
+            title += platform::EscapeMarkup(word);
+    }
     return title;
+}
+
+}  // namespace
+
+std::string BuildTitle(const gamedata::TitleParts& parts) {
+    return JoinWords(parts, false);
+}
+
+std::string BuildTitleMarkup(const gamedata::TitleParts& parts) {
+    return JoinWords(parts, true);
 }
 
 void ApplyExtendTitleParts() {

@@ -19,6 +19,8 @@ using TitleParts = std::array<int, 3>;
 /// A player who has chosen none has the default part.
 gamedata::TitleParts GetPlayerTitleParts();
 std::string BuildTitle(const gamedata::TitleParts& parts);
+/// The same, to draw inside decorated text: a "[" of a word is no markup, the font tag that leads a Korean word is.
+std::string BuildTitleMarkup(const gamedata::TitleParts& parts);
 /// Puts the words back to the file's, then adds those of the service's extended data.
 void ApplyExtendTitleParts();
 

@@ -190,7 +190,7 @@ void ArenaMatchMakePlayerDataView::SetLocationName(std::string_view location) {
 }
 
 void ArenaMatchMakePlayerDataView::SetAppealTitle(std::string_view title) {
-    m_appealTitleText.SetText("[f:12][c:FFFFFFFF][sz:18]" + platform::EscapeMarkup(title));
+    m_appealTitleText.SetText("[f:12][c:FFFFFFFF][sz:18]" + std::string(title));
 }
 
 void ArenaMatchMakePlayerDataView::SetWinStreak(std::int32_t wins) {

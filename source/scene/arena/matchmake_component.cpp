@@ -98,8 +98,9 @@ void ArenaMatchMakeComponent::SetPlayerCard(int number, const gamedata::PlayerDi
     card.SetSkill({record.skillLevel, record.skillNameId, record.skillType, record.skillMedal});
     card.SetKelvance(record.kelvance);
     card.SetLocationName(record.location + " " + GetCabinetHiscoreRankMark(record.hiscoreRank));
-    card.SetAppealTitle(BuildTitle({static_cast<int>(record.titleParts[0]), static_cast<int>(record.titleParts[1]),
-                                    static_cast<int>(record.titleParts[2])}));
+    card.SetAppealTitle(
+        BuildTitleMarkup({static_cast<int>(record.titleParts[0]), static_cast<int>(record.titleParts[1]),
+                          static_cast<int>(record.titleParts[2])}));
     card.SetWinStreak(IsRankedMode(GetBattleProgressData()->requestedKind) ? record.winStreak : 0);
     if (computer)
         card.SetCrewByName(kComputerCrewIcon);

@@ -98,7 +98,7 @@ void MatchingPanelParts::SetLocation(std::string_view location) {
 }
 
 void MatchingPanelParts::SetAppealTitle(std::string_view title) {
-    titleText.SetText("[f:12][c:FFFFFFFF][sz:18]" + platform::EscapeMarkup(title));
+    titleText.SetText("[f:12][c:FFFFFFFF][sz:18]" + std::string(title));
 }
 
 void MatchingPanelParts::SetArenaRank(std::uint32_t rank) {

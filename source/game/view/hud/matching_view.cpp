@@ -152,8 +152,8 @@ private:
         m_ownCard->SetAppealCard(player.appealCardId);
         m_ownCard->SetRank(player.skillLevel, player.skillNameId, player.skillType, player.skillMedal);
         m_ownCard->SetAppealTitle(
-            BuildTitle({static_cast<int>(player.titleParts[0]), static_cast<int>(player.titleParts[1]),
-                        static_cast<int>(player.titleParts[2])}));
+            BuildTitleMarkup({static_cast<int>(player.titleParts[0]), static_cast<int>(player.titleParts[1]),
+                              static_cast<int>(player.titleParts[2])}));
         m_ownCard->SetLocation(MakeLocation(player.location, player.hiscoreRank));
         m_ownCard->SetTitle(player.creatorItemMask);
         m_ownCard->SetArenaRank(player.arenaRank);

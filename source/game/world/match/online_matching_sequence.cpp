@@ -68,27 +68,28 @@ bool IsShopMatching(int kind) {
 
 Event::RivalJoined MakeJoinEvent(int hostId, const gamedata::PlayerDisplayData& record, bool computer) {
     const bool supporter = record.proTeamId == 0 && record.supportTeamId != 0;
-    return {.playerId = hostId,
-            .appealCardId = record.appealCardId,
-            .name = record.name,
-            .location = record.location,
-            .appealTitle = BuildTitle({static_cast<int>(record.titleParts[0]), static_cast<int>(record.titleParts[1]),
-                                       static_cast<int>(record.titleParts[2])}),
-            .difficulty = record.difficulty,
-            .skillLevel = static_cast<std::int8_t>(record.skillLevel),
-            .skillNameId = static_cast<std::int8_t>(record.skillNameId),
-            .skillType = record.skillType,
-            .skillClearLevel = record.skillMedal,
-            .crewId = record.crewId,
-            .crewVariant = record.crewExp,
-            .cabinetHiscoreRank = record.hiscoreRank,
-            .creatorItemMask = record.creatorItemMask,
-            .gauge = GaugeTypeToKindLevel(record.gaugeType),
-            .kelvance = static_cast<std::int32_t>(record.kelvance),
-            .arenaRank = record.arenaRank,
-            .isComputer = computer,
-            .teamLogoId = record.proTeamId != 0 ? record.proTeamId : record.supportTeamId,
-            .isSupporter = supporter};
+    return {
+        .playerId = hostId,
+        .appealCardId = record.appealCardId,
+        .name = record.name,
+        .location = record.location,
+        .appealTitle = BuildTitleMarkup({static_cast<int>(record.titleParts[0]), static_cast<int>(record.titleParts[1]),
+                                         static_cast<int>(record.titleParts[2])}),
+        .difficulty = record.difficulty,
+        .skillLevel = static_cast<std::int8_t>(record.skillLevel),
+        .skillNameId = static_cast<std::int8_t>(record.skillNameId),
+        .skillType = record.skillType,
+        .skillClearLevel = record.skillMedal,
+        .crewId = record.crewId,
+        .crewVariant = record.crewExp,
+        .cabinetHiscoreRank = record.hiscoreRank,
+        .creatorItemMask = record.creatorItemMask,
+        .gauge = GaugeTypeToKindLevel(record.gaugeType),
+        .kelvance = static_cast<std::int32_t>(record.kelvance),
+        .arenaRank = record.arenaRank,
+        .isComputer = computer,
+        .teamLogoId = record.proTeamId != 0 ? record.proTeamId : record.supportTeamId,
+        .isSupporter = supporter};
 }
 
 }  // namespace

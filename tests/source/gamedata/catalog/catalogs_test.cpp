@@ -152,7 +152,11 @@ TEST_F(Catalogs, TitlePartsAreInTheRegionsLanguageAndFallBackToEnglish) {
                     ElementsAre(testing::Pair(1, first), testing::Pair(2, "Quill"), testing::Pair(3, "Heron")))
             << region;
     }
-    EXPECT_EQ(BuildTitle({1, 2, 0}), korean + "Quill");
+    // A word of code page 932 after a Korean one goes back to its own font; to draw, a word's "[" is no markup.
+    EXPECT_EQ(BuildTitle({1, 2, 0}), korean + "[f:12]Quill");
+    parts.SetWord(2, "[Q]");
+    EXPECT_EQ(BuildTitleMarkup({1, 2, 0}), korean + "[f:12][[Q]");
+    EXPECT_EQ(BuildTitleMarkup({2, 1, 0}), "[[Q]" + korean);
 }
 
 TEST_F(Catalogs, AStampIsWithheldUnlessTheServiceExemptsIt) {
