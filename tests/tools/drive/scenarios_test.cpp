@@ -542,6 +542,11 @@ TEST_F(Driver, AMembersSecondWalkOfAMapTakesTheShortFormThatTheServiceKeeps) {
     DriveVisits("events/adventure_from_title", {"1_first_walk.visit", "2_short_walk.visit"});
 }
 
+// A member who wins the ranked arena battle three credits running is told of the streak on the third total result.
+TEST_F(Driver, AMembersThirdArenaWinInARowNamesItsStreak) {
+    DriveVisits("credit/arena_win_streak", {"1_first_win.visit", "2_second_win.visit", "3_third_win.visit"});
+}
+
 // One cabinet, switched off between two visits of the same pass: what the first stored, the second finds.
 TEST_F(Driver, APassKeepsItsNameScoresAndOptionsThroughARestart) {
     DriveVisits("credit/two_visits", {"1_new_card.visit", "2_same_card.visit"});
