@@ -118,7 +118,7 @@ SwapChainPtr GlDevice::CreateSwapChain(display::Window& window, int width, int h
             ClearHeldBack();
         m_drawsInPass = 0;
         m_backend->textures.ReleaseUnowned();
-        m_backend->uploader.DeleteReleased();
+        m_backend->uploader.DeleteSomeReleased();
         if (screen == display::Screen::Main)
             m_filter.EndFrame();
     };

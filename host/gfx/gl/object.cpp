@@ -2,33 +2,51 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "host/zel/allocation_tally.h"
 
 namespace gfx::gl {
 
-void ReleaseQueue::Add(ObjectKind kind, unsigned name) {
+void ReleaseQueue::Add(ObjectKind kind, unsigned name, std::size_t bytes) {
     const std::scoped_lock lock(m_mutex);
-    m_entries.push_back({kind, name});
+    m_entries.push_back({kind, name, bytes});
 }
 
 void ReleaseQueue::DeleteAll() {
     const std::scoped_lock lock(m_mutex);
     const zel::GraphicsDriverCalls driver;
-    for (const Entry& entry : m_entries) {
-        if (entry.kind == ObjectKind::Texture)
-            glDeleteTextures(1, &entry.name);
-        else
-            glDeleteRenderbuffers(1, &entry.name);
-    }
+    for (const Entry& entry : m_entries)
+        Delete(entry);
     m_entries.clear();
+}
+
+void ReleaseQueue::DeleteOldest(std::size_t budget) {
+    const std::scoped_lock lock(m_mutex);
+    const zel::GraphicsDriverCalls driver;
+    std::size_t spent = 0;
+    auto next = m_entries.begin();
+    while (next != m_entries.end() && (next == m_entries.begin() || next->bytes <= budget - spent)) {
+        spent += std::min(next->bytes, budget);
+        Delete(*next++);
+    }
+    // Erasing moves the rest down and keeps the storage, so that steady frames allocate nothing.
+    m_entries.erase(m_entries.begin(), next);
+}
+
+void ReleaseQueue::Delete(const Entry& entry) {
+    if (entry.kind == ObjectKind::Texture)
+        glDeleteTextures(1, &entry.name);
+    else
+        glDeleteRenderbuffers(1, &entry.name);
 }
 
 void Object::Create(ObjectKind kind, std::shared_ptr<ReleaseQueue> owner) {
     Release();
     m_owner = std::move(owner);
     m_kind = kind;
+    m_bytes = 0;
     const zel::GraphicsDriverCalls driver;
     if (kind == ObjectKind::Texture)
         glGenTextures(1, &m_name);
@@ -38,7 +56,7 @@ void Object::Create(ObjectKind kind, std::shared_ptr<ReleaseQueue> owner) {
 
 void Object::Release() {
     if (m_owner)
-        m_owner->Add(m_kind, m_name);
+        m_owner->Add(m_kind, m_name, m_bytes);
 }
 
 }  // namespace gfx::gl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -11,14 +12,19 @@ enum class ObjectKind { Texture, Renderbuffer };
 /// Collects the objects that any thread has let go of, for the device's thread to delete.
 class ReleaseQueue {
 public:
-    void Add(ObjectKind kind, unsigned name);
+    void Add(ObjectKind kind, unsigned name, std::size_t bytes);
     void DeleteAll();
+    /// The oldest objects first: always one, then each further one whose bytes still fit within the budget.
+    void DeleteOldest(std::size_t budget);
 
 private:
     struct Entry {
         ObjectKind kind;
         unsigned name;
+        std::size_t bytes;
     };
+
+    static void Delete(const Entry& entry);
 
     std::mutex m_mutex;
     std::vector<Entry> m_entries;
@@ -35,6 +41,8 @@ public:
     /// On the device's thread.
     void Create(ObjectKind kind, std::shared_ptr<ReleaseQueue> owner);
 
+    /// The device memory that the object holds, for the queue that deletes it to pace itself.
+    void SetBytes(std::size_t bytes) { m_bytes = bytes; }
     bool BelongsTo(const ReleaseQueue& owner) const { return m_owner.get() == &owner; }
     unsigned Name() const { return m_name; }
 
@@ -44,6 +52,7 @@ private:
     std::shared_ptr<ReleaseQueue> m_owner;
     ObjectKind m_kind = ObjectKind::Texture;
     unsigned m_name = 0;
+    std::size_t m_bytes = 0;
 };
 
 }  // namespace gfx::gl

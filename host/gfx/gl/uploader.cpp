@@ -52,6 +52,7 @@ constexpr std::size_t kZeroBytes = std::size_t{4096} * 4096 * sizeof(Color);
 
 constexpr std::size_t kAlphaByte = 3;
 constexpr std::uint8_t kOpaque = 0xFF;
+constexpr std::size_t kDepthStencilTexelBytes = 4;
 
 std::vector<std::uint8_t> WithOpaqueAlpha(Bytes texels) {
     std::vector<std::uint8_t> opaque(texels.begin(), texels.end());
@@ -124,6 +125,13 @@ private:
     std::vector<std::uint8_t> m_converted;
 };
 
+std::size_t LevelBytes(const Texture& texture) {
+    std::size_t bytes = 0;
+    for (int level = 0; level < texture.LevelCount(); ++level)
+        bytes += BlocksOf(texture.Desc().format).Bytes(texture.Bounds(level));
+    return bytes;
+}
+
 /// Gives every level its first contents: the shadow, a patch that covers it, or zeros, of which there are enough for
 /// level 0.
 void DefineLevels(Texture& texture, TexelWriter& writer, Bytes zeros) {
@@ -177,6 +185,8 @@ unsigned Uploader::Prepare(DepthStencil& surface) {
         storage.uniformStencil.reset();
         glBindRenderbuffer(GL_RENDERBUFFER, storage.object.Name());
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, surface.Bounds().right, surface.Bounds().bottom);
+        storage.object.SetBytes(static_cast<std::size_t>(surface.Bounds().right) * surface.Bounds().bottom *
+                                kDepthStencilTexelBytes);
     }
     return storage.object.Name();
 }
@@ -206,6 +216,8 @@ void Uploader::Upload(Texture& texture) {
     TexelWriter writer(texture.Desc().format);
     if (isNew)
         DefineLevels(texture, writer, Zeros(BlocksOf(texture.Desc().format).Bytes(texture.Bounds(0))));
+    if (isNew)
+        storage.object.SetBytes(LevelBytes(texture));
     SendShadowRows(texture, writer);
     for (const auto& patch : std::exchange(storage.patches, {}))
         writer.Replace(patch.level, patch.rect, patch.bytes);

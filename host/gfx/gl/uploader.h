@@ -19,6 +19,9 @@ constexpr bool HoldsAlphaAtOne(Format format) {
     return format == Format::X8R8G8B8;
 }
 
+/// How much device memory of released objects one frame gives back.
+constexpr std::size_t kReleasedBytesPerFrame = std::size_t{8} << 20;
+
 /// Gives textures and stencil surfaces their OpenGL objects and keeps those up to date.
 class Uploader {
 public:
@@ -36,6 +39,8 @@ public:
 
     void GenerateMips(Texture& texture);
     void DeleteReleased() { m_released->DeleteAll(); }
+    /// Once a frame: spreads the cost of giving back a large release over several frames.
+    void DeleteSomeReleased() { m_released->DeleteOldest(kReleasedBytesPerFrame); }
 
 private:
     void Upload(Texture& texture);
