@@ -18,10 +18,6 @@ void CAppSceneHost::OnSequenceAttach(framework::SceneId id) {
         driver->OnSequenceAttach(id);
 }
 
-void CAppSceneHost::PrepareLoadedGraphics() {
-    ::PrepareLoadedGraphics();
-}
-
 void CAppSceneHost::PreloadFollowerGraphics(framework::SceneId id) {
     ::PreloadFollowerGraphics(id);
 }

@@ -4,11 +4,7 @@
 #include <vector>
 
 #include "gamedata/stage/stage_result_game_data.h"
-#include "host/gfx/capture.h"
-#include "host/gfx/device.h"
 #include "qz2d/packages/package_loading.h"
-#include "qz2d/render/render_context.h"
-#include "qz2d/text/font_ex.h"
 
 namespace {
 
@@ -66,16 +62,6 @@ std::span<const framework::SceneId> GetFollowerIds(framework::SceneId id) {
 }
 
 }  // namespace app
-
-void PrepareLoadedGraphics() {
-    const CDirectX& context = qz2d::GetRenderContext();
-    if (!context.HasDevice() || !gfx::IsScreenDrawing())
-        return;
-    gfx::Device& device = context.GetDevice();
-    GraphicUtility::PrepareLoadedPages(device);
-    for (const gfx::TexturePtr& glyphs : FontEx::ListMainScreenChipTextures())
-        device.PrepareTexture(glyphs);
-}
 
 void PreloadFollowerGraphics(framework::SceneId id) {
     for (const framework::SceneId follower : app::GetFollowerIds(id)) {

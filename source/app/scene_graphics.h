@@ -12,9 +12,6 @@ std::span<const framework::SceneId> GetFollowerIds(framework::SceneId id);
 
 }  // namespace app
 
-/// While the screens are drawn, gives the pages of the packages read so far and the main screen's glyph textures their
-/// storage in the device, so that the frames after a scene's first do not make it as they first draw them.
-void PrepareLoadedGraphics();
 void PreloadFollowerGraphics(framework::SceneId id);
 /// Queues the scene's packages, charged to it, and does not wait for them.
 void LoadProcessGraphics(framework::SceneId id);

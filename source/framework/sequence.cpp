@@ -92,7 +92,6 @@ bool CSequence::AttachOnRequest(const framework::SceneValue& param) {
 
     zel_log_info("Attach", "out %s", name.c_str());
     LeaveBreadcrumb("OA out " + name);
-    GetHost().PrepareLoadedGraphics();
     GetHost().PreloadFollowerGraphics(GetId());
     return attached;
 }

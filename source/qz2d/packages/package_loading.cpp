@@ -6,8 +6,6 @@
 #include <set>
 #include <utility>
 
-#include "host/gfx/device.h"
-#include "host/vem/vem.h"
 #include "host/zel/log.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/diagnostics/shutter_log.h"
@@ -18,7 +16,6 @@
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/thread_loader.h"
-#include "qz2d/render/texture_registry.h"
 
 using QZ2D::CFileData;
 
@@ -203,16 +200,6 @@ bool LoadIfsOfLevel(int level) {
 
 bool IsIfsLoaded(int package) {
     return IsPackageNumber(package) && FindIfsFileData(package);
-}
-
-void PrepareLoadedPages(gfx::Device& device) {
-    for (const CFileData* package : QZ2D::ListFileData()) {
-        if (!package->IsLoaded())
-            continue;
-        vem::PageRecord page;
-        for (int index = 0; vem_utils_get_texture_page(&page, package->GetPackageId(), index) == vem::kOk; ++index)
-            device.PrepareTexture(GetPlayerTextureTable().Find(page.textureId));
-    }
 }
 
 bool ReleaseIfs(std::string_view path) {

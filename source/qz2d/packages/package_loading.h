@@ -9,9 +9,6 @@
 namespace QZ2D {
 class CFileData;
 }
-namespace gfx {
-class Device;
-}
 
 /// How the game loads and releases graphics packages, by catalogue number or by a path below "/data/graphics/".
 /// Any thread but the loader's may call; a call that waits is fatal after a minute without an answer.
@@ -67,9 +64,6 @@ bool LoadIfsOfLevel(int level);
 
 /// Waits for the package if it is being read at this moment.
 bool IsIfsLoaded(int package);
-/// Gives every page of the packages read so far its storage in the device now, not in the frame that first draws it.
-/// The device's thread only.
-void PrepareLoadedPages(gfx::Device& device);
 
 // Each release waits until it is done, and is true when it took something from an owner. All but the release by owner
 // also cancel matching loads that still wait.

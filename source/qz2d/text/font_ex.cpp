@@ -236,14 +236,6 @@ void FontEx::DiscardQueuedTexts() {
         font->IfCreated([](FontSet& set) { set.EndFrame(); });
 }
 
-std::vector<gfx::TexturePtr> FontEx::ListMainScreenChipTextures() {
-    auto& [mainScreen, subScreen, music, playerTitles, location, appealMessages] = Fonts();
-    std::vector<gfx::TexturePtr> textures;
-    for (StaticFont* font : {&mainScreen, &music, &playerTitles, &location, &appealMessages})
-        font->IfCreated([&](FontSet& set) { textures.push_back(set.GetChipTexture()); });
-    return textures;
-}
-
 void FontEx::ReleaseStaticFontSets() {
     GetMusicPreload().Wait();
     auto& [mainScreen, subScreen, music, playerTitles, location, appealMessages] = Fonts();

@@ -35,9 +35,6 @@ void ReloadPictureGlyphs();
 
 /// Drops what was queued for a screen that was not drawn.
 void DiscardQueuedTexts();
-/// The glyph textures of the sets made so far that draw on the main screen, for the device to give them their storage
-/// before a frame draws with them.
-std::vector<gfx::TexturePtr> ListMainScreenChipTextures();
 void ReleaseStaticFontSets();
 
 }  // namespace FontEx

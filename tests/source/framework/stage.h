@@ -61,7 +61,6 @@ protected:
 
     bool IsTestSwitchPressed() override { return m_testSwitch; }
     void OnSequenceAttach(framework::SceneId) override {}
-    void PrepareLoadedGraphics() override {}
     void PreloadFollowerGraphics(framework::SceneId) override {}
     void ReleaseOwnedGraphics(framework::SceneId) override {}
     void LoadCommonGraphics() override {}

@@ -5,8 +5,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "host/gfx/storage.h"
-#include "host/vem/vem.h"
 #include "host/zel/fs.h"
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_catalogue.h"
@@ -71,20 +69,6 @@ TEST_F(PackageLoading, APackageStaysUntilItsLastOwnerReleasesIt) {
     EXPECT_TRUE(package->IsLoaded());
     EXPECT_TRUE(ReleaseIfsOfOwner(kSelect));
     EXPECT_FALSE(FindFileData("a.ifs"));
-}
-
-TEST_F(PackageLoading, PreparingGivesTheLoadedPagesTheirStorage) {
-    const QZ2D::CFileData* package = LoadIfsByPath("a.ifs", qz2d::kIfsGroupScene);
-    ASSERT_TRUE(package);
-    vem::PageRecord page;
-    ASSERT_EQ(vem_utils_get_texture_page(&page, package->GetPackageId(), 0), vem::kOk);
-    const gfx::TexturePtr texture = GetPlayerTextureTable().Find(page.textureId);
-    ASSERT_TRUE(texture);
-    ASSERT_FALSE(texture->GetStorage().patches.empty());
-
-    PrepareLoadedPages(*m_device);
-    EXPECT_TRUE(texture->GetStorage().patches.empty());
-    EXPECT_FALSE(texture->GetStorage().changed);
 }
 
 TEST_F(PackageLoading, ALoadQueuedTwiceIsHeldOnce) {
