@@ -30,6 +30,10 @@ constexpr float kSnapGrace = 0.04f;
 constexpr float kTurnGrace = 0.08f;
 constexpr float kSlamGrace = 0.08f;
 
+/// The plan of a cursor on no laser. Made as the program starts, so that the first frame that asks for it does not
+/// register its end then.
+const LaserPlan kNoPlan;
+
 std::int64_t ToWholeMs(float seconds) {
     return static_cast<std::int64_t>(seconds * 1000.0f);
 }
@@ -174,7 +178,6 @@ void GameInputTumamiCursor::StateFollowLaser() {
 }
 
 const LaserPlan& GameInputTumamiCursor::Plan() const {
-    static const LaserPlan kNoPlan;
     return m_shape ? m_shape->plan : kNoPlan;
 }
 
