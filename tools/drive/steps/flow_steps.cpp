@@ -69,14 +69,18 @@ void StartSceneWith(Session& session, const Arguments& arguments) {
     session.StartScene(ToSceneId(arguments[0]), [param = ToInt(arguments[1])] { return framework::SceneValue(param); });
 }
 
-/// A member who has played before, with blocks to spend, and the music that the list opens on.
+/// A member who has played before, with blocks to spend (and packets, where the step names them), and the music that
+/// the list opens on.
 void StartSceneAsMember(Session& session, const Arguments& arguments) {
+    constexpr std::size_t kArgumentsWithPackets = 4;
     session.StartScene(ToSceneId(arguments[0]), [&] {
         LogInMemberCard();
         PlayerInfo& player = gamedata::GetPlayerInfo();
         player.playCount = 1;
         player.gamecoinBlock = static_cast<std::uint32_t>(ToInt(arguments[1]));
-        gamedata::GetPlayerSettings().lastMusicId = ToInt(arguments[2]);
+        if (arguments.size() == kArgumentsWithPackets)
+            player.gamecoinPacket = static_cast<std::uint32_t>(ToInt(arguments[2]));
+        gamedata::GetPlayerSettings().lastMusicId = ToInt(arguments.back());
         // Seen already, so that the list opens on the stored folder.
         gamedata::SetPlayerParam(gamedata::Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
         return framework::SceneValue();
@@ -241,6 +245,7 @@ constexpr Step kSteps[] = {
     {.form = "wait log TEXT", .run = WaitLog, .readsLog = true},
     {"wait FRAMES", WaitFrames},
     {"start scene SCENE with NUMBER", StartSceneWith},
+    {"start scene SCENE as member with BLOCKS blocks and PACKETS packets on MUSIC", StartSceneAsMember},
     {"start scene SCENE as member with BLOCKS blocks on MUSIC", StartSceneAsMember},
     {"start scene SCENE as guest on MUSIC", StartSceneAsGuest},
     {"start scene SCENE as prism-break member with ENERGY energy", StartSceneAsPrismBreakMember},
