@@ -138,12 +138,15 @@ protected:
         return m_folder.Path() / ("report_" + std::to_string(cabinet) + ".json");
     }
 
+    /// The stages of a cabinet's report, in the order played.
+    JsonValue::Array Stages(std::size_t cabinet) const {
+        const std::optional<std::string> text = drive::ReadHostFile(ReportPath(cabinet));
+        return text ? JsonValue::Parse(*text).AsObject().at("stages").AsArray() : JsonValue::Array{};
+    }
+
     /// The fields of the last stage of a cabinet's report.
     JsonValue::Object LastStage(std::size_t cabinet) const {
-        const std::optional<std::string> text = drive::ReadHostFile(ReportPath(cabinet));
-        if (!text)
-            return {};
-        const JsonValue::Array stages = JsonValue::Parse(*text).AsObject().at("stages").AsArray();
+        const JsonValue::Array stages = Stages(cabinet);
         return stages.empty() ? JsonValue::Object{} : stages.back().AsObject();
     }
 
@@ -478,6 +481,26 @@ TEST_F(CabinetPair, TwoCabinetsPlayAnArenaFreeMatch) {
 TEST_F(CabinetPair, TwoCabinetsShowTheArenaSetsTotals) {
     const fs::path standings = ScenarioFolder() / "credit/arena_standings";
     DriveCabinets({standings / "leader.group", standings / "chaser.group"});
+}
+
+// Two cabinets meet in the single battle and play its three tracks: both play the same charts, each shows the other's
+// score as the other made it, and both end the set alike (the scenario).
+TEST_F(CabinetPair, TwoCabinetsPlayASingleBattleAndAgreeOnEveryTrack) {
+    const fs::path scenario = ScenarioFolder() / "credit/single_battle_pair.pair";
+    DriveCabinets({scenario, scenario}, true);
+    const JsonValue::Array host = Stages(0);
+    const JsonValue::Array guest = Stages(1);
+    ASSERT_EQ(host.size(), 3u);
+    ASSERT_EQ(guest.size(), 3u);
+    for (std::size_t track = 0; track < host.size(); ++track) {
+        const JsonValue::Object& own = host[track].AsObject();
+        const JsonValue::Object& other = guest[track].AsObject();
+        EXPECT_EQ(own.at("music").AsInt(), other.at("music").AsInt()) << track;
+        EXPECT_EQ(own.at("chart").AsInt(), other.at("chart").AsInt()) << track;
+        EXPECT_EQ(own.at("partners").AsInt(), 1) << track;
+        EXPECT_EQ(own.at("score").AsInt(), other.at("partner_score").AsInt()) << track;
+        EXPECT_EQ(other.at("score").AsInt(), own.at("partner_score").AsInt()) << track;
+    }
 }
 
 // Three cabinets vote 1, 1 and 0: every one of them plays by the point rule.

@@ -20,6 +20,7 @@
 #include "gamedata/stage/countdown.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "gamedata/text/localized_text.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "network/peer/network_system.h"
@@ -63,6 +64,7 @@ constexpr int kConnectEndSound = 4;
 constexpr int kBannerSound = 3;
 constexpr gamedata::TextId kConnectText = gamedata::TextId::WaitingForOpponents;
 constexpr std::size_t kTeamColourCount = 9;
+constexpr char kLogCategory[] = "CResultAllComponentSingleBattle";
 
 /// By team number; 0 is no colour.
 constexpr std::array<std::uint32_t, kTeamColourCount> kTeamColours = {
@@ -87,6 +89,10 @@ const char* BannerSymbol(Outcome outcome) {
 
 const char* VictoryMark(Outcome outcome) {
     return outcome == Outcome::Win ? "syouhai_win" : outcome == Outcome::Lose ? "syouhai_lose" : "syouhai_draw";
+}
+
+const char* OutcomeName(Outcome outcome) {
+    return outcome == Outcome::Win ? "win" : outcome == Outcome::Lose ? "loss" : "draw";
 }
 
 Outcome Opposite(Outcome outcome) {
@@ -165,6 +171,8 @@ void CResultAllComponentSingleBattle::ReadBattle() {
     m_final = !arena->GetCurrentStageMusicData().has_value();
     m_exScore = gamedata::IsExScoreMatchMode(battle->GetKind());
     m_outcome = DecideOutcome(arena->GetFinishedStages(), m_ownSlot, m_rivalSlot);
+    if (m_final)
+        zel_log_info(kLogCategory, "the set ends in a %s", OutcomeName(m_outcome));
 }
 
 bool CResultAllComponentSingleBattle::Create() {
@@ -218,6 +226,8 @@ void CResultAllComponentSingleBattle::SetupTrackRows() {
                                                .leftScore = StageScore(stage, m_ownSlot, m_exScore),
                                                .rightScore = StageScore(stage, m_rivalSlot, m_exScore),
                                                .points = 1};
+        zel_log_info(kLogCategory, "track %d: music %d chart %d, %d against %d", track + 1, play.musicId, play.chart,
+                     play.leftScore, play.rightScore);
         m_rows.emplace_back(main, kTrackClips[track], play).Setup(m_exScore);
     }
 }
