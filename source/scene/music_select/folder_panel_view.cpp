@@ -267,10 +267,18 @@ void FolderPanelView::SetSelectHidden(bool hidden) {
     ShowSelectFrames();
 }
 
+/// The body, the panel and the selection frame are drawn as the one picture that holds all three, unless one of them
+/// is hidden or the folder changes its panel: the weekly folder tints it, a course shows its own picture there.
 void FolderPanelView::ShowSelectFrames() {
     if (!m_layer)
         return;
-    m_layer->SetClipVisible("f_select_usr", !m_switch && !m_selectHidden);
+    const bool selectFrame = !m_switch && !m_selectHidden;
+    const bool ownPanel = m_folder.type == FolderType::Weekly || m_folder.type == FolderType::ZudaRozudCourse;
+    const bool plain = selectFrame && !ownPanel;
+    m_layer->SetClipVisible("plain_usr", plain);
+    m_layer->SetClipVisible("body_usr", !plain);
+    m_layer->SetClipVisible("panel_usr", !plain);
+    m_layer->SetClipVisible("f_select_usr", selectFrame && !plain);
     m_layer->SetClipVisible("f_sentakuji_usr", m_switch);
 }
 

@@ -1,35 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/music/chart_availability.h"
-#include "gamedata/registry.h"
-#include "platform/region.h"
-#include "qz2d/packages/package_catalogue.h"
-#include "qz2d/packages/package_loading.h"
 #include "scene/music_select/megamix_level_select_view.h"
-#include "tests/support/layer_stage.h"
+#include "tests/source/scene/music_select/package_stage.h"
 
 namespace MusicSelectComponent {
 namespace {
 
-class MegamixLevelSelectView : public test::LayerStage {
-protected:
-    /// Music select's window and the level plates.
-    static constexpr int kPackages[] = {36, 179};
+/// Music select's window and the level plates.
+constexpr int kPackages[] = {36, 179};
 
-    MegamixLevelSelectView() : LayerStage(test::Sandbox::Data::Built) {}
-    void SetUp() override {
-        LayerStage::SetUp();
-        CreateGameDataRegistry();
-        ASSERT_TRUE(GraphicUtility::StartPackageLoader());
-        qz2d::LoadLanguagePacks(platform::RegionCode::A);
-        ASSERT_TRUE(GraphicUtility::LoadIfsList(kPackages));
-    }
-    void TearDown() override {
-        GraphicUtility::ReleaseIfsList(kPackages);
-        GraphicUtility::StopPackageLoader();
-        gamedata::DestroyGameDataRegistry();
-        LayerStage::TearDown();
-    }
+class MegamixLevelSelectView : public test::MusicSelectPackageStage {
+protected:
+    MegamixLevelSelectView() : MusicSelectPackageStage(kPackages) {}
 };
 
 TEST_F(MegamixLevelSelectView, ACardNamesAChartNamedApartFromItsMusicByThatName) {
