@@ -116,12 +116,12 @@ public:
 
 private:
     struct ReservedRoute {
-        std::shared_ptr<const TrackData> trackData;
+        std::shared_ptr<const TrackDataImpl> trackData;
         std::string generatorState;
         AutoDj::TrackGenerator::Route route;
     };
 
-    std::shared_ptr<const TrackData> Regenerate(bool notEnding);
+    std::shared_ptr<const TrackDataImpl> Regenerate(bool notEnding);
     WavePtr RegenerateWave(const WaveEvents& events, WavePtr& cache, RenderFunction render);
 
     /// The wave-info store's, which keeps it for good.
@@ -206,12 +206,17 @@ bool ContextImpl::ApplyReservedCard(std::int32_t index) {
         return false;
     ReservedRoute chosen = std::move(m_reserved[static_cast<std::size_t>(index)]);
     m_current = chosen.trackData;
+    // The next render goes on from the chosen track, not from the last one reserved: the tails of the others go with
+    // them, and what the next card changes is rendered from where it differs from the track in play.
+    m_waveCache = chosen.trackData->wave;
+    m_effectWaveCache = chosen.trackData->effectWave;
+    m_renderedEvents = chosen.trackData->events;
     m_generator->RestoreRoute(std::move(chosen.route), std::move(chosen.generatorState));
     m_reserved.clear();
     return true;
 }
 
-std::shared_ptr<const TrackData> ContextImpl::Regenerate(bool notEnding) {
+std::shared_ptr<const TrackDataImpl> ContextImpl::Regenerate(bool notEnding) {
     auto track = std::make_shared<TrackDataImpl>();
     WaveEvents events = m_generator->GetWaveEvents();
     ChartCues cues = m_generator->GetChartCues();

@@ -228,6 +228,39 @@ TEST_F(BattleTest, AReservedRouteIsTheTrackOfThrowingItsCards) {
               WithoutComments(*throwing->GetTrackData()->GetChartText()));
 }
 
+TEST_F(BattleTest, TheCardAfterAChoiceIsRenderedOnFromTheChosenTrack) {
+    const auto choosing = LoadedContext();
+    const Card start = FirstCard(*choosing, CardKind::Start, 101);
+    const Card main = FirstCard(*choosing, CardKind::Main, 102);
+    choosing->ThrowNextCard(start);
+    // The chosen route comes first, so that the last one rendered is another.
+    choosing->ReserveCardRoutes({{main}, {start}});
+    ASSERT_TRUE(choosing->ApplyReservedCard(0));
+    const auto chosen = choosing->GetTrackData();
+    const test::LogCapture log;
+    choosing->ThrowNextCard(start);
+    const auto next = choosing->GetTrackData();
+    // Only from the end of the chosen main chain, where the last one reserved differed from beat 16 on.
+    EXPECT_EQ(log.Count("Regen Partial: StartsFrom 48.0"), 2);
+    EXPECT_FALSE(log.Contains("StartsFrom 16.0"));
+
+    // The same to the sample as the track rendered from the first change on.
+    const auto whole = LoadedContext();
+    whole->ThrowNextCard(start);
+    whole->ReserveCardRoutes({{main, start}});
+    ASSERT_TRUE(whole->ApplyReservedCard(0));
+    const auto expected = whole->GetTrackData();
+    EXPECT_EQ(QZSoundLib2017::CopySamples(*next->GetWave()), QZSoundLib2017::CopySamples(*expected->GetWave()));
+    EXPECT_EQ(QZSoundLib2017::CopySamples(*next->GetEffectWave()),
+              QZSoundLib2017::CopySamples(*expected->GetEffectWave()));
+    const std::vector<std::int16_t> head = QZSoundLib2017::CopySamples(*chosen->GetWave());
+    const std::vector<std::int16_t> after = QZSoundLib2017::CopySamples(*next->GetWave());
+    // Beat 48 at 120 BPM, in stereo.
+    const std::size_t chosenMain = 24 * 44100 * 2;
+    ASSERT_GT(after.size(), chosenMain);
+    EXPECT_TRUE(std::equal(head.begin(), head.begin() + chosenMain, after.begin()));
+}
+
 std::uint64_t NoPlayPosition() {
     return 0;
 }
