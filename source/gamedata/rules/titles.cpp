@@ -8,7 +8,9 @@
 #include "gamedata/registry.h"
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/text/localized_text.h"
+#include "gamedata/text/translations.h"
 #include "host/zel/property.h"
+#include "platform/text/code_page.h"
 #include "platform/text/markup.h"
 
 namespace {
@@ -33,6 +35,27 @@ std::vector<gamedata::TitleDefinition> LoadTitles() {
 
 gamedata::DataTable<std::vector<gamedata::TitleDefinition>> g_titles(LoadTitles);
 
+const std::string& KoreanTag() {
+    static const std::string tag = DecorateText("", TextLanguage::Korean);
+    return tag;
+}
+
+/// A word that the service sends, as the region draws it. In Korea that is the Korean face, as for the Korean words of
+/// the parts' table: the word's Korean translation where the translations table has one, else the word itself where
+/// the Korean code page holds every character of it; a word that it cannot hold keeps its own face.
+std::string WordInRegionsFont(const std::string& word) {
+    if (CurrentTextLanguage() != TextLanguage::Korean)
+        return word;
+    const std::string_view translated = gamedata::TranslateText(word);
+    if (translated.starts_with(KoreanTag()))
+        return std::string(translated);
+    const std::string utf8 = platform::SjisToUtf8(translated);
+    std::string korean = DecorateText(utf8, TextLanguage::Korean);
+    const bool held = ConvertCodePage(std::string_view(korean).substr(KoreanTag().size()), platform::CodePage::Korean,
+                                      platform::CodePage::Utf8) == utf8;
+    return held ? korean : std::string(translated);
+}
+
 }  // namespace
 
 gamedata::TitleParts GetPlayerTitleParts() {
@@ -48,7 +71,7 @@ namespace {
 
 /// Joins the words of the parts. A word of code page 932 that follows a Korean one goes back to that code page's font.
 std::string JoinWords(const gamedata::TitleParts& parts, bool escaped) {
-    static const std::string koreanTag = DecorateText("", TextLanguage::Korean);
+    const std::string& koreanTag = KoreanTag();
     static const std::string ownTag = DecorateText("", TextLanguage::English);
     std::string title;
     bool afterKorean = false;
@@ -86,7 +109,7 @@ void ApplyExtendTitleParts() {
     words.Reset();
     const auto add = [&](int partId, const std::string& word) {
         if (partId > 0)
-            words.SetWord(partId, word);
+            words.SetWord(partId, WordInRegionsFont(word));
     };
     for (const ExtendEntry& entry : gamedata::GameData<CExtendGameData>().GetEntries(kExtendTypeTitleParts)) {
         add(entry.param_num_1, entry.param_str_1);

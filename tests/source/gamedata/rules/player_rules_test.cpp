@@ -1,5 +1,6 @@
 #include <set>
 
+#include "gamedata/catalog/aka_name_game_data.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/customize/backgrounds.h"
@@ -14,6 +15,7 @@
 #include "gamedata/rules/prefectures.h"
 #include "gamedata/rules/titles.h"
 #include "gamedata/service/extend_game_data.h"
+#include "gamedata/text/localized_text.h"
 #include "platform/text/sjis.h"
 #include "tests/source/gamedata/rules/rules_fixture.h"
 #include "tests/support/fake_service_link.h"
@@ -70,6 +72,24 @@ TEST_F(PlayerRules, BuildsTitlesFromTheFilesAndTheServicesWords) {
                                                                                         {"param_str_5", "well"}})}})));
     ApplyExtendTitleParts();
     EXPECT_EQ(BuildTitle(GetPlayerTitleParts()), "Inkwell");
+}
+
+TEST_F(PlayerRules, DrawsTheServicesWordsOfATitleWithTheKoreanFaceInKorea) {
+    const auto korean = [](const char* utf8) { return DecorateText(utf8, TextLanguage::Korean); };
+    // The translations table has the Korean of "また"; the Korean code page holds "Ink" but not "鴎".
+    const struct {
+        const char* sent;
+        std::string drawn;
+    } cases[] = {{"Ink", korean("Ink")}, {"また", korean("또")}, {"鴎", "鴎"_sjis}};
+    SetRegion('K');
+    for (const auto& c : cases) {
+        gamedata::GameData<CExtendGameData>().Reset();
+        gamedata::GameData<CExtendGameData>().ReadExtend(Reply(
+            Xml({{"extend", Xml("info", {{"extend_type", 15}, {"param_num_1", 90001}, {"param_str_1", c.sent}})}})));
+        ApplyExtendTitleParts();
+        EXPECT_EQ(gamedata::GameData<CAkaNameGameData>().GetWord(90001), c.drawn) << c.sent;
+    }
+    SetRegion('A');
 }
 
 TEST_F(PlayerRules, GivesAGuestNeutralAnswers) {
