@@ -12,6 +12,7 @@
 #include "platform/text/format.h"
 #include "qz2d/engine.h"
 #include "qz2d/packages/file_data.h"
+#include "qz2d/packages/package_catalogue.h"
 #include "qz2d/textures/dynamic_texture_loader.h"
 #include "qz2d/types.h"
 
@@ -134,7 +135,10 @@ private:
         return static_cast<std::uint32_t>(FindStamp(stamp) ? stamp.value_or(0) : gamedata::kDefaultChatStampId);
     }
 
-    std::string GetPath(TextureKey key) const override { return PathInFolder("chat_stamp", GetThumbnailName(key)); }
+    /// A stamp's words are in the region's language where the picture has a twin in it.
+    std::string GetPath(TextureKey key) const override {
+        return qz2d::FindPictureTwin(PathInFolder("chat_stamp", GetThumbnailName(key)));
+    }
 
     std::string GetThumbnailName(TextureKey key) const override {
         auto stamp = FindStamp(static_cast<int>(key));

@@ -18,26 +18,30 @@ namespace {
 
 constexpr std::string_view kSuffixMark = "%s";
 constexpr std::string_view kExtension = ".ifs";
-/// A package whose name has no language may come with the captions of a region's language in a second file beside it.
-constexpr std::string_view kTwinSuffixes[] = {"", ".ja.ifs", ".ko.ifs"};
+constexpr std::string_view kPictureExtension = ".png";
+/// A package whose name has no language, or a picture, may come with the captions of a region's language in a second
+/// file beside it, its name marked with the language before the extension.
+constexpr std::string_view kTwinMarks[] = {"", ".ja", ".ko"};
 
-/// Set by the region's language: which twins a package is read from where it has one.
+/// Set by the region's language: which twins a package or a picture is read from where it has one.
 std::atomic<qz2d::TwinLanguage> g_twins = qz2d::TwinLanguage::None;
 
-std::string_view SuffixOf(qz2d::TwinLanguage twins) {
-    return kTwinSuffixes[static_cast<std::size_t>(twins)];
+std::string_view MarkOf(qz2d::TwinLanguage twins) {
+    return kTwinMarks[static_cast<std::size_t>(twins)];
 }
 
-bool IsTwin(const std::string& path) {
-    return std::ranges::any_of(kTwinSuffixes | std::views::drop(1),
-                               [&](std::string_view suffix) { return path.ends_with(suffix); });
+bool IsTwin(const std::string& path, std::string_view extension) {
+    return std::ranges::any_of(kTwinMarks | std::views::drop(1), [&](std::string_view mark) {
+        return path.ends_with(std::string(mark).append(extension));
+    });
 }
 
 /// The twin of a file in that language, when it has one.
-std::optional<std::string> FindTwin(const std::string& path, qz2d::TwinLanguage twins) {
-    if (twins == qz2d::TwinLanguage::None || !path.ends_with(kExtension) || IsTwin(path))
+std::optional<std::string> FindTwin(const std::string& path, qz2d::TwinLanguage twins,
+                                    std::string_view extension = kExtension) {
+    if (twins == qz2d::TwinLanguage::None || !path.ends_with(extension) || IsTwin(path, extension))
         return std::nullopt;
-    std::string twin = path.substr(0, path.size() - kExtension.size()).append(SuffixOf(twins));
+    std::string twin = path.substr(0, path.size() - extension.size()).append(MarkOf(twins)).append(extension);
     return zel_fs_stat(twin) ? std::optional(std::move(twin)) : std::nullopt;
 }
 
@@ -177,7 +181,7 @@ void LoadLanguagePack(qz2d::IfsResourceNameMap& names, int number, platform::Reg
     const qz2d::TwinLanguage namedFor = named != names.m_twinsNamedFor.end() ? named->second : qz2d::TwinLanguage::None;
     // The path is the twin read now where there is one, and otherwise the package itself, which may have a twin of
     // the language it was read in before.
-    const bool twinsChanged = namedFor != twins && (IsTwin(path) || FindTwin(path, namedFor).has_value());
+    const bool twinsChanged = namedFor != twins && (IsTwin(path, kExtension) || FindTwin(path, namedFor).has_value());
     if (oldName == name && !twinsChanged)
         return;
     ReleasedLoads released;
@@ -193,6 +197,10 @@ namespace qz2d {
 
 void ReadTwins(TwinLanguage twins) {
     g_twins = twins;
+}
+
+std::string FindPictureTwin(const std::string& path) {
+    return FindTwin(path, g_twins, kPictureExtension).value_or(path);
 }
 
 TwinLanguage TwinsOf(platform::RegionCode region) {

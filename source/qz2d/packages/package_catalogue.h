@@ -108,6 +108,9 @@ namespace qz2d {
 
 /// Which twins GetIfsPath gives in place of a package where it has one; the region's language sets it.
 void ReadTwins(TwinLanguage twins);
+/// The twin of a picture in the language that twins are read in, `NAME.ja.png` or `NAME.ko.png`, where it has one;
+/// else the path itself.
+std::string FindPictureTwin(const std::string& path);
 /// Japanese in Japan, Korean in Korea, and none elsewhere.
 TwinLanguage TwinsOf(platform::RegionCode region);
 

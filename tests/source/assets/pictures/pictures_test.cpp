@@ -181,6 +181,29 @@ TEST_F(Pictures, CardsAndStampsLoadAfter80MsAndFallBackToTheDefault) {
     EXPECT_TRUE(GetAppealCardTextureManager().GetCardTexture(2).texture->IsPlaceholder());
 }
 
+TEST_F(Pictures, AStampIsReadFromItsTwinInTheRegionsLanguageWhereItHasOne) {
+    m_sandbox.Put("/data/others/chat_stamp.xml",
+                  Xml({{"chat_stamp_data", Xml("info", {{"id", 1}, {"filename", "hello"}})}}));
+    PutPicture("/data/graphics/chat_stamp/hello.png", kRed);
+    PutPicture("/data/graphics/chat_stamp/hello.ko.png", kGreen);
+    const struct {
+        qz2d::TwinLanguage twins;
+        gfx::Color shown;
+    } cases[] = {
+        {qz2d::TwinLanguage::None, kRed}, {qz2d::TwinLanguage::Korean, kGreen}, {qz2d::TwinLanguage::Japanese, kRed}};
+    for (const auto& c : cases) {
+        qz2d::ReadTwins(c.twins);
+        ReleaseTextureManagers();
+        gamedata::DestroyGameDataRegistry();
+        CreateGameDataRegistry();
+        const auto askStamp = [] { return GetChatStampTextureManager().GetStampBitmapInfo(1); };
+        RunFor(80 + kFrameMs, [&] { askStamp(); });
+        zel_thread_sleep(30);
+        EXPECT_EQ(ColorOf(askStamp()), c.shown) << static_cast<int>(c.twins);
+    }
+    qz2d::ReadTwins(qz2d::TwinLanguage::None);
+}
+
 TEST_F(Pictures, JacketsFillAGridAndALateOneAppearsByItself) {
     LoadThumbnails({"jk_dummy_t"});
     PutPicture("/vudo/music/0001_xyz/jk_0001_1.png", kRed);
