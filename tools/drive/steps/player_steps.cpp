@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "gamedata/battle/arena_player_data.h"
 #include "gamedata/events/prism_break_game_data.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/param_names.h"
@@ -119,8 +120,17 @@ void WearTitle(Session& session, const Arguments& arguments) {
     session.SetBeforeEachFrame("title", wear);
 }
 
+/// The logged-in player stands at that many of the arena's rank points, the rank that they make and the points into it.
+void SetArenaRankPoint(Session&, const Arguments& arguments) {
+    Arena::CArenaPlayerData& arena = Arena::GetArenaPlayerData();
+    arena.SetRankPoint(ToInt(arguments[0]));
+    if (arena.GetRankPoint() != ToInt(arguments[0]))
+        throw StepFailure("the player stands at " + std::to_string(arena.GetRankPoint()));
+}
+
 constexpr Step kSteps[] = {
     {"title PARTS", WearTitle},
+    {"arena rank point POINT", SetArenaRankPoint},
     {"expect player name NAME", ExpectPlayerName},
     {"expect player flag NAME", ExpectPlayerFlag},
     {"expect player FIELD NUMBER", ExpectPlayerField},
