@@ -319,6 +319,7 @@ void CMusicSelectScene::OnSceneDetach(bool) {
     m_input.reset();
     m_optionSelect.reset();
     COptionSelect::ReleaseTextureCache();
+    m_megamixDeck.reset();
     MusicSelectComponent::CMusicMatchingTargetList::DestroyInstance();
     CmnSysOverlay::Destroy();
     CMenuBG2::GetInstance().Close();
@@ -326,6 +327,7 @@ void CMusicSelectScene::OnSceneDetach(bool) {
     m_layers.Release();
     m_yesNo.reset();
     m_lanePreview.reset();
+    m_arenaInfo.reset();
     ResetStageLockValues();
     CrashReportPrintf("CMusicSelectScene::OnDetach");
 }
