@@ -91,23 +91,17 @@ bool Session::TryRunFrame() {
 
 namespace {
 
-/// A megamix battle's stage also gives the card of each piece, as music x 100 + key, each player's score of each
-/// turn, and each player's sums of battle points and scores over the turns, for the players that have any.
+/// A megamix battle's stage also gives the card of each piece, as music x 100 + key, and, for each player slot with
+/// any score or points, the slot's score and battle points of each turn and its sums of both over the turns.
 void AddMegamixFields(StageFields& fields) {
     constexpr int kCardScale = 100;
     const std::shared_ptr<MegamixProgress> megamix = GetBattleProgressData()->GetMegamixProgress();
     if (!megamix)
         return;
     const std::span<const TurnRecord> turns = megamix->GetTurnRecords();
-    for (std::size_t turn = 0; turn < turns.size(); ++turn) {
+    for (std::size_t turn = 0; turn < turns.size(); ++turn)
         fields[FormatString("turn_%02zu_card", turn + 1)] =
             turns[turn].card.musicId * kCardScale + turns[turn].card.chart;
-        for (std::size_t slot = 0; slot < gamedata::kBattleSlotCount; ++slot) {
-            const TurnRecord::Player& player = turns[turn].players[slot];
-            if (player.score != 0 || player.battlePoints != 0)
-                fields[FormatString("turn_%02zu_score_%zu", turn + 1, slot)] = player.score;
-        }
-    }
     for (std::size_t slot = 0; slot < gamedata::kBattleSlotCount; ++slot) {
         std::int64_t points = 0;
         std::int64_t score = 0;
@@ -117,6 +111,11 @@ void AddMegamixFields(StageFields& fields) {
         }
         if (points == 0 && score == 0)
             continue;
+        for (std::size_t turn = 0; turn < turns.size(); ++turn) {
+            const TurnRecord::Player& player = turns[turn].players[slot];
+            fields[FormatString("turn_%02zu_score_%zu", turn + 1, slot)] = player.score;
+            fields[FormatString("turn_%02zu_points_%zu", turn + 1, slot)] = player.battlePoints;
+        }
         fields[FormatString("megamix_points_%zu", slot)] = points;
         fields[FormatString("megamix_score_%zu", slot)] = score;
     }

@@ -428,7 +428,7 @@ TEST_F(CabinetPair, TwoCabinetsOfAMegamixBattleOnTheRealClockAgreeOnEveryTurn) {
             ASSERT_EQ(host.contains(field), guest.contains(field)) << field;
             if (!host.contains(field))
                 continue;
-            ++compared;
+            compared += host.at(field).AsInt(0) != 0 ? 1 : 0;
             EXPECT_EQ(host.at(field).AsInt(-1), guest.at(field).AsInt(-1)) << field;
         }
     }

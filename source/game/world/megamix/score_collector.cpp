@@ -20,6 +20,8 @@ constexpr std::int32_t kScaledMax = 10000000;
 constexpr std::int32_t kUnmovedDifference = 2;
 constexpr std::int32_t kPlainWin = 1;
 constexpr std::int32_t kKastroWins[] = {kPlainWin, 2, 5, 8};
+/// A score list holds its initial entry before its first judgement.
+constexpr std::int32_t kUnjudgedEntries = 1;
 
 std::int32_t StatusOf(bool allTop, bool allCritical, bool noMiss) {
     if (allTop)
@@ -165,7 +167,8 @@ void MatchingScoreCollector::FeedBots() {
             if (!IsKnown(player) || GetCommittedTurns(player) >= turn || !bot)
                 continue;
             const TurnRecord& stored = m_players[static_cast<std::size_t>(player)].records[turn];
-            const std::int32_t entries = bot->GetScoreUpdateCount() + 1;
+            // Its score history, like a segment's score list, begins with the record before the first judgement.
+            const std::int32_t entries = bot->GetScoreUpdateCount();
             const TurnRecord record{
                 bot->GetScore(),
                 bot->GetExScoreRate(),
@@ -271,11 +274,13 @@ void MatchingScoreCollector::Decide(std::uint32_t turn, const CommitCallback& on
     Event::TurnDecided decided{.ownId = static_cast<std::int32_t>(m_ownId)};
     Commit commit{.turn = static_cast<std::int32_t>(turn)};
     std::int32_t best = 0;
+    bool anyJudged = false;
     for (const std::int32_t id : *m_links.players) {
         if (!IsKnown(id))
             continue;
         const auto p = static_cast<std::size_t>(id);
         const TurnRecord& record = m_players[p].records[turn];
+        anyJudged = anyJudged || record.entryCount > kUnjudgedEntries;
         if (kastro) {
             const auto level = levelsOfTurn->second.find(id);
             decided.kastroLevels[p] = level == levelsOfTurn->second.end() ? 0 : level->second;
@@ -285,11 +290,15 @@ void MatchingScoreCollector::Decide(std::uint32_t turn, const CommitCallback& on
             record.status, kastro ? MegamixScoreMessage::AllTop : MegamixScoreMessage::AllCritical);
         best = std::max(best, commit.turnScores[p]);
     }
+    // A piece without notes, such as a closing bar that only rings out, leaves every score at 0: a tie of nothing
+    // played, which takes nobody's points, whatever kastro was spent on it.
+    if (!anyJudged)
+        zel_log_info("MegamixBattle", "Turn %u had nothing to judge: it takes no points", turn);
     for (const std::int32_t id : *m_links.players) {
         if (!IsKnown(id))
             continue;
         const auto p = static_cast<std::size_t>(id);
-        if (commit.turnScores[p] != best)
+        if (!anyJudged || commit.turnScores[p] != best)
             continue;
         const std::int32_t points = kKastroWins[std::clamp(decided.kastroLevels[p], 0, 3)];
         m_players[p].records[turn].points = points;

@@ -339,9 +339,11 @@ protected:
         m_parts.gameClock->Update();
     }
 
-    void Commit(std::uint16_t player, std::uint16_t turn, std::int32_t score, std::int32_t exScore = 0) {
+    /// A record of a piece of twenty judgements, or of as many as `entries` says, the initial entry among them.
+    void Commit(std::uint16_t player, std::uint16_t turn, std::int32_t score, std::int32_t exScore = 0,
+                std::int32_t entries = 21) {
         m_link->Inject(kMegamixScoreMessage,
-                       platform::ToWire(MegamixScoreMessage{player, turn, score, exScore, 0, 1, 0}));
+                       platform::ToWire(MegamixScoreMessage{player, turn, score, exScore, 0, entries, 0}));
     }
 
     void Update() {
@@ -382,6 +384,25 @@ TEST_F(MegamixCollectorTest, DecidesEveryCommittedTurnInOrderWithTheStakesOfItsK
     EXPECT_EQ(m_link->sent[kMegamixScoreMessage].size(), 4u);
 }
 
+TEST_F(MegamixCollectorTest, ATurnOnWhichNobodyJudgedANoteTakesNoPoints) {
+    for (int frame = 0; frame < 3; ++frame)
+        Update();
+    // Nothing judged on either cabinet, with and without a kastro spent on it; then a turn that both missed whole,
+    // which is a tie of judged notes.
+    m_levels[2][0] = 3;
+    m_levels[2][1] = 2;
+    Commit(1, 1, 0, 0, 1);
+    Commit(1, 2, 0, 0, 1);
+    Commit(1, 3, 0, 0, 21);
+    Update();
+    ASSERT_EQ(m_commits.size(), 3u);
+    EXPECT_EQ(m_commits[0].totalPoints, (std::array<std::int32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(m_commits[1].totalPoints, (std::array<std::int32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(m_commits[2].totalPoints, (std::array<std::int32_t, 4>{1, 1, 0, 0}));
+    EXPECT_EQ(m_collector->GetRecords(0)[2].points, 0);
+    EXPECT_EQ(m_collector->GetDecidedTurns(), 3);
+}
+
 // A closing piece without notes is complete from the start; its turn waits for the piece to begin, where the levels
 // on it are spent, and is then decided with them.
 TEST_F(MegamixChartTest, APieceWithoutNotesIsDecidedOnceItHasBegunWithTheLevelsSpentOnIt) {
@@ -410,9 +431,9 @@ TEST_F(MegamixChartTest, APieceWithoutNotesIsDecidedOnceItHasBegunWithTheLevelsS
     runTo(25.0f);
     runTo(26.0f);
     EXPECT_EQ(collector.GetDecidedTurns(), 2);
-    // A tie on the second piece: both win, the own player with the eight points of its level 3.
-    EXPECT_EQ(collector.GetTotalPoints(0), 9);
-    EXPECT_EQ(collector.GetTotalPoints(1), 2);
+    // Nothing was played on either piece: neither takes points, not even with the level 3 spent on the second.
+    EXPECT_EQ(collector.GetTotalPoints(0), 0);
+    EXPECT_EQ(collector.GetTotalPoints(1), 0);
 }
 
 /// A battle of one turn and its end piece, played with the cabinet's buttons.
