@@ -547,10 +547,11 @@ TEST_F(Driver, AMemberBreaksThePrismWithTheEnergyOfAnEarlierPlay) {
 }
 
 // A member's second credit chooses the skill analyzer at mode select, plays a course and leaves at the title; the
-// third finds the course select where the second left it.
+// third finds the course select where the second left it, and the fourth, which clears the course a level above, is
+// asked whether to take its skill name.
 TEST_F(Driver, AMemberPlaysASkillAnalyzerCourseFromTheTitle) {
     DriveVisits("events/course_from_title",
-                {"1_first_credit.visit", "2_skill_analyzer.visit", "3_back_at_level.visit"});
+                {"1_first_credit.visit", "2_skill_analyzer.visit", "3_back_at_level.visit", "4_new_skill_name.visit"});
 }
 
 // A member's second credit, a blaster start, is introduced to the newest Zuda Rozud course at music select, plays it
