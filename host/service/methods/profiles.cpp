@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "host/service/methods/methods.h"
 #include "host/service/methods/possessions.h"
@@ -10,7 +11,7 @@
 namespace service {
 namespace {
 
-enum class LoadResult : std::uint8_t { Existing = 0, New = 1 };
+enum class LoadResult : std::uint8_t { Existing = 0, New = 1, Inheritable = 2 };
 
 constexpr std::size_t kMaxNameBytes = 8;
 constexpr int kBlasterStart = 2;
@@ -206,9 +207,15 @@ void AnswerLoad(Context& call) {
 
     Rows profile = call.db.Query("SELECT code, name FROM profiles WHERE player = ?", {player});
     const bool exists = profile.Next();
-    zel::Write(call.reply, "result", exists ? LoadResult::Existing : LoadResult::New);
-    if (!exists)
+    if (!exists) {
+        // A service that keeps the players of an earlier version offers a card without a profile the one kept there.
+        const std::string earlier = zel::ReadText(GetSettings().get(), "earlier_profile_name");
+        zel::Write(call.reply, "result", earlier.empty() ? LoadResult::New : LoadResult::Inheritable);
+        if (!earlier.empty())
+            zel::Write(call.reply, "name", std::string_view(earlier).substr(0, kMaxNameBytes));
         return;
+    }
+    zel::Write(call.reply, "result", LoadResult::Existing);
     zel::Write(call.reply, "code", profile.Text(0));
     zel::Write(call.reply, "qmrw_id", profile.Text(0));
     zel::Write(call.reply, "name", profile.Text(1));

@@ -554,6 +554,17 @@ TEST_F(Driver, AMemberPlaysASkillAnalyzerCourseFromTheTitle) {
                 {"1_first_credit.visit", "2_skill_analyzer.visit", "3_back_at_level.visit", "4_new_skill_name.visit"});
 }
 
+// A pass whose first credit ended before it had a profile comes back to a service that keeps a player of an earlier
+// version for it: the card entry offers to take that player over.
+TEST_F(Driver, APassWithoutAProfileIsOfferedThePlayerOfAnEarlierVersion) {
+    DriveVisits("card_entry/inheritance", {"1_registered.visit", "2_declined.visit"});
+}
+
+// The same in Korea, in Korean, where yes goes on to the terms.
+TEST_F(Driver, APassWithoutAProfileIsOfferedThePlayerOfAnEarlierVersionInKorean) {
+    DriveVisits("card_entry/inheritance_region_k", {"1_registered.visit", "2_taken_over.visit"});
+}
+
 // A member's second credit, a blaster start, is introduced to the newest Zuda Rozud course at music select, plays it
 // and wears its points down on the result.
 TEST_F(Driver, AMemberPlaysTheNewestZudaRozudCourseFromTheTitle) {
