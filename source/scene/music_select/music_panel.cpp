@@ -66,6 +66,7 @@ bool CMusicPanel::Initialize(QZ2D::Priority priority) {
     layer->SetClipRect(kListViewport);
     layer->SetClipVisible("ap_select_usr", false);
     layer->SetClipVisible("pawadv_usr", false);
+    ShowSelectFrame();
     GraphicUtility::SetClipSymbol(layer, "level_usr", kLevelPackage, "level_panel");
     for (int element = 0; element < kElementCount; ++element)
         GetElement(static_cast<Element>(element)).Init(layer, kElementClips[element]);
@@ -107,6 +108,21 @@ void CMusicPanel::SetSlotAlpha(float alpha) {
     m_slotAlpha = alpha;
     if (QZ2D::CLayerBase* layer = GetLayer(); layer && !m_runner.Is(&CMusicPanel::StateFuncOut))
         layer->SetColorMulPercent(static_cast<int>(alpha * 100), 1, 1, 1);
+}
+
+void CMusicPanel::SetSelectHidden(bool hidden) {
+    if (hidden == m_selectHidden)
+        return;
+    m_selectHidden = hidden;
+    ShowSelectFrame();
+}
+
+/// The selection frame is one picture with the panel's body, which shows alone while the frame hides.
+void CMusicPanel::ShowSelectFrame() {
+    if (QZ2D::CLayerBase* layer = GetLayer()) {
+        layer->SetClipVisible("f_select_usr", !m_selectHidden);
+        layer->SetClipVisible("body_usr", m_selectHidden);
+    }
 }
 
 void CMusicPanel::SetChart(const MusicSelect::ChartSelection& chart, bool redraw) {

@@ -29,6 +29,7 @@ public:
     void Draw() override;
     void SetPosition(int x, int y) override;
     void SetSlotAlpha(float alpha) override;
+    void SetSelectHidden(bool hidden) override;
 
     // IMusicListPanel
     void SetChart(const MusicSelect::ChartSelection& chart, bool redraw) override;
@@ -70,6 +71,7 @@ private:
     void StateFuncOut();
 
     void Refresh();
+    void ShowSelectFrame();
     void RefreshClearMarkAndGrade();
     void Replay();
     void ShowLocks(const MusicSelect::PanelLocks& locks);
@@ -87,6 +89,7 @@ private:
     CULControl m_weeklyBonus;
     MusicSelect::ChartSelection m_entry;
     float m_slotAlpha = 1.0f;
+    bool m_selectHidden = false;
     bool m_picked = false;
     bool m_mixIdForm = false;
     bool m_showAsUnlocked = false;

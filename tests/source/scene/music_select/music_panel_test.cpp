@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "scene/music_select/music_panel.h"
+#include "tests/source/scene/music_select/package_stage.h"
+
+namespace MusicSelectComponent {
+namespace {
+
+/// Music select's own package.
+constexpr int kPackages[] = {36};
+
+class MusicPanels : public test::MusicSelectPackageStage {
+protected:
+    MusicPanels() : MusicSelectPackageStage(kPackages) {}
+
+    static bool Shows(const CMusicPanel& panel, const char* clip) {
+        const QZ2D::CMovieClip* found = panel.GetLayer()->GetMovieClip(clip);
+        return found && found->IsVisible();
+    }
+};
+
+TEST_F(MusicPanels, TheSelectionFrameHidesWithThePictureThatHoldsItAndLeavesTheBodyAlone) {
+    CMusicPanel panel;
+    ASSERT_TRUE(panel.Initialize(100));
+    EXPECT_TRUE(Shows(panel, "f_select_usr"));
+    EXPECT_FALSE(Shows(panel, "body_usr"));
+    panel.SetSelectHidden(true);
+    EXPECT_FALSE(Shows(panel, "f_select_usr"));
+    EXPECT_TRUE(Shows(panel, "body_usr"));
+    panel.SetSelectHidden(false);
+    EXPECT_TRUE(Shows(panel, "f_select_usr"));
+    EXPECT_FALSE(Shows(panel, "body_usr"));
+}
+
+}  // namespace
+}  // namespace MusicSelectComponent
