@@ -31,8 +31,10 @@ constexpr const char* kDrawClips[kDrawDigits] = {"apca_sel_01_usr", "apca_sel_10
 constexpr int kSlowReplyFrames = 60;
 constexpr int kFailureFrames = 180;
 /// Between the draw count and the guide: panels that scroll past it go out of sight. The column shows the chosen
-/// panel and one neighbour on either side whole, and keeps the panels two away, 432 px further, out of its ends.
-constexpr QZ2D::Rect kColumnRect{0, 348, 1080, 1328};
+/// panel and one neighbour on either side whole, and keeps the panels two away, 432 px further, out of its ends,
+/// with the chip that the special generator's panel wears 26 px above its top: the lower neighbour ends at 1640, the
+/// chip of the panel below it begins at 1654.
+constexpr QZ2D::Rect kColumnRect{0, 348, 1080, 1300};
 
 }  // namespace
 
