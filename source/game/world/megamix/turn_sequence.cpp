@@ -320,7 +320,8 @@ void MegamixBattleCompositeSequence::ThrowNextCard() {
         const bool continues = !IsAtFinal();
         const auto bridges = m_pools->GetBridges(DrawBridgeIndex(segment));
         const bool joined = continues && bridges;
-        // Only the last card of a piece has its effects rendered into the playing music.
+        // Only the last card of a piece has its effects rendered into the playing music, which then holds the whole
+        // piece up to its last bridge, as a prepared choice's does, until the next piece is handed over.
         m_conductor->ThrowNextCard(next.card, joined);
         if (joined) {
             m_conductor->ThrowNextCard(bridges->first, true);

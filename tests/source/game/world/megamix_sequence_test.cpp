@@ -129,13 +129,16 @@ public:
         thrown.push_back(reserved.at(static_cast<std::size_t>(index)).front());
         Grow();
     }
-    void ThrowNextCard(const Battle::Card& card, bool) override {
+    void ThrowNextCard(const Battle::Card& card, bool skipEffects) override {
         thrown.push_back(card);
+        skipsEffects.push_back(skipEffects);
         Grow();
     }
     std::shared_ptr<const Battle::TrackData> GetTrackData() override { return m_track; }
 
     std::vector<Battle::Card> thrown;
+    /// Of each card thrown one by one, whether its effects were left out of the playing music.
+    std::vector<bool> skipsEffects;
     std::vector<Battle::Cards> reserved;
 
 private:
@@ -255,6 +258,8 @@ TEST_F(MegamixSequenceTest, OpensWithAStartCardAndJoinsEachPieceWithTwoBridges) 
     EXPECT_EQ(m_conductor->thrown[0].kind, CardKind::Start);
     EXPECT_EQ(m_conductor->thrown[1].musicId, kBridgeMusicId);
     EXPECT_EQ(m_conductor->thrown[2].musicId, kBridgeMusicId);
+    // The music is exchanged once for the whole piece, bridges and all, as for a prepared choice.
+    EXPECT_EQ(m_conductor->skipsEffects, (std::vector<bool>{true, true, false}));
     // The owner of the first turn, player 2, has its first four cards prepared.
     EXPECT_EQ(m_conductor->reserved.size(), 4u);
     // The player who moves last starts with one kastro level; this one moves second.
@@ -375,6 +380,7 @@ TEST_F(MegamixSequenceTest, TheFirstPlayerInTheOrderGivesTheClosingCardAndTheFin
     ASSERT_EQ(m_chart->GetLastSegmentIndex(), sequence->GetTurns().GetEndSegment());
     EXPECT_EQ(m_conductor->thrown.back().kind, CardKind::Ending);
     EXPECT_EQ(m_conductor->thrown.back().musicId, 272u);
+    EXPECT_FALSE(m_conductor->skipsEffects.back()) << "the closing piece stands alone";
     // The final turn hands over as it closes, eight measures before its last; the turns before it later.
     const std::uint32_t final = sequence->GetTurns().GetFinalSegment();
     const MegamixSegment* last = m_chart->FindSegment(final);
