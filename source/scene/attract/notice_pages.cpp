@@ -5,8 +5,8 @@
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/registry.h"
+#include "gamedata/text/localized_text.h"
 #include "platform/property.h"
-#include "platform/region.h"
 #include "platform/text/format.h"
 #include "qz2d/font/font_manager.h"
 #include "qz2d/layers/layer_utility.h"
@@ -25,6 +25,8 @@ constexpr int kLinePitch = 29;
 constexpr int kColumnHeight = 1600;
 /// A logo beside an entry stands as tall as two lines.
 constexpr std::size_t kLogoLines = 2;
+/// A Korean line is set at the size of the medium font that draws the others.
+constexpr std::string_view kKoreanSize = "[sz:22]";
 /// Entries are spaced by up to a line, less where a full page needs the room.
 constexpr int kMostEntryGap = kLinePitch;
 
@@ -53,6 +55,21 @@ int EntryGap(std::span<const int> heights) {
     return std::clamp((kColumnHeight - used) / static_cast<int>(heights.size() - 1), 0, kMostEntryGap);
 }
 
+/// The element of a notice's lines in that language.
+const char* LinesOf(TextLanguage language) {
+    switch (language) {
+        case TextLanguage::Japanese: return "ja";
+        case TextLanguage::Korean: return "ko";
+        default: return "en";
+    }
+}
+
+/// The region's language where the notice has lines in it, else English.
+TextLanguage NoticeLanguage(const platform::PropertyNode& notice) {
+    const TextLanguage language = CurrentTextLanguage();
+    return notice.Has(LinesOf(language)) ? language : TextLanguage::English;
+}
+
 std::string JoinAvailableTitles(const std::vector<platform::PropertyNode>& songs) {
     std::string titles;
     for (const platform::PropertyNode song : songs) {
@@ -72,8 +89,11 @@ std::vector<NoticePages::Entry> BuildNoticeEntries() {
     const CZelProperty table = CZelProperty::Load("/data/others/notices.xml");
     for (const platform::PropertyNode node : table.All("notices/notice")) {
         NoticePages::Entry entry = {.logo = node.GetText("logo@")};
-        for (const platform::PropertyNode line : node.All(platform::IsJapanRegion() && node.Has("ja") ? "ja" : "en"))
-            entry.lines.push_back(line.GetSjis(""));
+        // Korean is drawn with its own face, the others with the faces of code page 932.
+        const TextLanguage language = NoticeLanguage(node);
+        for (const platform::PropertyNode line : node.All(LinesOf(language)))
+            entry.lines.push_back(language == TextLanguage::Korean ? DecorateText(line.GetText(""), language)
+                                                                   : line.GetSjis(""));
         if (const std::vector<platform::PropertyNode> songs = node.All("music"); !songs.empty()) {
             entry.lines.push_back(JoinAvailableTitles(songs));
             if (entry.lines.back().empty())
@@ -126,6 +146,7 @@ bool NoticePages::ShowNoticePage() {
         heights.push_back(static_cast<int>(std::max(entry.lines.size(), entry.logo.empty() ? 0 : kLogoLines)) *
                           kLinePitch);
     const int gap = EntryGap(heights);
+    const std::string koreanTag = DecorateText("", TextLanguage::Korean);
     m_lines.clear();
     int top = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -138,7 +159,12 @@ bool NoticePages::ShowNoticePage() {
             line.text.SetPlaceholder(m_layer.get(), FormatString("gop%di%dj%d", static_cast<int>(page),
                                                                  static_cast<int>(i), static_cast<int>(j)));
             line.text.SetOffset(0, top + static_cast<int>(j) * kLinePitch);
-            line.text.SetText(entries[i].lines[j]);
+            if (const std::string_view text = entries[i].lines[j]; text.starts_with(koreanTag)) {
+                line.korean.emplace().Setup(kTextPriority, std::string(kKoreanSize).append(text));
+                line.korean->SetAlign(line.text.GetAlign());
+            } else {
+                line.text.SetText(text);
+            }
         }
         top += heights[i] + gap;
     }
@@ -146,12 +172,18 @@ bool NoticePages::ShowNoticePage() {
 }
 
 void NoticePages::Draw() {
-    for (auto& [text, logo] : m_lines) {
+    for (auto& [text, korean, logo] : m_lines) {
         text.UpdateFromClip();
-        text.Draw();
+        const QZ2D::Point at = text.GetPosition();
+        if (korean) {
+            korean->SetPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+            korean->SetColor(text.GetColor());
+            korean->Draw();
+        } else {
+            text.Draw();
+        }
         if (logo.empty())
             continue;
-        const QZ2D::Point at = text.GetPosition();
         if (QZ2D::CSprite* sprite =
                 QZ2D::DrawSprite(logo, at.x + kLogoOffset.x, at.y + kLogoOffset.y, 1, kTextPriority))
             sprite->AlignToAnchor(QZ2D::Anchor::Center, QZ2D::Anchor::Center);

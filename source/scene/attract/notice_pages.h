@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "qz2d/font/text_line.h"
 #include "qz2d/layers/layer.h"
+#include "qz2d/text/kazari_font.h"
 
 namespace scene {
 
@@ -28,7 +30,10 @@ public:
 
 private:
     struct Line {
+        /// Places the line, and draws it unless it is Korean.
         ClipTextLine text;
+        /// A Korean line, which the faces of the text line lack, drawn where the text line stands.
+        std::optional<CKazariFont> korean;
         std::string logo;
     };
 

@@ -16,10 +16,10 @@ protected:
 };
 
 // The warning scene pages through forty notices; a short table would still page, only through fewer.
-TEST_F(BuiltNotices, HoldFortyNoticesOfAtMostFourLinesInBothLanguages) {
+TEST_F(BuiltNotices, HoldFortyNoticesOfAtMostFourLinesInEachLanguage) {
     constexpr std::size_t kNotices = 40;
     constexpr std::size_t kLines = 4;
-    for (const char region : {'A', 'J'}) {
+    for (const char region : {'A', 'J', 'K'}) {
         SetRegion(region);
         Boot();
         const std::vector<NoticePages::Entry> entries = BuildNoticeEntries();
@@ -35,7 +35,7 @@ TEST_F(BuiltNotices, HoldFortyNoticesOfAtMostFourLinesInBothLanguages) {
     EXPECT_GE(table.All("notices/notice").size(), kNotices);
     for (const platform::PropertyNode notice : table.All("notices/notice")) {
         const std::size_t songLine = notice.Has("music") ? 1 : 0;
-        for (const char* language : {"ja", "en"})
+        for (const char* language : {"ja", "en", "ko"})
             EXPECT_LE(notice.All(language).size() + songLine, kLines) << language << ": " << notice.GetSjis("en");
     }
 }
@@ -49,6 +49,20 @@ TEST_F(BuiltNotices, ASongNoticeNamesOnlyTheSongsThatTheCabinetHas) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_THAT(entries[0].lines, testing::ElementsAre("Songs of Somebody:", "Inkwell Sunrise"));
     EXPECT_THAT(entries[1].lines, testing::ElementsAre("")) << "a blank notice is one empty line";
+}
+
+// Korea reads a notice's Korean in the Korean face, and the English of one that has no Korean; the titles of its songs
+// stay in the faces of code page 932.
+TEST_F(BuiltNotices, KoreaReadsTheKoreanLinesInTheirOwnFace) {
+    sandbox.Put("/data/others/notices.xml",
+                "<notices><notice><en>Songs of Somebody:</en><ja>Somebody</ja><ko>악곡</ko>"
+                "<music id=\"87\"/></notice><notice><en>Made here.</en><ja>Made</ja></notice></notices>");
+    SetRegion('K');
+    Boot();
+    const std::vector<NoticePages::Entry> entries = BuildNoticeEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_THAT(entries[0].lines, testing::ElementsAre("[f:14]\xBE\xC7\xB0\xEE", "Inkwell Sunrise"));
+    EXPECT_THAT(entries[1].lines, testing::ElementsAre("Made here."));
 }
 
 // A page holds whole entries and at most 52 lines; the lines of the fewest pages are spread as evenly as whole entries
