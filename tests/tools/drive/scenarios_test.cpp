@@ -435,6 +435,19 @@ TEST_F(CabinetPair, TwoCabinetsOfAMegamixBattleOnTheRealClockAgreeOnEveryTurn) {
     EXPECT_GT(compared, 12) << "the players scored on most turns";
 }
 
+// On the real clock too, a closing piece without notes takes nobody's points on either cabinet, and both end the
+// battle with the same totals.
+TEST_F(CabinetPair, TwoCabinetsOfAMegamixBattleOnTheRealClockAgreeThatAClosingWithoutNotesTakesNoPoints) {
+    const fs::path peers = ScenarioFolder() / "play/megamix_peers";
+    DriveCabinets({peers / "silent_closing.group", peers / "silent_closing.group"}, true, true);
+    const JsonValue::Object host = LastStage(0);
+    const JsonValue::Object guest = LastStage(1);
+    for (const std::string field : {"megamix_points_0", "megamix_points_1", "megamix_score_0", "megamix_score_1"}) {
+        ASSERT_TRUE(host.contains(field) && guest.contains(field)) << field;
+        EXPECT_EQ(host.at(field).AsInt(-1), guest.at(field).AsInt(-1)) << field;
+    }
+}
+
 // A megamix battle whose rival is switched off goes on to its result against a bot, with the outro of a battle alone.
 TEST_F(CabinetPair, AMegamixBattleOutlivesAVanishedRival) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
