@@ -1,5 +1,7 @@
 #include "live2d/model/model_runtime.h"
 
+#include "host/gfx/capture.h"
+#include "host/puppet/prepared_draws.h"
 #include "live2d/model/model_manager.h"
 #include "live2d/model/model_platform.h"
 #include "qz2d/immortal.h"
@@ -12,6 +14,9 @@ LAppRuntime& LAppRuntime::GetInstance() {
 void LAppRuntime::Initialize(gfx::Device& device) {
     LAppPlatform::Log("START");
     m_device = &device;
+    // Drawn, the first model's frame would otherwise build the driver's code for its states.
+    if (gfx::IsScreenDrawing())
+        puppet::PrepareModelDraws(device, m_shaders);
     LAppPlatform::Log("StartUp() is complete");
 }
 
