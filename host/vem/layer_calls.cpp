@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "host/vem/player.h"
 
@@ -18,6 +19,14 @@ LayerHandle CreateWithRoot(const PlayerLock& player, const auto& fill) {
         return layer->Handle();
     player->DestroyLayer(*layer);
     return LayerHandle::None;
+}
+
+void AddPictureTextures(const Clip& clip, std::vector<std::int32_t>& out) {
+    const VEM_BITMAP_INFO* picture = clip.set.bitmap || clip.placement ? clip.Picture() : nullptr;
+    if (picture && picture->id > 0 && picture->flatColor == 0)
+        out.push_back(picture->id);
+    for (const Clip::Child& child : clip.children)
+        AddPictureTextures(*child.clip, out);
 }
 
 std::int16_t ToExtent(float length) {
@@ -72,6 +81,19 @@ int vem_layer_list(std::span<LayerHandle> out, std::uint32_t flags) {
             out[count++] = layer->Handle();
     }
     return static_cast<int>(count);
+}
+
+void vem_layer_list_textures(std::vector<std::int32_t>& out) {
+    out.clear();
+    {
+        const PlayerLock player;
+        for (const Layer* layer : player->Layers()) {
+            if (layer->root)
+                AddPictureTextures(*layer->root, out);
+        }
+    }
+    std::ranges::sort(out);
+    out.erase(std::ranges::unique(out).begin(), out.end());
 }
 
 int vem_layer_get_state(LayerHandle layer, LayerState* out) {

@@ -230,6 +230,9 @@ int vem_object_destroy(vem::LayerHandle layer);
 /// Fills `out` as far as it reaches and returns how many were written; with `flags`, only the layers that have all
 /// of them.
 int vem_layer_list(std::span<vem::LayerHandle> out, std::uint32_t flags = 0);
+/// The textures, each once, of the pictures that the clips of every layer show on any of their frames, their own or
+/// the game's: what the screens may draw of the layers as they stand. Pictures of one colour need none.
+void vem_layer_list_textures(std::vector<std::int32_t>& out);
 int vem_layer_get_state(vem::LayerHandle layer, vem::LayerState* out);
 /// The flags of its state alone, which does not measure the layer.
 int vem_layer_get_flags(vem::LayerHandle layer, std::uint32_t* out);

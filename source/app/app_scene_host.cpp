@@ -18,6 +18,10 @@ void CAppSceneHost::OnSequenceAttach(framework::SceneId id) {
         driver->OnSequenceAttach(id);
 }
 
+void CAppSceneHost::PrepareLayerPictures() {
+    ::PrepareLayerPictures();
+}
+
 void CAppSceneHost::PreloadFollowerGraphics(framework::SceneId id) {
     ::PreloadFollowerGraphics(id);
 }

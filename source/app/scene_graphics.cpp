@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "gamedata/stage/stage_result_game_data.h"
+#include "host/gfx/capture.h"
+#include "host/gfx/device.h"
+#include "host/vem/vem.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/render/render_context.h"
+#include "qz2d/render/texture_registry.h"
 
 namespace {
 
@@ -62,6 +67,19 @@ std::span<const framework::SceneId> GetFollowerIds(framework::SceneId id) {
 }
 
 }  // namespace app
+
+void PrepareLayerPictures() {
+    const CDirectX& context = qz2d::GetRenderContext();
+    if (!context.HasDevice() || !gfx::IsScreenDrawing())
+        return;
+    gfx::Device& device = context.GetDevice();
+    std::vector<std::int32_t> ids;
+    vem_layer_list_textures(ids);
+    for (const std::int32_t id : ids) {
+        const gfx::TexturePtr page = GetPlayerTextureTable().Find(id);
+        device.PrepareTexture(page ? page : GetGameTextureTable().Find(id));
+    }
+}
 
 void PreloadFollowerGraphics(framework::SceneId id) {
     for (const framework::SceneId follower : app::GetFollowerIds(id)) {

@@ -277,4 +277,35 @@ TEST_F(Layers, ALoadThreadCanBuildLayersWhileFramesGoOn) {
     EXPECT_EQ(CountLayersOfFileData(*package), 0);
 }
 
+TEST_F(Layers, ListsThePicturesThatTheLayersShowOnAnyFrameOnceEach) {
+    gfx::Image twoColours(2, 1, kRed);
+    twoColours.pixels[1] = kGreen;
+    test::TestPackage sample;
+    const Placement early = sample.AddImage("early", twoColours);
+    const Placement late = sample.AddImage("late", twoColours);
+    sample.AddImage("unused", twoColours);
+    const Placement flat = sample.AddImage("flat", {2, 2, kRed});
+    Placement later = late;
+    later.firstFrame = 60;
+    const Placement inner = sample.AddSymbol({.name = "inner", .frameCount = 90, .placements = {early, later}});
+    sample.AddSymbol({.name = "outer", .frameCount = 90, .placements = {inner, early, flat}});
+    const CFileData* package = Load(sample);
+    const auto textureOf = [package](const char* name) {
+        vem::ImageRecord image;
+        EXPECT_EQ(vem_utils_find_texture(&image, package->GetPackageId(), name), vem::kOk);
+        return image.textureId;
+    };
+
+    std::vector<std::int32_t> textures;
+    vem_layer_list_textures(textures);
+    EXPECT_THAT(textures, testing::IsEmpty());
+    CLayerBase* layer = CreateLayer(package, "outer", 0);
+    ASSERT_TRUE(layer);
+    vem_layer_list_textures(textures);
+    EXPECT_THAT(textures, testing::UnorderedElementsAre(textureOf("early"), textureOf("late")));
+    layer->Destroy();
+    vem_layer_list_textures(textures);
+    EXPECT_THAT(textures, testing::IsEmpty());
+}
+
 }  // namespace
