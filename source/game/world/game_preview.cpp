@@ -44,6 +44,11 @@ int LaneTopRow(const GameSceneRenderer& scene) {
 
 }  // namespace
 
+void GamePreview::PrepareTargets() {
+    CPriorityRangeRenderTarget::PrepareTexture(platform::kMainScreenWidth, platform::kMainScreenHeight, kMipLevels);
+    PrepareGameSceneBuffer();
+}
+
 GamePreview::GamePreview(QZ2D::Priority basePriority)
     : m_basePriority(basePriority), m_exScoreDisplay(IsExScoreDisplayEnabled()) {
     m_target.SetScreensOnly(true);

@@ -17,6 +17,10 @@ public:
     explicit GamePreview(QZ2D::Priority basePriority);
     ~GamePreview() override;
 
+    /// Gives the textures of the next preview's picture and field their storage now, in a frame that may take its
+    /// time, and not in the frame that first clears them. The device's thread only.
+    static void PrepareTargets();
+
     /// Starts the world and its picture.
     void Start();
     /// The next start is from the beginning. The picture is made on until `Hide`, as it is shown while it closes.

@@ -1,13 +1,66 @@
 #include "qz2d/capture/priority_range_target.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 #include "host/gfx/capture.h"
 #include "host/gfx/device.h"
+#include "qz2d/immortal.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/render_stats.h"
 
 using namespace QZ2D;
+
+namespace {
+
+constexpr gfx::Format kPreparedFormat = gfx::Format::A8R8G8B8;
+
+/// Textures with storage, for the targets that are made next.
+struct PreparedTextures {
+    std::mutex mutex;
+    std::vector<gfx::TexturePtr> textures;
+};
+
+PreparedTextures& GetPreparedTextures() {
+    static auto& prepared = MakeImmortal<PreparedTextures>();
+    return prepared;
+}
+
+gfx::TexturePtr TakePreparedTexture(int width, int height, gfx::Format format, int levels) {
+    PreparedTextures& prepared = GetPreparedTextures();
+    const std::scoped_lock lock(prepared.mutex);
+    const auto found = std::ranges::find_if(prepared.textures, [&](const gfx::TexturePtr& texture) {
+        return texture->Width() == width && texture->Height() == height && texture->Desc().format == format &&
+               texture->LevelCount() == levels;
+    });
+    if (found == prepared.textures.end())
+        return nullptr;
+    gfx::TexturePtr texture = std::move(*found);
+    prepared.textures.erase(found);
+    return texture;
+}
+
+}  // namespace
+
+void CPriorityRangeRenderTarget::PrepareTexture(int width, int height, int levels) {
+    CDirectX& context = qz2d::GetRenderContext();
+    if (!context.HasDevice() || !gfx::IsScreenDrawing())
+        return;
+    gfx::TexturePtr texture = gfx::Texture::CreateRenderTarget(width, height, kPreparedFormat, levels);
+    if (!texture)
+        return;
+    context.GetDevice().PrepareTexture(texture);
+    PreparedTextures& prepared = GetPreparedTextures();
+    const std::scoped_lock lock(prepared.mutex);
+    prepared.textures.push_back(std::move(texture));
+}
+
+void CPriorityRangeRenderTarget::DropPreparedTextures() {
+    PreparedTextures& prepared = GetPreparedTextures();
+    const std::scoped_lock lock(prepared.mutex);
+    prepared.textures.clear();
+}
 
 CPriorityRangeRenderTarget::CPriorityRangeRenderTarget() {
     m_beginHook = AddDrawCallback(DrawList::PreLevel, kMainScreenGroup, [this](int level) {
@@ -31,7 +84,10 @@ bool CPriorityRangeRenderTarget::Create(int width, int height, int low, int high
                                         gfx::Color clearColor, float clearDepth, std::uint8_t clearStencil,
                                         gfx::Format format) {
     Release();
-    m_texture = gfx::Texture::CreateRenderTarget(width, height, format, mipmapped ? m_mipLevels : 1);
+    const int levels = mipmapped ? m_mipLevels : 1;
+    m_texture = TakePreparedTexture(width, height, format, levels);
+    if (!m_texture)
+        m_texture = gfx::Texture::CreateRenderTarget(width, height, format, levels);
     m_depth = withDepth ? gfx::DepthStencil::Create(width, height) : nullptr;
     if (!m_texture || (withDepth && !m_depth)) {
         Release();

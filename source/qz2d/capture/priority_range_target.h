@@ -19,6 +19,15 @@ public:
     CPriorityRangeRenderTarget(const CPriorityRangeRenderTarget&) = delete;
     CPriorityRangeRenderTarget& operator=(const CPriorityRangeRenderTarget&) = delete;
 
+    static constexpr int kDefaultMipLevels = 5;
+
+    /// While the screens are drawn, makes a texture for a target and gives it its storage now, in a frame that may
+    /// take its time, for the next `Create` of that size and levels to take rather than make its own: the frame
+    /// that first clears a new target would otherwise make its storage. The device's thread only.
+    static void PrepareTexture(int width, int height, int levels);
+    /// Lets go of those that no `Create` took.
+    static void DropPreparedTextures();
+
     /// How many levels a mipmapped target is made with; for the next `Create`.
     void SetMipLevels(int levels) { m_mipLevels = levels; }
     /// Releases what it has first, and enables the capture.
@@ -73,8 +82,6 @@ private:
     /// Makes the lower levels anew from that part of level 0.
     void RebuildMipsOf(const gfx::Rect& area) const;
     void RestoreTargets();
-
-    static constexpr int kDefaultMipLevels = 5;
 
     std::atomic<bool> m_enabled = false;
     bool m_screensOnly = false;

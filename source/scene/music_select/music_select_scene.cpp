@@ -6,6 +6,7 @@
 #include "assets/sound/sound_control.h"
 #include "framework/data_error.h"
 #include "framework/sub_monitor.h"
+#include "game/world/game_preview.h"
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/customize/custom_bgm.h"
@@ -23,6 +24,7 @@
 #include "platform/diagnostics/crash_report.h"
 #include "print/real_generator_game_data.h"
 #include "qz2d/binders/ul_composition.h"
+#include "qz2d/capture/priority_range_target.h"
 #include "qz2d/layers/layer_utility.h"
 #include "scene/music_select/battle_deck_conductor.h"
 #include "scene/music_select/entry_folder.h"
@@ -70,6 +72,8 @@ bool CMusicSelectScene::OnSceneAttach(const framework::SceneValue&) {
     menuMusic.LoadCustomMusic(GetSelectedCustomBgm(), changed);
     CIndividualJacketLoader::GetInstance().ReleaseAll();
     m_lanePreviewLoaded = false;
+    // The lane preview is made in a later frame, which would otherwise make its targets' storage.
+    Game::GamePreview::PrepareTargets();
     CrashReportPrintf("CMusicSelectScene::OnAttach %d", g_attachCount++);
     return true;
 }
@@ -328,6 +332,7 @@ void CMusicSelectScene::OnSceneDetach(bool) {
     m_yesNo.reset();
     m_lanePreview.reset();
     m_arenaInfo.reset();
+    CPriorityRangeRenderTarget::DropPreparedTextures();
     ResetStageLockValues();
     CrashReportPrintf("CMusicSelectScene::OnDetach");
 }

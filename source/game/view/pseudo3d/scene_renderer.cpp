@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/view/pseudo3d/engine.h"
+#include "qz2d/capture/priority_range_target.h"
 #include "qz2d/render/render_context.h"
 
 namespace Game {
@@ -61,6 +62,10 @@ std::shared_ptr<GameSceneRenderer> MakeGameSceneRenderer(QZ2D::Priority bufferPr
         !buffer->CreateMipmappedColor(kBufferSide, kBufferSide, priority, priority + 1, gfx::kTransparent))
         return nullptr;
     return std::make_shared<GameSceneRenderer>(std::move(buffer), enginePriority);
+}
+
+void PrepareGameSceneBuffer() {
+    CPriorityRangeRenderTarget::PrepareTexture(kBufferSide, kBufferSide, CPriorityRangeRenderTarget::kDefaultMipLevels);
 }
 
 void PrepareGameSceneDraws() {

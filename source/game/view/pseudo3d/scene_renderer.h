@@ -46,6 +46,10 @@ private:
 std::shared_ptr<GameSceneRenderer> MakeGameSceneRenderer(QZ2D::Priority bufferPriority = 70,
                                                          QZ2D::Priority enginePriority = 55);
 
+/// Gives the texture of the next renderer's buffer its storage now, where it takes it from: see
+/// `CPriorityRangeRenderTarget::PrepareTexture`.
+void PrepareGameSceneBuffer();
+
 /// Builds the shader programs of a field's draws and of its glow, which the device keeps: the frame that makes the
 /// first field would compile them otherwise. Main thread.
 void PrepareGameSceneDraws();

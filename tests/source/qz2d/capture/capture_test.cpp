@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "host/gfx/storage.h"
 #include "qz2d/capture/buffered_quad_drawer.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "tests/support/layer_stage.h"
@@ -40,6 +41,32 @@ TEST_F(Capture, TakesExactlyItsRangeOffTheScreen) {
         target.Enabled() = false;
         EXPECT_EQ(Render().At(6, 2), kGreen);
     }
+}
+
+TEST_F(Capture, ATargetTakesATextureThatWasPreparedForItsSizeAndLevelsOnce) {
+    constexpr int kSide = 32, kLevels = CPriorityRangeRenderTarget::kDefaultMipLevels;
+    const auto isPrepared = [](const CPriorityRangeRenderTarget& target) {
+        return target.GetTexture()->GetStorage().object.Name() != 0;
+    };
+    CPriorityRangeRenderTarget::PrepareTexture(kSide, kSide, kLevels);
+    CPriorityRangeRenderTarget::PrepareTexture(kSide / 2, kSide / 2, 1);
+
+    CPriorityRangeRenderTarget otherLevels, taking, second, dropped;
+    ASSERT_TRUE(otherLevels.CreateMipmappedColor(kSide / 2, kSide / 2, 0, 1, gfx::kTransparent));
+    EXPECT_FALSE(isPrepared(otherLevels));
+    ASSERT_TRUE(taking.CreateMipmappedColor(kSide, kSide, 0, 1, gfx::kTransparent));
+    EXPECT_TRUE(isPrepared(taking));
+    ASSERT_TRUE(second.CreateMipmappedColor(kSide, kSide, 0, 1, gfx::kTransparent));
+    EXPECT_FALSE(isPrepared(second));
+    CPriorityRangeRenderTarget::DropPreparedTextures();
+    ASSERT_TRUE(dropped.Create(kSide / 2, kSide / 2, 0, 1, false, false, gfx::kTransparent));
+    EXPECT_FALSE(isPrepared(dropped));
+
+    // The prepared texture captures as a new one does.
+    otherLevels.Enabled() = second.Enabled() = dropped.Enabled() = false;
+    const QZ2D::LayerPtr inside(Show({Fill({4, 0, 8, 16}, kGreen)}, {}, 0));
+    Render();
+    EXPECT_EQ(m_device->ReadBack(taking.GetTexture()).At(6, 2), kGreen);
 }
 
 TEST_F(Capture, AMaskShowsItsRangeOnlyInsideItsTriangles) {
