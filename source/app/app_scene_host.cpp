@@ -18,8 +18,8 @@ void CAppSceneHost::OnSequenceAttach(framework::SceneId id) {
         driver->OnSequenceAttach(id);
 }
 
-void CAppSceneHost::PrepareLayerPictures() {
-    ::PrepareLayerPictures();
+void CAppSceneHost::PrepareAttachedGraphics(framework::SceneId id) {
+    ::PrepareAttachedGraphics(id);
 }
 
 void CAppSceneHost::PreloadFollowerGraphics(framework::SceneId id) {

@@ -7,7 +7,7 @@ class CAppSceneHost final : public framework::ISceneHost {
 public:
     bool IsTestSwitchPressed() override;
     void OnSequenceAttach(framework::SceneId id) override;
-    void PrepareLayerPictures() override;
+    void PrepareAttachedGraphics(framework::SceneId id) override;
     void PreloadFollowerGraphics(framework::SceneId id) override;
     void ReleaseOwnedGraphics(framework::SceneId id) override;
     void LoadCommonGraphics() override;

@@ -7,6 +7,8 @@
 #include "host/gfx/capture.h"
 #include "host/gfx/device.h"
 #include "host/vem/vem.h"
+#include "qz2d/packages/file_data.h"
+#include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/texture_registry.h"
@@ -47,6 +49,18 @@ const SceneGraphics& FindSceneGraphics(framework::SceneId id) {
     return row == std::end(kTable) ? kNothing : *row;
 }
 
+/// The textures of the pages of those packages that are read so far.
+void AddReadPages(std::span<const int> packages, std::vector<std::int32_t>& textureIds) {
+    for (const int number : packages) {
+        const QZ2D::CFileData* package = FindIfsFileData(number);
+        if (!package || !package->IsLoaded())
+            continue;
+        vem::PageRecord page;
+        for (int index = 0; vem_utils_get_texture_page(&page, package->GetPackageId(), index) == vem::kOk; ++index)
+            textureIds.push_back(page.textureId);
+    }
+}
+
 /// After a result it is known already which of its followers cannot come.
 bool IsRuledOutAfterResult(framework::SceneId follower) {
     const CStageResultGameData& stages = gamedata::GetStageResults();
@@ -68,16 +82,17 @@ std::span<const framework::SceneId> GetFollowerIds(framework::SceneId id) {
 
 }  // namespace app
 
-void PrepareLayerPictures() {
+void PrepareAttachedGraphics(framework::SceneId id) {
     const CDirectX& context = qz2d::GetRenderContext();
     if (!context.HasDevice() || !gfx::IsScreenDrawing())
         return;
-    gfx::Device& device = context.GetDevice();
     std::vector<std::int32_t> ids;
     vem_layer_list_textures(ids);
-    for (const std::int32_t id : ids) {
-        const gfx::TexturePtr page = GetPlayerTextureTable().Find(id);
-        device.PrepareTexture(page ? page : GetGameTextureTable().Find(id));
+    AddReadPages(FindSceneGraphics(id).packages, ids);
+    gfx::Device& device = context.GetDevice();
+    for (const std::int32_t textureId : ids) {
+        const gfx::TexturePtr page = GetPlayerTextureTable().Find(textureId);
+        device.PrepareTexture(page ? page : GetGameTextureTable().Find(textureId));
     }
 }
 

@@ -12,9 +12,10 @@ std::span<const framework::SceneId> GetFollowerIds(framework::SceneId id);
 
 }  // namespace app
 
-/// While the screens are drawn, gives the pictures that the layers may show their storage in the device, so that the
-/// frames after a scene's first do not make it as they first draw them.
-void PrepareLayerPictures();
+/// While the screens are drawn, gives the pictures that the layers may show and the pages of the scene's own packages
+/// read so far their storage in the device, so that the frames after a scene's first do not make it as they first
+/// draw them.
+void PrepareAttachedGraphics(framework::SceneId id);
 void PreloadFollowerGraphics(framework::SceneId id);
 /// Queues the scene's packages, charged to it, and does not wait for them.
 void LoadProcessGraphics(framework::SceneId id);

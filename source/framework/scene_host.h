@@ -13,8 +13,9 @@ public:
 
     /// A sequence is about to attach.
     virtual void OnSequenceAttach(SceneId id) = 0;
-    /// A sequence has attached: what its layers may show is made ready to draw, in the frame that may take its time.
-    virtual void PrepareLayerPictures() = 0;
+    /// A sequence has attached: what its layers may show and its own packages are made ready to draw, in the frame
+    /// that may take its time.
+    virtual void PrepareAttachedGraphics(SceneId id) = 0;
     /// Asks for the packages of the scenes that may follow this one.
     virtual void PreloadFollowerGraphics(SceneId id) = 0;
     /// Releases the packages that are charged to a sequence.

@@ -92,7 +92,7 @@ bool CSequence::AttachOnRequest(const framework::SceneValue& param) {
 
     zel_log_info("Attach", "out %s", name.c_str());
     LeaveBreadcrumb("OA out " + name);
-    GetHost().PrepareLayerPictures();
+    GetHost().PrepareAttachedGraphics(GetId());
     GetHost().PreloadFollowerGraphics(GetId());
     return attached;
 }

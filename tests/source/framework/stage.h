@@ -61,7 +61,7 @@ protected:
 
     bool IsTestSwitchPressed() override { return m_testSwitch; }
     void OnSequenceAttach(framework::SceneId) override {}
-    void PrepareLayerPictures() override {}
+    void PrepareAttachedGraphics(framework::SceneId) override {}
     void PreloadFollowerGraphics(framework::SceneId) override {}
     void ReleaseOwnedGraphics(framework::SceneId) override {}
     void LoadCommonGraphics() override {}
