@@ -4,6 +4,7 @@
 #include <map>
 
 #include "chart/model/fumen_data.h"
+#include "game/core/playback/bot_player.h"
 #include "game/core/playback/lane_converter.h"
 #include "game/world/megamix/kastro_gauge.h"
 #include "game/world/megamix/megamix_fumen.h"
@@ -387,13 +388,13 @@ TEST_F(MegamixCollectorTest, DecidesEveryCommittedTurnInOrderWithTheStakesOfItsK
 TEST_F(MegamixCollectorTest, ATurnOnWhichNobodyJudgedANoteTakesNoPoints) {
     for (int frame = 0; frame < 3; ++frame)
         Update();
-    // Nothing judged on either cabinet, with and without a kastro spent on it; then a turn that both missed whole,
-    // which is a tie of judged notes.
+    // Nothing judged on either cabinet, with and without a kastro spent on it; then a turn whose one note the rival
+    // missed, which is a tie of judged notes.
     m_levels[2][0] = 3;
     m_levels[2][1] = 2;
     Commit(1, 1, 0, 0, 1);
     Commit(1, 2, 0, 0, 1);
-    Commit(1, 3, 0, 0, 21);
+    Commit(1, 3, 0, 0, 2);
     Update();
     ASSERT_EQ(m_commits.size(), 3u);
     EXPECT_EQ(m_commits[0].totalPoints, (std::array<std::int32_t, 4>{0, 0, 0, 0}));
@@ -401,6 +402,31 @@ TEST_F(MegamixCollectorTest, ATurnOnWhichNobodyJudgedANoteTakesNoPoints) {
     EXPECT_EQ(m_commits[2].totalPoints, (std::array<std::int32_t, 4>{1, 1, 0, 0}));
     EXPECT_EQ(m_collector->GetRecords(0)[2].points, 0);
     EXPECT_EQ(m_collector->GetDecidedTurns(), 3);
+}
+
+TEST_F(MegamixCollectorTest, ABotsTurnCountsItsJudgementsAsAPlayersRecordDoes) {
+    // The rival plays the first turn by bot against an own piece without notes: a piece of its own without notes
+    // takes nobody's points, one whose notes it plays wins.
+    const struct {
+        bool withNotes;
+        std::array<std::int32_t, 4> points;
+    } kCases[] = {{false, {0, 0, 0, 0}}, {true, {0, 1, 0, 0}}};
+    for (const auto& c : kCases) {
+        platform::RandomEngine random(1);
+        const std::shared_ptr<const IFumenData> chart = MakeChart(2, c.withNotes);
+        auto bot = std::make_shared<GameFumenBotPlayer>(random, chart.get(), 900000, 0.0f, 0.0f);
+        bot->Update(1000.0f);
+        m_bots = {{1, {{1, bot}}}};
+        m_commits.clear();
+        m_collector = std::make_unique<MatchingScoreCollector>(
+            0, 12, false,
+            MatchingScoreCollector::Links{m_chart, m_link, m_parts.fumenEvents, &m_players, &m_levels, &m_bots, {}});
+        for (int frame = 0; frame < 3; ++frame)
+            Update();
+        ASSERT_FALSE(m_commits.empty()) << "with notes " << c.withNotes;
+        EXPECT_EQ(m_commits[0].turn, 1);
+        EXPECT_EQ(m_commits[0].totalPoints, c.points) << "with notes " << c.withNotes;
+    }
 }
 
 // A closing piece without notes is complete from the start; its turn waits for the piece to begin, where the levels
