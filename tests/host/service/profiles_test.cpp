@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "host/service/line.h"
 #include "host/service/service.h"
@@ -15,10 +15,22 @@ constexpr std::int32_t kExisting = 0;
 constexpr std::int32_t kNew = 1;
 constexpr std::int32_t kInheritable = 2;
 
-constexpr const char* kEarlierPlayer = "<service><earlier_profile_name>VELLUM</earlier_profile_name></service>";
+constexpr const char* kEarlierPlayer =
+    "<service><earlier_profile_name>VELLUM</earlier_profile_name>"
+    "<championship><enter_members>1</enter_members></championship></service>";
 
-/// The load of a card, with the settings file given, as its result and the name that it answers with.
-std::pair<std::int32_t, std::string> Load(const char* settings, bool hasProfile = false) {
+/// What the load of a card answers, and whether the play that it opened counts as a login.
+struct Loaded {
+    std::int32_t result = -1;
+    std::string name;
+    std::string code;
+    std::string playerId;
+    std::string championshipId;
+    std::optional<std::int64_t> login;
+};
+
+/// The load of a card, with the settings file given.
+Loaded Load(const char* settings, bool hasProfile = false) {
     const test::Sandbox sandbox;
     if (settings)
         sandbox.Put("/data/service/service.xml", settings);
@@ -33,7 +45,12 @@ std::pair<std::int32_t, std::string> Load(const char* settings, bool hasProfile 
     const service::Message reply;
     EXPECT_EQ(service.Answer({"game.qm6_load", "", ""}, request.Get(), reply.Get()), service::kSucceeded);
     service::ForgetSettings();
-    return {zel::ReadOr<std::int32_t>(reply.Get(), "result", -1), zel::ReadText(reply.Get(), "name")};
+    return {zel::ReadOr<std::int32_t>(reply.Get(), "result", -1),
+            zel::ReadText(reply.Get(), "name"),
+            zel::ReadText(reply.Get(), "code"),
+            zel::ReadText(reply.Get(), "qmrw_id"),
+            zel::ReadText(reply.Get(), "ztc_id"),
+            service.GetDatabase().Number("SELECT login FROM plays")};
 }
 
 TEST(ServiceProfiles, ACardWithoutAProfileIsOfferedThePlayerOfAnEarlierVersionWhereTheServiceKeepsOne) {
@@ -49,12 +66,23 @@ TEST(ServiceProfiles, ACardWithoutAProfileIsOfferedThePlayerOfAnEarlierVersionWh
         {"<service><earlier_profile_name>PARCHMENTS</earlier_profile_name></service>", kInheritable, "PARCHMEN"},
     };
     for (const auto& c : kCases) {
-        const auto [result, name] = Load(c.settings);
-        EXPECT_EQ(result, c.result) << (c.settings ? c.settings : "no settings");
-        EXPECT_EQ(name, c.name) << (c.settings ? c.settings : "no settings");
+        const Loaded loaded = Load(c.settings);
+        const char* label = c.settings ? c.settings : "no settings";
+        EXPECT_EQ(loaded.result, c.result) << label;
+        EXPECT_EQ(loaded.name, c.name) << label;
+        EXPECT_EQ(loaded.code, "") << label;
+        EXPECT_FALSE(loaded.login.has_value()) << label << ": a card without a profile opens no play";
     }
-    // A card's own profile holds over the one kept from the earlier version.
-    EXPECT_EQ(Load(kEarlierPlayer, true), std::pair(kExisting, std::string("OWN")));
+}
+
+TEST(ServiceProfiles, ACardsOwnProfileHoldsOverThePlayerOfAnEarlierVersion) {
+    const Loaded loaded = Load(kEarlierPlayer, true);
+    EXPECT_EQ(loaded.result, kExisting);
+    EXPECT_EQ(loaded.name, "OWN");
+    EXPECT_EQ(loaded.code, "CODE");
+    EXPECT_EQ(loaded.playerId, "CODE");
+    EXPECT_EQ(loaded.championshipId, "CODE");
+    EXPECT_EQ(loaded.login, 1);
 }
 
 }  // namespace

@@ -429,6 +429,26 @@ TEST_F(MegamixCollectorTest, ABotsTurnCountsItsJudgementsAsAPlayersRecordDoes) {
     }
 }
 
+TEST_F(MegamixCollectorTest, APlayerWhoLeftStandsOnTheTurnsBeforeItsFirstBot) {
+    // The rival's cabinet left the battle: without a bot its turns follow the own ones as it last reported them; with
+    // a bot from turn 2 on, which still plays, it waits at turn 1.
+    for (const bool withBot : {false, true}) {
+        platform::RandomEngine random(1);
+        const std::shared_ptr<const IFumenData> chart = MakeChart(2);
+        m_bots.clear();
+        if (withBot)
+            m_bots[2][1] = std::make_shared<GameFumenBotPlayer>(random, chart.get(), 900000, 0.0f, 0.0f);
+        m_collector = std::make_unique<MatchingScoreCollector>(
+            0, 12, false,
+            MatchingScoreCollector::Links{m_chart, m_link, m_parts.fumenEvents, &m_players, &m_levels, &m_bots,
+                                          [](std::int32_t id) { return id == 1; }});
+        for (int frame = 0; frame < 3; ++frame)
+            Update();
+        ASSERT_GT(m_collector->GetCommittedTurns(0), 2u);
+        EXPECT_EQ(m_collector->GetCommittedTurns(1), withBot ? 1u : m_collector->GetCommittedTurns(0)) << withBot;
+    }
+}
+
 // A closing piece without notes is complete from the start; its turn waits for the piece to begin, where the levels
 // on it are spent, and is then decided with them.
 TEST_F(MegamixChartTest, APieceWithoutNotesIsDecidedOnceItHasBegunWithTheLevelsSpentOnIt) {
