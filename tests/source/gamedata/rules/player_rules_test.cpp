@@ -69,9 +69,14 @@ TEST_F(PlayerRules, BuildsTitlesFromTheFilesAndTheServicesWords) {
                                                                                         {"param_num_1", 90001},
                                                                                         {"param_str_1", "Ink"},
                                                                                         {"param_num_5", 90002},
-                                                                                        {"param_str_5", "well"}})}})));
+                                                                                        {"param_str_5", "[well"}})}})));
+    // A word for part 0, which is no part, is dropped: a title's empty parts stay empty.
+    gamedata::GameData<CExtendGameData>().ReadExtend(
+        Reply(Xml({{"extend", Xml("info", {{"extend_type", 15}, {"param_num_5", 0}, {"param_str_5", "Blot"}})}})));
     ApplyExtendTitleParts();
-    EXPECT_EQ(BuildTitle(GetPlayerTitleParts()), "Inkwell");
+    EXPECT_EQ(BuildTitle(GetPlayerTitleParts()), "Ink[well");
+    EXPECT_EQ(BuildTitleMarkup(GetPlayerTitleParts()), "Ink[[well");
+    EXPECT_EQ(BuildTitle({90001, 0, 0}), "Ink");
 }
 
 TEST_F(PlayerRules, DrawsTheServicesWordsOfATitleWithTheKoreanFaceInKorea) {
