@@ -385,6 +385,23 @@ TEST_F(MegamixCollectorTest, DecidesEveryCommittedTurnInOrderWithTheStakesOfItsK
     EXPECT_EQ(m_link->sent[kMegamixScoreMessage].size(), 4u);
 }
 
+TEST_F(MegamixCollectorTest, AWinIsWorthTheKastroLevelThatTheWinnerSpentOnTheTurn) {
+    for (int frame = 0; frame < 3; ++frame)
+        Update();
+    // Every turn is a tie, which both win: by levels 1 and 2 of the own side, then by a level above the highest of
+    // the rival's, which is worth what the highest is; a side without a level on a kastro turn wins plainly.
+    m_levels[1][0] = 1;
+    m_levels[2][0] = 2;
+    m_levels[3][1] = 5;
+    for (std::uint16_t turn = 1; turn <= 3; ++turn)
+        Commit(1, turn, 0);
+    Update();
+    ASSERT_EQ(m_commits.size(), 3u);
+    EXPECT_EQ(m_commits[0].totalPoints, (std::array<std::int32_t, 4>{2, 1, 0, 0}));
+    EXPECT_EQ(m_commits[1].totalPoints, (std::array<std::int32_t, 4>{7, 2, 0, 0}));
+    EXPECT_EQ(m_commits[2].totalPoints, (std::array<std::int32_t, 4>{8, 10, 0, 0}));
+}
+
 TEST_F(MegamixCollectorTest, ATurnOnWhichNobodyJudgedANoteTakesNoPoints) {
     for (int frame = 0; frame < 3; ++frame)
         Update();
