@@ -22,6 +22,9 @@ protected:
 TEST_F(MusicPanels, TheSelectionFrameHidesWithThePictureThatHoldsItAndLeavesTheBodyAlone) {
     CMusicPanel panel;
     ASSERT_TRUE(panel.Initialize(100));
+    // The arena's and the adventure's marks show only for a music that has them.
+    EXPECT_FALSE(Shows(panel, "ap_select_usr"));
+    EXPECT_FALSE(Shows(panel, "pawadv_usr"));
     EXPECT_TRUE(Shows(panel, "f_select_usr"));
     EXPECT_FALSE(Shows(panel, "body_usr"));
     panel.SetSelectHidden(true);
