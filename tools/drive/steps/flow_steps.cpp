@@ -70,11 +70,15 @@ void StartSceneWith(Session& session, const Arguments& arguments) {
 }
 
 /// A member who has played before, with blocks to spend (and packets, where the step names them), and the music that
-/// the list opens on.
-void StartSceneAsMember(Session& session, const Arguments& arguments) {
+/// the list opens on. One who plays for EX scores pays for a standard start and has the S-CRITICAL option on.
+void StartMember(Session& session, const Arguments& arguments, bool exScores) {
     constexpr std::size_t kArgumentsWithPackets = 4;
     session.StartScene(ToSceneId(arguments[0]), [&] {
         LogInMemberCard();
+        if (exScores) {
+            gamedata::GetCreditState().startType = gamedata::StartType::Standard;
+            SetPlayerOptionParam(gamedata::Param::SCritical, 1);
+        }
         PlayerInfo& player = gamedata::GetPlayerInfo();
         player.playCount = 1;
         player.gamecoinBlock = static_cast<std::uint32_t>(ToInt(arguments[1]));
@@ -85,6 +89,14 @@ void StartSceneAsMember(Session& session, const Arguments& arguments) {
         gamedata::SetPlayerParam(gamedata::Param::NewestSeenWeeklyChallenge, std::numeric_limits<std::int32_t>::max());
         return framework::SceneValue();
     });
+}
+
+void StartSceneAsMember(Session& session, const Arguments& arguments) {
+    StartMember(session, arguments, false);
+}
+
+void StartSceneAsSCriticalMember(Session& session, const Arguments& arguments) {
+    StartMember(session, arguments, true);
 }
 
 /// A member with energy for the one prism-break event that the service runs from the start, as its own data has it.
@@ -247,6 +259,7 @@ constexpr Step kSteps[] = {
     {"start scene SCENE with NUMBER", StartSceneWith},
     {"start scene SCENE as member with BLOCKS blocks and PACKETS packets on MUSIC", StartSceneAsMember},
     {"start scene SCENE as member with BLOCKS blocks on MUSIC", StartSceneAsMember},
+    {"start scene SCENE as s-critical member with BLOCKS blocks on MUSIC", StartSceneAsSCriticalMember},
     {"start scene SCENE as guest on MUSIC", StartSceneAsGuest},
     {"start scene SCENE as prism-break member with ENERGY energy", StartSceneAsPrismBreakMember},
     {"start scene SCENE as course member with variant VARIANT", StartSceneAsCourseMember},
