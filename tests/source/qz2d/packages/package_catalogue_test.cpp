@@ -137,6 +137,27 @@ TEST_F(PackageCatalogue, ARegionChangeRereadsAPackageFromItsTwinOrFromItself) {
     qz2d::ReadTwins(qz2d::TwinLanguage::None);
 }
 
+TEST_F(PackageCatalogue, ANewLanguageLeavesAPackageWithoutTwinsAsItWasRead) {
+    const auto put = [&](const char* image) {
+        test::TestPackage package;
+        package.AddImage(image, gfx::Image(2, 2, gfx::kWhite));
+        m_sandbox.Put("/data/graphics/common/cmn_a.ifs", package.Archive());
+    };
+    put("first_dot");
+    LoadLanguagePack(m_names, kCommon, platform::RegionCode::A);
+    Load(kCommon, qz2d::kIfsGroupPrintedCard);
+    ASSERT_NE(QZ2D::FindTexture("first_dot"), nullptr);
+    // Were the package read again, it would now hold the second picture.
+    put("second_dot");
+    for (const qz2d::TwinLanguage twins : {qz2d::TwinLanguage::Japanese, qz2d::TwinLanguage::Korean}) {
+        qz2d::ReadTwins(twins);
+        LoadLanguagePack(m_names, kCommon, platform::RegionCode::A);
+        EXPECT_NE(QZ2D::FindTexture("first_dot"), nullptr) << static_cast<int>(twins);
+        EXPECT_EQ(QZ2D::FindTexture("second_dot"), nullptr) << static_cast<int>(twins);
+    }
+    qz2d::ReadTwins(qz2d::TwinLanguage::None);
+}
+
 TEST_F(PackageCatalogue, APackageWithALayerStaysLoaded) {
     const std::string shown = QZ2D::FindFileDataByLayerHandle(Show({})->Handle())->GetName();
     m_names.Set(kCaution, shown);
