@@ -402,6 +402,17 @@ TEST_F(MegamixCollectorTest, AWinIsWorthTheKastroLevelThatTheWinnerSpentOnTheTur
     EXPECT_EQ(m_commits[2].totalPoints, (std::array<std::int32_t, 4>{8, 10, 0, 0}));
 }
 
+TEST_F(MegamixCollectorTest, ARivalsLiveRecordShowsOnceTheOwnPlayReachesItsMoment) {
+    // A live record of a turn that the own side has not reached, made 5 seconds ahead of the own clock.
+    m_link->Inject(kMegamixLiveScoreMessage, platform::ToWire(MegamixScoreMessage{1, 6, 5000000, 0, 105.0f, 11, 0}));
+    Update();
+    EXPECT_EQ(m_collector->GetRecords(1)[6].score, 0);
+    m_parts.gameClock->Shift(6.0f);
+    m_parts.gameClock->Update();
+    Update();
+    EXPECT_EQ(m_collector->GetRecords(1)[6].score, 5000000);
+}
+
 TEST_F(MegamixCollectorTest, ATurnOnWhichNobodyJudgedANoteTakesNoPoints) {
     for (int frame = 0; frame < 3; ++frame)
         Update();
