@@ -2,6 +2,7 @@
 #include <malloc.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -24,6 +25,12 @@ void* volatile g_block = nullptr;
 void KeepAndFree(void* block) {
     g_block = block;
     std::free(block);
+}
+
+/// A name that no thread has taken yet. The tallies last as long as the program, which may run a test more than once.
+std::string UntakenName(std::string_view stem) {
+    static std::atomic<int> taken = 0;
+    return std::string(stem) + " " + std::to_string(taken++);
 }
 
 /// The calls that the thread of that name made while the work ran.
@@ -106,12 +113,12 @@ TEST(AllocationTally, CountsThreadsThatTookNoName) {
 /// The graphics driver's allocations count apart from the thread's own, and the thread's count comes back after.
 TEST(AllocationTally, CountsTheGraphicsDriversCallsApart) {
     std::thread([] {
-        constexpr std::string_view kName = "tally test";
-        const std::string driverName = zel::GraphicsDriverTallyName(kName);
-        EXPECT_FALSE(zel::IsTallied(kName));
-        zel::TallyAllocationsAs(kName);
-        EXPECT_TRUE(zel::IsTallied(kName));
-        const std::int64_t ownBefore = zel::CountedAllocations(kName);
+        const std::string name = UntakenName("tally test");
+        const std::string driverName = zel::GraphicsDriverTallyName(name);
+        EXPECT_FALSE(zel::IsTallied(name));
+        zel::TallyAllocationsAs(name);
+        EXPECT_TRUE(zel::IsTallied(name));
+        const std::int64_t ownBefore = zel::CountedAllocations(name);
         zel::NoteAllocation();
         std::int64_t driverBefore = 0;
         {
@@ -123,7 +130,7 @@ TEST(AllocationTally, CountsTheGraphicsDriversCallsApart) {
             zel::NoteAllocation();
         }
         zel::NoteAllocation();
-        EXPECT_EQ(zel::CountedAllocations(kName) - ownBefore, 2);
+        EXPECT_EQ(zel::CountedAllocations(name) - ownBefore, 2);
         EXPECT_EQ(zel::CountedAllocations(driverName) - driverBefore, 3);
     }).join();
 }
