@@ -184,6 +184,14 @@ std::string Report::ToJson() const {
             byThread[std::move(name)] = count;
         fields["allocations_by_thread"] = JsonValue::MakeObject(std::move(byThread));
     }
+    if (!heldAllocations.empty()) {
+        JsonValue::Array checks;
+        for (const HeldAllocations& held : heldAllocations)
+            checks.push_back(JsonValue::MakeObject(
+                {{"frames", held.frames},
+                 {"by_thread", JsonValue::MakeObject({held.byThread.begin(), held.byThread.end()})}}));
+        fields["allocations_while_held"] = JsonValue::MakeArray(std::move(checks));
+    }
     if (!draws.empty())
         fields["frame_draws"] = JsonValue::MakeObject(std::move(draws));
     if (!soundQueue.empty())

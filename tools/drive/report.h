@@ -66,6 +66,13 @@ struct SceneFrames {
     std::int64_t peakResidentMib = 0;
 };
 
+/// What every thread of the process allocated over the frames that one allocation check held.
+struct HeldAllocations {
+    std::int64_t frames = 0;
+    /// By the names under which the threads count.
+    std::map<std::string, std::int64_t> byThread;
+};
+
 /// The memory that the process holds now, read without allocating.
 std::int64_t ResidentMib();
 
@@ -83,6 +90,8 @@ struct Report {
     /// One for each second that the machine's sound device played, on the real clock.
     std::vector<LevelFields> soundQueue;
     std::map<std::string, SceneFrames> frameScenes;
+    /// One for each allocation check, in order.
+    std::vector<HeldAllocations> heldAllocations;
     /// Whether the program counts allocations, which the report then gives.
     bool countsAllocations = false;
     /// The scene of the latest frame: a frame of another begins a visit.

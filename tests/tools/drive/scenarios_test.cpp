@@ -192,6 +192,23 @@ TEST_F(Driver, NamesTheLineThatFails) {
     EXPECT_EQ(Run("options --cabinet huge").exitCode, 2);
 }
 
+/// Each allocation check reports every thread's calls over the frames that it held, and one that fails over those up
+/// to the frame that allocated: after the boot, the main thread's frames still allocate.
+TEST_F(Driver, ReportsWhatEachThreadAllocatedOverTheFramesThatAnAllocationCheckHeld) {
+    Run("options --cabinet wlk\nwait scene APPMAINFLOW\nexpect no allocations on audio for 30\n"
+        "expect no allocations on main for 600",
+        "--report " + test::Quoted(Path("report.json")));
+    const JsonValue report = JsonValue::Parse(*drive::ReadHostFile(Path("report.json")));
+    const JsonValue::Array& held = report.Get("allocations_while_held").AsArray();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].Get("frames").AsInt(), 30);
+    EXPECT_EQ(held[0].Get("by_thread").Get("Pro Audio").AsInt(-1), 0);
+    EXPECT_GT(held[0].Get("by_thread").Get("main").AsInt(), 0);
+    EXPECT_GE(held[1].Get("frames").AsInt(), 1);
+    EXPECT_LT(held[1].Get("frames").AsInt(), 600);
+    EXPECT_GT(held[1].Get("by_thread").Get("main").AsInt(), 0);
+}
+
 TEST_F(Driver, TheSameScenarioAndSeedGiveTheSameReport) {
     const auto run = [&] {
         Run("options --cabinet wlk\nwait scene APPMAINFLOW\ncoin\nturn VOL-R 2\nwait 600",

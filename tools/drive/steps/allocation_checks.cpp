@@ -9,7 +9,9 @@
 #include "tools/drive/session.h"
 
 namespace drive {
+namespace {
 
+/// The counted threads that a comma-separated list names, by their places in app::kFrameThreadNames.
 std::vector<std::size_t> ToCountedThreads(const std::string& list) {
     std::vector<std::size_t> threads;
     for (const auto part : std::views::split(list, ',')) {
@@ -27,12 +29,30 @@ std::vector<std::size_t> ToCountedThreads(const std::string& list) {
     return threads;
 }
 
-void CheckFrameAllocations(const Session& session, const std::vector<std::size_t>& threads, int frame) {
-    for (const std::size_t thread : threads) {
-        if (const std::int64_t count = session.GetLastFrameAllocations()[thread]; count != 0)
-            throw StepFailure("frame " + std::to_string(frame) + " allocated " + std::to_string(count) + " times on " +
-                              std::string(kFrameThreadNames[thread]));
+}  // namespace
+
+AllocationCheck::AllocationCheck(Session& session, const std::string& threadList)
+    : m_session(session), m_threads(ToCountedThreads(threadList)), m_before(zel::CountAllAllocations()) {}
+
+void AllocationCheck::RunFrame() {
+    m_session.RunFrames(1);
+    ++m_frames;
+    for (const std::size_t thread : m_threads) {
+        if (const std::int64_t count = m_session.GetLastFrameAllocations()[thread]; count != 0) {
+            Record();
+            throw StepFailure("frame " + std::to_string(m_frames) + " allocated " + std::to_string(count) +
+                              " times on " + std::string(kFrameThreadNames[thread]));
+        }
     }
+}
+
+void AllocationCheck::Record() const {
+    HeldAllocations held{.frames = m_frames};
+    for (const auto& [name, count] : zel::CountAllAllocations()) {
+        const auto before = std::ranges::find(m_before, name, &std::pair<std::string, std::int64_t>::first);
+        held.byThread[name] = count - (before == m_before.end() ? 0 : before->second);
+    }
+    m_session.GetReport().heldAllocations.push_back(std::move(held));
 }
 
 }  // namespace drive

@@ -154,12 +154,11 @@ void ExpectSound(Session&, const Arguments& arguments) {
 
 /// Runs the frames; fails at the first in which one of the threads allocated.
 void ExpectNoAllocations(Session& session, const Arguments& arguments) {
-    const std::vector<std::size_t> threads = ToCountedThreads(arguments[0]);
+    AllocationCheck check(session, arguments[0]);
     const int frames = ToInt(arguments[1]);
-    for (int frame = 1; frame <= frames; ++frame) {
-        session.RunFrames(1);
-        CheckFrameAllocations(session, threads, frame);
-    }
+    for (int frame = 1; frame <= frames; ++frame)
+        check.RunFrame();
+    check.Record();
 }
 
 constexpr Step kSteps[] = {

@@ -156,7 +156,7 @@ void StartChart(Session& session, const Arguments& arguments) {
 /// one in which the play ends and starts to load what follows it: the world sees that its notes are done in the frame
 /// after the last was judged. On the real clock no count of frames names that one ahead.
 void ExpectNoAllocationsUntilThePlayEnds(Session& session, const Arguments& arguments) {
-    const std::vector<std::size_t> threads = ToCountedThreads(arguments[0]);
+    AllocationCheck check(session, arguments[0]);
     const auto isOver = [] {
         const GameWorldQXR* world = FindPlayingWorld();
         return !world || world->GetPlayer()->IsFinished() || world->GetPlayer()->IsFailed();
@@ -166,9 +166,9 @@ void ExpectNoAllocationsUntilThePlayEnds(Session& session, const Arguments& argu
     for (int frame = 1; !isOver(); ++frame) {
         if (frame > Session::kWaitLimitFrames)
             throw StepFailure("the play has not ended within " + std::to_string(Session::kWaitLimitFrames) + " frames");
-        session.RunFrames(1);
-        CheckFrameAllocations(session, threads, frame);
+        check.RunFrame();
     }
+    check.Record();
     session.RunFrames(1);
 }
 
