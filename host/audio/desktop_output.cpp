@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "host/audio/server_latency.h"
 #include "host/audio/wave_format.h"
 #include "host/zel/allocation_tally.h"
 #include "host/zel/log.h"
@@ -40,7 +41,7 @@ constexpr const char* kServerLatencyMs = "7";
 constexpr std::string_view kServerDriver = "pulseaudio";
 /// Of the latency asked, what the sound server holds of a frame on average, in the stream's buffer and its sink (asked
 /// for 7 ms, its own latency query gave a buffer of 3.70 ms and a sink of 0.95 ms at the median; asked for 8, 4.01 and
-/// 1.01). The client library cannot be asked through SDL what the server holds at the moment.
+/// 1.01): counted until the server has told what it holds (server_latency.h), as the stream starts.
 constexpr int kServerHeldThirds = 2;
 constexpr int kThirds = 3;
 /// When the device asks, the sound server still holds some 3.5 ms of what it was given before (1.75 to 5.25). A card's
@@ -148,6 +149,8 @@ DesktopOutput::DesktopOutput(int channels, int sampleRate)
                      SDL_GetCurrentAudioDriver(), obtained.samples, obtained.freq, spec.samples);
         m_blockFrames = obtained.samples;
         m_driverDelay = DriverDelay(obtained);
+        if (OnSoundServer())
+            m_server = std::make_unique<ServerLatency>();
         SDL_PauseAudioDevice(m_device, 0);
         return;
     }
@@ -177,6 +180,7 @@ void DesktopOutput::Fill(std::span<float> samples) {
             now = zel::Now();
         }
     }
+    m_queue.NoteDriverHeld(DriverHeld());
     m_queue.Read(samples, now, now - asked, CardBehind(now));
     {
         const std::lock_guard lock(m_wakeMutex);
@@ -190,7 +194,12 @@ zel::Duration DesktopOutput::HeardDelay() const {
         return zel::Duration::zero();
     // A frame that the device reads waits behind the rest of its block, half of one on average, then in the driver.
     const double frames = m_queue.Lag() + static_cast<double>(m_blockFrames) / 2;
-    return zel::Duration(std::llround(frames / m_framesPerNanosecond)) + m_driverDelay;
+    return zel::Duration(std::llround(frames / m_framesPerNanosecond)) + DriverHeld();
+}
+
+zel::Duration DesktopOutput::DriverHeld() const {
+    const std::optional<zel::Duration> told = m_server ? m_server->Held() : std::nullopt;
+    return told.value_or(m_driverDelay);
 }
 
 double DesktopOutput::CardBehind(zel::Duration now) const {
@@ -232,7 +241,9 @@ bool DesktopOutput::WaitToPlay(zel::Duration due, zel::Duration timeout) {
 DesktopOutput::~DesktopOutput() {
     if (m_device == 0)
         return;
+    // The device's thread asks the server's figures until the device has closed.
     SDL_CloseAudioDevice(m_device);
+    m_server.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

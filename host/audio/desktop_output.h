@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -12,6 +13,8 @@
 #include "host/zel/time.h"
 
 namespace audio {
+
+class ServerLatency;
 
 struct DesktopDevice {
     int channels = 2;
@@ -46,6 +49,9 @@ public:
 private:
     /// On the device's thread.
     void Fill(std::span<float> samples);
+    /// What the device's driver holds of a frame after a read: what the sound server says, or what it was measured to
+    /// hold until it has told, or the device's block through any other driver.
+    zel::Duration DriverHeld() const;
     /// Frames that the card is behind its own clock now, or ahead of it when negative.
     double CardBehind(zel::Duration now) const;
 
@@ -53,8 +59,9 @@ private:
     PlaybackQueue m_queue;
     bool m_raised = false;
     std::uint32_t m_device = 0;
-    std::size_t m_blockFrames = 0;  ///< The device's, as it opened.
-    zel::Duration m_driverDelay{};  ///< What its driver holds after a read.
+    std::size_t m_blockFrames = 0;            ///< The device's, as it opened.
+    zel::Duration m_driverDelay{};            ///< What its driver holds after a read, until a sound server tells.
+    std::unique_ptr<ServerLatency> m_server;  ///< When the device plays through a sound server.
 
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;  ///< For the card: the device read, or waits for it.

@@ -1,1 +1,1 @@
-set(packages sdl2 libavcodec libavformat libavutil libswresample rubberband)
+set(packages sdl2 libpulse libavcodec libavformat libavutil libswresample rubberband)

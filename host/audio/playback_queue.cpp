@@ -228,7 +228,8 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Durat
         .lag = static_cast<double>(spare),
         .reserve = m_reserve,
         .waitMicroseconds = waited.count() / kNanosecondsPerMicrosecond,
-        .readGapMicroseconds = m_lastReadTime != 0 ? (now.count() - m_lastReadTime) / kNanosecondsPerMicrosecond : 0};
+        .readGapMicroseconds = m_lastReadTime != 0 ? (now.count() - m_lastReadTime) / kNanosecondsPerMicrosecond : 0,
+        .driverHeldMicroseconds = m_driverHeld.count() / kNanosecondsPerMicrosecond};
     TakeWriterFigures(read);
     m_lastReadTime = now.count();
     if (m_refilling && static_cast<double>(spare) < m_reserve) {

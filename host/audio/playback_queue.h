@@ -35,6 +35,9 @@ public:
     /// and counts it in the lag that it reports.
     void Read(std::span<float> samples, zel::Duration now, zel::Duration waited = {}, double writerBehind = 0.0);
 
+    /// For the reader: what the device's driver holds after its reads, as far as it is known, which the reads note.
+    void NoteDriverHeld(zel::Duration held) { m_driverHeld = held; }
+
     std::size_t QueuedFrames() const;
     /// For a writer that the reader holds back while the queue is full: whether it holds no more than `most` frames
     /// and the reserve's rise after it ran dry. The rise is held in the queue, where it bridges the writer's next late
@@ -106,6 +109,7 @@ private:
     /// The least that a read left since the reserve last changed; the reserve comes down only when that shows room.
     std::ptrdiff_t m_leastSpare = 0;
     zel::Duration::rep m_lastReadTime = 0;
+    zel::Duration m_driverHeld{};
     QueueMeter m_meter;
 };
 

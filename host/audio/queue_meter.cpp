@@ -71,6 +71,7 @@ void QueueMeter::NoteRead(const QueueRead& read) {
     const auto frames = static_cast<double>(read.frames);
     m_spareSum += static_cast<double>(read.spare) * frames;
     m_lagSum += read.lag * frames;
+    m_driverHeldSum += static_cast<double>(read.driverHeldMicroseconds) * frames;
     m_frames += read.frames;
     if (m_frames < m_framesPerSecond)
         return;
@@ -79,12 +80,14 @@ void QueueMeter::NoteRead(const QueueRead& read) {
     };
     m_second.meanSpare = mean(m_spareSum);
     m_second.meanLag = mean(m_lagSum);
+    m_second.driverHeld = mean(m_driverHeldSum);
     m_second.reserve = static_cast<std::int32_t>(read.reserve);
     // What was read beyond the second counts to the next, at this read's level, so that the seconds keep to the
     // device's clock.
     m_frames -= m_framesPerSecond;
     m_spareSum = static_cast<double>(read.spare) * static_cast<double>(m_frames);
     m_lagSum = read.lag * static_cast<double>(m_frames);
+    m_driverHeldSum = static_cast<double>(read.driverHeldMicroseconds) * static_cast<double>(m_frames);
     Record& record = TheRecord();
     if (const std::size_t count = record.count.load(std::memory_order_relaxed); count < kKeptSeconds) {
         record.seconds[count] = m_second;

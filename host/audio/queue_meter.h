@@ -43,6 +43,9 @@ struct QueueSecond {
     /// first kind came from the mixer, the others from the queue running dry.
     std::uint32_t cardGaps = 0;
     std::uint32_t deviceGaps = 0;
+    /// What the device's driver holds after a read as the game reckons it, in microseconds, on average: for a sound
+    /// server, what it says that it holds.
+    std::int32_t driverHeld = 0;
 };
 
 /// Every second played so far, of all the outputs that the process opened, in order. Any thread may ask.
@@ -65,6 +68,7 @@ struct QueueRead {
     std::int64_t writerWakeMicroseconds = 0;  ///< The latest that the writer woke for a block since the read before.
     std::size_t cardGaps = 0;                 ///< Completed in what was written since the read before.
     std::size_t deviceGaps = 0;               ///< Completed in what this read played.
+    std::int64_t driverHeldMicroseconds = 0;  ///< What the device's driver holds after it, as the game reckons it.
 };
 
 /// Sums up a queue's reads by the second. For the device's thread alone; it neither waits nor allocates.
@@ -79,6 +83,7 @@ private:
     std::size_t m_frames = 0;
     double m_spareSum = 0.0;
     double m_lagSum = 0.0;
+    double m_driverHeldSum = 0.0;
     QueueSecond m_second;
     bool m_empty = true;
 };

@@ -131,7 +131,8 @@ void RecordSoundQueue(Report& report) {
                                      {"waits", second.waits},
                                      {"longest_wait_us", second.longestWait},
                                      {"card_gaps", second.cardGaps},
-                                     {"device_gaps", second.deviceGaps}});
+                                     {"device_gaps", second.deviceGaps},
+                                     {"driver_held_us", second.driverHeld}});
 }
 
 bool SaveReport(const Report& report, const fs::path& path, FailureGuard& guard) {

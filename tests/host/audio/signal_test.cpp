@@ -488,7 +488,7 @@ TEST(PlaybackQueue, TakesUpAWriterHeldBehindOrAheadOfItsClock) {
     EXPECT_LT(ahead.lag + 100, onTime.lag);
 }
 
-TEST(PlaybackQueue, TellsWhatTheWriterDidInItsLongestGapAndHowLateItWoke) {
+TEST(PlaybackQueue, TellsWhatTheWriterDidInItsLongestGapHowLateItWokeAndWhatTheDriverHeld) {
     // The writer's processor time between two blocks tells a slow block from one that waited.
     constexpr std::size_t kBlock = 1024;
     constexpr auto kSpun = std::chrono::milliseconds(3);
@@ -507,6 +507,8 @@ TEST(PlaybackQueue, TellsWhatTheWriterDidInItsLongestGapAndHowLateItWoke) {
             queue.NoteWriterWake(std::chrono::microseconds(700));
         }
         queue.Write(block, at(time + (slow ? 2 * kBlock : kBlock)));
+        // The driver holds 4 ms after the reads of the first half of the second and 6 ms after those of the rest.
+        queue.NoteDriverHeld(std::chrono::milliseconds(time < kRate / 2 ? 4 : 6));
         queue.Read(played, at(time + kBlock));
     }
     const std::vector<audio::QueueSecond> seconds = audio::ReadQueueSeconds();
@@ -514,6 +516,8 @@ TEST(PlaybackQueue, TellsWhatTheWriterDidInItsLongestGapAndHowLateItWoke) {
     const audio::QueueSecond& second = seconds.back();
     EXPECT_GE(second.writeGapCpu, 3000);
     EXPECT_EQ(second.latestWriterWake, 700);
+    // Weighed by the frames read, within a block's share of the step.
+    EXPECT_NEAR(second.driverHeld, 5000, 2000 * kBlock / kRate + 1);
 }
 
 TEST(PlaybackQueue, StretchesRatherThanDropsFrames) {
