@@ -53,8 +53,8 @@ CDynamicTextureLoader::~CDynamicTextureLoader() {
 }
 
 CDynamicTextureLoader::Entry& CDynamicTextureLoader::FindOrAdd(TextureKey key, std::int64_t now) {
-    const auto [found, added] =
-        m_entries.try_emplace(key, Entry{.notBefore = now + m_requestDelayMs, .expiry = now + kHoldTimeMs});
+    const auto [found, added] = m_entries.try_emplace(
+        key, Entry{.notBefore = now + m_requestDelayMs, .expiry = now + kHoldTimeMs, .askedInUpdate = m_updates});
     if (added) {
         // Last in turn: just before the next.
         m_requestQueue.insert(m_requestQueue.begin() + static_cast<std::ptrdiff_t>(m_nextRequest), key);
@@ -72,11 +72,13 @@ qz2d::VemTexturePtr CDynamicTextureLoader::RequestTexture(TextureKey key) {
     const std::int64_t now = zel_time_tick_msec();
     const std::scoped_lock lock(m_mutex);
     Entry& entry = FindOrAdd(key, now);
+    const bool steady = WasAskedInTheFrameBefore(entry);
+    entry.askedInUpdate = m_updates;
     if (entry.state != State::Waiting) {
         entry.expiry = now + kKeepAliveMs;
         return entry.texture;
     }
-    if (now >= entry.expiry) {
+    if (now >= entry.expiry && !steady) {
         m_entries.erase(key);
     } else if (now == m_lastLoadStart || now < entry.notBefore) {
         entry.expiry = now + kHoldTimeMs;
@@ -117,6 +119,7 @@ qz2d::VemTexturePtr CDynamicTextureLoader::LoadTextureNow(TextureKey key) {
     const std::scoped_lock lock(m_mutex);
     Entry& entry = FindOrAdd(key, now);
     entry.expiry = now + kKeepAliveMs;
+    entry.askedInUpdate = m_updates;
     if (entry.state != State::Loaded) {
         if (const std::string path = GetPath(key); !path.empty()) {
             entry.texture = LoadPicture(path);
@@ -129,11 +132,13 @@ qz2d::VemTexturePtr CDynamicTextureLoader::LoadTextureNow(TextureKey key) {
 void CDynamicTextureLoader::Update() {
     const std::scoped_lock lock(m_mutex);
     const std::int64_t now = zel_time_tick_msec();
+    ++m_updates;
     for (std::size_t left = std::min(m_requestQueue.size(), kKeysPerUpdate); left > 0; --left) {
         if (m_nextRequest >= m_requestQueue.size())
             m_nextRequest = 0;
         const auto next = m_requestQueue.begin() + static_cast<std::ptrdiff_t>(m_nextRequest);
-        if (const auto found = m_entries.find(*next); found != m_entries.end() && now < found->second.expiry) {
+        const auto found = m_entries.find(*next);
+        if (found != m_entries.end() && (now < found->second.expiry || WasAskedInTheFrameBefore(found->second))) {
             ++m_nextRequest;
         } else {
             m_entries.erase(*next);

@@ -15,7 +15,9 @@ namespace ThreadedTextureLoader {
 using TextureKey = std::uint64_t;
 
 /// Loads a picture file in the background once it has been asked for steadily for a while, so that what only scrolls
-/// past never loads, and frees it a second after the last request. The main thread calls it.
+/// past never loads, and frees it a second after the last request. Asked for in the frame before, from one Update to
+/// the next, it counts as asked for steadily however long that frame took: a frame that the machine held up keeps
+/// what it shows. The main thread calls it.
 class CDynamicTextureLoader {
 public:
     explicit CDynamicTextureLoader(int requestDelayMs);
@@ -41,8 +43,13 @@ private:
         State state = State::Waiting;
         std::int64_t notBefore = 0;
         std::int64_t expiry = 0;
+        /// The count of Updates when it was last asked for.
+        std::uint64_t askedInUpdate = 0;
         qz2d::VemTexturePtr texture;  ///< Null in a loaded entry: the file could not be read.
     };
+
+    /// Asked for between the last two Updates: in the frame before, however long it took.
+    bool WasAskedInTheFrameBefore(const Entry& entry) const { return entry.askedInUpdate + 1 == m_updates; }
 
     Entry& FindOrAdd(TextureKey key, std::int64_t now);
     Entry* FindLoading(TextureKey key);
@@ -52,6 +59,7 @@ private:
     const int m_requestDelayMs;
     zel::Mutex m_mutex;
     std::int64_t m_lastLoadStart = 0;
+    std::uint64_t m_updates = 0;
     std::unordered_map<TextureKey, Entry> m_entries;
     /// The requested keys in turn, from m_nextRequest round to the one before it: a ring that keeps its room, so that
     /// looking at the entries allocates nothing.

@@ -104,6 +104,29 @@ TEST_F(Pictures, AJacketShowsItsThumbnailThenLoadsAndIsFreedASecondAfterItsLastU
     EXPECT_FALSE(GetGameTextureTable().Find(loaded.id));
 }
 
+/// A machine that holds a frame up for longer than a picture's times neither frees what the frame before showed nor
+/// forgets what it was waiting to load: it is asked for in every frame.
+TEST_F(Pictures, APictureAskedForInEveryFrameOutlastsFramesLongerThanItsTimes) {
+    LoadThumbnails({"jk_0001_2_t"});
+    PutPicture("/vudo/music/0001_xyz/jk_0001_3.png", kRed);
+    const auto ask = [] { return GetJacketTextureManager().GetNormalJacket(1, 2); };
+    // Frames of 150 ms, longer than the 100 ms that a request holds a picture that waits to load.
+    for (int frame = 0; frame < 5; ++frame) {
+        ask();
+        UpdateTextureManagers();
+        zel_thread_sleep(150);
+    }
+    const VEM_BITMAP_INFO loaded = ask();
+    ASSERT_EQ(ColorOf(loaded), kRed);
+
+    // One frame of 1.5 s, longer than the second that keeps a picture after its last request.
+    zel_thread_sleep(1500);
+    UpdateTextureManagers();
+    EXPECT_TRUE(GetGameTextureTable().Find(loaded.id));
+    EXPECT_EQ(ask().id, loaded.id);
+    EXPECT_EQ(m_log.Count("Loading /vudo/music/0001_xyz/jk_0001_3.png"), 1);
+}
+
 TEST_F(Pictures, AJacketThatIsAskedForEvery100MsNeverLoads) {
     for (int i = 0; i < 30; ++i) {
         GetJacketTextureManager().GetSmallJacket(1, 0);
