@@ -51,11 +51,13 @@ public:
     void ReserveCardRoutes(const std::vector<Cards>& lists) override;
     void ApplyReservedCard(std::int32_t index) override;
     void ThrowNextCard(const Card& card, bool skipEffects) override;
+    void ReleaseTracks() override;
     std::shared_ptr<const TrackData> GetTrackData() override;
 
 private:
-    /// Renders the effects of the context's current track from the play position and hands both over.
-    void HandOverWithEffects(const char* job);
+    /// Renders the effects of the context's current track from the play position and hands both over; after the
+    /// `last` card, without the effect wave that nothing renders from again.
+    void HandOverWithEffects(const char* job, bool last = false);
     void HandOver(std::shared_ptr<const TrackData> track, std::optional<std::vector<WavePtr>> swap);
 
     zel::Mutex m_mutex;
@@ -122,12 +124,26 @@ void ConductorImpl::ThrowNextCard(const Card& card, bool skipEffects) {
         if (skipEffects)
             HandOver(m_context->GetTrackData(), std::nullopt);
         else
-            HandOverWithEffects("ThrowNextCard");
+            HandOverWithEffects("ThrowNextCard", card.kind == CardKind::Ending);
         zel_log_misc(kLogCategory, "ThrowNextCard Ready");
     });
 }
 
-void ConductorImpl::HandOverWithEffects(const char* job) {
+void ConductorImpl::ReleaseTracks() {
+    m_workers.Post([this] {
+        m_context->ReleaseTracks();
+        {
+            const std::scoped_lock lock(m_mutex);
+            m_current.reset();
+            m_pending.reset();
+            m_pendingSwap.reset();
+        }
+        zel::ReturnFreeMemory();
+        zel_log_misc(kLogCategory, "ReleaseTracks Ready");
+    });
+}
+
+void ConductorImpl::HandOverWithEffects(const char* job, bool last) {
     std::shared_ptr<const TrackData> track = m_context->GetTrackData();
     if (!track)
         return;
@@ -144,6 +160,10 @@ void ConductorImpl::HandOverWithEffects(const char* job) {
         zel_log_misc(kLogCategory, "%s Failed Effects", job);
         if (track->GetWave())
             waves.push_back(track->GetWave());
+    }
+    if (last) {
+        m_context->ReleaseEffectWave();
+        track = m_context->GetTrackData();
     }
     HandOver(std::move(track), waves.empty() ? std::nullopt : std::optional(std::move(waves)));
     // The render freed its work, and each piece's hand-over leaves the heap with more of it, which the play and the

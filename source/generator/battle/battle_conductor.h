@@ -26,8 +26,12 @@ public:
     virtual void ResetRoute() = 0;
     virtual void ReserveCardRoutes(const std::vector<Cards>& lists) = 0;
     virtual void ApplyReservedCard(std::int32_t index) = 0;
-    /// With `skipEffects`, the track data is handed over without rendering effects or swapping audio.
+    /// With `skipEffects`, the track data is handed over without rendering effects or swapping audio. After an ending
+    /// card's effects the track handed over no longer holds its effect wave.
     virtual void ThrowNextCard(const Card& card, bool skipEffects) = 0;
+    /// Once the battle is over: lets go of the tracks, their waves, a swap not yet made and the sources, on the worker;
+    /// `IsReady` tells when it is done. The cards and the music info stay.
+    virtual void ReleaseTracks() = 0;
     /// The track data to play; the last one handed over until a job finishes another. May be empty.
     virtual std::shared_ptr<const TrackData> GetTrackData() = 0;
 };

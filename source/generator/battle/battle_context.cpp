@@ -105,6 +105,8 @@ public:
     void ReserveCardRoutes(const std::vector<Cards>& lists) override;
     bool ApplyReservedCard(std::int32_t index) override;
     void ThrowNextCard(const Card& card) override;
+    void ReleaseEffectWave() override;
+    void ReleaseTracks() override;
     std::shared_ptr<const TrackData> GetTrackData() const override { return m_current; }
     std::size_t GetReservedCount() const override { return m_reserved.size(); }
     std::string GetSourceName(const PhraseChain& chain) const override;
@@ -132,7 +134,7 @@ private:
     std::shared_ptr<TrackGeneratorVer4> m_generator;
     std::unique_ptr<SoundResources> m_soundResources;
     std::unique_ptr<ChartResources> m_chartResources;
-    std::shared_ptr<const TrackData> m_current;
+    std::shared_ptr<const TrackDataImpl> m_current;
     std::vector<ReservedRoute> m_reserved;
     WavePtr m_waveCache;
     WavePtr m_effectWaveCache;
@@ -180,6 +182,26 @@ void ContextImpl::LoadResources() {
 void ContextImpl::ThrowNextCard(const Card& card) {
     m_generator->AppendChain(card.chain);
     m_current = Regenerate(card.kind != CardKind::Ending);
+}
+
+void ContextImpl::ReleaseEffectWave() {
+    m_effectWaveCache.reset();
+    if (!m_current || !m_current->effectWave)
+        return;
+    // The track is shared and immutable: the one handed over from now on is a copy without it.
+    auto track = std::make_shared<TrackDataImpl>(*m_current);
+    track->effectWave.reset();
+    m_current = std::move(track);
+}
+
+void ContextImpl::ReleaseTracks() {
+    m_current.reset();
+    m_reserved.clear();
+    m_waveCache.reset();
+    m_effectWaveCache.reset();
+    m_renderedEvents.clear();
+    m_soundResources.reset();
+    m_chartResources.reset();
 }
 
 void ContextImpl::ReserveCardRoutes(const std::vector<Cards>& lists) {

@@ -83,6 +83,12 @@ public:
     virtual bool ApplyReservedCard(std::int32_t index) = 0;
     /// Appends the card's chain and regenerates the track; an ending card gets no fill before the end.
     virtual void ThrowNextCard(const Card& card) = 0;
+    /// Once the last card's effects are rendered: lets go of the effect wave, which only a later render reads, the
+    /// current track's too.
+    virtual void ReleaseEffectWave() = 0;
+    /// Once the battle is over: lets go of the tracks, their waves and the sources. The cards and the music info stay;
+    /// a card thrown after it gives a track without waves.
+    virtual void ReleaseTracks() = 0;
     /// Empty before the first regeneration.
     virtual std::shared_ptr<const TrackData> GetTrackData() const = 0;
     /// The reserved tracks waiting for a choice.

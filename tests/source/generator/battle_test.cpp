@@ -310,5 +310,57 @@ TEST_F(BattleTest, TheConductorRendersTheEffectsOfANewTrack) {
     EXPECT_FALSE(log.Contains("Failed Effects"));
 }
 
+TEST_F(BattleTest, AfterTheEndingsEffectsTheTrackHandedOverLetsGoOfItsEffectWave) {
+    const auto conductor = CreateConductor(m_param, &NoPlayPosition);
+    conductor->ResetRoute();
+    const Cards& cards = conductor->GetCards();
+    conductor->ThrowNextCard(FilterCardsByKind(cards, CardKind::Start).front(), false);
+    WaitUntilReady(*conductor);
+    const auto opened = conductor->GetTrackData();
+    ASSERT_NE(opened, nullptr);
+    // A later card renders on from it.
+    EXPECT_NE(opened->GetEffectWave(), nullptr);
+
+    conductor->ThrowNextCard(FilterCardsByKind(cards, CardKind::Ending).front(), false);
+    WaitUntilReady(*conductor);
+    const auto ended = conductor->GetTrackData();
+    ASSERT_NE(ended, nullptr);
+    EXPECT_NE(ended, opened);
+    EXPECT_NE(ended->GetWave(), nullptr);
+    EXPECT_EQ(ended->GetEffectWave(), nullptr);
+    EXPECT_FALSE(ended->GetChartText()->empty());
+}
+
+TEST_F(BattleTest, ReleasedTracksLeaveTheCardsAndTheMusicInfo) {
+    const test::LogCapture log;
+    const auto conductor = CreateConductor(m_param, &NoPlayPosition);
+    conductor->ResetRoute();
+    const Card start = conductor->GetCards().front();
+    conductor->ThrowNextCard(start, false);
+    WaitUntilReady(*conductor);
+    const std::weak_ptr<const TrackData> held = conductor->GetTrackData();
+    ASSERT_FALSE(held.expired());
+
+    conductor->ReleaseTracks();
+    WaitUntilReady(*conductor);
+    EXPECT_TRUE(log.Contains("ReleaseTracks Ready"));
+    EXPECT_EQ(conductor->GetTrackData(), nullptr);
+    EXPECT_TRUE(held.expired());
+    EXPECT_FALSE(conductor->GetCards().empty());
+    ASSERT_NE(conductor->GetMusicInfo(), nullptr);
+    EXPECT_EQ(conductor->GetMusicInfo()->GetMusicId(), 1259u);
+
+    // Without its sources the context still answers a card, with a track that has no waves.
+    const auto context = LoadedContext();
+    context->ThrowNextCard(start);
+    context->ReleaseTracks();
+    EXPECT_EQ(context->GetTrackData(), nullptr);
+    context->ResetRoute();
+    context->ThrowNextCard(start);
+    ASSERT_NE(context->GetTrackData(), nullptr);
+    EXPECT_EQ(context->GetTrackData()->GetWave(), nullptr);
+    EXPECT_EQ(context->GetTrackData()->GetEffectWave(), nullptr);
+}
+
 }  // namespace
 }  // namespace ZudorizidiRuzurazo::Battle

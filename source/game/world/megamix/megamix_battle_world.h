@@ -57,6 +57,8 @@ private:
     void StateFinish();
     bool HasBattleEnded() const;
     void KeepMusicInStep();
+    /// Lets go of the generator's tracks, and then loads the result's packages.
+    void PrepareResult();
 
     // megamix_result.cpp
     StageRecord MakeStageRecord() const;
@@ -78,6 +80,8 @@ private:
     /// Taken with the session, so that rivals of one shop stay local when the session ends before the result.
     bool m_localSession = false;
     bool m_finished = false;
+    bool m_tracksReleased = false;
+    bool m_resultPrepared = false;
     /// The generator has no opening or no closing card: the battle ends as it starts, and leaves no result.
     bool m_unplayable = false;
 };

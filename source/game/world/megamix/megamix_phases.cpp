@@ -80,8 +80,6 @@ void MegamixBattleWorld::StatePlay() {
         return;
     m_parts->fumenEvents->PushEvent(Event::ResultStamp{.type = Event::ResultStamp::Type::Finish, .shown = true});
     CtrlSound::Play(Sound::Bank::Completion, kFinishSound);
-    if (!framework::GetTestModeState().active)
-        GraphicUtility::LoadIfsList(kResultPackages, true, GraphicUtility::kWorldOwner);
     m_runner.ChangeState(&MegamixBattleWorld::StateOutro);
 }
 
@@ -103,7 +101,24 @@ bool MegamixBattleWorld::HasBattleEnded() const {
            m_chart->IsPlayFinished() && deadline && zel_time_tick_msec() / kMillisecondsPerSecond >= *deadline;
 }
 
+void MegamixBattleWorld::PrepareResult() {
+    if (m_resultPrepared)
+        return;
+    // The music plays on through the outro from the waves that its voices hold; the generator's own copies of the
+    // tracks and its sources go first, and the result's packages load once they are freed.
+    if (!m_tracksReleased) {
+        m_sequence->GetConductor().ReleaseTracks();
+        m_tracksReleased = true;
+    }
+    if (!m_sequence->GetConductor().IsReady())
+        return;
+    if (!framework::GetTestModeState().active)
+        GraphicUtility::LoadIfsList(kResultPackages, true, GraphicUtility::kWorldOwner);
+    m_resultPrepared = true;
+}
+
 void MegamixBattleWorld::StateOutro() {
+    PrepareResult();
     // A session lost during the battle no longer waits for the others.
     const std::uint32_t length = m_link->IsSessionOpen() ? kSessionOutroMs : kOutroMs;
     const bool skipped = m_runner.GetMsInStep() > kOutroMs && IOUtility::IsTriggered(IOUtility::Switch::Start);

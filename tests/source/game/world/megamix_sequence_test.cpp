@@ -134,6 +134,7 @@ public:
         skipsEffects.push_back(skipEffects);
         Grow();
     }
+    void ReleaseTracks() override { m_track.reset(); }
     std::shared_ptr<const Battle::TrackData> GetTrackData() override { return m_track; }
 
     std::vector<Battle::Card> thrown;
