@@ -127,6 +127,19 @@ TEST_F(Pictures, APictureAskedForInEveryFrameOutlastsFramesLongerThanItsTimes) {
     EXPECT_EQ(m_log.Count("Loading /vudo/music/0001_xyz/jk_0001_3.png"), 1);
 }
 
+/// A picture asked for in every other frame is asked for steadily all the same, by its times.
+TEST_F(Pictures, APictureAskedForInEveryOtherFrameLoadsAndStays) {
+    PutPicture("/vudo/music/0001_xyz/jk_0001_3.png", kRed);
+    const auto ask = [] { return GetJacketTextureManager().GetNormalJacket(1, 2); };
+    int frame = 0;
+    RunFor(600, [&] {
+        if (frame++ % 2 == 0)
+            ask();
+    });
+    EXPECT_EQ(ColorOf(ask()), kRed);
+    EXPECT_EQ(m_log.Count("Loading /vudo/music/0001_xyz/jk_0001_3.png"), 1);
+}
+
 TEST_F(Pictures, AJacketThatIsAskedForEvery100MsNeverLoads) {
     for (int i = 0; i < 30; ++i) {
         GetJacketTextureManager().GetSmallJacket(1, 0);
