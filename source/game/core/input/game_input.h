@@ -16,7 +16,8 @@ namespace Game {
 /// so that none grows during a track.
 inline constexpr std::size_t kRoomForFrameInputs = 16;
 /// The samples of a knob on its laser that a frame brings, one every 2 ms, with room for a frame that the real clock
-/// stretches to a second: drawn in software on a busy machine, frames of the newer cabinet took over a quarter.
+/// stretches to a second: drawn in software on a busy machine, frames of the newer cabinet took over a quarter. A
+/// longer frame keeps fewer of them.
 inline constexpr std::size_t kRoomForKnobSamples = 512;
 
 /// The six lanes' buttons as of this frame's update. Any other lane is never pressed.

@@ -101,6 +101,8 @@ void GameInputTumamiCursor::Process(const std::vector<FumenEvent>& events) {
 
 void GameInputTumamiCursor::Update() {
     m_onLaserTimes.clear();
+    m_sampleSteps = 1;
+    m_stepsSinceSample = 0;
     for (std::optional<float>* graceEnd : {&m_turnGraceEnd, &m_slamGraceEnd}) {
         if (*graceEnd && **graceEnd < m_lastStepTime)
             graceEnd->reset();
@@ -135,8 +137,23 @@ void GameInputTumamiCursor::Step(float time) {
     m_stepTime = time;
     m_runner.Update();
     if (m_onLaser)
-        m_onLaserTimes.push_back(time);
+        NoteOnLaser(time);
     m_lastStepTime = time;
+}
+
+void GameInputTumamiCursor::NoteOnLaser(float time) {
+    if (++m_stepsSinceSample < m_sampleSteps)
+        return;
+    m_stepsSinceSample = 0;
+    if (m_onLaserTimes.size() == m_onLaserTimes.capacity()) {
+        // Every other one from the first: with this one, they stay evenly spaced.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_onLaserTimes.size(); i += 2)
+            m_onLaserTimes[kept++] = m_onLaserTimes[i];
+        m_onLaserTimes.resize(kept);
+        m_sampleSteps *= 2;
+    }
+    m_onLaserTimes.push_back(time);
 }
 
 void GameInputTumamiCursor::StateWaitLaser() {

@@ -51,6 +51,10 @@ private:
 
     void StepThroughChecks(float time);
     void Step(float time);
+    /// A sample of this frame on the laser, at every step while they fit the room that the list took; in a frame so
+    /// long that they would not, every other one of those kept so far, and then at every other step, as often as need
+    /// be: the samples stay evenly spaced, and the list does not grow.
+    void NoteOnLaser(float time);
     void StateWaitLaser();
     void StateFollowLaser();
     bool TakePlan();
@@ -87,6 +91,9 @@ private:
     float m_position = 0.0f;
     bool m_onLaser = false;
     std::vector<float> m_onLaserTimes;
+    /// This frame's steps between two samples, and the steps on the laser since the last.
+    int m_sampleSteps = 1;
+    int m_stepsSinceSample = 0;
     KnobDirection m_knobDirection = KnobDirection::Still;
     KnobDirection m_acceptedDirection = KnobDirection::Still;
     float m_lastExpectedPosition = 0.0f;

@@ -37,6 +37,28 @@ protected:
         chart.endTime = 3.0f;
     }
 
+    /// A laser of 8 s, which begins after the first frame, played through frames of that length: judged whole, its
+    /// samples in the room taken at the start.
+    void FollowALaserThroughFramesOf(std::chrono::milliseconds frame, std::size_t fewestSamples) {
+        chart.AddLaser({{4.0f, 0.5f}, {12.0f, 0.5f}}, kSideLeft);
+        chart.endTime = 13.0f;
+        Start(chart);
+        const std::vector<float>& samples = cursors.front()->GetOnLaserTimes();
+        const float* room = samples.data();
+        SetFramePeriod(frame);
+        std::size_t most = 0;
+        while (gameTimer->GetTime() < chart.endTime) {
+            RunFrames();
+            PlayFrame();
+            most = std::max(most, samples.size());
+            ASSERT_EQ(samples.data(), room) << "at " << gameTimer->GetTime() << " s";
+        }
+        EXPECT_GE(most, fewestSamples);
+        EXPECT_LE(most, kRoomForKnobSamples);
+        EXPECT_TRUE(player->IsAllJudged());
+        EXPECT_THAT(GetTypes(), Each(CriticalHold));
+    }
+
     test::MadeChart chart;
 };
 
@@ -168,28 +190,15 @@ TEST_P(PlayTest, FollowsALaserOfOnePoint) {
     EXPECT_EQ(sounds->All<Event::LaserSound>().at(0).position, 0.75f);
 }
 
-// A machine that cannot keep up may stretch a frame to most of a second; the samples of a knob on its laser, one every
-// 2 ms, then fill the room that the cursor took at the start, and nothing grows.
+// A machine that cannot keep up may stretch a frame to most of a second, or, held up, to seconds; the samples of a knob
+// on its laser, one every 2 ms, then fill the room that the cursor took at the start, fewer of them in the longer
+// frames, and nothing grows.
 TEST_P(PlayTest, FollowsALaserThroughFramesOfNearlyASecondInTheRoomItTook) {
-    constexpr auto kLongFrame = std::chrono::milliseconds(960);
-    constexpr std::size_t kSamplesOfALongFrame = 480;
-    chart.AddLaser({{1.0f, 0.5f}, {6.0f, 0.5f}}, kSideLeft);
-    chart.endTime = 7.0f;
-    Start(chart);
-    const std::vector<float>& samples = cursors.front()->GetOnLaserTimes();
-    const float* room = samples.data();
-    SetFramePeriod(kLongFrame);
-    std::size_t most = 0;
-    while (gameTimer->GetTime() < chart.endTime) {
-        RunFrames();
-        PlayFrame();
-        most = std::max(most, samples.size());
-        ASSERT_EQ(samples.data(), room) << "at " << gameTimer->GetTime() << " s";
-    }
-    EXPECT_GE(most, kSamplesOfALongFrame);
-    EXPECT_LE(most, kRoomForKnobSamples);
-    EXPECT_TRUE(player->IsAllJudged());
-    EXPECT_THAT(GetTypes(), Each(CriticalHold));
+    FollowALaserThroughFramesOf(std::chrono::milliseconds(960), 480);
+}
+
+TEST_P(PlayTest, FollowsALaserThroughFramesOfSecondsInTheRoomItTook) {
+    FollowALaserThroughFramesOf(std::chrono::milliseconds(3100), 300);
 }
 
 TEST_P(PlayTest, PlaysAgainAfterARestartWithOtherLanes) {
