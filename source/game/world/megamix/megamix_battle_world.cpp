@@ -7,6 +7,7 @@
 #include "game/view/background/brightness_control.h"
 #include "game/view/background/ex_background_view.h"
 #include "game/view/background/post_effect_view.h"
+#include "game/view/background/tunnel.h"
 #include "game/view/field/screen_cover.h"
 #include "game/view/hud/megamix_hud.h"
 #include "game/view/pseudo3d/engine.h"
@@ -89,6 +90,12 @@ void MegamixBattleWorld::ThreadLoad() {
     m_audio->SetMusicVolume(entry ? entry->volume : CtrlSound::kFullVolume, true);
     m_audio->SetOffsets(parts.context->GetOffsetParams());
     parts.soundEvents->AddHandler(m_audio);
+
+    m_frames = FrameChoice{.item = m_param.desc.frameItem};
+    m_frames.pictures = ReadFramePictures(m_frames);
+    m_background = ChooseBackground(m_param.desc.backgroundId, m_param.desc.backgroundOverride);
+    for (const BackgroundTunnelDesc& tunnel : m_background.tunnels)
+        ReadTunnelPicturesAhead(tunnel);
     ShutterLog::Printf("<MBW World ThreadLoad Fin>");
 }
 
@@ -136,19 +143,16 @@ void MegamixBattleWorld::AddViews(const ScenePtr& scene, const IGameResources* r
     add("Online Matching View",
         MakeGameOnlineMatchingView(std::nullopt, {m_firstBpm}, parts.context->GetHiSpeedParams(),
                                    parts.context->GetOffsetParams()));
-    const BackgroundSet background = ChooseBackground(m_param.desc.backgroundId, m_param.desc.backgroundOverride);
-    const auto cover = background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
+    const auto cover = m_background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
     scene->GetEngine()->SetCover(cover);
-    FrameChoice frames{.item = m_param.desc.frameItem};
-    frames.pictures = ReadFramePictures(frames);
-    parts.AddFieldViews(scene, m_knobs, frames, cover);
+    parts.AddFieldViews(scene, m_knobs, m_frames, cover);
     const FieldAngles angles = parts.GetAngles();
-    add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, background,
+    add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, m_background,
                                      /*megamix=*/true, cover));
     add("Additional BG", MakeGameExBgView(scene, resources ? resources->GetCrewComponents() : CrewComponents(),
-                                          parts.drawClock, angles, background));
+                                          parts.drawClock, angles, m_background));
     ShutterLog::Printf("Finish Create HUD Instance");
-    parts.Add(MakeGamePostEffectView(parts.drawClock, background));
+    parts.Add(MakeGamePostEffectView(parts.drawClock, m_background));
     ShutterLog::Printf("Created PostEffect System");
     parts.Add(MakeBrightnessControl());
     ShutterLog::Printf("Created Brightness Controller");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "game/view/background/background_set.h"
 #include "game/world/audio/music_sync.h"
 #include "game/world/game_world.h"
 #include "game/world/megamix/megamix_param.h"
@@ -74,6 +75,10 @@ private:
     std::shared_ptr<GameInputTumamiPair> m_knobs;
     std::shared_ptr<MegamixBattleFumen> m_chart;
     std::shared_ptr<MegamixBattleCompositeSequence> m_sequence;
+    /// With their pictures, read on the loading thread.
+    FrameChoice m_frames;
+    /// Its tunnels' pictures are read on the loading thread.
+    BackgroundSet m_background;
     MusicSync m_musicSync;
     float m_firstBpm = 0.0f;
     bool m_session = false;
