@@ -115,10 +115,14 @@ void Report::AddFrame(const std::string& scene, const FrameFigures& figures, con
     ++frames;
     SceneFrames& sceneFrames = frameScenes[scene];
     const bool firstOfVisit = scene != lastScene;
-    sceneFrames.cpuTimes.Add(figures.cpu, firstOfVisit);
-    if (!firstOfVisit && figures.wall > sceneFrames.wallTimes.laterFrameMax)
-        sceneFrames.worstLaterWallUsage = figures.usage;
-    sceneFrames.wallTimes.Add(figures.wall, firstOfVisit);
+    if (figures.drawnForStep) {
+        ++sceneFrames.framesDrawnForSteps;
+    } else {
+        sceneFrames.cpuTimes.Add(figures.cpu, firstOfVisit);
+        if (!firstOfVisit && figures.wall > sceneFrames.wallTimes.laterFrameMax)
+            sceneFrames.worstLaterWallUsage = figures.usage;
+        sceneFrames.wallTimes.Add(figures.wall, firstOfVisit);
+    }
     sceneFrames.draws.Add(figures.drawCalls, figures.pixels);
     sceneFrames.peakResidentMib = std::max(sceneFrames.peakResidentMib, ResidentMib());
     if (firstOfVisit) {
@@ -147,13 +151,18 @@ std::string Report::ToJson() const {
     JsonValue::Object allocations;
     JsonValue::Object peakMemory;
     for (const auto& [scene, sceneFrames] : frameScenes) {
-        cpuTimes[scene] = JsonValue::MakeObject(SummariseTimes(sceneFrames.cpuTimes));
-        JsonValue::Object wall = SummariseTimes(sceneFrames.wallTimes);
-        const zel::ThreadUsage& usage = sceneFrames.worstLaterWallUsage;
-        wall["later_max_waits"] = usage.waits;
-        wall["later_max_preemptions"] = usage.preemptions;
-        wall["later_max_page_faults"] = usage.pageFaults;
-        wallTimes[scene] = JsonValue::MakeObject(std::move(wall));
+        if (!sceneFrames.cpuTimes.times.empty()) {
+            JsonValue::Object cpu = SummariseTimes(sceneFrames.cpuTimes);
+            if (sceneFrames.framesDrawnForSteps > 0)
+                cpu["frames_drawn_for_steps"] = sceneFrames.framesDrawnForSteps;
+            cpuTimes[scene] = JsonValue::MakeObject(std::move(cpu));
+            JsonValue::Object wall = SummariseTimes(sceneFrames.wallTimes);
+            const zel::ThreadUsage& usage = sceneFrames.worstLaterWallUsage;
+            wall["later_max_waits"] = usage.waits;
+            wall["later_max_preemptions"] = usage.preemptions;
+            wall["later_max_page_faults"] = usage.pageFaults;
+            wallTimes[scene] = JsonValue::MakeObject(std::move(wall));
+        }
         if (sceneFrames.draws.frames > 0)
             draws[scene] = SummariseDraws(sceneFrames.draws);
         peakMemory[scene] = sceneFrames.peakResidentMib;

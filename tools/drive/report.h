@@ -40,6 +40,9 @@ struct FrameFigures {
     zel::ThreadUsage usage{};
     std::int64_t drawCalls = 0;
     std::int64_t pixels = 0;  ///< The area of every triangle drawn, overlaps counted as often as they are drawn.
+    /// The screens were drawn only for a step that looks at them, in a run that otherwise draws none: the frame's
+    /// times are a drawn frame's, and count apart from the others.
+    bool drawnForStep = false;
 };
 
 /// The draws of the frames of a scene that drew anything: their sums and the most of one frame.
@@ -60,6 +63,8 @@ struct SceneFrames {
     /// Of the frame after a visit's first that took the most of the machine's time.
     zel::ThreadUsage worstLaterWallUsage{};
     DrawCounts draws;
+    /// Those drawn only for a step, whose times are left out of the two measures above.
+    std::int64_t framesDrawnForSteps = 0;
     /// Each frame's allocations by thread, over the frames after each visit's first.
     std::array<std::vector<std::int64_t>, kFrameThreadCount> laterAllocations;
     /// The most memory that the process held at the end of one of its frames.

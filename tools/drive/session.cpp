@@ -11,6 +11,7 @@
 #include "gamedata/registry.h"
 #include "gamedata/stage/stage_record.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "host/gfx/capture.h"
 #include "host/zel/allocation_tally.h"
 #include "platform/frame_pacer.h"
 #include "platform/text/format.h"
@@ -59,6 +60,7 @@ bool Session::TryRunFrame() {
     // The main thread's count covers the game's frame alone; the other threads' run from one frame's end to the next.
     const std::int64_t mainBefore = zel::CountedAllocations(zel::kMainThreadName);
     const CFramePacer& pacer = GetDisplayRefreshRate();
+    const bool drawnForStep = m_drawOptions.noDraw && gfx::IsScreenDrawing();
     const zel::ThreadUsage usageStart = zel::CurrentThreadUsage();
     const zel::Duration wallStart = zel::WallTime() - pacer.TimeWaited();
     {
@@ -73,7 +75,8 @@ bool Session::TryRunFrame() {
                                   .wall = zel::WallTime() - pacer.TimeWaited() - wallStart,
                                   .usage = usage,
                                   .drawCalls = drawn.drawCalls,
-                                  .pixels = drawn.area};
+                                  .pixels = drawn.area,
+                                  .drawnForStep = drawnForStep};
     const std::int64_t mainAfter = zel::CountedAllocations(zel::kMainThreadName);
     const FrameAllocations counts = app::CountFrameThreadAllocations();
     FrameAllocations frame{};

@@ -299,6 +299,25 @@ TEST(Report, AVisitsFirstFrameCountsApartFromTheWorstAfterItByProcessorAndByMach
     EXPECT_FALSE(json.contains("frame_draws"));
 }
 
+// A run without drawing draws the screens for a step that looks at them: such a frame is a drawn one, which the
+// frames of the game as it runs without drawing would hide.
+TEST(Report, AFrameDrawnOnlyForAStepCountsApartFromTheScenesTimes) {
+    using std::chrono::milliseconds;
+    drive::Report report;
+    report.AddFrame("A", {milliseconds(9), milliseconds(9)}, {});
+    report.AddFrame("A", {milliseconds(2), milliseconds(3)}, {});
+    report.AddFrame("A", {.cpu = milliseconds(40), .wall = milliseconds(60), .drawnForStep = true}, {});
+    report.AddFrame("B", {.cpu = milliseconds(50), .wall = milliseconds(50), .drawnForStep = true}, {});
+    const JsonValue::Object json = JsonValue::Parse(report.ToJson()).AsObject();
+    const JsonValue::Object& cpu = json.at("frame_cpu_ms").AsObject();
+    EXPECT_EQ(cpu.at("A").AsObject().at("later_max").AsDouble(), 2.0);
+    EXPECT_EQ(cpu.at("A").AsObject().at("max").AsDouble(), 9.0);
+    EXPECT_EQ(cpu.at("A").AsObject().at("frames_drawn_for_steps").AsInt(), 1);
+    EXPECT_EQ(json.at("frame_wall_ms").AsObject().at("A").AsObject().at("later_max").AsDouble(), 3.0);
+    EXPECT_FALSE(cpu.contains("B"));
+    EXPECT_EQ(json.at("frames").AsInt(), 4);
+}
+
 TEST(Report, TheDrawsOfAScenesFramesThatDrewCountOnAverageAndAtMost) {
     drive::Report report;
     for (const auto& [calls, pixels] : {std::pair{0, 0}, {10, 2000}, {30, 1000}})
