@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/sub_monitor.h"
+#include "game/view/field/field_views.h"
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "game/world/demo/title_demo_world.h"
 #include "game/world/graphics_job.h"
@@ -65,6 +66,7 @@ bool AlternativeGameScene::OnSceneAttach(const framework::SceneValue& param) {
     ShutterLog::Printf("<AGS Init>");
     // Here, where the frame is the scene's first, rather than in the frame that makes the field.
     PrepareGameSceneDraws();
+    PrepareTimingTextGlyphs();
     BuildWorld(param);
     ShutterLog::Printf("<AGS %s Build>", GetLogName(m_mode));
     m_resources = std::dynamic_pointer_cast<GraphicsJob>(ui::GetStageLoading().TakeStageJob());

@@ -97,6 +97,9 @@ std::shared_ptr<IFieldView> MakeGameJudgeTumamiBombView(ScenePtr scene, FieldAng
                                                         QZ2D::Priority priority = 51);
 std::shared_ptr<IChartListener> MakeGameJudgeComboView(QZ2D::Priority textPriority = 44,
                                                        QZ2D::Priority chainPriority = 45);
+/// Lays out every glyph that the combo view's timing texts can show, once; the play scene's first frame calls it,
+/// so that the frame that first draws the field makes none of them. Main thread.
+void PrepareTimingTextGlyphs();
 std::shared_ptr<IChartListener> MakeGameTumamiNotifyView(QZ2D::Priority priority = 40);
 
 /// The length of a chip along the lane, before its kind and the speed scale it. It grows with the distance.

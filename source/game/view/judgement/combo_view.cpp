@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "framework/frame_time.h"
 #include "game/core/events/play_events.h"
@@ -65,9 +64,6 @@ public:
     }
 
     void Draw() override {
-        // In the play's first drawn frame, when the text's font set is made and its glyphs kept.
-        if (!std::exchange(m_glyphsMade, true))
-            FontEx::GetStaticFontSet().LayoutText(TimingTexts::kEveryGlyph);
         const float alpha = platform::GetTickMs() % kBlinkMs < kBlinkMs / 2 ? 1 : kBlinkAlpha;
         const auto y = static_cast<float>(m_textY + m_texts.GetOffsetY());
         for (const auto& [text, x] : m_texts.GetLines()) {
@@ -121,13 +117,16 @@ private:
     const std::array<VEM_BITMAP_INFO, 10> m_noMissDigits = GraphicUtility::GetDigitBitmapInfos("num_chain_a_%d");
     const std::array<VEM_BITMAP_INFO, 10> m_plainDigits = GraphicUtility::GetDigitBitmapInfos("num_chain_b_%d");
     TimingTexts m_texts;
-    bool m_glyphsMade = false;
     int m_textY = kDefaultTextY;
     float m_secondsLeft = 0;
     int m_nextEffect = kEffectStep;  ///< it never falls, so a broken chain must pass it again
 };
 
 }  // namespace
+
+void PrepareTimingTextGlyphs() {
+    FontEx::GetStaticFontSet().LayoutText(TimingTexts::kEveryGlyph);
+}
 
 std::shared_ptr<IChartListener> MakeGameJudgeComboView(QZ2D::Priority textPriority, QZ2D::Priority chainPriority) {
     return std::make_shared<GameJudgeComboView>(textPriority, chainPriority);

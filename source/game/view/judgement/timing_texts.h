@@ -28,8 +28,8 @@ public:
         float x = 0;
     };
 
-    /// Every glyph that the lines can show, in their fonts: laid out with the track, so that the first hit of a play
-    /// makes no glyph. An outline is laid out only in a colour, and its glyphs are the thicker ones of its weight.
+    /// Every glyph that the lines can show, in their fonts: laid out as the play attaches, so that the first hit of a
+    /// play makes no glyph. An outline is laid out only in a colour, and its glyphs are the thicker ones of its weight.
     static constexpr std::string_view kEveryGlyph =
         "[f:11][olc:FFFFFFFF][sz:26][ol:3][tt:14]EARLYLATE[f:11][sz:26][ol:3]+-.0123456789ms";
 
