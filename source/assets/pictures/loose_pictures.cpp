@@ -6,11 +6,14 @@
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/registry.h"
 #include "platform/files.h"
+#include "platform/graphics/texture_file.h"
 #include "platform/text/format.h"
 #include "qz2d/engine.h"
 #include "qz2d/textures/missing_picture.h"
 
 namespace {
+
+constexpr std::string_view kCrewIconFolder = "crew_icon";
 
 std::string PathOf(std::string_view folder, std::string_view name) {
     return std::string(QZ2D::kGraphicsRoot).append(folder).append("/").append(name).append(".png");
@@ -119,7 +122,17 @@ qz2d::VemTexturePtr LoadCrewIconTexture(int crewId, int costume) {
 }
 
 qz2d::VemTexturePtr LoadCrewIconTextureByName(std::string_view name) {
-    return LoadOrFallBack("crew_icon", name, "psd_crew_0014");
+    return LoadOrFallBack(kCrewIconFolder, name, "psd_crew_0014");
+}
+
+void ReadCrewIconAhead(int crewId, int costume) {
+    const CrewData* crew = GetCrewData(crewId, costume);
+    ReadCrewIconAheadByName(crew ? crew->iconFile : "");
+}
+
+void ReadCrewIconAheadByName(std::string_view name) {
+    if (platform::IsSafeRelativePath(name))
+        ReadTextureAhead(PathOf(kCrewIconFolder, name));
 }
 
 qz2d::VemTexturePtr LoadPawAdvMapTexture(std::string_view name) {

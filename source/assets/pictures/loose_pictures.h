@@ -33,4 +33,7 @@ qz2d::VemTexturePtr LoadHalGeneCommonItemTexture();
 // These fall back to a standard picture as well.
 qz2d::VemTexturePtr LoadCrewIconTexture(int crewId, int costume);
 qz2d::VemTexturePtr LoadCrewIconTextureByName(std::string_view name);
+/// Read now, on a load thread, for the next load of the same icon.
+void ReadCrewIconAhead(int crewId, int costume);
+void ReadCrewIconAheadByName(std::string_view name);
 qz2d::VemTexturePtr LoadPawAdvMapTexture(std::string_view name);

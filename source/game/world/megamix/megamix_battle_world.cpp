@@ -1,5 +1,8 @@
 #include "game/world/megamix/megamix_battle_world.h"
 
+#include <utility>
+
+#include "assets/pictures/loose_pictures.h"
 #include "game/core/input/knob_cursor.h"
 #include "game/core/playback/lane_converter.h"
 #include "game/core/playback/object_builder.h"
@@ -10,6 +13,7 @@
 #include "game/view/background/tunnel.h"
 #include "game/view/field/screen_cover.h"
 #include "game/view/hud/megamix_hud.h"
+#include "game/view/hud/panel_parts.h"
 #include "game/view/pseudo3d/engine.h"
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "game/world/audio/game_audio.h"
@@ -26,6 +30,7 @@
 #include "host/zel/log.h"
 #include "network/peer/network_system.h"
 #include "platform/diagnostics/shutter_log.h"
+#include "platform/graphics/texture_file.h"
 #include "sound/ctrl_sound.h"
 #include "ui/transition/stage_loading.h"
 
@@ -96,10 +101,14 @@ void MegamixBattleWorld::ThreadLoad() {
     m_background = ChooseBackground(m_param.desc.backgroundId, m_param.desc.backgroundOverride);
     for (const BackgroundTunnelDesc& tunnel : m_background.tunnels)
         ReadTunnelPicturesAhead(tunnel);
+    for (const MegamixHudPlayer& player : m_param.players)
+        ReadCrewIconAhead(static_cast<int>(player.crewId), static_cast<int>(player.crewVariant));
+    if (!m_session)
+        ReadCrewIconAheadByName(Hud::kComputerCrewIcon);
     ShutterLog::Printf("<MBW World ThreadLoad Fin>");
 }
 
-void MegamixBattleWorld::MainLoad(const std::shared_ptr<IGameResources>& resources) {
+void MegamixBattleWorld::PrepareMain(const std::shared_ptr<IGameResources>&) {
     ShutterLog::Printf("<MBW World MainLoad>");
     WorldParts& parts = *m_parts;
     const ScenePtr scene = MakeGameSceneRenderer();
@@ -117,7 +126,12 @@ void MegamixBattleWorld::MainLoad(const std::shared_ptr<IGameResources>& resourc
     parts.Make<OptionChangeReporter>(parts.fumenEvents, GetPlayerDisplayOptions);
     parts.AddNoteRenderers(scene, HasNamedFlag(gamedata::GetPlayerInfo(), kCyclingLasersFlag));
     ShutterLog::Printf("Initialized Renderer");
-    AddViews(scene, resources.get());
+    m_addViews = PrepareViews(scene);
+}
+
+void MegamixBattleWorld::MainLoad(const std::shared_ptr<IGameResources>& resources) {
+    std::exchange(m_addViews, {})(resources.get());
+    DropTexturesReadAhead();
     ShutterLog::Printf("<MBW World MainLoad Fin>");
 }
 
@@ -132,30 +146,40 @@ MegamixHudSetup MegamixBattleWorld::MakeHudSetup() const {
     return setup;
 }
 
-void MegamixBattleWorld::AddViews(const ScenePtr& scene, const IGameResources* resources) {
+std::function<void(const IGameResources*)> MegamixBattleWorld::PrepareViews(const ScenePtr& scene) {
     WorldParts& parts = *m_parts;
-    const auto add = [&](const char* name, const auto& view) {
-        parts.Add(view);
-        ShutterLog::Printf(" Created %s", name);
-    };
     ShutterLog::Printf("Start Create HUD Instance");
-    add("Main HUD", MakeMegamixHudView(MakeHudSetup(), parts.context->GetHiSpeedParams()));
-    add("Online Matching View",
-        MakeGameOnlineMatchingView(std::nullopt, {m_firstBpm}, parts.context->GetHiSpeedParams(),
-                                   parts.context->GetOffsetParams()));
+    auto hud = MakeMegamixHudView(MakeHudSetup(), parts.context->GetHiSpeedParams());
+    auto matching = MakeGameOnlineMatchingView(std::nullopt, {m_firstBpm}, parts.context->GetHiSpeedParams(),
+                                               parts.context->GetOffsetParams());
     const auto cover = m_background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
     scene->GetEngine()->SetCover(cover);
-    parts.AddFieldViews(scene, m_knobs, m_frames, cover);
+    auto addFieldViews = parts.MakeFieldViews(scene, m_knobs, m_frames, cover);
     const FieldAngles angles = parts.GetAngles();
-    add("BG", MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles, m_background,
-                                     /*megamix=*/true, cover));
-    add("Additional BG", MakeGameExBgView(scene, resources ? resources->GetCrewComponents() : CrewComponents(),
-                                          parts.drawClock, angles, m_background));
-    ShutterLog::Printf("Finish Create HUD Instance");
-    parts.Add(MakeGamePostEffectView(parts.drawClock, m_background));
-    ShutterLog::Printf("Created PostEffect System");
-    parts.Add(MakeBrightnessControl());
-    ShutterLog::Printf("Created Brightness Controller");
+    auto background = MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles,
+                                             m_background, /*megamix=*/true, cover);
+    // They join the frame's work in this order in the next frame, where the crews' models, which move from the
+    // moment they are made, are made.
+    return [this, scene, angles, hud = std::move(hud), matching = std::move(matching),
+            addFieldViews = std::move(addFieldViews),
+            background = std::move(background)](const IGameResources* resources) {
+        WorldParts& later = *m_parts;
+        const auto add = [&](const char* name, const auto& view) {
+            later.Add(view);
+            ShutterLog::Printf(" Created %s", name);
+        };
+        add("Main HUD", hud);
+        add("Online Matching View", matching);
+        addFieldViews();
+        add("BG", background);
+        add("Additional BG", MakeGameExBgView(scene, resources ? resources->GetCrewComponents() : CrewComponents(),
+                                              later.drawClock, angles, m_background));
+        ShutterLog::Printf("Finish Create HUD Instance");
+        later.Add(MakeGamePostEffectView(later.drawClock, m_background));
+        ShutterLog::Printf("Created PostEffect System");
+        later.Add(MakeBrightnessControl());
+        ShutterLog::Printf("Created Brightness Controller");
+    };
 }
 
 void MegamixBattleWorld::Update() {

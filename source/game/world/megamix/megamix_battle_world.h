@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,8 @@ public:
     ~MegamixBattleWorld() override;
 
     void ThreadLoad() override;
+    /// The field, its views and the HUD, made a frame ahead of the rest, which MainLoad adds.
+    void PrepareMain(const std::shared_ptr<IGameResources>& resources) override;
     void MainLoad(const std::shared_ptr<IGameResources>& resources) override;
     void Update() override;
     void DrawComponents() override { m_parts->DrawComponents(); }
@@ -46,7 +49,8 @@ public:
 private:
     enum class IntroStep { Ready, LotteryOver };
 
-    void AddViews(const ScenePtr& scene, const IGameResources* resources);
+    /// Makes the views that need nothing of the next frame; what it returns adds them, and the rest, then.
+    std::function<void(const IGameResources*)> PrepareViews(const ScenePtr& scene);
     MegamixHudSetup MakeHudSetup() const;
 
     // megamix_phases.cpp
@@ -75,6 +79,8 @@ private:
     std::shared_ptr<GameInputTumamiPair> m_knobs;
     std::shared_ptr<MegamixBattleFumen> m_chart;
     std::shared_ptr<MegamixBattleCompositeSequence> m_sequence;
+    /// From PrepareMain to MainLoad.
+    std::function<void(const IGameResources*)> m_addViews;
     /// With their pictures, read on the loading thread.
     FrameChoice m_frames;
     /// Its tunnels' pictures are read on the loading thread.
