@@ -12,11 +12,12 @@ namespace {
 
 constexpr const char* kClientName = "Quillmarrow latency";
 /// Often enough to follow the server's buffer, which steps by a quarter of what it was asked to hold between its
-/// requests, over the smoothing below.
-constexpr pa_usec_t kAskEveryMicroseconds = 100'000;
+/// requests, over the smoothing below. Each answer costs the client library dozens of allocations on this thread; one
+/// for the game's stream alone would carry the same figures and properties.
+constexpr pa_usec_t kAskEveryMicroseconds = 200'000;
 /// Of each answer, its weight in the mean: the answers come at any moment of the server's requests, and the mean
 /// over the last second or so is what a frame waits on average.
-constexpr double kSmoothing = 1.0 / 8;
+constexpr double kSmoothing = 1.0 / 4;
 
 void AskAgainLater(pa_context* context, pa_time_event* timer) {
     pa_context_rttime_restart(context, timer, pa_rtclock_now() + kAskEveryMicroseconds);
