@@ -51,19 +51,23 @@ TEST_F(Capture, ATargetTakesATextureThatWasPreparedForItsSizeAndLevelsOnce) {
     CPriorityRangeRenderTarget::PrepareTexture(kSide, kSide, kLevels);
     CPriorityRangeRenderTarget::PrepareTexture(kSide / 2, kSide / 2, 1);
 
-    CPriorityRangeRenderTarget otherLevels, taking, second, dropped;
+    CPriorityRangeRenderTarget otherLevels, plain, taking, second, dropped;
     ASSERT_TRUE(otherLevels.CreateMipmappedColor(kSide / 2, kSide / 2, 0, 1, gfx::kTransparent));
     EXPECT_FALSE(isPrepared(otherLevels));
+    ASSERT_TRUE(plain.Create(kSide / 2, kSide / 2, 0, 1, false, false, gfx::kTransparent));
+    EXPECT_TRUE(isPrepared(plain));
+    EXPECT_EQ(plain.GetTexture()->LevelCount(), 1);
     ASSERT_TRUE(taking.CreateMipmappedColor(kSide, kSide, 0, 1, gfx::kTransparent));
     EXPECT_TRUE(isPrepared(taking));
     ASSERT_TRUE(second.CreateMipmappedColor(kSide, kSide, 0, 1, gfx::kTransparent));
     EXPECT_FALSE(isPrepared(second));
+    CPriorityRangeRenderTarget::PrepareTexture(kSide / 2, kSide / 2, 1);
     CPriorityRangeRenderTarget::DropPreparedTextures();
     ASSERT_TRUE(dropped.Create(kSide / 2, kSide / 2, 0, 1, false, false, gfx::kTransparent));
     EXPECT_FALSE(isPrepared(dropped));
 
     // The prepared texture captures as a new one does.
-    otherLevels.Enabled() = second.Enabled() = dropped.Enabled() = false;
+    otherLevels.Enabled() = plain.Enabled() = second.Enabled() = dropped.Enabled() = false;
     const QZ2D::LayerPtr inside(Show({Fill({4, 0, 8, 16}, kGreen)}, {}, 0));
     Render();
     EXPECT_EQ(m_device->ReadBack(taking.GetTexture()).At(6, 2), kGreen);
