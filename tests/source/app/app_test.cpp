@@ -10,12 +10,17 @@
 #include "gamedata/registry.h"
 #include "host/cabinet/cabinet.h"
 #include "host/gfx/image.h"
+#include "host/gfx/storage.h"
+#include "host/gfx/texture.h"
+#include "host/vem/vem.h"
 #include "host/zel/fs.h"
 #include "io/card.h"
 #include "platform/frame_pacer.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/packages/file_data.h"
+#include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/render/texture_registry.h"
 #include "scene/sub_monitor/sub_monitor_process.h"
 #include "tests/support/game_run.h"
 #include "tests/support/test_package.h"
@@ -207,6 +212,47 @@ TEST_F(App, AFollowersPackagesAreChargedToIt) {
         EXPECT_TRUE(GraphicUtility::IsIfsLoaded(kWarningPackage));
         host.ReleaseOwnedGraphics(framework::SceneId::Warning);
         EXPECT_FALSE(GraphicUtility::IsIfsLoaded(kWarningPackage));
+    });
+}
+
+// Attached while drawn, a scene gives storage to the pictures that the layers show and to the pages of its packages
+// that are read, and to no other picture; undrawn, it gives none.
+TEST_F(App, ASceneAttachedWhileDrawnGivesItsPicturesAndReadPagesTheirStorage) {
+    Run([](CApp& app) {
+        constexpr int kWarningPackage = 31;
+        static constexpr std::array kWarningPackages{kWarningPackage};
+        test::TestPackage sample;
+        sample.AddImage("unshown", gfx::Image(2, 2, gfx::kWhite));
+        zel::WriteFile("/unshown.ifs", sample.Archive());
+        const QZ2D::CFileData* unshown = QZ2D::LoadFileData("/", "unshown.ifs", 0, false);
+        ASSERT_TRUE(GraphicUtility::LoadIfsList(kWarningPackages));
+        RunFrames(app, 1);
+        const auto pagesOf = [](const QZ2D::CFileData* package) {
+            std::vector<std::int32_t> pages;
+            vem::PageRecord page;
+            for (int index = 0; vem_utils_get_texture_page(&page, package->GetPackageId(), index) == vem::kOk; ++index)
+                pages.push_back(page.textureId);
+            return pages;
+        };
+        const QZ2D::CFileData* warning = FindIfsFileData(kWarningPackage);
+        ASSERT_TRUE(warning && warning->IsLoaded());
+        std::vector<std::int32_t> prepared = pagesOf(warning), shown;
+        vem_layer_list_textures(shown);
+        ASSERT_FALSE(shown.empty());
+        prepared.insert(prepared.end(), shown.begin(), shown.end());
+        const auto hasStorage = [](std::int32_t textureId) {
+            const gfx::TexturePtr texture = GetPlayerTextureTable().Find(textureId);
+            return texture && texture->GetStorage().object.Name() != 0;
+        };
+
+        gfx::SetScreenDrawing(false);
+        PrepareAttachedGraphics(framework::SceneId::Warning);
+        EXPECT_FALSE(std::ranges::any_of(prepared, hasStorage));
+        gfx::SetScreenDrawing(true);
+        PrepareAttachedGraphics(framework::SceneId::Warning);
+        EXPECT_TRUE(std::ranges::all_of(prepared, hasStorage));
+        EXPECT_FALSE(std::ranges::any_of(pagesOf(unshown), hasStorage));
+        GraphicUtility::ReleaseIfsList(kWarningPackages);
     });
 }
 

@@ -195,10 +195,11 @@ TEST_F(Pictures, CardsAndStampsLoadAfter80MsAndFallBackToTheDefault) {
         return "<card id=\"" + std::to_string(id) + "\">" + Xml("info", {{"texture", texture}}) + "</card>";
     };
     m_sandbox.Put("/data/others/appeal_card.xml",
-                  Xml({{"appeal_card_data", card(5001, "plain") + card(2, "../jk_dummy")}}));
+                  Xml({{"appeal_card_data", card(5001, "plain") + card(2, "../jk_dummy") + card(3, "blue")}}));
     m_sandbox.Put("/data/others/chat_stamp.xml",
                   Xml({{"chat_stamp_data", Xml("info", {{"id", 1}, {"filename", "set/hello"}})}}));
     PutPicture("/data/graphics/ap_card/plain.png", kRed);
+    PutPicture("/data/graphics/ap_card/blue.png", kBlue);
     PutPicture("/data/graphics/chat_stamp/set/hello.png", kGreen);
     gamedata::DestroyGameDataRegistry();
     CreateGameDataRegistry();
@@ -215,6 +216,8 @@ TEST_F(Pictures, CardsAndStampsLoadAfter80MsAndFallBackToTheDefault) {
     EXPECT_EQ(askCard().height, 192);
     EXPECT_EQ(GetChatStampTextureManager().GetStampTexture(std::nullopt).bitmapInfo.width, 4);
     EXPECT_TRUE(GetAppealCardTextureManager().GetCardTexture(2).texture->IsPlaceholder());
+    // A card's texture asked for as such is read at once, never asked for before.
+    EXPECT_EQ(ColorOf(GetAppealCardTextureManager().GetCardTexture(3).bitmapInfo), kBlue);
 }
 
 TEST_F(Pictures, AStampIsReadFromItsTwinInTheRegionsLanguageWhereItHasOne) {
