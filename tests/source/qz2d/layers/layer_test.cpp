@@ -306,6 +306,14 @@ TEST_F(Layers, ListsThePicturesThatTheLayersShowOnAnyFrameOnceEach) {
     layer->Destroy();
     vem_layer_list_textures(textures);
     EXPECT_THAT(textures, testing::IsEmpty());
+
+    // A layer that shows a bitmap counts its texture, even the first; one that shows no texture counts nothing.
+    const auto shown = vem_layer_create_from_bitmap({.id = 1, .width = 2, .height = 2});
+    const auto empty = vem_layer_create_from_bitmap({});
+    vem_layer_list_textures(textures);
+    EXPECT_THAT(textures, testing::ElementsAre(1));
+    vem_object_destroy(shown);
+    vem_object_destroy(empty);
 }
 
 }  // namespace
