@@ -14,10 +14,24 @@ struct WindowDesc;
 inline constexpr int kGlMajorVersion = 3;
 inline constexpr int kGlMinorVersion = 3;
 
+/// A second context that shares the objects of an output's, for a thread of the graphics device's own.
+class SharedContext {
+public:
+    virtual ~SharedContext() = default;
+
+    /// Makes the context current on the calling thread, or gives it up again.
+    virtual bool Attach() = 0;
+    virtual void Detach() = 0;
+};
+
 /// An OpenGL context and what it can show its pictures on. Only the graphics device uses it.
 class Output {
 public:
     virtual ~Output() = default;
+
+    /// Called while the output's context is current, which it stays; null when the system offers none. It must go
+    /// before the output does.
+    virtual std::unique_ptr<SharedContext> CreateSharedContext() { return nullptr; }
 
     /// Makes the context current on the calling thread, or gives it up again.
     virtual bool Attach() = 0;

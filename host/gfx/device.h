@@ -122,8 +122,9 @@ public:
     virtual bool ColorFill(const Surface& surface, const std::optional<Rect>& rect, Color color) = 0;
     /// Makes a texture's lower levels anew from level 0.
     virtual void GenerateMips(const TexturePtr& texture) = 0;
-    /// Gives a texture its storage in the device now, with what it holds so far, so that the frame which first
-    /// draws with it has none to make: for a large texture that lasts, such as a font set's glyphs.
+    /// Gives a texture its storage in the device, with what it holds so far, so that the frame which first draws
+    /// with it has none to make: for a large texture that lasts, such as a font set's glyphs. Where the device has a
+    /// loader, that makes it on its own thread, and any thread may ask; else the device's thread makes it now.
     virtual void PrepareTexture(const TexturePtr& /*texture*/) {}
     /// The pixels of such a surface, once everything drawn so far has reached it; else empty.
     virtual Image ReadBack(const Surface& surface) = 0;

@@ -21,6 +21,26 @@ struct RedrawHistory {
     bool wasReadBack = false;
 };
 
+/// Who makes a texture's object: the device's thread as it first uses it, or the device's loader beforehand.
+enum class Preload : std::uint8_t {
+    None,     ///< Nobody yet.
+    Queued,   ///< Offered to the loader; the device's thread may still take it.
+    Loading,  ///< The loader makes the object; it holds the storage's mutex meanwhile.
+    Ready,    ///< The loader made the object; the device's thread takes it at its next use.
+    Taken,    ///< The object is the device's thread's.
+};
+
+/// The device's loader, which makes the objects of the textures offered to it on a thread of its own.
+class PreloadQueue {
+public:
+    virtual ~PreloadQueue() = default;
+    /// The texture is `Preload::Queued` already.
+    virtual void Add(const TexturePtr& texture) = 0;
+};
+
+/// Null for none. A queue is told of no texture once this returns.
+void SetPreloadQueue(PreloadQueue* queue);
+
 /// The texels that wait for the device, and the device's copy.
 class Texture::Storage {
 public:
@@ -41,6 +61,7 @@ public:
     std::atomic<bool> changed = false;
     /// What `Texture::WriteCount` gives. Not under the mutex: the device's thread counts its own writes too.
     std::atomic<std::uint64_t> writes = 0;
+    std::atomic<Preload> preload = Preload::None;
 
     // The device's thread.
     gl::Object object;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
+#include "host/gfx/capture.h"
 #include "host/gfx/formats.h"
 #include "host/gfx/image/codecs.h"
 #include "host/gfx/rects.h"
@@ -21,6 +23,9 @@ bool KeepsOpaqueCells(const TextureDesc& desc) {
 
 std::atomic<std::uint64_t> g_bytesInUse = 0;
 std::atomic<int> g_countInUse = 0;
+
+std::mutex g_preloadMutex;
+PreloadQueue* g_preloadQueue = nullptr;
 
 bool IsValid(const TextureDesc& desc) {
     const BlockLayout blocks = BlocksOf(desc.format);
@@ -62,6 +67,24 @@ std::vector<std::uint8_t> PackRows(const std::byte* from, std::size_t fromPitch,
 }
 
 }  // namespace
+
+void SetPreloadQueue(PreloadQueue* queue) {
+    const std::scoped_lock lock(g_preloadMutex);
+    g_preloadQueue = queue;
+}
+
+bool OfferForPreload(const TexturePtr& texture) {
+    const std::scoped_lock lock(g_preloadMutex);
+    if (!g_preloadQueue)
+        return false;
+    std::atomic<Preload>& state = texture->GetStorage().preload;
+    Preload none = Preload::None;
+    if (state.compare_exchange_strong(none, Preload::Queued, std::memory_order_acq_rel)) {
+        g_preloadQueue->Add(texture);
+        return true;
+    }
+    return none != Preload::Taken;
+}
 
 std::uint64_t TextureBytesInUse() {
     return g_bytesInUse;
@@ -146,16 +169,27 @@ bool Texture::Write(const Rect& rect, std::span<const std::byte> texels, int pit
     }
 
     Storage::Patch patch{level, rect, PackRows(texels.data(), pitch, rowBytes, rows)};
-    const std::scoped_lock lock(m_storage->mutex);
-    // A texture that is rewritten but never drawn must not pile its past up.
-    std::erase_if(m_storage->patches,
-                  [&](const Storage::Patch& old) { return old.level == level && rect.Contains(old.rect); });
-    m_storage->patches.push_back(std::move(patch));
-    if (level == 0)
-        NoteOpaqueTexels(rect, texels, pitch);
-    m_storage->changed = true;
-    ++m_storage->writes;
+    {
+        const std::scoped_lock lock(m_storage->mutex);
+        // A texture that is rewritten but never drawn must not pile its past up.
+        std::erase_if(m_storage->patches,
+                      [&](const Storage::Patch& old) { return old.level == level && rect.Contains(old.rect); });
+        m_storage->patches.push_back(std::move(patch));
+        if (level == 0)
+            NoteOpaqueTexels(rect, texels, pitch);
+        m_storage->changed = true;
+        ++m_storage->writes;
+    }
+    OfferForPreloadOnce();
     return true;
+}
+
+void Texture::OfferForPreloadOnce() {
+    if (m_desc.usage != Usage::Static || m_desc.filledOverTime || !IsScreenDrawing() ||
+        m_storage->preload.load(std::memory_order_relaxed) != Preload::None)
+        return;
+    if (const TexturePtr self = weak_from_this().lock())
+        OfferForPreload(self);
 }
 
 void Texture::NoteOpaqueTexels(const Rect& rect, std::span<const std::byte> texels, int pitch) {

@@ -26,6 +26,9 @@ struct TextureDesc {
     int levels = 1;  ///< 0 for the whole chain.
     /// The lower levels follow level 0 by themselves.
     bool autoMips = false;
+    /// Written a little at a time, as glyphs are, and most of it may stay empty: its storage waits for its first
+    /// draw, where another static texture's is made by the device's loader once it is first written.
+    bool filledOverTime = false;
 };
 
 /// Level 0 of a dynamic texture, open for reading and writing until the object goes.
@@ -53,7 +56,7 @@ private:
 
 /// A texture or render target. Any thread may make, write and release one, without a device and
 /// without waiting for the main thread: the device uploads it when it is next used.
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     /// All texels zero. Null for a size, format or usage that cannot be had.
     static TexturePtr Create(const TextureDesc& desc);
@@ -102,6 +105,8 @@ public:
     Storage& GetStorage() { return *m_storage; }
 
 private:
+    /// A static texture's first write offers it to the device's loader, while the screens are drawn.
+    void OfferForPreloadOnce();
     /// Under the storage's mutex.
     void NoteOpaqueTexels(const Rect& rect, std::span<const std::byte> texels, int pitch);
 
@@ -127,6 +132,11 @@ private:
     Rect m_bounds;
     std::unique_ptr<Storage> m_storage;
 };
+
+/// From any thread: hands a texture that has no storage in the device yet to the device's loader, which gives it its
+/// storage, with what it holds by then, on a thread of its own, ahead of the first draw. False when the device has no
+/// loader, or has made the storage already.
+bool OfferForPreload(const TexturePtr& texture);
 
 /// The bytes of every texture that exists.
 std::uint64_t TextureBytesInUse();

@@ -72,6 +72,11 @@ bool IsRuledOutAfterResult(framework::SceneId follower) {
            (follower == framework::SceneId::MusicSelect && stages.IsCourseContinuing());
 }
 
+gfx::TexturePtr FindTexture(std::int32_t textureId) {
+    const gfx::TexturePtr page = GetPlayerTextureTable().Find(textureId);
+    return page ? page : GetGameTextureTable().Find(textureId);
+}
+
 }  // namespace
 
 namespace app {
@@ -90,10 +95,8 @@ void PrepareAttachedGraphics(framework::SceneId id) {
     vem_layer_list_textures(ids);
     AddReadPages(FindSceneGraphics(id).packages, ids);
     gfx::Device& device = context.GetDevice();
-    for (const std::int32_t textureId : ids) {
-        const gfx::TexturePtr page = GetPlayerTextureTable().Find(textureId);
-        device.PrepareTexture(page ? page : GetGameTextureTable().Find(textureId));
-    }
+    for (const std::int32_t textureId : ids)
+        device.PrepareTexture(FindTexture(textureId));
 }
 
 void PreloadFollowerGraphics(framework::SceneId id) {

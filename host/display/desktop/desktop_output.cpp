@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -60,6 +61,25 @@ bool HasGraphicsDevice() {
     return std::filesystem::exists(kNvidiaDevice, error);
 }
 
+/// A context of its own on a window of its own that is never shown, since a window is current on one thread at a time.
+class DesktopSharedContext final : public SharedContext {
+public:
+    DesktopSharedContext(EventThread& thread, SDL_Window* window, SDL_GLContext context)
+        : m_thread(thread), m_window(window), m_context(context) {}
+    ~DesktopSharedContext() override {
+        SDL_GL_DeleteContext(m_context);
+        m_thread.Call([this] { SDL_DestroyWindow(m_window); });
+    }
+
+    bool Attach() override { return SDL_GL_MakeCurrent(m_window, m_context) == 0; }
+    void Detach() override { SDL_GL_MakeCurrent(nullptr, nullptr); }
+
+private:
+    EventThread& m_thread;
+    SDL_Window* m_window;
+    SDL_GLContext m_context;
+};
+
 /// Windows on the user's desktop. The event thread makes and pumps them; the drawing thread only
 /// binds and swaps.
 class DesktopOutput final : public Output {
@@ -91,6 +111,24 @@ public:
 
     bool Attach() override { return SDL_GL_MakeCurrent(m_anchor, m_context) == 0; }
     void Detach() override { SDL_GL_MakeCurrent(nullptr, nullptr); }
+
+    std::unique_ptr<SharedContext> CreateSharedContext() override {
+        SDL_Window* window = nullptr;
+        m_thread.Call([&] { window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN); });
+        if (!window)
+            return nullptr;
+        // The new context is made current where it is made, which is where the output's is.
+        SDL_Window* const bound = SDL_GL_GetCurrentWindow();
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        const SDL_GLContext context = SDL_GL_CreateContext(window);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        SDL_GL_MakeCurrent(bound, m_context);
+        if (!context) {
+            m_thread.Call([&] { SDL_DestroyWindow(window); });
+            return nullptr;
+        }
+        return std::make_unique<DesktopSharedContext>(m_thread, window, context);
+    }
 
     bool OpenWindow(const WindowDesc& desc) override {
         auto& window = WindowOf(desc.screen);

@@ -9,7 +9,9 @@
 #include "host/gfx/formats.h"
 #include "host/gfx/gl/backend.h"
 #include "host/gfx/gl/swap_chain.h"
+#include "host/gfx/gl/texture_loader.h"
 #include "host/gfx/rects.h"
+#include "host/gfx/storage.h"
 #include "host/zel/log.h"
 
 namespace gfx::gl {
@@ -68,6 +70,7 @@ GlDevice::GlDevice(std::shared_ptr<display::Output> output)
     g_current = this;
     DrawPlainStateOnce();
     GenerateMipsOnce();
+    m_loader = TextureLoader::Start(*m_output, m_backend->uploader.Released());
 }
 
 void GlDevice::DrawPlainStateOnce() {
@@ -96,6 +99,7 @@ void GlDevice::GenerateMipsOnce() {
 }
 
 GlDevice::~GlDevice() {
+    m_loader.reset();
     g_current = nullptr;
     m_state = {};
     m_targets = {};
@@ -302,7 +306,7 @@ void GlDevice::GenerateMips(const TexturePtr& texture) {
 }
 
 void GlDevice::PrepareTexture(const TexturePtr& texture) {
-    if (texture && CheckThread("PrepareTexture"))
+    if (texture && !OfferForPreload(texture) && CheckThread("PrepareTexture"))
         m_backend->uploader.Prepare(*texture);
 }
 

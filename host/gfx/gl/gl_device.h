@@ -14,6 +14,7 @@ namespace gfx::gl {
 
 struct Backend;
 class GlSwapChain;
+class TextureLoader;
 
 /// The device on OpenGL 3.3. It checks what it is asked for and leaves the talking to the backend.
 class GlDevice final : public Device {
@@ -85,6 +86,7 @@ private:
     std::thread::id m_thread = std::this_thread::get_id();
     std::atomic<bool> m_warnedOfThread = false;
     std::unique_ptr<Backend> m_backend;
+    std::unique_ptr<TextureLoader> m_loader;
     DrawFilter m_filter;
     Surface m_covered;
     /// The latest chain of each screen.

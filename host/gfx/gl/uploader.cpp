@@ -47,9 +47,6 @@ constexpr GlFormat kFormats[] = {
     {Format::Dxt5, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
 };
 
-/// Zeros for the largest level that the game makes, a 4096 × 4096 target, taken when the device starts.
-constexpr std::size_t kZeroBytes = std::size_t{4096} * 4096 * sizeof(Color);
-
 constexpr std::size_t kAlphaByte = 3;
 constexpr std::uint8_t kOpaque = 0xFF;
 constexpr std::size_t kDepthStencilTexelBytes = 4;
@@ -168,9 +165,41 @@ void SendShadowRows(Texture& texture, TexelWriter& writer) {
 
 }  // namespace
 
+std::span<const std::uint8_t> ZeroBlock::First(std::size_t bytes) {
+    if (bytes > m_bytes) {
+        m_block.reset(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
+        if (!m_block) {
+            m_bytes = 0;
+            throw std::bad_alloc();
+        }
+        m_bytes = bytes;
+    }
+    return {m_block.get(), bytes};
+}
+
+void SendWrittenTexels(Texture& texture, bool isNew, ZeroBlock& zeros) {
+    Texture::Storage& storage = texture.GetStorage();
+    TexelWriter writer(texture.Desc().format);
+    if (isNew) {
+        DefineLevels(texture, writer, zeros.First(BlocksOf(texture.Desc().format).Bytes(texture.Bounds(0))));
+        storage.object.SetBytes(LevelBytes(texture));
+    }
+    SendShadowRows(texture, writer);
+    for (const auto& patch : std::exchange(storage.patches, {}))
+        writer.Replace(patch.level, patch.rect, patch.bytes);
+
+    {
+        const zel::GraphicsDriverCalls driver;
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    storage.changed = false;
+    storage.mipsAreStale = texture.Desc().autoMips;
+}
+
 Uploader::Uploader(VertexStream& stream) : m_stream(stream) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    Zeros(kZeroBytes);
+    // Taken when the device starts, and kept, so that the frame which first uses a target has nothing to make.
+    m_zeros.First(kZeroBytes);
 }
 
 Uploader::~Uploader() {
@@ -201,6 +230,19 @@ void Uploader::GenerateMips(Texture& texture) {
     texture.GetStorage().drawnInRound = m_stream.Round();
 }
 
+void Uploader::TakeFromLoader(Texture::Storage& storage) {
+    Preload state = storage.preload.load(std::memory_order_acquire);
+    while (state != Preload::Taken) {
+        if (state == Preload::Loading) {
+            // The loader holds the mutex until the object is made.
+            const std::scoped_lock lock(storage.mutex);
+            state = storage.preload.load(std::memory_order_acquire);
+        } else if (storage.preload.compare_exchange_weak(state, Preload::Taken, std::memory_order_acq_rel)) {
+            return;
+        }
+    }
+}
+
 void Uploader::Upload(Texture& texture) {
     Texture::Storage& storage = texture.GetStorage();
     const std::scoped_lock lock(storage.mutex);
@@ -212,36 +254,7 @@ void Uploader::Upload(Texture& texture) {
     BindForEditing(texture);
     if (!isNew)
         CutBeforeRewrite();
-
-    TexelWriter writer(texture.Desc().format);
-    if (isNew)
-        DefineLevels(texture, writer, Zeros(BlocksOf(texture.Desc().format).Bytes(texture.Bounds(0))));
-    if (isNew)
-        storage.object.SetBytes(LevelBytes(texture));
-    SendShadowRows(texture, writer);
-    for (const auto& patch : std::exchange(storage.patches, {}))
-        writer.Replace(patch.level, patch.rect, patch.bytes);
-
-    {
-        const zel::GraphicsDriverCalls driver;
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
-    storage.changed = false;
-    storage.mipsAreStale = texture.Desc().autoMips;
-}
-
-std::span<const std::uint8_t> Uploader::Zeros(std::size_t bytes) {
-    // Never written, so that a block this large stays on the system's zero page and takes no memory, and kept, so
-    // that the frame which first uses a target has nothing to make.
-    if (bytes > m_zeroBytes) {
-        m_zeros.reset(static_cast<std::uint8_t*>(std::calloc(bytes, 1)));
-        if (!m_zeros) {
-            m_zeroBytes = 0;
-            throw std::bad_alloc();
-        }
-        m_zeroBytes = bytes;
-    }
-    return {m_zeros.get(), bytes};
+    SendWrittenTexels(texture, isNew, m_zeros);
 }
 
 void Uploader::CutBeforeRewrite() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,30 @@ constexpr bool HoldsAlphaAtOne(Format format) {
 /// How much device memory of released objects one frame gives back.
 constexpr std::size_t kReleasedBytesPerFrame = std::size_t{8} << 20;
 
+/// A block of zeros that is never written, so that even a large one stays on the system's zero page and takes no
+/// memory.
+class ZeroBlock {
+public:
+    /// Grows the block when it is shorter.
+    std::span<const std::uint8_t> First(std::size_t bytes);
+
+private:
+    struct Freeing {
+        void operator()(std::uint8_t* block) const { std::free(block); }
+    };
+
+    std::unique_ptr<std::uint8_t, Freeing> m_block;
+    std::size_t m_bytes = 0;
+};
+
+/// Zeros for the largest level that the game makes, a 4096 × 4096 target.
+inline constexpr std::size_t kZeroBytes = std::size_t{4096} * 4096 * sizeof(Color);
+
+/// Sends what was written into a texture to its object, which is bound for editing in the context that is current,
+/// and unbinds it; under the storage's mutex. A new object has every level defined first, from `zeros` where
+/// nothing was written.
+void SendWrittenTexels(Texture& texture, bool isNew, ZeroBlock& zeros);
+
 /// Gives textures and stencil surfaces their OpenGL objects and keeps those up to date.
 class Uploader {
 public:
@@ -31,6 +56,8 @@ public:
     /// The texture's object, holding everything that has been written.
     unsigned Prepare(Texture& texture) {
         Texture::Storage& storage = texture.GetStorage();
+        if (storage.preload.load(std::memory_order_acquire) != Preload::Taken)
+            TakeFromLoader(storage);
         if (storage.changed || !storage.object.BelongsTo(*m_released))
             Upload(texture);
         return storage.object.Name();
@@ -41,24 +68,20 @@ public:
     void DeleteReleased() { m_released->DeleteAll(); }
     /// Once a frame: spreads the cost of giving back a large release over several frames.
     void DeleteSomeReleased() { m_released->DeleteOldest(kReleasedBytesPerFrame); }
+    /// Where the objects that the loader makes go when their textures do.
+    const std::shared_ptr<ReleaseQueue>& Released() const { return m_released; }
 
 private:
+    /// Makes the texture's object this thread's: the one that the loader made, once it is made, or none yet.
+    static void TakeFromLoader(Texture::Storage& storage);
     void Upload(Texture& texture);
     void BindForEditing(Texture& texture);
     /// Before texels of a texture that earlier draws may have read are written.
     void CutBeforeRewrite();
 
-    /// Zeros for the levels of a new texture that has nothing written yet.
-    std::span<const std::uint8_t> Zeros(std::size_t bytes);
-
-    struct Freeing {
-        void operator()(std::uint8_t* block) const { std::free(block); }
-    };
-
     VertexStream& m_stream;
     std::shared_ptr<ReleaseQueue> m_released = std::make_shared<ReleaseQueue>();
-    std::unique_ptr<std::uint8_t, Freeing> m_zeros;
-    std::size_t m_zeroBytes = 0;
+    ZeroBlock m_zeros;
 };
 
 }  // namespace gfx::gl

@@ -82,7 +82,7 @@ gfx::Image PaintCell(const glyph::Coverage& coverage, const FontSpec& spec, int 
 
 }  // namespace
 
-GlyphPage::GlyphPage() : m_texture(gfx::Texture::Create({kSize, kSize})) {}
+GlyphPage::GlyphPage() : m_texture(gfx::Texture::Create({.width = kSize, .height = kSize, .filledOverTime = true})) {}
 
 const Glyph* GlyphPage::FindGlyph(int font, std::uint16_t code) const {
     const auto found = m_glyphs.find(KeyOf(font, code));

@@ -14,7 +14,8 @@ constexpr gfx::Color kClearWhite = 0x00FFFFFF;
 
 namespace qz2d {
 
-ChipTexture::ChipTexture(int width, int height) : m_texture(gfx::Texture::Create({width, height})) {}
+ChipTexture::ChipTexture(int width, int height)
+    : m_texture(gfx::Texture::Create({.width = width, .height = height, .filledOverTime = true})) {}
 
 std::optional<gfx::Rect> ChipTexture::Add(int width, int height, int pitch, std::span<const std::uint8_t> alpha) {
     const int outerWidth = width + 2 * kBorder;

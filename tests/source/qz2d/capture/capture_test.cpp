@@ -45,8 +45,10 @@ TEST_F(Capture, TakesExactlyItsRangeOffTheScreen) {
 
 TEST_F(Capture, ATargetTakesATextureThatWasPreparedForItsSizeAndLevelsOnce) {
     constexpr int kSide = 32, kLevels = CPriorityRangeRenderTarget::kDefaultMipLevels;
+    // Given its storage by the device's thread, or handed to the device's loader for it.
     const auto isPrepared = [](const CPriorityRangeRenderTarget& target) {
-        return target.GetTexture()->GetStorage().object.Name() != 0;
+        const gfx::Texture::Storage& storage = target.GetTexture()->GetStorage();
+        return storage.preload.load() != gfx::Preload::None || storage.object.Name() != 0;
     };
     CPriorityRangeRenderTarget::PrepareTexture(kSide, kSide, kLevels);
     CPriorityRangeRenderTarget::PrepareTexture(kSide / 2, kSide / 2, 1);

@@ -1,0 +1,103 @@
+#include "host/gfx/gl/texture_loader.h"
+
+#include <epoxy/gl.h>
+
+#include <utility>
+
+#include "host/zel/allocation_tally.h"
+#include "host/zel/log.h"
+
+namespace gfx::gl {
+namespace {
+
+/// Room for the textures that a scene's packages write at once, so that offering one allocates nothing.
+constexpr std::size_t kQueueRoom = 4096;
+
+}  // namespace
+
+std::unique_ptr<TextureLoader> TextureLoader::Start(display::Output& output, std::shared_ptr<ReleaseQueue> released) {
+    std::unique_ptr<display::SharedContext> context;
+    {
+        // A software renderer starts the threads of a context with it.
+        const zel::AllProcessors forTheRenderer;
+        context = output.CreateSharedContext();
+    }
+    if (!context)
+        return nullptr;
+    auto loader = std::make_unique<TextureLoader>(std::move(context), std::move(released));
+    SetPreloadQueue(loader.get());
+    return loader;
+}
+
+TextureLoader::TextureLoader(std::unique_ptr<display::SharedContext> context, std::shared_ptr<ReleaseQueue> released)
+    : m_context(std::move(context)), m_released(std::move(released)) {
+    m_queue.reserve(kQueueRoom);
+    m_thread = zel::Thread("texture loader", [this] { Run(); });
+}
+
+TextureLoader::~TextureLoader() {
+    SetPreloadQueue(nullptr);
+    m_stopping = true;
+    m_work.Post();
+    m_thread.Join();
+}
+
+void TextureLoader::Add(const TexturePtr& texture) {
+    if (m_failed)
+        return;
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_queue.push_back(texture);
+    }
+    m_work.Post();
+}
+
+void TextureLoader::Run() {
+    if (!m_context->Attach()) {
+        zel_log_warning("gfx", "The texture loader's context cannot be made current; textures upload as drawn.");
+        m_failed = true;
+        return;
+    }
+    {
+        const zel::GraphicsDriverCalls driver;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    std::vector<std::weak_ptr<Texture>> batch;
+    batch.reserve(kQueueRoom);
+    while (m_work.Wait() && !m_stopping) {
+        {
+            const std::scoped_lock lock(m_mutex);
+            batch.swap(m_queue);
+        }
+        for (const auto& offered : batch) {
+            if (const TexturePtr texture = offered.lock())
+                Load(*texture);
+        }
+        batch.clear();
+    }
+    m_context->Detach();
+}
+
+void TextureLoader::Load(Texture& texture) {
+    Texture::Storage& storage = texture.GetStorage();
+    const std::scoped_lock lock(storage.mutex);
+    Preload queued = Preload::Queued;
+    if (!storage.preload.compare_exchange_strong(queued, Preload::Loading, std::memory_order_acq_rel))
+        return;
+    // What was let go of goes before anything new is made, as on the device's thread.
+    m_released->DeleteAll();
+    storage.object.Create(ObjectKind::Texture, m_released);
+    {
+        const zel::GraphicsDriverCalls driver;
+        glBindTexture(GL_TEXTURE_2D, storage.object.Name());
+    }
+    SendWrittenTexels(texture, /*isNew=*/true, m_zeros);
+    {
+        // The device's context may draw with the object once the texels are in it.
+        const zel::GraphicsDriverCalls driver;
+        glFinish();
+    }
+    storage.preload.store(Preload::Ready, std::memory_order_release);
+}
+
+}  // namespace gfx::gl

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "host/display/output.h"
+#include "host/gfx/gl/object.h"
+#include "host/gfx/gl/uploader.h"
+#include "host/gfx/storage.h"
+#include "host/zel/thread.h"
+
+namespace gfx::gl {
+
+/// Sends each static texture to the device on a thread of its own as it is first written, in a context that shares
+/// the device's objects, so that the frame which first draws it only binds it. One that the device's thread needs
+/// before the loader came to it is uploaded there, as it would be without a loader.
+class TextureLoader final : public PreloadQueue {
+public:
+    /// While the output's context is current. Null when the output offers no second context.
+    static std::unique_ptr<TextureLoader> Start(display::Output& output, std::shared_ptr<ReleaseQueue> released);
+
+    TextureLoader(std::unique_ptr<display::SharedContext> context, std::shared_ptr<ReleaseQueue> released);
+    /// Offers no further texture and joins the thread.
+    ~TextureLoader() override;
+    TextureLoader(const TextureLoader&) = delete;
+    TextureLoader& operator=(const TextureLoader&) = delete;
+
+    void Add(const TexturePtr& texture) override;
+
+private:
+    void Run();
+    void Load(Texture& texture);
+
+    std::unique_ptr<display::SharedContext> m_context;
+    std::shared_ptr<ReleaseQueue> m_released;
+    ZeroBlock m_zeros;
+    std::mutex m_mutex;
+    std::vector<std::weak_ptr<Texture>> m_queue;
+    zel::Semaphore m_work;
+    std::atomic<bool> m_stopping = false;
+    std::atomic<bool> m_failed = false;
+    zel::Thread m_thread;
+};
+
+}  // namespace gfx::gl

@@ -1,0 +1,105 @@
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "host/gfx/capture.h"
+#include "host/gfx/storage.h"
+#include "tests/support/drawing.h"
+
+namespace gfx {
+namespace {
+
+using Preloads = test::DrawingTest;
+
+constexpr auto kLoaderTimeLimit = std::chrono::seconds(10);
+
+Preload StateOf(const TexturePtr& texture) {
+    return texture->GetStorage().preload.load();
+}
+
+/// Whether the loader made the texture's object before the time ran out.
+bool AwaitLoader(const TexturePtr& texture) {
+    const auto end = std::chrono::steady_clock::now() + kLoaderTimeLimit;
+    while (StateOf(texture) != Preload::Ready && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return StateOf(texture) == Preload::Ready;
+}
+
+/// Keeps what it is offered, as a loader that has not come to it yet.
+class HoldingQueue final : public PreloadQueue {
+public:
+    void Add(const TexturePtr& texture) override { held.push_back(texture); }
+    std::vector<TexturePtr> held;
+};
+
+TEST_F(Preloads, ATexturePreparedOnAnyThreadIsMadeByTheLoaderAndDrawsWithWhatWasWrittenAfterwards) {
+    const Image pattern = test::PatternImage(kSize, kSize);
+    TexturePtr texture;
+    std::thread([&] {
+        texture = Texture::FromImage(pattern);
+        m_device->PrepareTexture(texture);
+    }).join();
+    ASSERT_TRUE(AwaitLoader(texture));
+    State().textures[0] = texture;
+    DrawRect(kWhole);
+    EXPECT_EQ(Picture(), pattern);
+    EXPECT_EQ(StateOf(texture), Preload::Taken);
+    EXPECT_FALSE(OfferForPreload(texture));
+
+    const TexturePtr rewritten = Texture::FromImage(pattern);
+    ASSERT_TRUE(OfferForPreload(rewritten));
+    ASSERT_TRUE(AwaitLoader(rewritten));
+    const Color later = 0xFF123456;
+    ASSERT_TRUE(rewritten->Write({2, 3, 3, 4}, std::as_bytes(std::span(&later, 1))));
+    State().textures[0] = rewritten;
+    DrawRect(kWhole);
+    Image expected = pattern;
+    expected.At(2, 3) = later;
+    EXPECT_EQ(Picture(), expected);
+}
+
+TEST_F(Preloads, OneDrawnBeforeTheLoaderCameToItIsMadeByTheDevicesThreadAndNeverOfferedAgain) {
+    HoldingQueue queue;
+    SetPreloadQueue(&queue);
+    const Image pattern = test::PatternImage(kSize, kSize);
+    const TexturePtr texture = Texture::FromImage(pattern);
+    m_device->PrepareTexture(texture);
+    ASSERT_EQ(StateOf(texture), Preload::Queued);
+    State().textures[0] = texture;
+    DrawRect(kWhole);
+    EXPECT_EQ(Picture(), pattern);
+    EXPECT_EQ(StateOf(texture), Preload::Taken);
+    EXPECT_FALSE(OfferForPreload(texture));
+    SetPreloadQueue(nullptr);
+    EXPECT_EQ(queue.held.size(), 1u);
+}
+
+TEST_F(Preloads, AStaticTextureIsOfferedAtItsFirstWriteWhileTheScreensAreDrawnUnlessItIsFilledOverTime) {
+    HoldingQueue queue;
+    SetPreloadQueue(&queue);
+    const Color white = kWhite;
+    const auto written = [&](TextureDesc desc) {
+        const TexturePtr texture = Texture::Create(desc);
+        EXPECT_TRUE(texture->Write({0, 0, 1, 1}, std::as_bytes(std::span(&white, 1))));
+        return StateOf(texture);
+    };
+    EXPECT_EQ(written({.width = 1, .height = 1}), Preload::Queued);
+    EXPECT_EQ(written({.width = 1, .height = 1, .filledOverTime = true}), Preload::None);
+    EXPECT_EQ(written({.width = 1, .height = 1, .usage = Usage::Dynamic}), Preload::None);
+    SetScreenDrawing(false);
+    EXPECT_EQ(written({.width = 1, .height = 1}), Preload::None);
+    SetScreenDrawing(true);
+    SetPreloadQueue(nullptr);
+    EXPECT_EQ(queue.held.size(), 1u);
+}
+
+TEST_F(Preloads, WithoutALoaderTheDevicesThreadMakesAPreparedTextureAtOnce) {
+    SetPreloadQueue(nullptr);
+    const TexturePtr texture = Texture::FromImage(test::PatternImage(kSize, kSize));
+    EXPECT_FALSE(OfferForPreload(texture));
+    m_device->PrepareTexture(texture);
+    EXPECT_EQ(StateOf(texture), Preload::Taken);
+}
+
+}  // namespace
+}  // namespace gfx
