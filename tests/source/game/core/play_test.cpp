@@ -40,6 +40,7 @@ protected:
     /// A laser of 8 s, which begins after the first frame, played through frames of that length: judged whole, its
     /// samples in the room taken at the start.
     void FollowALaserThroughFramesOf(std::chrono::milliseconds frame, std::size_t fewestSamples) {
+        constexpr float kEvenSamples = 1e-4f;  // s, a twentieth of the cursor's step
         chart.AddLaser({{4.0f, 0.5f}, {12.0f, 0.5f}}, kSideLeft);
         chart.endTime = 13.0f;
         Start(chart);
@@ -52,6 +53,10 @@ protected:
             PlayFrame();
             most = std::max(most, samples.size());
             ASSERT_EQ(samples.data(), room) << "at " << gameTimer->GetTime() << " s";
+            // However many were dropped, those kept lie evenly over the frame.
+            for (std::size_t i = 2; i < samples.size(); ++i)
+                ASSERT_NEAR(samples[i] - samples[i - 1], samples[1] - samples[0], kEvenSamples)
+                    << "at " << gameTimer->GetTime() << " s, sample " << i;
         }
         EXPECT_GE(most, fewestSamples);
         EXPECT_LE(most, kRoomForKnobSamples);
