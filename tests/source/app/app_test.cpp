@@ -240,9 +240,13 @@ TEST_F(App, ASceneAttachedWhileDrawnGivesItsPicturesAndReadPagesTheirStorage) {
         vem_layer_list_textures(shown);
         ASSERT_FALSE(shown.empty());
         prepared.insert(prepared.end(), shown.begin(), shown.end());
+        // Given its storage by the device's thread, or handed to the device's loader for it.
         const auto hasStorage = [](std::int32_t textureId) {
             const gfx::TexturePtr texture = GetPlayerTextureTable().Find(textureId);
-            return texture && texture->GetStorage().object.Name() != 0;
+            if (!texture)
+                return false;
+            const gfx::Texture::Storage& storage = texture->GetStorage();
+            return storage.preload.load() != gfx::Preload::None || storage.object.Name() != 0;
         };
 
         gfx::SetScreenDrawing(false);
