@@ -93,6 +93,31 @@ TEST_F(Preloads, AStaticTextureIsOfferedAtItsFirstWriteWhileTheScreensAreDrawnUn
     EXPECT_EQ(queue.held.size(), 1u);
 }
 
+TEST_F(Preloads, RowsOfAnOddNumberOfBytesReadWhereTheyLieWhicheverThreadMadeTheTexture) {
+    constexpr Rect kBounds = {0, 0, 3, 2};
+    const std::uint8_t alphas[] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60};
+    Image expected(kSize, kSize);
+    for (int y = 0; y < kBounds.bottom; ++y) {
+        for (int x = 0; x < kBounds.right; ++x)
+            expected.At(x, y) = static_cast<Color>(alphas[y * kBounds.right + x]) << 24;
+    }
+    for (const bool byTheLoader : {true, false}) {
+        HoldingQueue queue;
+        if (!byTheLoader)
+            SetPreloadQueue(&queue);
+        const TexturePtr texture = Texture::Create({kBounds.right, kBounds.bottom, Format::A8});
+        ASSERT_TRUE(texture->Write(kBounds, std::as_bytes(std::span(alphas))));
+        if (byTheLoader) {
+            ASSERT_TRUE(AwaitLoader(texture));
+        }
+        m_device->Clear({kTransparent, 1.0f, 0});
+        State().textures[0] = texture;
+        DrawRect(kBounds);
+        EXPECT_EQ(Picture(), expected) << (byTheLoader ? "by the loader" : "by the device's thread");
+        SetPreloadQueue(nullptr);
+    }
+}
+
 TEST_F(Preloads, WithoutALoaderTheDevicesThreadMakesAPreparedTextureAtOnce) {
     SetPreloadQueue(nullptr);
     const TexturePtr texture = Texture::FromImage(test::PatternImage(kSize, kSize));
