@@ -11,6 +11,7 @@
 #include "gamedata/catalog/zedizoz_card_entry.h"
 #include "host/zel/fs.h"
 #include "host/zel/missing.h"
+#include "platform/graphics/texture_file.h"
 #include "platform/worker_pool.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/packages/file_data.h"
@@ -359,6 +360,21 @@ TEST_F(Pictures, LoosePicturesHaveTheirFallBacks) {
         EXPECT_EQ(ColorOf(LoadCrewIconTextureByName("damaged")->GetTexture()), kRed);
     EXPECT_EQ(m_log.Count("/data/graphics/crew_icon/damaged.png is missing or cannot be decoded; it is left out"), 1);
     EXPECT_FALSE(m_log.Contains("nobody"));
+}
+
+TEST_F(Pictures, ACrewIconReadAheadIsTheOneShownOnceAndADroppedOneIsReadAnew) {
+    constexpr char kIcon[] = "/data/graphics/crew_icon/psd_crew_0001.png";
+    PutPicture("/data/graphics/crew_icon/psd_crew_0014.png", kGrey);
+    PutPicture(kIcon, kRed);
+    ReadCrewIconAheadByName("psd_crew_0001");
+    PutPicture(kIcon, kGreen);
+    EXPECT_EQ(ColorOf(LoadCrewIconTextureByName("psd_crew_0001")->GetTexture()), kRed);
+    EXPECT_EQ(ColorOf(LoadCrewIconTextureByName("psd_crew_0001")->GetTexture()), kGreen) << "taken a second time";
+
+    ReadCrewIconAheadByName("psd_crew_0001");
+    DropTexturesReadAhead();
+    PutPicture(kIcon, kBlue);
+    EXPECT_EQ(ColorOf(LoadCrewIconTextureByName("psd_crew_0001")->GetTexture()), kBlue) << "kept after the drop";
 }
 
 TEST_F(Pictures, APrintedCardComesFromItsSeriesArchiveOrLiesLoose) {
