@@ -6,8 +6,11 @@
 #include "framework/frame_time.h"
 #include "framework/key_table.h"
 #include "framework/process_dispatcher.h"
+#include "gamedata/credit_state.h"
+#include "gamedata/player/player_info.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/registry.h"
+#include "gamedata/stage/stage_result_game_data.h"
 #include "host/cabinet/cabinet.h"
 #include "host/gfx/image.h"
 #include "host/gfx/storage.h"
@@ -212,6 +215,60 @@ TEST_F(App, AFollowersPackagesAreChargedToIt) {
         EXPECT_TRUE(GraphicUtility::IsIfsLoaded(kWarningPackage));
         host.ReleaseOwnedGraphics(framework::SceneId::Warning);
         EXPECT_FALSE(GraphicUtility::IsIfsLoaded(kWarningPackage));
+    });
+}
+
+// After a result the music select's packages are read ahead only where it may come next: not once the credit is
+// over, unless it earned an extra track, nor while a course goes on to its next stage without a selection.
+TEST_F(App, AfterAResultTheMusicSelectIsReadAheadOnlyWhereItMayFollow) {
+    constexpr int kMusicSelectPackage = 36;
+    constexpr int kLoadFrames = 300;
+    Run([](CApp& app) {
+        using gamedata::ClearType;
+        using gamedata::GaugeType;
+        const auto stages = [](int count, GaugeType gauge, bool endsCredit) {
+            StageRecord record;
+            record.clearType = ClearType::Complete;
+            record.display.gaugeType = gauge;
+            record.endsCredit = endsCredit;
+            return std::vector(count, record);
+        };
+        const struct {
+            std::vector<StageRecord> stages;
+            bool extraTrackEarned;
+            bool readAhead;
+        } cases[] = {
+            {{}, false, true},
+            {stages(1, GaugeType::Normal, false), false, true},
+            {stages(1, GaugeType::Normal, true), false, false},
+            {stages(3, GaugeType::Normal, false), false, false},
+            {stages(3, GaugeType::Normal, false), true, true},
+            {stages(1, GaugeType::SkillAnalyzer, false), false, false},
+        };
+        while (!gamedata::FindGameData<CStageResultGameData>())
+            ASSERT_TRUE(app.RunFrame());
+        ASSERT_FALSE(FindIfsFileData(kMusicSelectPackage));
+        for (const auto& c : cases) {
+            CStageResultGameData& results = gamedata::GetStageResults();
+            results.Reset();
+            for (const StageRecord& record : c.stages)
+                results.AddStage(record);
+            gamedata::GetCreditState().startType = gamedata::StartType::Standard;
+            gamedata::GetPlayerInfo().extrackEnergy = c.extraTrackEarned ? PlayerInfo::kFullExtraTrackEnergy : 0;
+            PreloadFollowerGraphics(framework::SceneId::Result);
+            // A release by owner leaves the loads that still wait.
+            const auto isRead = [] {
+                const QZ2D::CFileData* package = FindIfsFileData(kMusicSelectPackage);
+                return package && package->IsLoaded();
+            };
+            for (int frame = 0; frame < kLoadFrames && !isRead(); ++frame)
+                RunFrames(app, 1);
+            EXPECT_EQ(isRead(), c.readAhead) << "case " << &c - cases;
+            CAppSceneHost().ReleaseOwnedGraphics(framework::SceneId::MusicSelect);
+            ASSERT_FALSE(FindIfsFileData(kMusicSelectPackage));
+        }
+        gamedata::GetStageResults().Reset();
+        gamedata::GetPlayerInfo().extrackEnergy = 0;
     });
 }
 
