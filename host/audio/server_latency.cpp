@@ -15,8 +15,7 @@ constexpr const char* kClientName = "Quillmarrow latency";
 /// requests, over the smoothing below. Each answer costs the client library dozens of allocations on this thread; one
 /// for the game's stream alone would carry the same figures and properties.
 constexpr pa_usec_t kAskEveryMicroseconds = 200'000;
-/// Of each answer, its weight in the mean: the answers come at any moment of the server's requests, and the mean
-/// over the last second or so is what a frame waits on average.
+/// Of each answer, its weight in the mean, which so spans the last second or so of answers.
 constexpr double kSmoothing = 1.0 / 4;
 
 void AskAgainLater(pa_context* context, pa_time_event* timer) {
@@ -24,6 +23,22 @@ void AskAgainLater(pa_context* context, pa_time_event* timer) {
 }
 
 }  // namespace
+
+void HeldMean::Note(zel::Duration held) {
+    const auto nanoseconds = static_cast<double>(held.count());
+    m_mean = m_mean < 0.0 ? nanoseconds : m_mean + (nanoseconds - m_mean) * kSmoothing;
+    m_held = std::llround(m_mean);
+}
+
+void HeldMean::Forget() {
+    m_mean = -1.0;
+    m_held = -1;
+}
+
+std::optional<zel::Duration> HeldMean::Held() const {
+    const zel::Duration::rep held = m_held;
+    return held < 0 ? std::nullopt : std::optional(zel::Duration(held));
+}
 
 ServerLatency::ServerLatency() : m_processId(std::to_string(getpid())) {
     m_loop = pa_threaded_mainloop_new();
@@ -54,8 +69,7 @@ ServerLatency::~ServerLatency() {
 }
 
 std::optional<zel::Duration> ServerLatency::Held() const {
-    const zel::Duration::rep held = m_held;
-    return held < 0 ? std::nullopt : std::optional(zel::Duration(held));
+    return m_held.Held();
 }
 
 void ServerLatency::OnState(pa_context* context, void* self) {
@@ -63,9 +77,8 @@ void ServerLatency::OnState(pa_context* context, void* self) {
     const pa_context_state_t state = pa_context_get_state(context);
     if (state == PA_CONTEXT_READY && !latency.m_timer)
         latency.m_timer = pa_context_rttime_new(context, pa_rtclock_now(), &ServerLatency::OnTimer, self);
-    // A server that went away answers no more: its last answers no longer tell what it holds.
     if (!PA_CONTEXT_IS_GOOD(state))
-        latency.m_held = -1;
+        latency.m_held.Forget();
 }
 
 void ServerLatency::OnTimer(pa_mainloop_api*, pa_time_event* timer, const timeval*, void* self) {
@@ -81,13 +94,7 @@ void ServerLatency::OnStream(pa_context*, const pa_sink_input_info* stream, int 
         return;
     const char* process = pa_proplist_gets(stream->proplist, PA_PROP_APPLICATION_PROCESS_ID);
     if (process && process == std::string_view(latency.m_processId))
-        latency.Note(std::chrono::microseconds(stream->buffer_usec + stream->sink_usec));
-}
-
-void ServerLatency::Note(zel::Duration held) {
-    const auto nanoseconds = static_cast<double>(held.count());
-    m_mean = m_mean < 0.0 ? nanoseconds : m_mean + (nanoseconds - m_mean) * kSmoothing;
-    m_held = std::llround(m_mean);
+        latency.m_held.Note(std::chrono::microseconds(stream->buffer_usec + stream->sink_usec));
 }
 
 }  // namespace audio
