@@ -40,8 +40,11 @@ constexpr double kSmoothing = 1.0 / 8;
 constexpr double kPull = 1.0 / 32;
 /// A block of the device is read at most this much faster or slower: 3 %, heard as no change of pitch.
 constexpr std::size_t kLargestStretch = 32;
-/// A surplus beyond this, left by a stall of the device, would take seconds to stretch away: it is dropped at once.
-constexpr double kSkipThreshold = 768;
+/// A surplus beyond this, which a device leaves that stopped reading while it held the writer back (a sound server
+/// that played silence, or asked late), would be heard late for the second or so that it takes to stretch away: it is
+/// dropped at once, but for half of it. Through a sound server, the seconds with 11 ms or more between two reads
+/// lagged 190 frames at most, where with three times as much they lagged up to 447.
+constexpr double kSkipThreshold = 256;
 
 /// Spreads `input` over all of `output`, both of whole frames, by straight lines between the frames. The first and
 /// the last frames stay as they are, so that blocks join without a step.

@@ -300,6 +300,21 @@ TEST(PlaybackQueue, QueuesTheRaisedReserveOfAWriterThatTheDeviceHoldsBack) {
     EXPECT_LE(run.MostLagFrom(1), 512 + kLagSpread);
 }
 
+TEST(PlaybackQueue, DropsWhatAStalledDeviceLeftBehindRatherThanPlayingItLate) {
+    // The machine's device stops reading for 12 or 18 ms, as a sound server that played silence for that long, and
+    // holds the writer back meanwhile: the writer is behind its clock by as much when the reads go on. Stretched away
+    // at 3 % at most, that was heard late for the rest of the second (a lag of 227 and 346 frames over it); beyond
+    // 256 frames it is dropped at once, and the second lags little more than the reserve, with no gap.
+    for (const std::size_t stall : {529, 800}) {
+        const QueueRun run = QueueRun{.readerBurst = 128, .stallFrames = stall, .writerHeldAbove = 256}.Play(5);
+        EXPECT_EQ(run.gaps, 0) << stall;
+        ASSERT_EQ(run.seconds.size(), 4u);
+        EXPECT_GE(run.seconds[2].highestLag, static_cast<std::int32_t>(stall)) << stall;
+        EXPECT_LE(run.seconds[2].meanLag, kSteadyReserve + 2 * kLagSpread) << stall;
+        EXPECT_LE(run.seconds[3].meanLag, kSteadyReserve + kLagSpread) << stall;
+    }
+}
+
 TEST(PlaybackQueue, HoldsAWriterBackBeyondItsBlockAndTheReservesRise) {
     // Room beyond the writer's block: none at first, then the rise of a read that ran the queue dry by 280 frames,
     // which raises the reserve by four steps of 64. The reader waits for the block and the reserve first.
