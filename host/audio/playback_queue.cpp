@@ -10,8 +10,11 @@ namespace {
 // All in frames.
 constexpr std::size_t kCapacity = 16384;
 /// Beyond the block that the device reads: how early a sound server may ask for it, and how late the writer may be
-/// on a busy machine at a real-time priority.
-constexpr double kFirstReserve = 128;
+/// on a busy machine at a real-time priority, with the device's wait for a late writer. Through a sound server, with
+/// its own threads and the sound's at a real-time priority, the queue ran dry from 64 frames hardly more often than
+/// from 128 (mostly where the writer's blocks came 12 to 29 ms apart, which neither bridges), and the path to the
+/// sink was 1.5 ms shorter; the reserve rises where the writer is later.
+constexpr double kFirstReserve = 64;
 constexpr double kReserveStep = 64;
 constexpr double kLargestReserve = 2048;
 /// The reserve grows by what a read missed, by up to this many steps (5.8 ms).

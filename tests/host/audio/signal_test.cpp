@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kRate = 44100;
 /// The reserve that the queue keeps beyond a steady device's reads, and how far a second's lag may stray from it.
-constexpr std::int32_t kSteadyReserve = 128;
+constexpr std::int32_t kSteadyReserve = 64;
 constexpr std::int32_t kLagSpread = 32;
 
 /// The peak that is left of a mono tone of amplitude 1 once an effect has settled, in dB.
@@ -296,7 +296,7 @@ TEST(PlaybackQueue, QueuesTheRaisedReserveOfAWriterThatTheDeviceHoldsBack) {
     const QueueRun run =
         QueueRun{.readerBurst = 128, .sleepPeriod = 4 * kRate, .sleepFrames = 550, .writerHeldAbove = 256}.Play(60);
     EXPECT_GE(run.gaps, 1);
-    EXPECT_LE(run.gaps, 5);
+    EXPECT_LE(run.gaps, 7);
     EXPECT_LE(run.MostLagFrom(1), 512 + kLagSpread);
 }
 
