@@ -40,7 +40,8 @@ protected:
     /// A laser of 8 s, which begins after the first frame, played through frames of that length: judged whole, its
     /// samples in the room taken at the start.
     void FollowALaserThroughFramesOf(std::chrono::milliseconds frame, std::size_t fewestSamples) {
-        constexpr float kEvenSamples = 1e-4f;  // s, a twentieth of the cursor's step
+        constexpr float kStep = 0.002f;        // s, the cursor's step
+        constexpr float kEvenSamples = 1e-4f;  // s, a twentieth of it
         chart.AddLaser({{4.0f, 0.5f}, {12.0f, 0.5f}}, kSideLeft);
         chart.endTime = 13.0f;
         Start(chart);
@@ -49,14 +50,20 @@ protected:
         SetFramePeriod(frame);
         std::size_t most = 0;
         while (gameTimer->GetTime() < chart.endTime) {
+            const float frameStart = gameTimer->GetTime();
             RunFrames();
             PlayFrame();
+            const float now = gameTimer->GetTime();
             most = std::max(most, samples.size());
-            ASSERT_EQ(samples.data(), room) << "at " << gameTimer->GetTime() << " s";
-            // However many were dropped, those kept lie evenly over the frame.
+            ASSERT_EQ(samples.data(), room) << "at " << now << " s";
+            // They lie within the frame and the step before it, and however many were dropped, those kept lie evenly.
+            if (!samples.empty()) {
+                ASSERT_GE(samples.front(), frameStart - kStep - kEvenSamples) << "at " << now << " s";
+                ASSERT_LE(samples.back(), now + kEvenSamples) << "at " << now << " s";
+            }
             for (std::size_t i = 2; i < samples.size(); ++i)
                 ASSERT_NEAR(samples[i] - samples[i - 1], samples[1] - samples[0], kEvenSamples)
-                    << "at " << gameTimer->GetTime() << " s, sample " << i;
+                    << "at " << now << " s, sample " << i;
         }
         EXPECT_GE(most, fewestSamples);
         EXPECT_LE(most, kRoomForKnobSamples);
@@ -204,6 +211,12 @@ TEST_P(PlayTest, FollowsALaserThroughFramesOfNearlyASecondInTheRoomItTook) {
 
 TEST_P(PlayTest, FollowsALaserThroughFramesOfSecondsInTheRoomItTook) {
     FollowALaserThroughFramesOf(std::chrono::milliseconds(3100), 300);
+}
+
+// Frames shorter than the cursor's step of 2 ms, as a machine far faster than the screens may run, step it no less
+// evenly.
+TEST_P(PlayTest, FollowsALaserThroughFramesShorterThanItsStep) {
+    FollowALaserThroughFramesOf(std::chrono::milliseconds(1), 1);
 }
 
 TEST_P(PlayTest, PlaysAgainAfterARestartWithOtherLanes) {
