@@ -1,5 +1,7 @@
 #include "qz2d/packages/file_data.h"
 
+#include <utility>
+
 #include "host/vem/vem.h"
 #include "host/zel/fs.h"
 #include "host/zel/missing.h"
@@ -97,39 +99,44 @@ bool CFileData::ReadIntoPlayer(const std::string& mountPoint) {
 
 void CFileData::Release(bool force) {
     const auto lock = Lock();
+    ReleaseFromPlayer(ReleaseLater(force));
+}
+
+CFileData::PlayerPackage CFileData::ReleaseLater(bool force) {
+    const auto lock = Lock();
     if (!force && m_refCounted && m_loadCount > 1) {
         --m_loadCount;
-        return;
+        return {};
     }
     m_loadCount = 0;
     if (m_state == State::Empty || m_state == State::Releasing)
-        return;
+        return {};
 
     m_state = State::Releasing;
     m_images.clear();
     m_imageNames.clear();
-    if (m_packageId > vem::PackageId::None) {
-        DestroyRemainingLayers();
-        const std::scoped_lock playerLock(GetPlayerLock());
-        vem_utils_release(m_packageId);
-        m_packageId = vem::PackageId::None;
-    }
+    PlayerPackage released{std::exchange(m_packageId, vem::PackageId::None), std::move(m_name)};
     m_level = 0;
     m_name.clear();
     m_state = State::Empty;
+    return released;
 }
 
-void CFileData::DestroyRemainingLayers() const {
+void CFileData::ReleaseFromPlayer(const PlayerPackage& package) {
+    if (package.id <= vem::PackageId::None)
+        return;
     vem::SymbolRecord symbol;
-    for (int i = 0; vem_utils_get_symbol(&symbol, m_packageId, i) >= 0; ++i) {
+    for (int i = 0; vem_utils_get_symbol(&symbol, package.id, i) >= 0; ++i) {
         vem::LayerHandle layer{};
         if (const int count = vem_symbol_live_layers(symbol.id, &layer))
-            LogWarning(kLogCategory, "Remain %d Layer in %s. Try Force Destroy.", count, m_name.c_str());
+            LogWarning(kLogCategory, "Remain %d Layer in %s. Try Force Destroy.", count, package.name.c_str());
         while (vem_symbol_live_layers(symbol.id, &layer) > 0) {
             LogWarning(kLogCategory, "Force Destroy Layer id = 0x%08x.", static_cast<unsigned>(layer));
             vem_object_destroy(layer);
         }
     }
+    const std::scoped_lock playerLock(GetPlayerLock());
+    vem_utils_release(package.id);
 }
 
 std::string CFileData::GetName() const {

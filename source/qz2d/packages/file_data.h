@@ -24,8 +24,18 @@ public:
 
     /// Reads prefix + name into the player, or counts one more load of a loaded package.
     bool Load(std::string_view prefix, std::string_view name, int level, bool inMemory);
+    /// What the last release leaves of a package in the player.
+    struct PlayerPackage {
+        vem::PackageId id = vem::PackageId::None;
+        std::string name;
+    };
+
     /// Takes one load away, or with `force` all. The last one destroys what layers are left of the package.
     void Release(bool force);
+    /// As Release, but the last one leaves the package in the player, for ReleaseFromPlayer on any thread: the
+    /// package is empty at once, and the player's memory goes where that is cheap.
+    [[nodiscard]] PlayerPackage ReleaseLater(bool force);
+    static void ReleaseFromPlayer(const PlayerPackage& package);
 
     int GetId() const { return m_id; }
     State GetState() const { return m_state; }
@@ -49,7 +59,6 @@ public:
 
 private:
     bool ReadIntoPlayer(const std::string& mountPoint);
-    void DestroyRemainingLayers() const;
 
     const int m_id;
     mutable std::recursive_mutex m_mutex;

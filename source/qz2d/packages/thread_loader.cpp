@@ -1,7 +1,8 @@
 #include "qz2d/packages/thread_loader.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
-#include <ranges>
 #include <utility>
 
 #include "host/zel/fs.h"
@@ -64,28 +65,31 @@ void GraphicThreadLoader::Terminate() {
     m_requested.Set();
     m_thread.Join();
 
-    const std::scoped_lock lock(m_requestMutex);
-    m_closed = true;
-    TakeOverRequests();
-    AnswerAllUndone(m_loads);
-    AnswerAllUndone(m_releases);
-    AnswerAllUndone(m_conditionalReleases);
+    {
+        const std::scoped_lock lock(m_requestMutex);
+        m_closed = true;
+        AnswerAllUndone(m_loads);
+        AnswerAllUndone(m_releases);
+    }
+    ReleaseFromPlayer();
 }
 
 void GraphicThreadLoader::ReleaseAll() {
-    const std::scoped_lock lock(m_tableMutex);
-    m_table.clear();
+    {
+        const std::scoped_lock lock(m_tableMutex);
+        m_table.clear();
+    }
+    ReleaseFromPlayer();
 }
 
-auto GraphicThreadLoader::Enqueue(auto request) {
-    auto ticket = request.ticket;
-    const std::scoped_lock lock(m_requestMutex);
-    if (m_closed)
-        request.AnswerUndone();
-    else
-        m_requests.emplace_back(std::move(request));
-    m_requested.Set();
-    return ticket;
+void GraphicThreadLoader::ReleaseFromPlayer() {
+    std::vector<CFileData::PlayerPackage> packages;
+    {
+        const std::scoped_lock lock(m_requestMutex);
+        packages = std::exchange(m_playerReleases, {});
+    }
+    for (const CFileData::PlayerPackage& package : packages)
+        CFileData::ReleaseFromPlayer(package);
 }
 
 Ticket<CFileData*> GraphicThreadLoader::RequestLoad(LoadJob job) {
@@ -100,22 +104,56 @@ Ticket<CFileData*> GraphicThreadLoader::RequestLoad(LoadJob job) {
     } else if (CFileData* shared = Share(request.job)) {
         request.ticket->Answer(shared);
     } else {
-        return Enqueue(std::move(request));
+        auto ticket = request.ticket;
+        const std::scoped_lock lock(m_requestMutex);
+        if (m_closed)
+            request.AnswerUndone();
+        else
+            m_loads.insert(request.job.front ? m_loads.begin() : m_loads.end(), std::move(request));
+        m_requested.Set();
+        return ticket;
     }
     return request.ticket;
 }
 
 Ticket<bool> GraphicThreadLoader::RequestRelease(ReleaseJob job) {
-    return Enqueue(QueuedRelease{std::move(job)});
+    QueuedRelease request{std::move(job)};
+    auto ticket = request.ticket;
+    const std::scoped_lock lock(m_requestMutex);
+    if (m_closed)
+        request.AnswerUndone();
+    else
+        m_releases.push_back(std::move(request));
+    m_requested.Set();
+    return ticket;
 }
 
 Ticket<int> GraphicThreadLoader::RequestReleaseIf(ReleaseIfJob job) {
-    QueuedReleaseIf request{std::move(job)};
-    if (!request.job.cancelPending && !MayRelease(request.job)) {
-        request.ticket->Answer(0);
-        return request.ticket;
+    const QueuedReleaseIf request{std::move(job)};
+    int count = 0;
+    std::vector<Hold> released;
+    {
+        const std::scoped_lock lock(m_requestMutex);
+        if (m_closed) {
+            request.AnswerUndone();
+            return request.ticket;
+        }
+        released = ReleaseIf(request.job, count);
     }
-    return Enqueue(std::move(request));
+    // Outside the loader's locks: a package's own lock may be held by a thread that looks it up.
+    std::vector<CFileData::PlayerPackage> packages;
+    for (Hold& hold : released) {
+        CFileData::PlayerPackage package = hold.package.release()->ReleaseLater(false);
+        if (package.id > vem::PackageId::None)
+            packages.push_back(std::move(package));
+    }
+    if (!packages.empty()) {
+        const std::scoped_lock lock(m_requestMutex);
+        std::ranges::move(packages, std::back_inserter(m_playerReleases));
+        m_requested.Set();
+    }
+    request.ticket->Answer(count);
+    return request.ticket;
 }
 
 CFileData* GraphicThreadLoader::Share(const LoadJob& job) {
@@ -134,21 +172,12 @@ CFileData* GraphicThreadLoader::Share(const LoadJob& job) {
     return package;
 }
 
-bool GraphicThreadLoader::MayRelease(const ReleaseIfJob& job) const {
-    const std::scoped_lock lock(m_tableMutex);
-    if (m_loading && job.condition(*m_loading))
-        return true;
-    for (const auto& holds : m_table | std::views::values) {
-        for (const Hold& hold : holds | std::views::values) {
-            if (job.condition(hold.detail))
-                return true;
-        }
-    }
-    return false;
-}
-
 CFileData* GraphicThreadLoader::FindLoaded(std::string_view path, OwnerKey owner) const {
     const std::scoped_lock lock(m_tableMutex);
+    return FindHeld(path, owner);
+}
+
+CFileData* GraphicThreadLoader::FindHeld(std::string_view path, OwnerKey owner) const {
     const auto holds = m_table.find(path);
     if (holds == m_table.end())
         return nullptr;
@@ -173,60 +202,67 @@ std::vector<IfsFileDetail> GraphicThreadLoader::ListHolds(std::string_view path)
 
 void GraphicThreadLoader::Run() {
     while (!m_quit) {
-        TakeOverRequests();
-        for (const QueuedReleaseIf& request : std::exchange(m_conditionalReleases, {}))
-            request.ticket->Answer(ReleaseIf(request.job));
-        for (const QueuedRelease& request : std::exchange(m_releases, {}))
-            request.ticket->Answer(Release(request.job));
-        if (!m_loads.empty()) {
-            // A load queued twice for one owner reads the package once.
-            const LoadJob& job = m_loads.front().job;
-            CFileData* package = FindLoaded(job.path, job.owner);
-            if (!package || !package->IsLoaded())
-                package = Load(std::move(m_loads.front().job));
-            m_loads.front().ticket->Answer(package);
-            m_loads.pop_front();
+        ReleaseFromPlayer();
+        std::vector<QueuedRelease> releases;
+        {
+            const std::scoped_lock lock(m_requestMutex);
+            releases = std::exchange(m_releases, {});
+            m_requested.Reset();
         }
+        for (const QueuedRelease& request : releases)
+            request.ticket->Answer(Release(request.job));
+        // Its keep-alive goes after the answer, outside the locks.
+        if (std::optional<QueuedLoad> load = TakeNextLoad(); load && !load->ticket->IsReady())
+            load->ticket->Answer(Load(load->job));
         // A pause between loads leaves the disc and the processor to the game; a request ends it, and a load that a
         // thread waits for has none before it.
-        if (m_loads.empty() || !m_loads.front().job.front)
+        bool frontWaits = false;
+        {
+            const std::scoped_lock lock(m_requestMutex);
+            frontWaits = !m_loads.empty() && m_loads.front().job.front;
+        }
+        if (!frontWaits)
             m_requested.Wait(kPause);
     }
 }
 
-void GraphicThreadLoader::TakeOverRequests() {
-    const std::scoped_lock lock(m_requestMutex);
-    for (auto& request : m_requests) {
-        if (auto* load = std::get_if<QueuedLoad>(&request))
-            m_loads.insert(load->job.front ? m_loads.begin() : m_loads.end(), std::move(*load));
-        else if (auto* release = std::get_if<QueuedRelease>(&request))
-            m_releases.push_back(std::move(*release));
-        else
-            m_conditionalReleases.push_back(std::get<QueuedReleaseIf>(std::move(request)));
-    }
-    m_requests.clear();
-    m_requested.Reset();
+std::optional<GraphicThreadLoader::QueuedLoad> GraphicThreadLoader::TakeNextLoad() {
+    // Both locks, so that a release sees the load either still queued or in progress.
+    const std::scoped_lock lock(m_requestMutex, m_tableMutex);
+    if (m_loads.empty())
+        return std::nullopt;
+    QueuedLoad load = std::move(m_loads.front());
+    m_loads.pop_front();
+    // A load queued twice for one owner reads the package once.
+    if (CFileData* package = FindHeld(load.job.path, load.job.owner); package && package->IsLoaded())
+        load.ticket->Answer(package);
+    else
+        m_loading = LoadInProgress{DetailOf(load.job)};
+    return load;
 }
 
-CFileData* GraphicThreadLoader::Load(LoadJob job) {
+CFileData* GraphicThreadLoader::Load(const LoadJob& job) {
     zel_log_misc(kLogCategory, "LoadingIFS start @Thread: %s", job.path.c_str());
-    {
-        const std::scoped_lock lock(m_tableMutex);
-        m_loading = DetailOf(job);
-    }
     qz2d::SetTextureMode(static_cast<qz2d::TextureMode>(job.textureMode));
     CFileData* package = QZ2D::LoadFileData(QZ2D::kGraphicsRoot, job.path, job.level, job.inMemory);
+    std::unique_ptr<CFileData, GiveBackLoad> unwanted;
     const std::scoped_lock lock(m_tableMutex);
+    const bool released = m_loading->released;
     m_loading.reset();
     if (!package) {
         DebugDumpPrintf("VEMclLF%s", job.path.c_str());
         DebugDumpWrite();
         return nullptr;
     }
+    zel_log_info(kLogCategory, "LoadingIFS finish @Thread: %s", job.path.c_str());
+    if (released) {
+        LogRelease(job.path);
+        unwanted.reset(package);
+        return package;
+    }
     Hold& hold = m_table[job.path][job.owner];
     hold.package.reset(package);
     hold.detail = DetailOf(job);
-    zel_log_info(kLogCategory, "LoadingIFS finish @Thread: %s", job.path.c_str());
     return package;
 }
 
@@ -240,7 +276,7 @@ bool GraphicThreadLoader::Release(const ReleaseJob& job) {
     return true;
 }
 
-int GraphicThreadLoader::ReleaseIf(const ReleaseIfJob& job) {
+std::vector<GraphicThreadLoader::Hold> GraphicThreadLoader::ReleaseIf(const ReleaseIfJob& job, int& count) {
     std::erase_if(m_loads, [&](const QueuedLoad& load) {
         const bool cancelled = job.cancelPending && job.condition(DetailOf(load.job));
         if (cancelled)
@@ -249,18 +285,26 @@ int GraphicThreadLoader::ReleaseIf(const ReleaseIfJob& job) {
     });
 
     const std::scoped_lock lock(m_tableMutex);
-    std::size_t count = 0;
+    count = 0;
+    if (m_loading && !m_loading->released && job.condition(m_loading->detail)) {
+        m_loading->released = true;
+        ++count;
+    }
+    std::vector<Hold> released;
     for (auto& [path, holds] : m_table) {
-        count += std::erase_if(holds, [&](const auto& entry) {
-            const IfsFileDetail& detail = entry.second.detail;
-            const bool released = job.condition(detail);
-            if (released)
-                LogRelease(detail.path);
-            return released;
-        });
+        for (auto entry = holds.begin(); entry != holds.end();) {
+            if (!job.condition(entry->second.detail)) {
+                ++entry;
+                continue;
+            }
+            LogRelease(path);
+            released.push_back(std::move(entry->second));
+            entry = holds.erase(entry);
+        }
     }
     std::erase_if(m_table, [](const auto& entry) { return entry.second.empty(); });
-    return static_cast<int>(count);
+    count += static_cast<int>(released.size());
+    return released;
 }
 
 GraphicThreadLoader& GetGraphicThreadLoader() {

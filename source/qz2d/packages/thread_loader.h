@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "host/zel/thread.h"
 #include "platform/thread.h"
+#include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_loading.h"
 
 namespace GraphicUtility {
@@ -65,8 +65,9 @@ struct ReleaseIfJob {
     std::function<bool(const IfsFileDetail&)> condition;
 };
 
-/// The thread that loads and releases packages, and the table of who holds which. Each pass does all releases and
-/// then one load. Scenes use package_loading.h; any thread may make a request.
+/// The thread that loads packages, and the table of who holds which. Each pass does all releases by path and then one
+/// load. A conditional release is done at once on the caller's thread, so that the frame that ends a scene never waits
+/// for the package that the loader is reading. Scenes use package_loading.h; any thread may make a request.
 class GraphicThreadLoader {
 public:
     GraphicThreadLoader() = default;
@@ -84,8 +85,8 @@ public:
     Ticket<QZ2D::CFileData*> RequestLoad(LoadJob job);
     /// Answers whether the path's last owner went.
     Ticket<bool> RequestRelease(ReleaseJob job);
-    /// Answers how many holds went. One that cancels nothing, when no hold and no load in progress matches, is
-    /// answered at once: the loader would release nothing either, after the load that it is busy with.
+    /// Answers at once how many holds went, the load in progress among them when it matches: that package is given
+    /// back as it arrives. A package whose last hold went is empty at once; the loader lets go of its memory.
     Ticket<int> RequestReleaseIf(ReleaseIfJob job);
 
     QZ2D::CFileData* FindLoaded(std::string_view path, OwnerKey owner) const;
@@ -112,36 +113,42 @@ private:
         std::unique_ptr<QZ2D::CFileData, GiveBackLoad> package;
         IfsFileDetail detail;
     };
+    struct LoadInProgress {
+        IfsFileDetail detail;
+        bool released = false;  ///< A release matched it: it is given back as it arrives.
+    };
 
-    auto Enqueue(auto request);
     void Run();
-    void TakeOverRequests();
+    /// Takes the next load off the queue; it comes answered already when the owner holds the package read.
+    std::optional<QueuedLoad> TakeNextLoad();
     /// Adds the owner's hold on a package that another owner holds read; null when there is none.
     QZ2D::CFileData* Share(const LoadJob& job);
-    bool MayRelease(const ReleaseIfJob& job) const;
-    QZ2D::CFileData* Load(LoadJob job);
+    /// Under m_tableMutex.
+    QZ2D::CFileData* FindHeld(std::string_view path, OwnerKey owner) const;
+    QZ2D::CFileData* Load(const LoadJob& job);
     bool Release(const ReleaseJob& job);
-    int ReleaseIf(const ReleaseIfJob& job);
+    /// The holds that went, for the caller to give back once it has let go of the locks.
+    std::vector<Hold> ReleaseIf(const ReleaseIfJob& job, int& count);
+    void ReleaseFromPlayer();
 
     ZelX::Threading::ZelThread m_thread;
     bool m_started = false;
     std::atomic<bool> m_quit = false;
 
+    // Taken before m_tableMutex where both are held.
     zel::Mutex m_requestMutex;
-    /// Set when m_requests takes one, or the loader is to quit: it ends the loader's pause.
+    /// Set when a request comes, or the loader is to quit: it ends the loader's pause.
     zel::Event m_requested;
-    std::vector<std::variant<QueuedLoad, QueuedRelease, QueuedReleaseIf>> m_requests;
+    std::deque<QueuedLoad> m_loads;
+    std::vector<QueuedRelease> m_releases;
+    /// What the packages given back by other threads left in the player, for the loader to let go of.
+    std::vector<QZ2D::CFileData::PlayerPackage> m_playerReleases;
     bool m_closed = false;
 
     mutable zel::Mutex m_tableMutex;
     std::map<std::string, std::map<OwnerKey, Hold>, std::less<>> m_table;
     /// The load that the loader is busy with, under m_tableMutex.
-    std::optional<IfsFileDetail> m_loading;
-
-    // The loader thread's own.
-    std::deque<QueuedLoad> m_loads;
-    std::vector<QueuedRelease> m_releases;
-    std::vector<QueuedReleaseIf> m_conditionalReleases;
+    std::optional<LoadInProgress> m_loading;
 };
 
 GraphicThreadLoader& GetGraphicThreadLoader();

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
+#include "host/vem/vem.h"
 #include "host/zel/fs.h"
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/thread_loader.h"
+#include "qz2d/render/player_callbacks.h"
 #include "qz2d/render/texture_registry.h"
 #include "tests/support/layer_stage.h"
 
@@ -23,6 +26,56 @@ constexpr OwnerKey kSelect = 9;
 constexpr int kScenePackage = 36;
 constexpr int kTranslatedPackage = 37;
 constexpr int kResidentPackage = 324;
+/// Long enough for any release that does not wait; a release that waits for the held loader takes all of it.
+constexpr std::chrono::seconds kPatience{2};
+
+/// Holds the loader inside the read of the next package that it reads, where that read makes its first texture.
+class ReadHold {
+public:
+    ReadHold() {
+        s_held.Reset();
+        s_release.Reset();
+        s_callbacks = VEMUTILS::CTexture::Table();
+        s_callbacks.createTexture = &CreateHeld;
+        vem_utils_set_texture_callbacks(&s_callbacks);
+    }
+    ~ReadHold() {
+        s_release.Set();
+        vem_utils_set_texture_callbacks(&VEMUTILS::CTexture::Table());
+    }
+    ReadHold(const ReadHold&) = delete;
+    ReadHold& operator=(const ReadHold&) = delete;
+
+    static bool WaitUntilHeld() { return s_held.Wait(kPatience); }
+    static void Release() { s_release.Set(); }
+
+private:
+    static int CreateHeld(vem::TextureFormat format, int width, int height) {
+        s_held.Set();
+        s_release.Wait();
+        return VEMUTILS::CTexture::Table().createTexture(format, width, height);
+    }
+
+    // Static, since the player calls a plain function; a loader that comes late still finds them.
+    static inline vem::TextureCallbacks s_callbacks;
+    static inline zel::Event s_held;
+    static inline zel::Event s_release;
+};
+
+/// Runs the release on a thread of its own while the loader is held, and gives its answer if it came within kPatience.
+/// One that waits for the loader is let go of with the hold, so that it ends.
+std::optional<bool> ReleaseWhileHeld(const std::function<bool()>& release) {
+    zel::Event done;
+    bool answer = false;
+    const zel::Thread releaser("releaser", [&] {
+        answer = release();
+        done.Set();
+    });
+    if (done.Wait(kPatience))
+        return answer;
+    ReadHold::Release();
+    return std::nullopt;
+}
 
 class PackageLoading : public test::LayerStage {
 protected:
@@ -158,10 +211,12 @@ TEST_F(PackageLoading, LoadsWhatATextNamesInsideTheGraphicsFolder) {
 
 TEST_F(PackageLoading, StoppingAnswersEveryRequest) {
     const auto waiting = Queue("a.ifs");
-    const auto release = GetGraphicThreadLoader().RequestReleaseIf({true, [](const auto&) { return false; }});
+    const auto release = GetGraphicThreadLoader().RequestRelease({"b.ifs", kTitle});
     GetGraphicThreadLoader().Terminate();
     EXPECT_TRUE(waiting->IsReady() && !waiting->GetResult());
-    EXPECT_TRUE(release->IsReady() && release->GetResult() == 1);
+    EXPECT_TRUE(release->IsReady() && release->GetResult());
+    const auto afterwards = GetGraphicThreadLoader().RequestReleaseIf({true, [](const auto&) { return false; }});
+    EXPECT_TRUE(afterwards->IsReady() && afterwards->GetResult() == 1);
     EXPECT_TRUE(ReleaseIfs("a.ifs"));
 }
 
@@ -192,9 +247,51 @@ TEST_F(PackageLoading, AReleaseOfWhatNobodyHoldsIsAnsweredWhileTheLoaderIsBusy) 
     const auto before = zel::Now();
     EXPECT_FALSE(ReleaseIfsOfOwner(kSelect));
     EXPECT_EQ(zel::Now(), before);
-    unblock.Set();
     EXPECT_TRUE(ReleaseIfsOfOwner(kTitle));
     EXPECT_FALSE(FindFileData("b.ifs"));
+    unblock.Set();
+    StopPackageLoader();
+}
+
+/// On the real clock, where the releaser truly runs while the loader is held.
+class ReleaseDuringARead : public PackageLoading {
+protected:
+    void SetUp() override {
+        PackageLoading::SetUp();
+        StopPackageLoader();
+        m_clock.reset();
+        StartPackageLoader();
+    }
+};
+
+TEST_F(ReleaseDuringARead, GivesBackWhatIsHeldWithoutWaitingForTheRead) {
+    ASSERT_TRUE(LoadIfsByPath("a.ifs", qz2d::kIfsGroupScene, kSelect));
+    ReadHold hold;
+    const auto reading = Queue("b.ifs");
+    const auto cancelled = Queue("c.ifs");
+    ASSERT_TRUE(ReadHold::WaitUntilHeld());
+
+    EXPECT_EQ(ReleaseWhileHeld([] { return ReleaseIfs("c.ifs"); }), false);
+    EXPECT_TRUE(cancelled->IsReady() && !cancelled->GetResult());
+    EXPECT_EQ(ReleaseWhileHeld([] { return ReleaseIfs("a.ifs"); }), true);
+    EXPECT_FALSE(FindFileData("a.ifs"));
+    ReadHold::Release();
+    reading->Wait();
+    EXPECT_TRUE(reading->GetResult());
+}
+
+TEST_F(ReleaseDuringARead, ThePackageBeingReadGoesAsItArrives) {
+    ReadHold hold;
+    const auto reading = Queue("b.ifs");
+    ASSERT_TRUE(ReadHold::WaitUntilHeld());
+
+    EXPECT_EQ(ReleaseWhileHeld([] { return ReleaseIfsOfOwner(kTitle); }), true);
+    ReadHold::Release();
+    reading->Wait();
+    EXPECT_FALSE(GetGraphicThreadLoader().FindLoaded("b.ifs", kTitle));
+    EXPECT_FALSE(FindFileData("b.ifs"));
+    EXPECT_TRUE(m_log.Contains("ReleasingIFS start @Thread: b.ifs"));
+    EXPECT_FALSE(ReleaseIfsOfOwner(kTitle));
 }
 
 /// On the real clock the threads truly overlap, which is what a sanitizer needs to see.
@@ -220,6 +317,8 @@ TEST_P(PackageChurn, LeavesNothingBehind) {
         churn(kTitle, "c.ifs");
     }
     EXPECT_TRUE(std::ranges::none_of(QZ2D::ListFileData(), &QZ2D::CFileData::IsLoaded));
+    // The loader lets go of the player's memory of what was given back last.
+    StopPackageLoader();
     EXPECT_EQ(GetPlayerTextureTable().Count(), 0);
     EXPECT_EQ(zel::MountCount(), mounts);
 }
