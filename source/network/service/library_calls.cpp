@@ -39,9 +39,10 @@ void WaitCardManagerIdle() {
     for (int poll = 0; poll < kMaxPolls; ++poll) {
         if (PollCardManager(pending) != UlmWait::Busy)
             pending = network::CardMngOperation::None;
-        zel_thread_sleep(kPollMs);
+        // Only a request that is still running is slept for: a detach with none goes on within its frame.
         if (pending == network::CardMngOperation::None)
             return;
+        zel_thread_sleep(kPollMs);
     }
     DebugDumpPrintf("CardMngExit %d", static_cast<int>(pending));
     DebugDumpWrite();
