@@ -84,8 +84,8 @@ void TextureLoader::Load(Texture& texture) {
     Preload queued = Preload::Queued;
     if (!storage.preload.compare_exchange_strong(queued, Preload::Loading, std::memory_order_acq_rel))
         return;
-    // What was let go of goes before anything new is made, as on the device's thread.
-    m_released->DeleteAll();
+    // What was let go of is deleted on the device's thread alone: the device's context binds and attaches objects
+    // that this one never sees, and an object deleted here while attached there is never freed.
     storage.object.Create(ObjectKind::Texture, m_released);
     {
         const zel::GraphicsDriverCalls driver;
