@@ -1,10 +1,14 @@
 #include "print/card_composer.h"
 
+#include <optional>
+#include <utility>
+
 #include "host/gfx/image.h"
 #include "print/card_data.h"
 #include "print/pages/card_page.h"
 #include "print/pages/pages.h"
 #include "qz2d/engine.h"
+#include "qz2d/render/render_target_texture.h"
 #include "qz2d/text/font_set.h"
 
 namespace {
@@ -25,16 +29,41 @@ bool BuildPage(print::CardPage& page, const ZedizozCardEntry& card, const PrintO
     return false;
 }
 
+/// Lays the page out twice: first to load what it shows and to lay out its texts, keeping the packages while the frames
+/// go by, then again in the frame that renders it, where nothing is left to load. Between the two a scene may have let
+/// go of packages that the page found loaded; the second layout loads them again.
 class CardComposer final : public print::ICardComposer {
 public:
-    gfx::Image Compose(const ZedizozCardEntry& card, const PrintOptionBlock& options) override {
+    bool LayOut(const ZedizozCardEntry& card, const PrintOptionBlock& options) override {
+        m_laidOut.reset();
         if (!QZ2D::IsRunning())
+            return false;
+        auto page = std::make_unique<print::CardPage>(GetFont());
+        if (!BuildPage(*page, card, options))
+            return false;
+        page->ReleaseLayersOnly();
+        m_laidOut = {std::move(page), &card, options};
+        return true;
+    }
+
+    gfx::Image Render() override {
+        if (!m_laidOut || !QZ2D::IsRunning()) {
+            m_laidOut.reset();
             return {};
+        }
+        // The page laid out first goes last, with the packages that it holds.
+        const std::optional<LaidOut> laidOut = std::exchange(m_laidOut, std::nullopt);
         print::CardPage page(GetFont());
-        return BuildPage(page, card, options) ? page.Render() : gfx::Image();
+        return BuildPage(page, *laidOut->card, laidOut->options) ? page.Render(m_target) : gfx::Image();
     }
 
 private:
+    struct LaidOut {
+        std::unique_ptr<print::CardPage> page;
+        const ZedizozCardEntry* card;
+        PrintOptionBlock options;
+    };
+
     /// Made for the first card, which most cabinets never print.
     FontSet& GetFont() {
         if (!m_font.IsCreated()) {
@@ -47,11 +76,18 @@ private:
     }
 
     FontSet m_font{kGlyphCapacity};
+    /// Kept from the first card on, as its storage is dear to make.
+    QZ2D::CRenderTargetTexture m_target;
+    std::optional<LaidOut> m_laidOut;
 };
 
 }  // namespace
 
 namespace print {
+
+gfx::Image ICardComposer::Compose(const ZedizozCardEntry& card, const PrintOptionBlock& options) {
+    return LayOut(card, options) ? Render() : gfx::Image();
+}
 
 std::unique_ptr<ICardComposer> MakeCardComposer() {
     return std::make_unique<CardComposer>();

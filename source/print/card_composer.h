@@ -10,14 +10,20 @@ struct Image;
 
 namespace print {
 
-/// Draws cards off screen. Main thread only.
+/// Draws cards off screen, one page at a time. Main thread only.
 class ICardComposer {
 public:
     virtual ~ICardComposer() = default;
 
-    /// The 712 x 1072 page; empty when the options are unusable or something that the page needs is missing. It loads
-    /// all that it shows, and waits for it.
-    virtual gfx::Image Compose(const ZedizozCardEntry& card, const PrintOptionBlock& options) = 0;
+    /// Builds the page of a card, with all that it shows loaded (it waits for that), so that the frame which renders it
+    /// has nothing to load. False when the options are unusable or something that the page needs is missing. A page
+    /// laid out before and not rendered is let go of.
+    virtual bool LayOut(const ZedizozCardEntry& card, const PrintOptionBlock& options) = 0;
+    /// The 712 x 1072 page laid out last, which it then lets go of; empty without one.
+    virtual gfx::Image Render() = 0;
+
+    /// Both in one go.
+    gfx::Image Compose(const ZedizozCardEntry& card, const PrintOptionBlock& options);
 };
 
 /// The one that draws with the 2D engine; it must go before the engine stops.

@@ -81,6 +81,11 @@ void PrintJob::ReleaseImage() {
 
 void PrintJob::SetState(print::PrintState next) {
     const bool wasFinished = IsFinished();
+    // The composer's page may belong to another job by the time this one is queued again.
+    if (IsComposing() && next != print::PrintState::Queued) {
+        composeStatus = print::ComposeStatus::Requested;
+        renderedPage = {};
+    }
     if (std::exchange(state, next) != next)
         Queue().NotifyService();
     stateChangeTime = platform::GetTickMs();
@@ -99,18 +104,37 @@ void PrintJob::SetState(print::PrintState next) {
 }
 
 bool PrintJob::Compose() {
-    if (composeStatus == print::ComposeStatus::Requested && state == print::PrintState::Queued) {
+    if (state != print::PrintState::Queued)
+        return composeStatus == print::ComposeStatus::Composed;
+    print::ICardComposer& composer = Queue().GetComposer();
+    if (composeStatus == print::ComposeStatus::Requested) {
         composeStatus = print::ComposeStatus::Composing;
-        const bool composed = WriteImageData(Queue().GetComposer().Compose(*card, options));
-        composeStatus = composed ? print::ComposeStatus::Composed : print::ComposeStatus::Requested;
-        if (!composed)
-            SetState(print::PrintState::Failed);
+        if (!composer.LayOut(*card, options))
+            FailComposition();
+    } else if (IsComposing() && renderedPage.IsEmpty()) {
+        renderedPage = composer.Render();
+        if (renderedPage.IsEmpty())
+            FailComposition();
+    } else if (IsComposing()) {
+        const bool written = WriteImageData(renderedPage);
+        renderedPage = {};
+        if (written)
+            composeStatus = print::ComposeStatus::Composed;
+        else
+            FailComposition();
     }
     return composeStatus == print::ComposeStatus::Composed;
 }
 
+void PrintJob::FailComposition() {
+    composeStatus = print::ComposeStatus::Requested;
+    renderedPage = {};
+    SetState(print::PrintState::Failed);
+}
+
 bool PrintJob::StartPrint() {
-    if (state != print::PrintState::Queued || IsWaitingForRetry(*this) || !Compose())
+    if (state != print::PrintState::Queued || IsWaitingForRetry(*this) ||
+        composeStatus != print::ComposeStatus::Composed)
         return true;
 
     printerJobNumber = IO::GetCardPrinter().SendImagePrint(output);

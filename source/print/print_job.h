@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "host/gfx/image.h"
 #include "print/card_data.h"
 #include "qzio/printer/output_conversion.h"
 
@@ -58,9 +59,11 @@ struct PrintJob {
 
     /// Does all that goes with the state: the history, the error count and the notice to the service.
     void SetState(print::PrintState next);
-    /// Draws the card of a queued job, which takes several frames' time. True when the image is ready; the job fails
-    /// when it cannot be made.
+    /// Takes the composition of a queued job a frame's step further: lays out the card's page, renders it, converts
+    /// it for the printer. True when the image is ready; the job fails when it cannot be made. One job at a time may be
+    /// under way, as the composer holds one page.
     bool Compose();
+    bool IsComposing() const { return composeStatus == print::ComposeStatus::Composing; }
     bool WriteImageData(const gfx::Image& page) { return qzio::ConvertCardPage(page, output); }
     /// Hands a queued job to the printer. False when the printer refuses it.
     bool StartPrint();
@@ -88,4 +91,8 @@ struct PrintJob {
     int reprintNumber = 0;
     PrintOptionBlock options;
     qzio::OutputConversion output;
+    gfx::Image renderedPage;  ///< While it waits for its conversion.
+
+private:
+    void FailComposition();
 };

@@ -68,6 +68,7 @@ void CRealGeneratorGameData::Initialize() {
     m_jobs = {};
     localHistory.Load();
     m_kindAllowed = {};
+    m_composedAhead = {};
     m_uncountedErrors = 0;
     m_pauseCountdown = 0;
     CBaseGameData::Initialize();
@@ -135,10 +136,25 @@ void CRealGeneratorGameData::OnMediaChanged() {
 }
 
 void CRealGeneratorGameData::ProcessPrintJobs(print::PrintKind kind) {
-    for (PrintJob& job : m_jobs) {
-        if (job.kind == kind)
-            job.Compose();
-    }
+    m_composedAhead.at(static_cast<std::size_t>(kind)) = true;
+}
+
+void CRealGeneratorGameData::ComposeNextJob() {
+    const auto isQueued = [](const PrintJob& job) { return job.state == print::PrintState::Queued; };
+    auto job = std::ranges::find_if(m_jobs, [&](const PrintJob& job) { return isQueued(job) && job.IsComposing(); });
+    const auto findWanted = [&](int kind) {
+        return std::ranges::find_if(m_jobs, [&](const PrintJob& job) {
+            return isQueued(job) && job.composeStatus == print::ComposeStatus::Requested &&
+                   static_cast<int>(job.kind) == kind && (m_composedAhead[kind] || m_kindAllowed[kind]);
+        });
+    };
+    // In the order in which Update starts them.
+    if (job == m_jobs.end())
+        job = findWanted(static_cast<int>(print::PrintKind::MediaChange));
+    for (int kind = 0; job == m_jobs.end() && kind < print::kPrintKindCount; ++kind)
+        job = findWanted(kind);
+    if (job != m_jobs.end())
+        job->Compose();
 }
 
 void CRealGeneratorGameData::AllowPrinting(print::PrintKind kind) {
@@ -179,8 +195,11 @@ void CRealGeneratorGameData::Update() {
         NotifyService();
     for (PrintJob& job : m_jobs)
         job.Age(platform::GetTickMs());
-    for (int kind = 0; kind < print::kPrintKindCount; ++kind)
-        m_kindAllowed[kind] = m_kindAllowed[kind] && HasJobInProgress(static_cast<print::PrintKind>(kind));
+    for (int kind = 0; kind < print::kPrintKindCount; ++kind) {
+        const bool inProgress = HasJobInProgress(static_cast<print::PrintKind>(kind));
+        m_kindAllowed[kind] = m_kindAllowed[kind] && inProgress;
+        m_composedAhead[kind] = m_composedAhead[kind] && inProgress;
+    }
 
     if (m_pauseCountdown > 0) {
         --m_pauseCountdown;
@@ -190,6 +209,7 @@ void CRealGeneratorGameData::Update() {
         CountUpCoinStatistic(network::CoinStatistic::PrintError);
         --m_uncountedErrors;
     }
+    ComposeNextJob();
     if (HasJob(print::PrintState::Printing) || StartJobsOfKind(print::PrintKind::MediaChange))
         return;
     for (int kind = 0; kind < print::kPrintKindCount; ++kind) {

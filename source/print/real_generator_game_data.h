@@ -33,7 +33,7 @@ public:
     /// False for an unknown card or mode, for data that does not suit the card, and when no slot can be had.
     bool AddPrintJob(const print::PrintOrder& order);
     void EnsureMediaChangeJob();
-    /// Composes the cards of a kind ahead of their printing: for a quiet moment.
+    /// Composes the cards of a kind ahead of their printing, from this frame on: for a quiet moment.
     void ProcessPrintJobs(print::PrintKind kind);
     /// Lets the jobs of a kind be printed, until none of them is left in progress.
     void AllowPrinting(print::PrintKind kind);
@@ -74,10 +74,13 @@ private:
     int FindRawFileNumber() const;
     /// True when one of them is printing now.
     bool StartJobsOfKind(print::PrintKind kind);
+    /// A frame's step of one job's composition: the one under way, or else the first that is wanted.
+    void ComposeNextJob();
 
     std::unique_ptr<print::ICardComposer> m_composer;
     std::array<PrintJob, kJobCount> m_jobs;
     std::array<bool, print::kPrintKindCount> m_kindAllowed{};
+    std::array<bool, print::kPrintKindCount> m_composedAhead{};
     int m_uncountedErrors = 0;
     int m_pauseCountdown = 0;
     /// The pending request has taken its picture of the jobs, so a change needs another.

@@ -48,13 +48,17 @@ CardPage::~CardPage() {
 }
 
 void CardPage::ReleaseLayers() {
+    ReleaseLayersOnly();
+    for (const CFileData* package : m_ownPackages)
+        GraphicUtility::ReleaseIfs(package->GetName());
+    m_ownPackages.clear();
+}
+
+void CardPage::ReleaseLayersOnly() {
     m_font.EndFrame();
     m_sprites.clear();
     m_layer.reset();
     m_package = nullptr;
-    for (const CFileData* package : m_ownPackages)
-        GraphicUtility::ReleaseIfs(package->GetName());
-    m_ownPackages.clear();
     // Last, as the clips that showed them are gone by now.
     m_pictures.clear();
 }
@@ -159,9 +163,8 @@ void CardPage::DrawShrunkText(std::string_view path, std::string_view comment) {
         DrawText(path, ShrinkTextToClip(comment, clip->GetWidth(), measure));
 }
 
-gfx::Image CardPage::Render() {
-    CRenderTargetTexture target;
-    if (!target.Create(qzio::kCardPageWidth, qzio::kCardPageHeight))
+gfx::Image CardPage::Render(CRenderTargetTexture& target) {
+    if (!target.GetTexture() && !target.Create(qzio::kCardPageWidth, qzio::kCardPageHeight))
         return {};
     gfx::Device& device = qz2d::GetRenderContext().GetDevice();
     target.Begin();

@@ -10,6 +10,9 @@
 
 class FontSet;
 struct ZedizozCardEntry;
+namespace QZ2D {
+class CRenderTargetTexture;
+}
 namespace gfx {
 struct Image;
 }
@@ -50,10 +53,12 @@ public:
     /// The same for a navigator's comment, at a size at which it fits.
     void DrawShrunkText(std::string_view path, std::string_view comment);
 
-    /// Empty when there is no render target to be had.
-    gfx::Image Render();
+    /// Into the target, which it makes at the first page; empty when there is no render target to be had.
+    gfx::Image Render(QZ2D::CRenderTargetTexture& target);
     /// Lets go of the layers, the pictures and the packages that were loaded for the card.
     void ReleaseLayers();
+    /// The same, but holds on to the packages until the page goes.
+    void ReleaseLayersOnly();
 
 private:
     QZ2D::CFileData* Hold(QZ2D::CFileData* package);

@@ -36,11 +36,17 @@ gfx::Image MakePage() {
 class PrintQueue : public test::ServiceClientTest {
 protected:
     struct Composer final : print::ICardComposer {
-        explicit Composer(const bool& works) : works(works) {}
-        gfx::Image Compose(const ZedizozCardEntry&, const PrintOptionBlock&) override {
+        Composer(const bool& works, std::vector<std::string>& calls) : works(works), calls(calls) {}
+        bool LayOut(const ZedizozCardEntry& card, const PrintOptionBlock&) override {
+            calls.push_back("lay out " + std::to_string(card.id));
+            return works;
+        }
+        gfx::Image Render() override {
+            calls.emplace_back("render");
             return works ? MakePage() : gfx::Image();
         }
         const bool& works;
+        std::vector<std::string>& calls;
     };
 
     PrintQueue() {
@@ -57,7 +63,7 @@ protected:
     }
 
     bool Start() {
-        print::InstallPrintQueue(std::make_unique<Composer>(composes));
+        print::InstallPrintQueue(std::make_unique<Composer>(composes, composerCalls));
         Queue().Initialize();
         gamedata::GameData<CCabinetSettingGameData>().printer.usePrinter = true;
         Device().ApplyPrintingEnabled(true);
@@ -83,7 +89,32 @@ protected:
 
     const print::PrintOrder bought{.cardId = kCard, .kind = print::PrintKind::Generator};
     bool composes = true;
+    std::vector<std::string> composerCalls;
 };
+
+TEST_F(PrintQueue, ComposesOneJobAtATimeAStepAFrameFromTheQuietMomentOn) {
+    const print::PrintOrder test{.cardId = kCard, .kind = print::PrintKind::Test};
+    ASSERT_TRUE(Queue().AddPrintJob(bought) && Queue().AddPrintJob(test) && Queue().AddPrintJob(bought));
+    Run(0.1);
+    EXPECT_THAT(composerCalls, ElementsAre()) << "nothing is composed before it is asked for";
+    Queue().ProcessPrintJobs(print::PrintKind::Generator);
+    std::vector<std::size_t> callsAfterEachFrame;
+    for (int frame = 0; frame < 8; ++frame) {
+        Device().Update();
+        callsAfterEachFrame.push_back(composerCalls.size());
+    }
+    EXPECT_THAT(composerCalls, ElementsAre("lay out 1", "render", "lay out 1", "render"));
+    EXPECT_THAT(callsAfterEachFrame, ElementsAre(1, 2, 2, 3, 4, 4, 4, 4)) << "the third step converts the page";
+    EXPECT_EQ(Job(2).composeStatus, print::ComposeStatus::Composed);
+    EXPECT_EQ(Job(1).composeStatus, print::ComposeStatus::Requested);
+    EXPECT_FALSE(Queue().HasJob(Printing));
+
+    // A job that leaves the queue halfway starts over, as the composer's page may be another's by then.
+    Queue().AllowPrinting(print::PrintKind::Test);
+    Device().Update();
+    Queue().CancelPrintJobs();
+    EXPECT_EQ(Job(1).composeStatus, print::ComposeStatus::Requested);
+}
 
 TEST_F(PrintQueue, PrintsTheTransposedPageAndReportsEachState) {
     ASSERT_TRUE(Queue().AddPrintJob({}));
@@ -221,6 +252,7 @@ TEST_F(PrintQueue, RefusesBadOrdersAndReusesOnlyFinishedOrFailedSlots) {
     // Jobs that could not be made give up their slots, as printed and cancelled ones do.
     composes = false;
     Queue().ProcessPrintJobs(print::PrintKind::Generator);
+    Run(1);
     ASSERT_TRUE(Queue().AddPrintJob({.cardId = kCard, .kind = print::PrintKind::Generator, .mode = 7}));
     EXPECT_EQ(Job(0).output.rawFileNumber, -1) << "the number is picked while the old job still holds its own";
     ASSERT_TRUE(Queue().AddPrintJob(extra));
