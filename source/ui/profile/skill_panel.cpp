@@ -26,6 +26,26 @@ std::shared_ptr<FontSet> GetPanelFont() {
 
 namespace ui {
 
+void PrepareSkillPanelDraws() {
+    // A side that is no power of two, as the names' clips have.
+    constexpr int kSide = 3;
+    if (!qz2d::GetRenderContext().HasDevice())
+        return;
+    gfx::Device& device = qz2d::GetRenderContext().GetDevice();
+    const gfx::StateGuard keeper(device);
+    QZ2D::CRenderTargetTexture picture;
+    if (!picture.Create(kSide, kSide))
+        return;
+    const std::shared_ptr<FontSet> font = GetPanelFont();
+    picture.Begin();
+    font->DrawText(1, 1, 0, "0");
+    font->DrawPriority(0);
+    font->EndFrame();
+    picture.End();
+    // Reading it back waits until the driver has drawn it.
+    device.ReadBack(picture.GetTexture());
+}
+
 std::string GetSkillFrameSymbol(std::uint32_t skillType, std::uint32_t medal) {
     constexpr const char* kMedals[] = {"none", "silver", "gold", "sp"};
     return FormatString("frame_%s_%s", skillType == kGodType ? "god" : "normal",

@@ -15,6 +15,9 @@ class FontSet;
 namespace ui {
 
 std::string GetSkillFrameSymbol(std::uint32_t skillType, std::uint32_t medal);
+/// Draws a name once into a picture of a few pixels, so that a software driver has compiled what the first panel's
+/// name needs before the frame that makes it: for the first frame of a scene that shows panels. Main thread only.
+void PrepareSkillPanelDraws();
 
 }  // namespace ui
 

@@ -36,6 +36,7 @@
 #include "ui/overlays/system_overlay.h"
 #include "ui/preview/lane_preview_factory.h"
 #include "ui/preview/music_preview_player.h"
+#include "ui/profile/skill_panel.h"
 #include "ui/transition/shutter.h"
 #include "ui/transition/stage_loading.h"
 
@@ -102,6 +103,9 @@ CSkillLevelSelectScene::~CSkillLevelSelectScene() = default;
 
 bool CSkillLevelSelectScene::OnSceneAttach(const framework::SceneValue&) {
     StartMenuMusic();
+    // The catalogue's table is read here, in the frame that may take long, not in the one that sees the load end.
+    CollectLevelSets();
+    ui::PrepareSkillPanelDraws();
     m_runner.Start(this, &CSkillLevelSelectScene::StateFuncIn);
     return true;
 }
@@ -142,7 +146,6 @@ void CSkillLevelSelectScene::OnLoaded() {
     m_listView = std::make_unique<CSkillLevelListView>();
     m_listView->Build();
     m_listView->Park();
-    CollectLevelSets();
 
     overlay.SetOperation("operation_skill_analyzer");
     overlay.SetOperationLabel("operation_01");
