@@ -31,6 +31,7 @@
 #include "scene/music_select/music_select_scene.h"
 #include "ui/credit_packages.h"
 #include "ui/options/option_select.h"
+#include "ui/windows/drama_window.h"
 
 namespace {
 
@@ -174,6 +175,8 @@ void CMusicSelectScene::LoadMain() {
         if (package == MusicSelectComponent::kLanePreviewFramePackage)
             m_lanePreviewLoaded = true;
     }
+    // Read here for the drama window, which the main thread makes as the load ends: it then finds them held.
+    GraphicUtility::LoadIfsList(CDramaWindowComponent::GetPackages());
     COptionSelect::CreateTextureCache();
     m_preparedStatistics = MusicSelect::ComputeShownFolderStatistics();
     ShutterLog::Printf("<CMusicSelectScene LoadMain Fin>");

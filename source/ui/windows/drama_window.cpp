@@ -32,6 +32,10 @@ CDramaWindowComponent::CDramaWindowComponent() {
         framework::RecordDataError(framework::DataErrorKind::Graphic);
 }
 
+std::span<const int> CDramaWindowComponent::GetPackages() {
+    return kPackages;
+}
+
 bool CDramaWindowComponent::Initialize(QZ2D::Priority priority) {
     m_runner.Start(this, &CDramaWindowComponent::StateIdle);
     return CreateHiddenLayer({WidgetPackage::kDrama, "drama_window"}, priority);

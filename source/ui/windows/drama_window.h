@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <span>
 
 #include "platform/state_machine.h"
 #include "ui/component/menu_component.h"
@@ -13,6 +14,8 @@ public:
 
     /// Loads its packages, and records a data error when one fails.
     CDramaWindowComponent();
+    /// What it loads, for a scene's loading thread to read ahead.
+    static std::span<const int> GetPackages();
 
     bool Initialize(QZ2D::Priority priority) override;
     void Update() override { m_runner.Update(); }
