@@ -10,6 +10,9 @@ using scene::BuildNoticeEntries;
 using scene::BuildNoticePages;
 using scene::NoticePages;
 
+/// Without the package, a page places its lines nowhere; the paging is the same.
+constexpr int kNoPackage = -1;
+
 class BuiltNotices : public test::GameDataTest {
 protected:
     BuiltNotices() : GameDataTest(test::Sandbox::Data::Built) {}
@@ -51,6 +54,32 @@ TEST_F(BuiltNotices, ASongNoticeNamesOnlyTheSongsThatTheCabinetHas) {
     EXPECT_THAT(entries[1].lines, testing::ElementsAre("")) << "a blank notice is one empty line";
 }
 
+// A song that the cabinet lists but cannot play is left out of its notice as one that it lacks; a notice keeps its
+// first four lines, and the table its first forty notices.
+TEST_F(BuiltNotices, ANoticeKeepsItsFirstFourLinesAndItsAvailableSongsAndTheTableItsFirstForty) {
+    std::string notices =
+        "<notices><notice><en>1</en><en>2</en><en>3</en><en>4</en><en>5</en></notice>"
+        "<notice><en>Songs:</en><music id=\"88\"/><music id=\"87\"/></notice>";
+    for (int notice = 0; notice < 40; ++notice)
+        notices += "<notice><en>more</en><en>lines</en></notice>";
+    sandbox.Put("/data/others/notices.xml", notices + "</notices>");
+    BootWithMusics(test::MusicXml(87, test::Xml({{"title_name", "Open"}})) +
+                   test::MusicXml(88, test::Xml({{"title_name", "Locked"}}), test::ChartXml("novice", 0)));
+    const std::vector<NoticePages::Entry> entries = BuildNoticeEntries();
+    ASSERT_EQ(entries.size(), 40u);
+    EXPECT_THAT(entries[0].lines, testing::ElementsAre("1", "2", "3", "4"));
+    EXPECT_THAT(entries[1].lines, testing::ElementsAre("Songs:", "Open"));
+
+    // The forty entries, of 82 lines, fill two pages.
+    NoticePages pages(kNoPackage);
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_TRUE(pages.HasNextPage()) << page;
+        EXPECT_TRUE(pages.ShowNoticePage()) << page;
+    }
+    EXPECT_FALSE(pages.HasNextPage());
+    EXPECT_FALSE(pages.ShowNoticePage());
+}
+
 // Korea reads a notice's Korean in the Korean face, and the English of one that has no Korean; the titles of its songs
 // stay in the faces of code page 932.
 TEST_F(BuiltNotices, KoreaReadsTheKoreanLinesInTheirOwnFace) {
@@ -82,6 +111,7 @@ TEST(NoticePaging, PagesWholeEntriesOfAtMostFiftyTwoLinesSpreadEvenly) {
         {{0, 0}, {0, 2}},
         {repeat(52, 1), {0, 52}},
         {repeat(53, 1), {0, 27, 53}},
+        {repeat(54, 1), {0, 27, 54}},
         {repeat(13, 4), {0, 13}},
         {repeat(14, 4), {0, 7, 14}},
         {repeat(40, 4), {0, 10, 20, 30, 40}},
