@@ -185,8 +185,11 @@ TEST_F(PrintQueue, PrintsAFailedJobWhenItIsResumed) {
         EXPECT_EQ(Job(index).state, Failed) << index;
         fault(false);
         Run(2);
+        const std::size_t callsBefore = composerCalls.size();
         Queue().ResumePrintJobs();
         Run(kPrintSeconds);
+        // One that the printer failed prints the page that it kept; one whose page could not be made, a new one.
+        EXPECT_EQ(composerCalls.size() > callsBefore, index == 0) << index;
         EXPECT_EQ(Job(index++).state, Printed);
         EXPECT_EQ(CardsPrinted(), index);
     }
