@@ -137,11 +137,20 @@ GlyphCache::Chip GlyphCache::Rasterize(const GlyphId& id, int weight, const CHAR
         return {};
     for (std::uint8_t& level : coverage.levels)
         level = static_cast<std::uint8_t>(level * 255 / glyph::kFullCoverage);
-    const auto texels = m_texture.Add(std::min(coverage.width, kLargestChip), std::min(coverage.height, kLargestChip),
-                                      coverage.width, coverage.levels);
+    const auto texels = AddChip(std::min(coverage.width, kLargestChip), std::min(coverage.height, kLargestChip),
+                                coverage.width, coverage.levels);
     if (!texels)
         zel_log_warning(kChipCategory, "テクスチャ容量不足");
     return {texels.value_or(gfx::Rect{}), metrics.originX - weight, metrics.ascent - metrics.originY - weight};
+}
+
+std::optional<gfx::Rect> GlyphCache::AddChip(int width, int height, int pitch, std::span<const std::uint8_t> alpha) {
+    const gfx::TexturePtr before = m_texture.GetTexture();
+    const auto texels = m_texture.Add(width, height, pitch, alpha);
+    // A taller texture gives every chip other texture coordinates.
+    if (m_texture.GetTexture() != before)
+        ++m_metricsVersion;
+    return texels;
 }
 
 bool GlyphCache::RegisterPicture(int slot, int size, std::uint32_t code, int width, int height, int pitch,
@@ -153,7 +162,7 @@ bool GlyphCache::RegisterPicture(int slot, int size, std::uint32_t code, int wid
     if (!isWhole || id.size != size || m_chips.Find(id.Key()))
         return false;
     const bool canStore = !m_chips.IsFull() && !m_glyphs.IsFull();
-    const auto texels = canStore ? m_texture.Add(width, height, pitch, coverage) : std::nullopt;
+    const auto texels = canStore ? AddChip(width, height, pitch, coverage) : std::nullopt;
     if (!texels) {
         zel_log_warning("FontSet::RegisterExChip", "フォントチップバッファがいっぱい");
         return false;

@@ -75,6 +75,7 @@ private:
     glyph::Font* GetFontObject(const GlyphId& id);
     Glyph GetGlyph(const GlyphId& id);
     Chip Rasterize(const GlyphId& id, int weight, const CHARMETRICS& metrics);
+    std::optional<gfx::Rect> AddChip(int width, int height, int pitch, std::span<const std::uint8_t> alpha);
 
     /// The last one holds the default font.
     std::array<Slot, kFontSlotCount + 1> m_slots;

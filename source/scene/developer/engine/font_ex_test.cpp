@@ -93,8 +93,7 @@ void FontExTest::Init() {
     m_buffer = kStartBuffer;
     m_font = &FontEx::GetStaticFontSet();
     m_rowCount = kStartRows;
-    if (gfx::TexturePtr chips = m_font->GetChipTexture())
-        m_chipTexture = std::make_shared<VemTextureEx>(std::move(chips));
+    m_chipTexture = nullptr;
 }
 
 bool FontExTest::Update() {
@@ -111,6 +110,10 @@ std::string FontExTest::FormatUsage() const {
 }
 
 void FontExTest::DrawChipTexture() {
+    // The set's texture gives way to a taller one as its shelves fill.
+    gfx::TexturePtr chips = m_font ? m_font->GetChipTexture() : nullptr;
+    if (chips && (!m_chipTexture || m_chipTexture->GetTexture() != chips))
+        m_chipTexture = std::make_shared<VemTextureEx>(std::move(chips));
     if (m_chipTexture)
         QZ2D::DrawSpriteFromBitmapInfo(m_chipTexture->GetBitmapInfo(), 0, 0, 1, kChipTexturePriority);
 }

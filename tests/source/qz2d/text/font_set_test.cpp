@@ -119,6 +119,36 @@ TEST_F(FontSets, ATextDrawnAgainIsLaidOutAnewWhenItsGlyphsChange) {
     EXPECT_EQ(drawAaaa(set), expected);
 }
 
+TEST_F(FontSets, TheTextureGrowsByPowersOfTwoAsItsShelvesFillAndDrawsWhatItHeldAsBefore) {
+    FontSet& set = Blocks();
+    const auto drawBlock = [&] {
+        set.DrawText(20, 20, 0, "#");
+        return Frame();
+    };
+    const gfx::Image block = drawBlock();
+    ASSERT_FALSE(Ink(block).IsEmpty());
+    EXPECT_EQ(set.GetChipTexture()->Height(), 64);
+
+    // Squares of 30 with their borders lie eight to a shelf of 256, seven beside the block: two shelves fill 64 rows.
+    const std::vector<std::uint8_t> square(30 * 30, 255);
+    for (int code = 'A'; code < 'A' + 15; ++code)
+        ASSERT_TRUE(set.RegisterExChip(0, 30, code, 30, 30, 30, square));
+    EXPECT_EQ(set.GetChipTexture()->Height(), 64);
+    EXPECT_EQ(set.GetTextureUsagePercent(), 64 * 10000 / 256);
+    EXPECT_EQ(drawBlock(), block);
+
+    // The block is queued as it was laid out last, and the glyphs of a new shelf double the texture before it is drawn.
+    set.DrawText(20, 20, 0, "#");
+    EXPECT_TRUE(set.LayoutText("[sz:24]abc").newGlyphs);
+    EXPECT_EQ(set.GetChipTexture()->Height(), 128);
+    EXPECT_EQ(Frame(), block);
+    // Each square one pixel below the top of its line, as every picture.
+    for (const char* text : {"[sz:30]A", "[sz:30]O"}) {
+        set.DrawText(20, 20, 0, text);
+        EXPECT_EQ(Ink(Frame()), (gfx::Rect{20, 21, 50, 51})) << text;
+    }
+}
+
 TEST_F(FontSets, ATextThatNoOneSeesIsNotDrawnButWarnsOfTheGlyphsThatWentAsADrawDoes) {
     constexpr char kGone[] = "文字がロードされてない";
     FontSet& set = Blocks();
