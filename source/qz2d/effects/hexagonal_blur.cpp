@@ -24,6 +24,8 @@ constexpr gfx::Color kPlainSecondGrey = 0xFF404040;
 constexpr float kFarthestTap = 3.5f;
 /// Texels beyond a tap that its filtering reads, and one for the rounding to the next stage's texels.
 constexpr int kTapFootprint = 2;
+/// Texels beyond a pixel's own that the last stage's texture, stretched with a smooth filter, gives it.
+constexpr int kStretchFootprint = 1;
 
 constexpr gfx::SamplerState kSampler = {.minFilter = gfx::Filter::Anisotropic,
                                         .magFilter = gfx::Filter::Linear,
@@ -220,6 +222,14 @@ void HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source, std::sp
         m_stages[stage].Apply(blurred, made[stage]);
         blurred = m_stages[stage].GetTexture();
     }
+}
+
+void HexagonalBlurEffectMultiStage::ApplyWithin(const gfx::TexturePtr& source, const gfx::Rect& shown) {
+    const gfx::TexturePtr last = GetTexture();
+    if (!last)
+        return;
+    const gfx::Rect read = Scaled(shown, {0, 0, m_size.width, m_size.height}, last->Width(), last->Height());
+    Apply(source, std::array{Widened(read, kStretchFootprint, kStretchFootprint, last->Bounds())});
 }
 
 gfx::TexturePtr HexagonalBlurEffectMultiStage::GetTexture() const {

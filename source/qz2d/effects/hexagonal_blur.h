@@ -64,6 +64,8 @@ public:
     /// Blurs only those parts of the last stage's texture, in its texels, and what they are made from; the rest
     /// keeps what it held.
     void Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts);
+    /// Blurs what `Draw` lays within that part of the full size, in its pixels, and only that.
+    void ApplyWithin(const gfx::TexturePtr& source, const gfx::Rect& shown);
     void Draw(std::string_view options) override;
     gfx::TexturePtr GetTexture() const override;
     bool HasShaders() const;

@@ -383,12 +383,13 @@ void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
     const gfx::StateGuard saved(m_device);
     state.stencil.enabled = false;
     state.pixelShader = nullptr;
-    m_glow->Apply(m_effectTarget);
     const gfx::Rect& ink = m_glowInk;
     gfx::Rect reached = gfx::Intersection(
         {ink.left - kGlowReach, ink.top - kGlowReach, ink.right + kGlowReach, ink.bottom + kGlowReach}, kWholeField);
     if (const gfx::ScissorState own = OwnScissor(); own.enabled)
         reached = gfx::Intersection(reached, own.rect);
+    // What glows is mostly a small part of the field: what the glow does not reach is not blurred.
+    m_glow->ApplyWithin(m_effectTarget, reached);
     state.scissor = {true, reached};
     m_glow->Draw({});
 }

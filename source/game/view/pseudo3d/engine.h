@@ -18,7 +18,7 @@
 #include "qz2d/render/draw_callbacks.h"
 
 namespace Game {
-class IEffect;
+class HexagonalBlurEffectMultiStage;
 class ScreenCover;
 }  // namespace Game
 
@@ -125,7 +125,7 @@ private:
     gfx::TexturePtr m_effectTarget;
     /// Around what glows in the effect target; all of it until the first fill, as a new target holds anything.
     gfx::Rect m_glowInk{0, 0, kFieldScreen.width, kFieldScreen.height};
-    std::shared_ptr<Game::IEffect> m_glow;
+    std::shared_ptr<Game::HexagonalBlurEffectMultiStage> m_glow;
     QuadEffect m_currentEffect = QuadEffect::None;
     bool m_cutsToInk;
     QZ2D::LevelFlags m_drawLevel{};  ///< Only the draw priority's.

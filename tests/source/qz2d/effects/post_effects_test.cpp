@@ -2,6 +2,7 @@
 #include <array>
 
 #include "host/gfx/rects.h"
+#include "platform/graphics/render_targets.h"
 #include "qz2d/effects/color_effects.h"
 #include "qz2d/effects/crt_monitor_effect.h"
 #include "qz2d/effects/hexagonal_blur.h"
@@ -204,6 +205,42 @@ TEST_F(PostEffects, AGlowBlurredInPartsIsTheWholeGlowThereAndLeavesTheRest) {
     EXPECT_EQ(differing, 0);
     for (const auto& [x, y] : {std::pair{0, 63}, {63, 20}, {5, 30}})
         EXPECT_EQ(blurred.At(x, y), gfx::kTransparent) << x << "," << y;
+}
+
+TEST_F(PostEffects, AGlowBlurredWithinWhatItShowsLaysTheWholeGlowThere) {
+    constexpr int kSourceSize = 256;
+    constexpr int kStages = 3;
+    // Off the last stage's texels on every side, so that the rounding outwards is tried.
+    constexpr gfx::Rect kShown{37, 50, 101, 90};
+    const gfx::TexturePtr source = gfx::Texture::FromImage(test::PatternImage(kSourceSize, kSourceSize));
+    const gfx::TexturePtr target = PlayVideo::Direct3DUtils::CreateRenderTargetTexture(kSourceSize, kSourceSize);
+    const auto laid = [&](Game::HexagonalBlurEffectMultiStage& glow) {
+        m_device->ColorFill(target, std::nullopt, gfx::kBlack);
+        const gfx::StateGuard saved(*m_device);
+        m_device->SetRenderTarget(0, target);
+        m_device->State().scissor = {true, kShown};
+        glow.Draw({});
+        return m_device->ReadBack(target);
+    };
+    const auto whole = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSourceSize, kSourceSize, kStages);
+    whole->Apply(source);
+    const gfx::Image expected = laid(*whole);
+
+    // Blurred from another picture first, the glow keeps that picture's blur where it was not asked for.
+    const auto within = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSourceSize, kSourceSize, kStages);
+    const gfx::TexturePtr before = gfx::Texture::FromImage(gfx::Image(kSourceSize, kSourceSize, 0x80FFFFFF));
+    within->Apply(before);
+    const gfx::Color far = m_device->ReadBack(within->GetTexture()).At(2, 28);
+    within->ApplyWithin(source, kShown);
+    const gfx::Image blurred = laid(*within);
+    int differing = 0;
+    for (int y = kShown.top; y < kShown.bottom; ++y)
+        for (int x = kShown.left; x < kShown.right; ++x)
+            differing += blurred.At(x, y) != expected.At(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(expected.At(kShown.left, kShown.top), gfx::kBlack);
+    EXPECT_EQ(m_device->ReadBack(within->GetTexture()).At(2, 28), far);
+    EXPECT_NE(m_device->ReadBack(whole->GetTexture()).At(2, 28), far);
 }
 
 TEST_F(PostEffects, TheGlowWorksOnlyWithAStrength) {
