@@ -3,11 +3,13 @@
 #include <optional>
 #include <utility>
 
+#include "host/gfx/device.h"
 #include "host/gfx/image.h"
 #include "print/card_data.h"
 #include "print/pages/card_page.h"
 #include "print/pages/pages.h"
 #include "qz2d/engine.h"
+#include "qz2d/render/render_context.h"
 #include "qz2d/render/render_target_texture.h"
 #include "qz2d/text/font_set.h"
 
@@ -15,6 +17,8 @@ namespace {
 
 constexpr int kGlyphCapacity = 6144;
 constexpr QZ2D::Size kGlyphTexture{2048, 1024};
+constexpr int kPrepareGlyphs = 16;
+constexpr QZ2D::Size kPrepareTexture{64, 64};
 
 bool BuildPage(print::CardPage& page, const ZedizozCardEntry& card, const PrintOptionBlock& options) {
     switch (print::GetCardLayout(card)) {
@@ -34,6 +38,21 @@ bool BuildPage(print::CardPage& page, const ZedizozCardEntry& card, const PrintO
 /// go of packages that the page found loaded; the second layout loads them again.
 class CardComposer final : public print::ICardComposer {
 public:
+    void Prepare() override {
+        if (m_target.GetTexture() || !QZ2D::IsRunning())
+            return;
+        const gfx::StateGuard keeper(qz2d::GetRenderContext().GetDevice());
+        print::CardPage page(GetFont());
+        // A font of its own, as a glyph that the page's font took in would move the others in its texture.
+        FontSet text(kPrepareGlyphs);
+        text.Create(kPrepareGlyphs, kPrepareTexture.width, kPrepareTexture.height);
+        text.SetFont(0, FontFace::kStandard);
+        text.AttachDrawCallbacks(print::CardPage::kGroup);
+        text.DrawText(0, 0, 0, "0");
+        page.Render(m_target);
+        text.EndFrame();
+    }
+
     bool LayOut(const ZedizozCardEntry& card, const PrintOptionBlock& options) override {
         m_laidOut.reset();
         if (!QZ2D::IsRunning())

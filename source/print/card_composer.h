@@ -15,6 +15,9 @@ class ICardComposer {
 public:
     virtual ~ICardComposer() = default;
 
+    /// Makes what the first render would: the page's target, the draw states of its texts and the buffer that reads it
+    /// back, for a frame that may take long. Once is enough; later calls do nothing.
+    virtual void Prepare() = 0;
     /// Builds the page of a card, with all that it shows loaded (it waits for that), so that the frame which renders it
     /// has nothing to load. False when the options are unusable or something that the page needs is missing. A page
     /// laid out before and not rendered is let go of.

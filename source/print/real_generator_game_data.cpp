@@ -135,6 +135,11 @@ void CRealGeneratorGameData::OnMediaChanged() {
     AllowPrinting(print::PrintKind::MediaChange);
 }
 
+void CRealGeneratorGameData::PrepareComposer() {
+    if (GetEffectivePrinterUse(gamedata::GameData<CCabinetSettingGameData>().printer))
+        m_composer->Prepare();
+}
+
 void CRealGeneratorGameData::ProcessPrintJobs(print::PrintKind kind) {
     m_composedAhead.at(static_cast<std::size_t>(kind)) = true;
 }

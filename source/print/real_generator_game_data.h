@@ -35,6 +35,9 @@ public:
     void EnsureMediaChangeJob();
     /// Composes the cards of a kind ahead of their printing, from this frame on: for a quiet moment.
     void ProcessPrintJobs(print::PrintKind kind);
+    /// Makes what the first card's render needs, for a scene that may print, as it attaches; nothing where the printer
+    /// is not in use.
+    void PrepareComposer();
     /// Lets the jobs of a kind be printed, until none of them is left in progress.
     void AllowPrinting(print::PrintKind kind);
     /// Queues the generator's failed jobs again.

@@ -152,6 +152,19 @@ TEST(Printing, ACollectionCardHidesTheLogoSlotThatItLeavesEmpty) {
     });
 }
 
+TEST(Printing, APreparedComposerDrawsTheSamePage) {
+    RunBooted([](CApp&) {
+        const ZedizozCardEntry& card = *gamedata::FindZedizozCard(kTrackCard);
+        const PrintOptionBlock options = print::EncodeCardData(MakeTrackData());
+        const gfx::Image plain = print::MakeCardComposer()->Compose(card, options);
+        const std::unique_ptr<print::ICardComposer> prepared = print::MakeCardComposer();
+        prepared->Prepare();
+        prepared->Prepare();
+        ASSERT_FALSE(plain.IsEmpty());
+        EXPECT_TRUE(prepared->Compose(card, options) == plain) << "what it drew to prepare is left out of the page";
+    });
+}
+
 TEST(Printing, TheCertificateShowsNoPictureOfItsCard) {
     RunBooted([](CApp&) {
         const std::unique_ptr<print::ICardComposer> composer = print::MakeCardComposer();

@@ -37,6 +37,7 @@ class PrintQueue : public test::ServiceClientTest {
 protected:
     struct Composer final : print::ICardComposer {
         Composer(const bool& works, std::vector<std::string>& calls) : works(works), calls(calls) {}
+        void Prepare() override { calls.emplace_back("prepare"); }
         bool LayOut(const ZedizozCardEntry& card, const PrintOptionBlock&) override {
             calls.push_back("lay out " + std::to_string(card.id));
             return works;
@@ -114,6 +115,16 @@ TEST_F(PrintQueue, ComposesOneJobAtATimeAStepAFrameFromTheQuietMomentOn) {
     Device().Update();
     Queue().CancelPrintJobs();
     EXPECT_EQ(Job(1).composeStatus, print::ComposeStatus::Requested);
+}
+
+TEST_F(PrintQueue, PreparesTheComposerOnlyWhereThePrinterIsInUse) {
+    gamedata::PrinterSettings& settings = gamedata::GameData<CCabinetSettingGameData>().printer;
+    settings.usePrinter = false;
+    Queue().PrepareComposer();
+    EXPECT_THAT(composerCalls, ElementsAre());
+    settings.usePrinter = true;
+    Queue().PrepareComposer();
+    EXPECT_THAT(composerCalls, ElementsAre("prepare"));
 }
 
 TEST_F(PrintQueue, PrintsTheTransposedPageAndReportsEachState) {

@@ -23,6 +23,7 @@
 #include "live2d/crew/crew_component_base.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
+#include "print/real_generator_game_data.h"
 #include "qzio/hub/device_hub.h"
 #include "scene/card_entry/common/entry_sounds.h"
 #include "scene/card_entry/common/yes_no_question.h"
@@ -90,6 +91,8 @@ bool CMyRoomScene::OnSceneAttach(const framework::SceneValue& param) {
     IO::GetDeviceHub().GetCardUnit().ClearCard();
     IO::GetDeviceHub().GetCardUnit().StopRead();
     m_panels = BuildMyRoomPanels();
+    // A card bought from the generator would otherwise make its page's target in a frame of the room.
+    gamedata::GameData<CRealGeneratorGameData>().PrepareComposer();
     StartLoadThread();
     return true;
 }

@@ -106,6 +106,7 @@ bool CSkillLevelSelectScene::OnSceneAttach(const framework::SceneValue&) {
     // The catalogue's table is read here, in the frame that may take long, not in the one that sees the load end.
     CollectLevelSets();
     ui::PrepareSkillPanelDraws();
+    gamedata::GameData<CRealGeneratorGameData>().PrepareComposer();
     m_runner.Start(this, &CSkillLevelSelectScene::StateFuncIn);
     return true;
 }
