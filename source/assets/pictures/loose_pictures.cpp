@@ -19,6 +19,12 @@ std::string PathOf(std::string_view folder, std::string_view name) {
     return std::string(QZ2D::kGraphicsRoot).append(folder).append("/").append(name).append(".png");
 }
 
+/// Empty for a crew that has none, which shows the standard icon.
+std::string_view GetCrewIconName(int crewId, int costume) {
+    const CrewData* crew = GetCrewData(crewId, costume);
+    return crew ? std::string_view(crew->iconFile) : std::string_view();
+}
+
 qz2d::VemTexturePtr LoadRequired(const std::string& path) {
     qz2d::VemTexturePtr texture = MakeVemTextureFromImage(path);
     if (texture->IsPlaceholder())
@@ -117,8 +123,7 @@ qz2d::VemTexturePtr LoadHalGeneCommonItemTexture() {
 }
 
 qz2d::VemTexturePtr LoadCrewIconTexture(int crewId, int costume) {
-    const CrewData* crew = GetCrewData(crewId, costume);
-    return LoadCrewIconTextureByName(crew ? crew->iconFile : "");
+    return LoadCrewIconTextureByName(GetCrewIconName(crewId, costume));
 }
 
 qz2d::VemTexturePtr LoadCrewIconTextureByName(std::string_view name) {
@@ -126,13 +131,20 @@ qz2d::VemTexturePtr LoadCrewIconTextureByName(std::string_view name) {
 }
 
 void ReadCrewIconAhead(int crewId, int costume) {
-    const CrewData* crew = GetCrewData(crewId, costume);
-    ReadCrewIconAheadByName(crew ? crew->iconFile : "");
+    ReadCrewIconAheadByName(GetCrewIconName(crewId, costume));
 }
 
 void ReadCrewIconAheadByName(std::string_view name) {
-    if (platform::IsSafeRelativePath(name))
-        ReadTextureAhead(PathOf(kCrewIconFolder, name));
+    if (const std::string path = GetCrewIconPathByName(name); !path.empty())
+        ReadTextureAhead(path);
+}
+
+std::string GetCrewIconPath(int crewId, int costume) {
+    return GetCrewIconPathByName(GetCrewIconName(crewId, costume));
+}
+
+std::string GetCrewIconPathByName(std::string_view name) {
+    return platform::IsSafeRelativePath(name) ? PathOf(kCrewIconFolder, name) : std::string();
 }
 
 qz2d::VemTexturePtr LoadPawAdvMapTexture(std::string_view name) {

@@ -36,4 +36,7 @@ qz2d::VemTexturePtr LoadCrewIconTextureByName(std::string_view name);
 /// Read now, on a load thread, for the next load of the same icon.
 void ReadCrewIconAhead(int crewId, int costume);
 void ReadCrewIconAheadByName(std::string_view name);
+/// The file that the icon is read from, to read it ahead elsewhere; empty for a name that falls back at once.
+std::string GetCrewIconPath(int crewId, int costume);
+std::string GetCrewIconPathByName(std::string_view name);
 qz2d::VemTexturePtr LoadPawAdvMapTexture(std::string_view name);

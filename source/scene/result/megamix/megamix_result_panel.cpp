@@ -1,6 +1,7 @@
 #include "scene/result/megamix/megamix_result_panel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
@@ -133,38 +134,52 @@ void CResultAllComponentMegamix::LoadPlayResult(const StageRecord& stage) {
     m_outcome = m_ownTotal > m_rivalTotal ? Outcome::Win : m_ownTotal == m_rivalTotal ? Outcome::Draw : Outcome::Lose;
 }
 
+void CResultAllComponentMegamix::ReadPlayers(const StageRecord& stage) {
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
+    m_players[0] = {.name = player.name.empty() ? "GUEST" : player.name,
+                    .record = stage.display,
+                    .crewId = static_cast<std::uint32_t>(GetSelectedCrewId()),
+                    .crewVariant = stage.display.crewCostume};
+    const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
+    const gamedata::BattleMatching::Member& rival = matching[static_cast<int>(m_rivalIndex)];
+    // A rival whose cabinet left keeps the name that it played under, as does the computer's player of the matching.
+    if (m_rivalIndex != kNoSlot && rival.record.present)
+        m_players[1] = {.name = rival.record.name,
+                        .record = rival.record,
+                        .crewId = rival.joined ? rival.record.crewId : 0u,
+                        .crewVariant = rival.record.crewCostume};
+    else if (m_rivalIndex != kNoSlot)
+        m_players[1] = {.name = gamedata::ComputerPlayerName(static_cast<int>(m_rivalIndex))};
+}
+
+void CResultAllComponentMegamix::PayRewards() {
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
+    if (!stage || std::exchange(m_rewardsPaid, true))
+        return;
+    LoadPlayResult(*stage);
+    ReadPlayers(*stage);
+    ReadPicturesAhead();
+}
+
 bool CResultAllComponentMegamix::Create() {
     ShutterLog::Printf("CResultAllComponentMegamix::Create");
-    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
-    if (!stage)
+    if (!gamedata::GetStageResults().GetLastStage())
         return true;
-    LoadPlayResult(*stage);
-    SetupLayers(*stage);
+    PayRewards();
+    SetupLayers();
     m_runner.Start(this, &CResultAllComponentMegamix::StateFuncIdle);
     return true;
 }
 
-void CResultAllComponentMegamix::SetupLayers(const StageRecord& stage) {
+void CResultAllComponentMegamix::SetupLayers() {
     std::vector<CLayerSet::Row> rows{{kMegamixResultPackage, "result_all_megamix", kMainOffset},
                                      {kOutcomePackage, OutcomeSymbol(m_outcome), kOutcomeOffset}};
     for (int turn = 0; turn < kMaxTurns; ++turn)
         rows.push_back({kMegamixResultPackage, "fuda_turn", kTurnOffset, GraphicUtility::kCreateDefault, false});
     m_layers.Create(rows, 0);
     CreateTurnRows();
-    const PlayerInfo& player = gamedata::GetPlayerInfo();
-    SetupPlayer(true, player.name.empty() ? "GUEST" : player.name, stage.display,
-                static_cast<std::uint32_t>(GetSelectedCrewId()), stage.display.crewCostume);
-    const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
-    const gamedata::BattleMatching::Member& rival = matching[static_cast<int>(m_rivalIndex)];
-    // A rival whose cabinet left keeps the name that it played under, as does the computer's player of the matching.
-    if (m_rivalIndex != kNoSlot && rival.record.present)
-        SetupPlayer(false, rival.record.name, rival.record, rival.joined ? rival.record.crewId : 0,
-                    rival.record.crewCostume);
-    else
-        SetupPlayer(
-            false,
-            m_rivalIndex == kNoSlot ? std::string() : gamedata::ComputerPlayerName(static_cast<int>(m_rivalIndex)), {},
-            0, 0);
+    SetupPlayer(true, m_players[0]);
+    SetupPlayer(false, m_players[1]);
     SetupOutcome();
 
     CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);

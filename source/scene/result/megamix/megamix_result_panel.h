@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "gamedata/battle/megamix_progress.h"
+#include "gamedata/player/player_display_data.h"
+#include "platform/graphics/texture_file.h"
 #include "platform/state_machine.h"
 #include "qz2d/binders/ul_number_texture.h"
 #include "qz2d/layers/layer_set.h"
@@ -25,9 +27,6 @@
 
 class CResultArenaRankupWindow;
 struct StageRecord;
-namespace gamedata {
-struct PlayerDisplayData;
-}
 
 /// The result of a megamix battle, alone on the screen: the outcome with both totals, one row for each turn with its
 /// piece, both scores, the points each side took and a tug of war, and both players; then the wait for START or the
@@ -48,12 +47,22 @@ public:
     void Start() override;
     bool CanSwitchView() const override { return true; }
     bool LoadData() override;
+    /// Also starts reading the players' crew icons and the turns' jackets, which Create and the turns' entry show.
+    void PayRewards() override;
 
     Outcome GetOutcome() const { return m_outcome; }
     /// Of a turn's tug of war, between 0 and the frame of its label "max".
     static std::uint32_t GetGaugeFrame(std::int64_t ownScore, std::int64_t rivalScore, std::uint32_t maxFrame);
 
 private:
+    /// A player as the panel shows them; the crew 0 is the computer player's.
+    struct ShownPlayer {
+        std::string name;
+        gamedata::PlayerDisplayData record;
+        std::uint32_t crewId = 0;
+        std::uint32_t crewVariant = 0;
+    };
+
     struct TurnRow {
         std::array<std::unique_ptr<CULKazariFontMcOff>, 5> texts;
         std::array<CULNumberTexture, 2> points;
@@ -61,12 +70,13 @@ private:
     };
 
     void LoadPlayResult(const StageRecord& stage);
-    void SetupLayers(const StageRecord& stage);
+    void ReadPlayers(const StageRecord& stage);
+    void SetupLayers();
     // megamix_result_rows.cpp
     void CreateTurnRows();
     void SetupTurnResults();
-    void SetupPlayer(bool left, const std::string& name, const gamedata::PlayerDisplayData& record,
-                     std::uint32_t crewId, std::uint32_t crewVariant);
+    void ReadPicturesAhead();
+    void SetupPlayer(bool left, const ShownPlayer& shown);
     void SetupOutcome();
     void ShowCard(std::size_t slot, QZ2D::CLayerBase* layer, const std::string& clip,
                   const gamedata::PlayerDisplayData& record);
@@ -87,6 +97,7 @@ private:
     StateFuncRunner<CResultAllComponentMegamix> m_runner;
     CLayerSet m_layers;
     int m_musicId = -1;
+    bool m_rewardsPaid = false;
     scene::TrackRewards m_rewards;
     std::vector<TurnRecord> m_turns;
     std::uint32_t m_ownIndex = 5;
@@ -98,7 +109,11 @@ private:
     std::array<CULNumberTexture, 2> m_totals;
     std::array<std::unique_ptr<CULKazariFontMcOff>, 3> m_names;
     std::string m_ownName;
+    /// Left, then right.
+    std::array<ShownPlayer, 2> m_players;
     std::array<qz2d::VemTexturePtr, 3> m_crewIcons;
+    std::array<platform::TextureReadAhead, 2> m_crewIconsAhead;
+    std::array<platform::TextureReadAhead, kMaxTurns> m_jacketsAhead;
     /// Left and right player, then the outcome's.
     std::array<std::optional<AppealCardView>, 3> m_cards;
     std::array<CKelvanceComponent, 2> m_kelvance;

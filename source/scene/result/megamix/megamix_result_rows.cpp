@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "assets/pictures/jacket_loader.h"
 #include "assets/pictures/loose_pictures.h"
@@ -67,6 +68,16 @@ void ShowPoints(CULNumberTexture& number, bool gold, int points) {
     number.Rebuild();
 }
 
+std::string GetShownCrewIconPath(std::uint32_t crewId, std::uint32_t crewVariant) {
+    return crewId == 0 ? GetCrewIconPathByName(kComputerCrewIcon)
+                       : GetCrewIconPath(static_cast<int>(crewId), static_cast<int>(crewVariant));
+}
+
+qz2d::VemTexturePtr LoadShownCrewIcon(std::uint32_t crewId, std::uint32_t crewVariant) {
+    return crewId == 0 ? LoadCrewIconTextureByName(kComputerCrewIcon)
+                       : LoadCrewIconTexture(static_cast<int>(crewId), static_cast<int>(crewVariant));
+}
+
 const char* ExLevelIcon(std::uint32_t level) {
     constexpr const char* kIcons[] = {"", "icon_ex_lv1_mres", "icon_ex_lv2_mres", "icon_ex_lv3_mres"};
     return level < std::size(kIcons) ? kIcons[level] : "";
@@ -123,6 +134,7 @@ void CResultAllComponentMegamix::SetupTurnResults() {
         TurnRow& row = m_rows[turn];
         row.jacket = CIndividualJacketLoader::GetInstance().GetJacket(record.card.musicId, record.card.chart,
                                                                       assets::JacketSize::Small);
+        m_jacketsAhead[turn].Drop();
         if (row.jacket)
             layer->SetTextureOfClipsNamed("jacket_usr", row.jacket->GetBitmapInfo());
         ShowPoints(row.points[0], ownScore >= rivalScore, own.battlePoints);
@@ -158,9 +170,22 @@ void CResultAllComponentMegamix::SetupTurnResults() {
     }
 }
 
-void CResultAllComponentMegamix::SetupPlayer(bool left, const std::string& name,
-                                             const gamedata::PlayerDisplayData& record, std::uint32_t crewId,
-                                             std::uint32_t crewVariant) {
+void CResultAllComponentMegamix::ReadPicturesAhead() {
+    for (std::size_t side = 0; side < m_players.size(); ++side) {
+        const ShownPlayer& shown = m_players[side];
+        std::string path = GetShownCrewIconPath(shown.crewId, shown.crewVariant);
+        // Without a rival the right side is hidden.
+        if (!path.empty() && (side == 0 || m_rivalIndex != kNoSlot))
+            m_crewIconsAhead[side].Start(std::move(path));
+    }
+    for (std::size_t turn = 0; turn < m_turns.size(); ++turn) {
+        const MusicPick& card = m_turns[turn].card;
+        m_jacketsAhead[turn].Start(GetJacketPath(card.musicId, card.chart, assets::JacketSize::Small),
+                                   platform::TextureAlpha::Ignored);
+    }
+}
+
+void CResultAllComponentMegamix::SetupPlayer(bool left, const ShownPlayer& shown) {
     QZ2D::CLayerBase* main = GetMainLayer();
     const std::string path = left ? "info_player_usr/player_left_usr" : "info_player_usr/player_right_usr";
     if (!main || !main->GetMovieClip(path))
@@ -169,12 +194,13 @@ void CResultAllComponentMegamix::SetupPlayer(bool left, const std::string& name,
         main->SetClipVisible(path, false);
         return;
     }
+    const gamedata::PlayerDisplayData& record = shown.record;
     if (left)
-        m_ownName = name;
+        m_ownName = shown.name;
     const std::size_t side = left ? 0 : 1;
     auto& text = m_names[side];
     text = MakeText(main, path + "/name_usr", kPlayerTextPriority, TextAlign::kCentered, {0, left ? -8.0f : -6.0f});
-    text->SetText("[f:11][sz:54]" + platform::EscapeMarkup(name));
+    text->SetText("[f:11][sz:54]" + platform::EscapeMarkup(shown.name));
     m_kelvance[side].Create(main, path + "/force_usr", kPlayerTextPriority, CKelvanceComponent::Style::Small,
                             static_cast<int>(record.kelvance));
     if (m_skills[side].Create(main, path + "/skill_usr", false))
@@ -183,8 +209,8 @@ void CResultAllComponentMegamix::SetupPlayer(bool left, const std::string& name,
     const std::uint32_t slot = left ? m_ownIndex : m_rivalIndex;
     main->SetClipTexture(path + "/color_usr", slot == 0 ? "color_bg_blue_mres" : "color_bg_red_mres");
     qz2d::VemTexturePtr& icon = m_crewIcons[side];
-    icon = crewId == 0 ? LoadCrewIconTextureByName(kComputerCrewIcon)
-                       : LoadCrewIconTexture(static_cast<int>(crewId), static_cast<int>(crewVariant));
+    icon = LoadShownCrewIcon(shown.crewId, shown.crewVariant);
+    m_crewIconsAhead[side].Drop();
     if (icon)
         main->SetTextureOfClips(path + "/crew_usr", icon->GetBitmapInfo());
 }
