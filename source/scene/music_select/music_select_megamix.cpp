@@ -12,6 +12,7 @@
 #include "scene/music_select/music_list.h"
 #include "scene/music_select/music_select_scene.h"
 #include "scene/music_select/scene_layout.h"
+#include "ui/transition/stage_loading.h"
 
 // The megamix battle's decks in music select: the own deck is filled from the list and put in order; once the decks
 // are exchanged and merged a card of the rival's deck is chosen, and the battle is decided.
@@ -98,6 +99,8 @@ void CMusicSelectScene::StateFuncMegamixDeck() {
         case MegamixDeckStep::Card:
             if (first) {
                 m_megamixDeck->StartRival();
+                // For the stage that the choice of a card sets.
+                ui::GetStageLoading().ReadMegamixJacketAhead();
                 break;
             }
             if (!m_megamixDeck->IsIdle())

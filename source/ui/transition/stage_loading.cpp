@@ -1,6 +1,7 @@
 #include "ui/transition/stage_loading.h"
 
 #include <algorithm>
+#include <string>
 
 #include "assets/pictures/jacket_loader.h"
 #include "assets/pictures/music_clips.h"
@@ -43,6 +44,7 @@ constexpr char kRadarClip[] = "effect_visualizer_usr";
 constexpr char kOptionHintClip[] = "change_option_usr";
 constexpr std::uint32_t kLastFrameWithoutRadar = 100;
 constexpr double kSpecialEffectMs = 7000;
+constexpr std::string_view kMegamixJacket = "/data/graphics/jk_megamix_b.png";
 
 struct TextLook {
     const char* clip;
@@ -215,10 +217,14 @@ void CStageLoading::ShowTexts(const MusicInfoEntry& music) {
 }
 
 void CStageLoading::ShowJacket() {
-    m_jacket = m_stage.megamix ? MakeVemTextureFromImage("/data/graphics/jk_megamix_b.png")
+    m_jacket = m_stage.megamix ? MakeVemTextureFromImage(kMegamixJacket)
                                : CIndividualJacketLoader::GetInstance().GetJacket(m_stage.musicId, m_stage.chart,
                                                                                   assets::JacketSize::Big);
     GetLayer()->SetTextureOfClips("jacket_usr", m_jacket->GetBitmapInfo());
+}
+
+void CStageLoading::ReadMegamixJacketAhead() {
+    m_megamixJacketAhead.Start(std::string(kMegamixJacket));
 }
 
 void CStageLoading::StartSpecialEffect() {

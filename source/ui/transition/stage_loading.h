@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gamedata/music/music_ids.h"
+#include "platform/graphics/texture_file.h"
 #include "platform/stop_watch.h"
 #include "qz2d/binders/ul_texture.h"
 #include "qz2d/text/kazari_font.h"
@@ -77,6 +78,9 @@ public:
     void SetJobStarter(JobStarter starter) { m_startJob = std::move(starter); }
     /// Starts loading a stage's resources without showing it, when no stage job is under way.
     void PreloadStage(int musicId, int chart, bool isEventStage);
+    /// Starts reading the megamix battle's jacket on the background worker, so that the frame that sets the next
+    /// megamix stage decodes none. Releasing and resetting keep it.
+    void ReadMegamixJacketAhead();
     /// Null when none was started. The next stage starts one only after this.
     std::shared_ptr<ui::IStageJob> TakeStageJob() { return std::move(m_stageJob); }
     /// True without a job.
@@ -102,6 +106,7 @@ private:
     std::array<CULKazariFont, kTextCount> m_texts;
     CULTexture m_trackLabel;
     qz2d::VemTexturePtr m_jacket;
+    platform::TextureReadAhead m_megamixJacketAhead;
     std::unique_ptr<OpponentPanel> m_opponent;
     std::unique_ptr<EffectVisualizer> m_radar;
 
