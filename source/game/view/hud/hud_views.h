@@ -59,6 +59,9 @@ std::shared_ptr<IGameOnlineMatchingView> MakeGameOnlineMatchingView(std::optiona
                                                                     std::shared_ptr<const HiSpeedParams> hiSpeed,
                                                                     std::shared_ptr<const GameOffsetParams> offsets,
                                                                     const MatchingDrawPriorities& priorities = {});
+/// Lays out every glyph of the speed that the view shows, so that the frame that first draws it rasterises none. Any
+/// thread.
+void LayOutOnlineMatchingViewGlyphs();
 
 /// The tutorial's pages, its navigator and her answers to the player's timing.
 class ITutorialGameDescription : public IGameComponent, public IEventProcessor<TutorialEvent> {};

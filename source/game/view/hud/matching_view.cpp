@@ -344,6 +344,10 @@ private:
 
 }  // namespace
 
+void LayOutOnlineMatchingViewGlyphs() {
+    HudSpeedReady::LayOutGlyphs();
+}
+
 std::shared_ptr<IGameOnlineMatchingView> MakeGameOnlineMatchingView(std::optional<HudSetup> setup,
                                                                     std::vector<float> tempos,
                                                                     std::shared_ptr<const HiSpeedParams> hiSpeed,

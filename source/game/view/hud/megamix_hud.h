@@ -59,6 +59,10 @@ public:
     virtual const QZ2D::CLayerBase& GetMainLayer() const = 0;
 };
 
+/// Lays out the glyphs of the texts that the HUD shows from its first frame, the players' names and its figures, so
+/// that the frame that first draws it rasterises none. Any thread: the battle's loading thread calls it.
+void LayOutMegamixHudGlyphs(const MegamixHudSetup& setup);
+
 /// Needs the packages 179, 316, 317, 324, 325 and 333.
 std::shared_ptr<IMegamixHudView> MakeMegamixHudView(MegamixHudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed,
                                                     const MegamixHudPriorities& priorities = {});

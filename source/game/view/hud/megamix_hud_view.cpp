@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <string>
 
 #include "framework/frame_time.h"
 #include "game/core/events/chart_events.h"
@@ -15,6 +16,7 @@
 #include "host/zel/time.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/text/font_ex.h"
 #include "ui/background/menu_background.h"
 
 namespace Game {
@@ -26,6 +28,8 @@ constexpr int kFinishPackage = 19;
 constexpr std::int64_t kLotteryMs = 2500;
 constexpr std::int32_t kGaugeScale = 100;
 constexpr int kScorePlaces = 8;
+/// The score's font, which the tempo's shares: the glyphs of every figure are laid out with the battle's load.
+constexpr std::string_view kFigureStyle = "[f:11][sz:40]";
 constexpr std::uint32_t kMainDrawFlags = 2;
 
 void RunOnce(std::function<void()>& callback) {
@@ -89,8 +93,6 @@ public:
         ShowScore();
         SetUpPanel(0, m_blue);
         SetUpPanel(1, !m_blue);
-        if (!m_setup.session)
-            m_panels[1].SetCrewByName(kComputerCrewIcon);
     }
 
     ~MegamixHudView() override {
@@ -167,7 +169,7 @@ private:
         panel.SetKelvance(player.kelvance);
         panel.SetAppealCard(player.appealCardId);
         panel.SetTitle(player.titleMask);
-        panel.SetCrew(player.crewId, player.crewVariant);
+        ShowCrew(side);
         panel.SetRank(player.rank[0], player.rank[1], player.rank[2], player.rank[3]);
         const std::string path = side == 0 ? "player_l_usr" : "player_r_usr";
         m_main->SetClipTexture(path + "/topbase_usr", blue ? "topbase_blue" : "topbase_red");
@@ -175,7 +177,19 @@ private:
         panel.SetLogoVisible(static_cast<std::int32_t>(player.logoId), player.supporter);
     }
 
-    void ShowScore() { m_scoreText.SetText(FormatZeroPadded(m_score, kScorePlaces, "[f:11][sz:40]")); }
+    /// Outside a session the rival is the computer's player. Two players of one crew share its icon, read once.
+    void ShowCrew(std::size_t side) {
+        const MegamixHudPlayer& player = m_setup.players[side];
+        const MegamixHudPlayer& first = m_setup.players[0];
+        if (side == 1 && !m_setup.session)
+            m_panels[side].SetCrewByName(kComputerCrewIcon);
+        else if (side == 1 && player.crewId == first.crewId && player.crewVariant == first.crewVariant)
+            m_panels[side].SetCrewIcon(m_panels[0].GetCrewIcon());
+        else
+            m_panels[side].SetCrew(player.crewId, player.crewVariant);
+    }
+
+    void ShowScore() { m_scoreText.SetText(FormatZeroPadded(m_score, kScorePlaces, kFigureStyle)); }
 
     void Handle(const FumenEvent& event) {
         switch (event.Kind()) {
@@ -338,6 +352,13 @@ private:
 };
 
 }  // namespace
+
+void LayOutMegamixHudGlyphs(const MegamixHudSetup& setup) {
+    FontSet& font = FontEx::GetStaticFontSet();
+    for (const MegamixHudPlayer& player : setup.players)
+        font.LayoutText(HudMegamixPlayerData::MakeNameText(player.name));
+    font.LayoutText(FormatZeroPadded(kEveryFigure, 0, kFigureStyle));
+}
 
 std::shared_ptr<IMegamixHudView> MakeMegamixHudView(MegamixHudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed,
                                                     const MegamixHudPriorities& priorities) {

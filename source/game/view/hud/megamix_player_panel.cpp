@@ -1,5 +1,7 @@
 #include "game/view/hud/megamix_player_panel.h"
 
+#include <utility>
+
 #include "assets/pictures/loose_pictures.h"
 #include "game/view/hud/league_panel.h"
 #include "gamedata/catalog/appeal_card_info_game_data.h"
@@ -72,7 +74,11 @@ void HudMegamixPlayerData::Draw() {
 
 void HudMegamixPlayerData::SetName(std::string_view name) {
     m_name = name;
-    m_nameText.SetText(std::string(kNameStyle) + platform::EscapeMarkup(name));
+    m_nameText.SetText(MakeNameText(name));
+}
+
+std::string HudMegamixPlayerData::MakeNameText(std::string_view name) {
+    return std::string(kNameStyle) + platform::EscapeMarkup(name);
 }
 
 void HudMegamixPlayerData::SetAppealCard(std::uint16_t cardId) {
@@ -95,13 +101,15 @@ void HudMegamixPlayerData::SetKelvance(std::uint32_t value) {
 }
 
 void HudMegamixPlayerData::SetCrew(std::uint32_t crewId, std::uint32_t variant) {
-    ShowCrewIcon(m_root, m_crewIcon, LoadCrewIconTexture(static_cast<int>(crewId), static_cast<int>(variant)),
-                 {"mine_crew_usr/player_crew_usr", "crew_usr"});
+    SetCrewIcon(LoadCrewIconTexture(static_cast<int>(crewId), static_cast<int>(variant)));
 }
 
 void HudMegamixPlayerData::SetCrewByName(std::string_view iconName) {
-    ShowCrewIcon(m_root, m_crewIcon, LoadCrewIconTextureByName(iconName),
-                 {"mine_crew_usr/player_crew_usr", "crew_usr"});
+    SetCrewIcon(LoadCrewIconTextureByName(iconName));
+}
+
+void HudMegamixPlayerData::SetCrewIcon(qz2d::VemTexturePtr icon) {
+    ShowCrewIcon(m_root, m_crewIcon, std::move(icon), {"mine_crew_usr/player_crew_usr", "crew_usr"});
 }
 
 void HudMegamixPlayerData::SetScore(std::optional<std::int32_t> difference) {

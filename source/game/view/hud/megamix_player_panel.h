@@ -19,11 +19,16 @@ public:
     void Draw() override;
     /// Drawn as it stands, whatever brackets it holds.
     void SetName(std::string_view name) override;
+    /// The text that SetName gives the name's place, with its style.
+    static std::string MakeNameText(std::string_view name);
     void SetAppealCard(std::uint16_t cardId) override;
     void SetRank(std::int32_t level, std::int32_t name, std::int32_t kind, std::int32_t medal) override;
     void SetKelvance(std::uint32_t value) override;
     void SetCrew(std::uint32_t crewId, std::uint32_t variant) override;
     void SetCrewByName(std::string_view iconName) override;
+    /// The icon that another panel shows already; null shows none.
+    void SetCrewIcon(qz2d::VemTexturePtr icon);
+    const qz2d::VemTexturePtr& GetCrewIcon() const { return m_crewIcon; }
     void SetScore(std::optional<std::int32_t> difference) override;
     void SetRanking(std::optional<std::int32_t> place) override { ShowRanking(m_root, place); }
     void SetTitle(std::uint32_t mask) override;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "framework/frame_time.h"
 #include "game/view/hud/balloons.h"
+#include "qz2d/text/font_ex.h"
 
 namespace Game::Hud {
 namespace {
@@ -12,6 +15,15 @@ namespace {
 constexpr float kSlideLength = 30;
 constexpr float kSlideSpeed = 300;
 constexpr std::string_view kSecondLine = "hispeed_2_usr";
+
+/// The characters that the texts of each font can show. An outline is laid out only with a colour.
+constexpr struct {
+    std::string_view style;
+    std::string_view characters;
+} kEveryGlyph[] = {
+    {"[f:11][sz:32][ol:4][olc:202020]", "0123456789.HI-SPED"},
+    {"[f:11][sz:25][ol:2][olc:202020]", "0123456789.+-msJUDGE:DRAW"},
+};
 
 }  // namespace
 
@@ -31,6 +43,14 @@ HudSpeedReady::HudSpeedReady(std::shared_ptr<const HiSpeedParams> hiSpeed,
     if (settings.wide)
         BindText(texts[Recommended], *m_layer, kSecondLine, priority, {20, 30}, kLeftMiddle);
     m_layer->SetFrameLabel("hispeed_in", false, false);
+}
+
+void HudSpeedReady::LayOutGlyphs() {
+    FontSet& font = FontEx::GetStaticFontSet();
+    for (const auto& [style, characters] : kEveryGlyph) {
+        for (const char character : characters)
+            font.LayoutText(std::string(style) + character);
+    }
 }
 
 void HudSpeedReady::Update() {

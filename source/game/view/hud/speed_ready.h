@@ -34,6 +34,10 @@ public:
 
     std::array<CULKazariFont, kTextCount> texts;
 
+    /// Lays out every glyph that the texts can show, so that the frame that first draws them rasterises none. Any
+    /// thread: it holds the font set for one glyph at a time.
+    static void LayOutGlyphs();
+
 private:
     void Slide();
 

@@ -105,6 +105,9 @@ void MegamixBattleWorld::ThreadLoad() {
         ReadCrewIconAhead(static_cast<int>(player.crewId), static_cast<int>(player.crewVariant));
     if (!m_session)
         ReadCrewIconAheadByName(Hud::kComputerCrewIcon);
+    // So that the frame that first draws the HUD and the speed rasterises none of their glyphs.
+    LayOutMegamixHudGlyphs(MakeHudSetup());
+    LayOutOnlineMatchingViewGlyphs();
     ShutterLog::Printf("<MBW World ThreadLoad Fin>");
 }
 
@@ -152,17 +155,9 @@ std::function<void(const IGameResources*)> MegamixBattleWorld::PrepareViews(cons
     auto hud = MakeMegamixHudView(MakeHudSetup(), parts.context->GetHiSpeedParams());
     auto matching = MakeGameOnlineMatchingView(std::nullopt, {m_firstBpm}, parts.context->GetHiSpeedParams(),
                                                parts.context->GetOffsetParams());
-    const auto cover = m_background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
-    scene->GetEngine()->SetCover(cover);
-    auto addFieldViews = parts.MakeFieldViews(scene, m_knobs, m_frames, cover);
-    const FieldAngles angles = parts.GetAngles();
-    auto background = MakeGameBackgroundView(scene, parts.drawClock, parts.context->GetHiSpeedParams(), angles,
-                                             m_background, /*megamix=*/true, cover);
-    // They join the frame's work in this order in the next frame, where the crews' models, which move from the
-    // moment they are made, are made.
-    return [this, scene, angles, hud = std::move(hud), matching = std::move(matching),
-            addFieldViews = std::move(addFieldViews),
-            background = std::move(background)](const IGameResources* resources) {
+    // They join the frame's work in this order in the next frame, where the field's views, the background and the
+    // crews' models, which move from the moment they are made, are made.
+    return [this, scene, hud = std::move(hud), matching = std::move(matching)](const IGameResources* resources) {
         WorldParts& later = *m_parts;
         const auto add = [&](const char* name, const auto& view) {
             later.Add(view);
@@ -170,8 +165,12 @@ std::function<void(const IGameResources*)> MegamixBattleWorld::PrepareViews(cons
         };
         add("Main HUD", hud);
         add("Online Matching View", matching);
-        addFieldViews();
-        add("BG", background);
+        const auto cover = m_background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
+        scene->GetEngine()->SetCover(cover);
+        later.AddFieldViews(scene, m_knobs, m_frames, cover);
+        const FieldAngles angles = later.GetAngles();
+        add("BG", MakeGameBackgroundView(scene, later.drawClock, later.context->GetHiSpeedParams(), angles,
+                                         m_background, /*megamix=*/true, cover));
         add("Additional BG", MakeGameExBgView(scene, resources ? resources->GetCrewComponents() : CrewComponents(),
                                               later.drawClock, angles, m_background));
         ShutterLog::Printf("Finish Create HUD Instance");

@@ -30,7 +30,7 @@ public:
     ~MegamixBattleWorld() override;
 
     void ThreadLoad() override;
-    /// The field, its views and the HUD, made a frame ahead of the rest, which MainLoad adds.
+    /// The field and its notes' renderers and the HUD, made a frame ahead of the rest, which MainLoad makes and adds.
     void PrepareMain(const std::shared_ptr<IGameResources>& resources) override;
     void MainLoad(const std::shared_ptr<IGameResources>& resources) override;
     void Update() override;
@@ -49,7 +49,7 @@ public:
 private:
     enum class IntroStep { Ready, LotteryOver };
 
-    /// Makes the views that need nothing of the next frame; what it returns adds them, and the rest, then.
+    /// Makes the HUD and the matching view; what it returns adds them, and makes and adds the rest, in the next frame.
     std::function<void(const IGameResources*)> PrepareViews(const ScenePtr& scene);
     MegamixHudSetup MakeHudSetup() const;
 
