@@ -24,6 +24,7 @@
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/attract_rules.h"
+#include "ui/profile/skill_panel.h"
 #include "ui/transition/shutter.h"
 #include "ui/transition/stage_loading.h"
 
@@ -95,6 +96,8 @@ void AlternativeGameScene::BuildWorld(const framework::SceneValue& param) {
         framework::RequestSubMonitorPage(framework::SubMonitorPage::MegamixStage);
         if (stage && (m_world = MakeMegamixBattleWorld(*stage))) {
             m_worldEndsWaitingLoop = false;
+            // For the players' skill panels, whose names the frame that makes the HUD draws.
+            ui::PrepareSkillPanelDraws();
             return;
         }
         zel_log_warning("AlternativeGameScene",
