@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "host/vem/player.h"
 #include "host/zel/log.h"
@@ -57,10 +59,19 @@ int vemu_create_stream_call_all(PackageId package) {
 }
 
 int vem_utils_release(PackageId package) {
-    const auto released = std::erase_if(PlayerLock()->packages, [&](const Player::Package& candidate) {
-        return package == PackageId::All || package == candidate.id;
-    });
-    return released > 0 || package == PackageId::All ? kOk : kErrorInvalid;
+    // Freed after the lock, which the frame takes some thousand times meanwhile: a large package takes milliseconds.
+    std::vector<std::shared_ptr<const Library>> released;
+    const PlayerLock player;
+    std::vector<Player::Package>& packages = player->packages;
+    for (auto candidate = packages.begin(); candidate != packages.end();) {
+        if (package != PackageId::All && package != candidate->id) {
+            ++candidate;
+            continue;
+        }
+        released.push_back(std::move(candidate->library));
+        candidate = packages.erase(candidate);
+    }
+    return !released.empty() || package == PackageId::All ? kOk : kErrorInvalid;
 }
 
 int vem_utils_count_items(PackageId package, ItemKind kind) {
