@@ -16,13 +16,13 @@ constexpr float kSlideLength = 30;
 constexpr float kSlideSpeed = 300;
 constexpr std::string_view kSecondLine = "hispeed_2_usr";
 
-/// The characters that the texts of each font can show. An outline is laid out only with a colour.
+/// The characters that the tempo, the speed and the multiplier can show. An outline is laid out only with a colour.
+/// Glyphs laid out ahead that a play never shows fill the font set's texture, which doubles in a frame as it fills.
 constexpr struct {
     std::string_view style;
     std::string_view characters;
 } kEveryGlyph[] = {
     {"[f:11][sz:32][ol:4][olc:202020]", "0123456789.HI-SPED"},
-    {"[f:11][sz:25][ol:2][olc:202020]", "0123456789.+-msJUDGE:DRAW"},
 };
 
 }  // namespace

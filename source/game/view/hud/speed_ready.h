@@ -34,8 +34,9 @@ public:
 
     std::array<CULKazariFont, kTextCount> texts;
 
-    /// Lays out every glyph that the texts can show, so that the frame that first draws them rasterises none. Any
-    /// thread: it holds the font set for one glyph at a time.
+    /// Lays out every glyph of the tempo, the speed and the multiplier, so that the frame that first draws them
+    /// rasterises none; the offsets, shown only where one is set, are left to their first draw. Any thread: it holds
+    /// the font set for one glyph at a time.
     static void LayOutGlyphs();
 
 private:
