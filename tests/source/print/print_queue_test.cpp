@@ -183,6 +183,49 @@ TEST_F(PrintQueue, FailsAJobAfterAMinuteWithoutAReportEvenAcrossAClockWrap) {
     EXPECT_THAT(gamedata::GetUnprintedCardIds(), ElementsAre(kCard));
 }
 
+TEST_F(PrintQueue, TimesAJobOutNotAMillisecondSooner) {
+    // A print without a report fails after a minute, a state counts as settled after five seconds, and a failed
+    // media-change print waits five seconds before it is tried again.
+    constexpr std::uint32_t kChange = 1000;
+    const struct {
+        print::PrintState state;
+        std::uint32_t lasted;
+        print::PrintState after;
+    } kCases[] = {
+        {Printing, 60000, Printing}, {Printing, 60001, Failed}, {Printed, 5000, Printed}, {Printed, 5001, Empty}};
+    for (const auto& c : kCases) {
+        PrintJob job{.state = c.state, .releaseRow = print::ReleaseRow::WhenPrinted, .stateChangeTime = kChange};
+        job.Age(kChange + c.lasted);
+        EXPECT_EQ(job.state, c.after) << c.lasted;
+    }
+    Run(2);
+    for (const std::uint32_t waited : {5000u, 5001u}) {
+        PrintJob retry{.kind = print::PrintKind::MediaChange,
+                       .state = Queued,
+                       .composeStatus = print::ComposeStatus::Composed,
+                       .stateChangeTime = platform::GetTickMs() - waited,
+                       .failures = 1};
+        retry.StartPrint();
+        // Tried, it prints or fails again.
+        EXPECT_EQ(retry.state == Queued && retry.failures == 1, waited == 5000) << waited;
+    }
+}
+
+TEST_F(PrintQueue, CountsEachPrintUnderItsKind) {
+    // The operator's test print that reprints a card counts as a reprint.
+    Print(bought);
+    Run(kPrintSeconds);
+    Print({.cardId = kCard});
+    Run(kPrintSeconds);
+    Print({.cardId = kCard, .reprintParentId = 9});
+    Run(kPrintSeconds);
+    Queue().OnMediaChanged();
+    Run(kPrintSeconds + 1);
+    EXPECT_EQ(rig.Ask("SELECT group_concat(name || ' ' || count, ', ') FROM "
+                      "(SELECT * FROM counters WHERE name LIKE '/coin/qxr_print_o%' ORDER BY name)"),
+              "/coin/qxr_print_o 1, /coin/qxr_print_o_change 1, /coin/qxr_print_o_reprint 1, /coin/qxr_print_o_test 1");
+}
+
 TEST_F(PrintQueue, PrintsAFailedJobWhenItIsResumed) {
     const std::function<void(bool)> faults[] = {
         [&](bool on) { composes = !on; },
@@ -316,6 +359,10 @@ TEST_F(PrintQueue, LeavesACardPlayersHistoryToTheService) {
     EXPECT_EQ(entry.print_id, Job().printId);
     EXPECT_NEAR(entry.print_time, zel::kSteppedCalendarStart, 60);
     EXPECT_EQ(print::DecodeTrackMemorialData(entry.options), data);
+    // The cabinet's count of its prints counts it all the same.
+    Queue().Reset();
+    Start();
+    EXPECT_EQ(Queue().localHistory.total_count, 1);
 }
 
 TEST_F(PrintQueue, LoadsNoMoreHistoryThanItHoldsAndTellsOfAFailedSave) {
