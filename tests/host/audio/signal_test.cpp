@@ -257,6 +257,15 @@ TEST(PlaybackQueue, ComesBackToItsReserveSoonAfterTheWriterStalled) {
     }
 }
 
+TEST(PlaybackQueue, HoldsAReserveRaisedAfterAMinuteWithoutRunningDryForASecond) {
+    // After a minute the hold is short again, but no shorter: the writer stalls half a second later, and the reserve
+    // that the stall raised by a step still holds at the end of that second.
+    const QueueRun run = QueueRun{.readerBurst = 1024, .writerStalls = {{kRate * 125 / 2, 1500}}}.Play(64);
+    ASSERT_EQ(run.seconds.size(), 64u);
+    EXPECT_EQ(run.seconds[62].underruns, 1u);
+    EXPECT_EQ(run.seconds[62].reserve, kSteadyReserve + 64);
+}
+
 TEST(PlaybackQueue, KeepsTheReserveThatALateWriterNeeds) {
     // Every 4 s the writer is woken 9 to 12 ms late, far more than the first reserve. Where each late wake runs the
     // queue dry, the reserve learns to hold from one to the next after the second: no gap after that. Where only
@@ -504,10 +513,11 @@ TEST(PlaybackQueue, TakesUpAWriterHeldBehindOrAheadOfItsClock) {
 }
 
 TEST(PlaybackQueue, TellsWhatTheWriterDidInItsLongestGapHowLateItWokeAndWhatTheDriverHeld) {
-    // The writer's processor time between two blocks tells a slow block from one that waited.
+    // The writer's processor time between two blocks tells a slow block from one that waited. The clock starts a
+    // second before the first block, as the machine's does long before it.
     constexpr std::size_t kBlock = 1024;
     constexpr auto kSpun = std::chrono::milliseconds(3);
-    const auto at = [](std::size_t frame) { return zel::Duration(std::llround(frame * 1e9 / kRate)); };
+    const auto at = [](std::size_t frame) { return zel::Duration(std::llround((frame + kRate) * 1e9 / kRate)); };
     audio::PlaybackQueue queue(1, kRate);
     std::vector<float> block(kBlock, 0.25f);
     std::vector<float> played(kBlock);
@@ -531,8 +541,52 @@ TEST(PlaybackQueue, TellsWhatTheWriterDidInItsLongestGapHowLateItWokeAndWhatTheD
     const audio::QueueSecond& second = seconds.back();
     EXPECT_GE(second.writeGapCpu, 3000);
     EXPECT_EQ(second.latestWriterWake, 700);
+    // The reads came a block apart; the first, with none before it, counts no gap.
+    EXPECT_EQ(second.longestReadGap, kBlock * 1'000'000 / kRate);
     // Weighed by the frames read, within a block's share of the step.
     EXPECT_NEAR(second.driverHeld, 5000, 2000 * kBlock / kRate + 1);
+}
+
+TEST(PlaybackQueue, StretchesEachChannelAlongStraightLinesThatJoinTheNextBlock) {
+    // A writer 0.2 % fast, of a rising ramp on the left and its negative on the right, which start again every 2,048
+    // frames. Each read that is stretched is a straight line within 3 % of the ramp's slope, its first and last frames
+    // those that were queued, so that the next read goes on from there.
+    constexpr std::size_t kChannels = 2, kFrames = 256, kRamp = 2048;
+    constexpr float kSlope = 1.0f / kRamp;
+    constexpr double kSpeed = 1.002;
+    const auto at = [](double frame) { return zel::Duration(std::llround(frame * 1e9 / kRate)); };
+    audio::PlaybackQueue queue(kChannels, kRate);
+    std::vector<float> block(kFrames * kChannels), played(kFrames * kChannels);
+    std::size_t written = 0;
+    int stretched = 0;
+    float previous = 0.0f;
+    for (std::size_t time = 0; time < 10 * kRate; time += kFrames) {
+        for (; static_cast<double>(written) / kSpeed <= static_cast<double>(time); written += kFrames) {
+            for (std::size_t frame = 0; frame < kFrames; ++frame) {
+                block[frame * kChannels] = static_cast<float>((written + frame) % kRamp) * kSlope;
+                block[frame * kChannels + 1] = -block[frame * kChannels];
+            }
+            queue.Write(block, at(static_cast<double>(written) / kSpeed));
+        }
+        queue.Read(played, at(static_cast<double>(time)));
+        const bool settled = time >= kRate;
+        bool wrapped = false;
+        for (std::size_t frame = 0; frame < kFrames; ++frame) {
+            const float left = played[frame * kChannels];
+            ASSERT_EQ(played[frame * kChannels + 1], -left) << time << " " << frame;
+            // Where the ramp starts again, the line between its last frame and its first falls through.
+            const bool wraps = left < 8 * kSlope || previous > 1.0f - 8 * kSlope;
+            wrapped = wrapped || wraps;
+            if (settled && !wraps) {
+                ASSERT_GT(left - previous, kSlope * 0.965f) << time << " " << frame;
+                ASSERT_LT(left - previous, kSlope * 1.035f) << time << " " << frame;
+            }
+            previous = left;
+        }
+        const float span = played[(kFrames - 1) * kChannels] - played[0];
+        stretched += settled && !wrapped && std::abs(span - (kFrames - 1) * kSlope) > kSlope / 2;
+    }
+    EXPECT_GT(stretched, 10);
 }
 
 TEST(PlaybackQueue, StretchesRatherThanDropsFrames) {
