@@ -162,6 +162,19 @@ TEST_P(PlayTest, LosesAMovingLaserThatIsLeftAloneButNotAFlatOne) {
     EXPECT_NEAR(shown.back().position, 0.012f, 0.003f);
 }
 
+TEST_P(PlayTest, LetsALaserLeftAloneGoAtTheEndOfAGraceThatFallsBetweenTwoSteps) {
+    // A laser that begins between two of the cursor's steps of 2 ms carries the cursor for 0.04 s to its end, which
+    // gets a step of its own, on either cabinet: the cursor rests where the laser then was, not a step or a frame on.
+    const auto drawn = test::Listen(*drawEvents);
+    chart.AddLaser({{1.5013f, 0.0f}, {3.5013f, 0.5f}}, kSideLeft);
+    Start(chart);
+    RunUntil(2.2f);
+    const auto shown = drawn->All<Event::DrawKnobCursor>();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_FALSE(shown.back().onLaser);
+    EXPECT_NEAR(shown.back().position, 0.25f * 0.04f, 1e-4f);
+}
+
 TEST_P(PlayTest, CatchesALostLaserAgainUnlessTheKnobsAreSettingTheSpeed) {
     chart.AddLaser({{1.5f, 0.0f}, {2.5f, 1.0f}});
     chart.AddLaser({{3.5f, 0.0f}, {4.5f, 1.0f}});
