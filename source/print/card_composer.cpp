@@ -17,8 +17,9 @@ namespace {
 
 constexpr int kGlyphCapacity = 6144;
 constexpr QZ2D::Size kGlyphTexture{2048, 1024};
-constexpr int kPrepareGlyphs = 16;
-constexpr QZ2D::Size kPrepareTexture{64, 64};
+/// Enough for the texts of the test card's page.
+constexpr int kPrepareGlyphs = 128;
+constexpr QZ2D::Size kPrepareTexture{256, 256};
 
 bool BuildPage(print::CardPage& page, const ZedizozCardEntry& card, const PrintOptionBlock& options) {
     switch (print::GetCardLayout(card)) {
@@ -41,20 +42,27 @@ public:
     void Prepare() override {
         if (m_target.GetTexture() || !QZ2D::IsRunning())
             return;
-        const gfx::StateGuard keeper(qz2d::GetRenderContext().GetDevice());
-        print::CardPage page(GetFont());
+        gfx::Device& device = qz2d::GetRenderContext().GetDevice();
+        const gfx::StateGuard keeper(device);
+        GetFont();
         // A font of its own, as a glyph that the page's font took in would move the others in its texture.
         FontSet text(kPrepareGlyphs);
         text.Create(kPrepareGlyphs, kPrepareTexture.width, kPrepareTexture.height);
         text.SetFont(0, FontFace::kStandard);
         text.AttachDrawCallbacks(print::CardPage::kGroup);
         text.DrawText(0, 0, 0, "0");
-        page.Render(m_target);
-        text.EndFrame();
+        // The draw states of a card's pictures, layout and texts; without the test card, those of the text. A page
+        // that a job laid out meanwhile is left for its draw.
+        print::CardPage page(text);
+        if (const ZedizozCardEntry* card = print::FindPrintableCard(print::kTestCardId))
+            BuildPage(page, *card, {});
+        if (page.Draw(m_target))
+            device.ReadBack(m_target.GetTexture());
     }
 
     bool LayOut(const ZedizozCardEntry& card, const PrintOptionBlock& options) override {
         m_laidOut.reset();
+        m_drawn = false;
         if (!QZ2D::IsRunning())
             return false;
         auto page = std::make_unique<print::CardPage>(GetFont());
@@ -65,15 +73,25 @@ public:
         return true;
     }
 
-    gfx::Image Render() override {
+    bool Draw() override {
+        m_drawn = false;
         if (!m_laidOut || !QZ2D::IsRunning()) {
             m_laidOut.reset();
-            return {};
+            return false;
         }
         // The page laid out first goes last, with the packages that it holds.
         const std::optional<LaidOut> laidOut = std::exchange(m_laidOut, std::nullopt);
         print::CardPage page(GetFont());
-        return BuildPage(page, *laidOut->card, laidOut->options) ? page.Render(m_target) : gfx::Image();
+        m_drawn = BuildPage(page, *laidOut->card, laidOut->options) && page.Draw(m_target);
+        return m_drawn;
+    }
+
+    gfx::Image Render() override {
+        if (m_laidOut)
+            Draw();
+        if (!std::exchange(m_drawn, false) || !QZ2D::IsRunning())
+            return {};
+        return qz2d::GetRenderContext().GetDevice().ReadBack(m_target.GetTexture());
     }
 
 private:
@@ -98,6 +116,7 @@ private:
     /// Kept from the first card on, as its storage is dear to make.
     QZ2D::CRenderTargetTexture m_target;
     std::optional<LaidOut> m_laidOut;
+    bool m_drawn = false;  ///< The target holds a page that is not read back yet.
 };
 
 }  // namespace

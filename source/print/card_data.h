@@ -21,6 +21,8 @@ enum class CardLayout : std::uint32_t {
     Certification = 5,
 };
 CardLayout GetCardLayout(const ZedizozCardEntry& card);
+/// The catalogue's built-in card, which the operator's test prints.
+inline constexpr int kTestCardId = 0;
 /// Null for an id that the catalogue lacks or leaves out.
 const ZedizozCardEntry* FindPrintableCard(int cardId);
 

@@ -84,6 +84,7 @@ void PrintJob::SetState(print::PrintState next) {
     // The composer's page may belong to another job by the time this one is queued again.
     if (IsComposing() && next != print::PrintState::Queued) {
         composeStatus = print::ComposeStatus::Requested;
+        pageDrawn = false;
         renderedPage = {};
     }
     if (std::exchange(state, next) != next)
@@ -111,12 +112,17 @@ bool PrintJob::Compose() {
         composeStatus = print::ComposeStatus::Composing;
         if (!composer.LayOut(*card, options))
             FailComposition();
+    } else if (IsComposing() && !pageDrawn) {
+        pageDrawn = composer.Draw();
+        if (!pageDrawn)
+            FailComposition();
     } else if (IsComposing() && renderedPage.IsEmpty()) {
         renderedPage = composer.Render();
         if (renderedPage.IsEmpty())
             FailComposition();
     } else if (IsComposing()) {
         const bool written = WriteImageData(renderedPage);
+        pageDrawn = false;
         renderedPage = {};
         if (written)
             composeStatus = print::ComposeStatus::Composed;
@@ -128,6 +134,7 @@ bool PrintJob::Compose() {
 
 void PrintJob::FailComposition() {
     composeStatus = print::ComposeStatus::Requested;
+    pageDrawn = false;
     renderedPage = {};
     SetState(print::PrintState::Failed);
 }

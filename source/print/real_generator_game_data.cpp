@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kTestCardId = 0;
 constexpr int kMostCardsPerPlay = 4;
 
 /// Cards that have a pattern of their own, if they are to have one at all.
@@ -126,7 +125,7 @@ int CRealGeneratorGameData::FindRawFileNumber() const {
 
 void CRealGeneratorGameData::EnsureMediaChangeJob() {
     if (std::ranges::count(m_jobs, print::PrintKind::MediaChange, &PrintJob::kind) == 0)
-        AddPrintJob({.cardId = kTestCardId, .kind = print::PrintKind::MediaChange});
+        AddPrintJob({.cardId = print::kTestCardId, .kind = print::PrintKind::MediaChange});
 }
 
 void CRealGeneratorGameData::OnMediaChanged() {
@@ -136,7 +135,8 @@ void CRealGeneratorGameData::OnMediaChanged() {
 }
 
 void CRealGeneratorGameData::PrepareComposer() {
-    if (GetEffectivePrinterUse(gamedata::GameData<CCabinetSettingGameData>().printer))
+    if (GetEffectivePrinterUse(gamedata::GameData<CCabinetSettingGameData>().printer) ||
+        HasJob(print::PrintState::Queued))
         m_composer->Prepare();
 }
 
@@ -144,7 +144,7 @@ void CRealGeneratorGameData::ProcessPrintJobs(print::PrintKind kind) {
     m_composedAhead.at(static_cast<std::size_t>(kind)) = true;
 }
 
-void CRealGeneratorGameData::ComposeNextJob() {
+bool CRealGeneratorGameData::ComposeNextJob() {
     const auto isQueued = [](const PrintJob& job) { return job.state == print::PrintState::Queued; };
     auto job = std::ranges::find_if(m_jobs, [&](const PrintJob& job) { return isQueued(job) && job.IsComposing(); });
     const auto findWanted = [&](int kind) {
@@ -158,8 +158,7 @@ void CRealGeneratorGameData::ComposeNextJob() {
         job = findWanted(static_cast<int>(print::PrintKind::MediaChange));
     for (int kind = 0; job == m_jobs.end() && kind < print::kPrintKindCount; ++kind)
         job = findWanted(kind);
-    if (job != m_jobs.end())
-        job->Compose();
+    return job != m_jobs.end() && job->Compose();
 }
 
 void CRealGeneratorGameData::AllowPrinting(print::PrintKind kind) {
@@ -214,8 +213,8 @@ void CRealGeneratorGameData::Update() {
         CountUpCoinStatistic(network::CoinStatistic::PrintError);
         --m_uncountedErrors;
     }
-    ComposeNextJob();
-    if (HasJob(print::PrintState::Printing) || StartJobsOfKind(print::PrintKind::MediaChange))
+    // A job whose composition ends in this frame is handed over in the next, as its conversion took this one's time.
+    if (ComposeNextJob() || HasJob(print::PrintState::Printing) || StartJobsOfKind(print::PrintKind::MediaChange))
         return;
     for (int kind = 0; kind < print::kPrintKindCount; ++kind) {
         if (StartJobsOfKind(static_cast<print::PrintKind>(kind)))

@@ -36,7 +36,7 @@ public:
     /// Composes the cards of a kind ahead of their printing, from this frame on: for a quiet moment.
     void ProcessPrintJobs(print::PrintKind kind);
     /// Makes what the first card's render needs, for a scene that may print, as it attaches; nothing where the printer
-    /// is not in use.
+    /// is not in use and no job waits.
     void PrepareComposer();
     /// Lets the jobs of a kind be printed, until none of them is left in progress.
     void AllowPrinting(print::PrintKind kind);
@@ -77,8 +77,9 @@ private:
     int FindRawFileNumber() const;
     /// True when one of them is printing now.
     bool StartJobsOfKind(print::PrintKind kind);
-    /// A frame's step of one job's composition: the one under way, or else the first that is wanted.
-    void ComposeNextJob();
+    /// A frame's step of one job's composition: the one under way, or else the first that is wanted. True when that
+    /// step finished the job's image.
+    bool ComposeNextJob();
 
     std::unique_ptr<print::ICardComposer> m_composer;
     std::array<PrintJob, kJobCount> m_jobs;

@@ -6,7 +6,6 @@
 #include "assets/pictures/printed_card_packages.h"
 #include "gamedata/catalog/zedizoz_card_entry.h"
 #include "host/gfx/device.h"
-#include "host/gfx/image.h"
 #include "host/vem/player.h"
 #include "qz2d/layers/sprite.h"
 #include "qz2d/packages/file_data.h"
@@ -163,15 +162,16 @@ void CardPage::DrawShrunkText(std::string_view path, std::string_view comment) {
         DrawText(path, ShrinkTextToClip(comment, clip->GetWidth(), measure));
 }
 
-gfx::Image CardPage::Render(CRenderTargetTexture& target) {
+bool CardPage::Draw(CRenderTargetTexture& target) {
     if (!target.GetTexture() && !target.Create(qzio::kCardPageWidth, qzio::kCardPageHeight))
-        return {};
+        return false;
     gfx::Device& device = qz2d::GetRenderContext().GetDevice();
     target.Begin();
     device.Clear({.color = gfx::kBlack});
     vem_render(vem::RenderScope::Group, kGroup);
+    device.EndPass();
     target.End();
-    return device.ReadBack(target.GetTexture());
+    return true;
 }
 
 }  // namespace print

@@ -13,10 +13,6 @@ struct ZedizozCardEntry;
 namespace QZ2D {
 class CRenderTargetTexture;
 }
-namespace gfx {
-struct Image;
-}
-
 namespace print {
 
 /// The layers, pictures and texts of one card while it is composed. It lets go of them all, and of the packages that
@@ -53,8 +49,9 @@ public:
     /// The same for a navigator's comment, at a size at which it fits.
     void DrawShrunkText(std::string_view path, std::string_view comment);
 
-    /// Into the target, which it makes at the first page; empty when there is no render target to be had.
-    gfx::Image Render(QZ2D::CRenderTargetTexture& target);
+    /// Into the target, which it makes at the first page, handing the draws to the rasteriser; false when there is no
+    /// render target to be had.
+    bool Draw(QZ2D::CRenderTargetTexture& target);
     /// Lets go of the layers, the pictures and the packages that were loaded for the card.
     void ReleaseLayers();
     /// The same, but holds on to the packages until the page goes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <numeric>
 #include <span>
 #include <string>
@@ -71,13 +72,22 @@ constexpr PatternRule kPatternRules[] = {
     {nullptr, kMatte, kGloss},
 };
 
+/// A band of columns at a time, each of its rows read whole from one cache line, so that the page is read once and
+/// the image written in as many runs as the band is wide.
 std::vector<std::uint8_t> TransposePage(const gfx::Image& page) {
-    std::vector<std::uint8_t> image(page.pixels.size() * qzio::OutputConversion::kBytesPerPixel);
-    auto out = image.begin();
-    for (int x = 0; x < page.width; ++x) {
+    constexpr int kBandWidth = 16;
+    constexpr std::size_t kBytes = qzio::OutputConversion::kBytesPerPixel;
+    std::vector<std::uint8_t> image(page.pixels.size() * kBytes);
+    const std::size_t columnBytes = static_cast<std::size_t>(page.height) * kBytes;
+    for (int left = 0; left < page.width; left += kBandWidth) {
+        const int right = std::min(left + kBandWidth, page.width);
         for (int y = 0; y < page.height; ++y) {
-            for (const int shift : {0, 8, 16})
-                *out++ = static_cast<std::uint8_t>(page.At(x, y) >> shift);
+            std::uint8_t* out = image.data() + left * columnBytes + y * kBytes;
+            for (int x = left; x < right; ++x, out += columnBytes) {
+                const gfx::Color color = page.At(x, y);
+                for (std::size_t channel = 0; channel < kBytes; ++channel)
+                    out[channel] = static_cast<std::uint8_t>(color >> (CHAR_BIT * channel));
+            }
         }
     }
     return image;

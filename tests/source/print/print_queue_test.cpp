@@ -42,6 +42,10 @@ protected:
             calls.push_back("lay out " + std::to_string(card.id));
             return works;
         }
+        bool Draw() override {
+            calls.emplace_back("draw");
+            return works;
+        }
         gfx::Image Render() override {
             calls.emplace_back("render");
             return works ? MakePage() : gfx::Image();
@@ -104,8 +108,8 @@ TEST_F(PrintQueue, ComposesOneJobAtATimeAStepAFrameFromTheQuietMomentOn) {
         Device().Update();
         callsAfterEachFrame.push_back(composerCalls.size());
     }
-    EXPECT_THAT(composerCalls, ElementsAre("lay out 1", "render", "lay out 1", "render"));
-    EXPECT_THAT(callsAfterEachFrame, ElementsAre(1, 2, 2, 3, 4, 4, 4, 4)) << "the third step converts the page";
+    EXPECT_THAT(composerCalls, ElementsAre("lay out 1", "draw", "render", "lay out 1", "draw", "render"));
+    EXPECT_THAT(callsAfterEachFrame, ElementsAre(1, 2, 3, 3, 4, 5, 6, 6)) << "the fourth step converts the page";
     EXPECT_EQ(Job(2).composeStatus, print::ComposeStatus::Composed);
     EXPECT_EQ(Job(1).composeStatus, print::ComposeStatus::Requested);
     EXPECT_FALSE(Queue().HasJob(Printing));
@@ -117,7 +121,18 @@ TEST_F(PrintQueue, ComposesOneJobAtATimeAStepAFrameFromTheQuietMomentOn) {
     EXPECT_EQ(Job(1).composeStatus, print::ComposeStatus::Requested);
 }
 
-TEST_F(PrintQueue, PreparesTheComposerOnlyWhereThePrinterIsInUse) {
+TEST_F(PrintQueue, HandsAJobOverInTheFrameAfterTheOneThatConvertedItsPage) {
+    ASSERT_TRUE(Queue().AddPrintJob(bought));
+    Queue().AllowPrinting(print::PrintKind::Generator);
+    for (int step = 0; step < 4; ++step)
+        Device().Update();
+    EXPECT_EQ(Job().composeStatus, print::ComposeStatus::Composed);
+    EXPECT_EQ(Job().state, Queued);
+    Device().Update();
+    EXPECT_EQ(Job().state, Printing);
+}
+
+TEST_F(PrintQueue, PreparesTheComposerOnlyWhereThePrinterIsInUseOrACardWaits) {
     gamedata::PrinterSettings& settings = gamedata::GameData<CCabinetSettingGameData>().printer;
     settings.usePrinter = false;
     Queue().PrepareComposer();
@@ -125,6 +140,10 @@ TEST_F(PrintQueue, PreparesTheComposerOnlyWhereThePrinterIsInUse) {
     settings.usePrinter = true;
     Queue().PrepareComposer();
     EXPECT_THAT(composerCalls, ElementsAre("prepare"));
+    settings.usePrinter = false;
+    ASSERT_TRUE(Queue().AddPrintJob(bought));
+    Queue().PrepareComposer();
+    EXPECT_THAT(composerCalls, ElementsAre("prepare", "prepare")) << "a card that waits is printed all the same";
 }
 
 TEST_F(PrintQueue, PrintsTheTransposedPageAndReportsEachState) {
@@ -489,6 +508,26 @@ TEST_F(PrintQueue, TakesADamagedRollForOneOfUnknownStateUntilANewRollIsLoaded) {
     EXPECT_EQ(Device().GetResultCode(), printer::kOk);
     EXPECT_EQ(Device().GetRemainingCount(), printer::kCardsPerRoll - 1);
     EXPECT_EQ(GetPrintableCardCount(), 4);
+}
+
+TEST_F(PrintQueue, ConvertsEveryPixelToItsPlaceWithRowsAndColumnsExchanged) {
+    gfx::Image page(qzio::kCardPageWidth, qzio::kCardPageHeight);
+    const auto colorAt = [](int x, int y) { return static_cast<gfx::Color>(0xFF000000 | x << 12 | y); };
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x)
+            page.At(x, y) = colorAt(x, y);
+    }
+    qzio::OutputConversion output;
+    ASSERT_TRUE(qzio::ConvertCardPage(page, output));
+    int misplaced = 0;
+    for (int x = 0; x < page.width; ++x) {
+        for (int y = 0; y < page.height; ++y) {
+            const std::uint8_t* pixel = &output.image[(static_cast<std::size_t>(x) * page.height + y) * 3];
+            misplaced +=
+                static_cast<gfx::Color>(pixel[0] | pixel[1] << 8 | pixel[2] << 16) != (colorAt(x, y) & 0xFFFFFF);
+        }
+    }
+    EXPECT_EQ(misplaced, 0) << "the image runs along the page's columns, as blue, green, red";
 }
 
 TEST_F(PrintQueue, WritesThePatternOfEachMode) {
