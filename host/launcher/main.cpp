@@ -9,6 +9,7 @@
 #include "host/cabinet/player_controls.h"
 #include "host/display/display.h"
 #include "host/launcher/boot.h"
+#include "host/launcher/rasteriser_threads.h"
 
 namespace fs = std::filesystem;
 using namespace launcher;
@@ -53,6 +54,7 @@ void QuitOnSignals() {
 RunResult Play(Options options) {
     if (options.state.empty())
         options.state = DefaultStateFolder(options.region);
+    ChooseRasteriserThreads();
     const OpenDisplay desktop(display::Backend::Desktop);
     if (!options.cabinet)
         options.cabinet = display::IsSoftwareRenderer() ? display::Cabinet::Qxr : display::Cabinet::Wlk;
