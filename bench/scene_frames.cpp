@@ -28,8 +28,17 @@ using Holds = bool (*)(framework::SceneId);
 /// The attract comes to the title and its movies by itself.
 void AwaitAttract(CApp&) {}
 
+/// A stretch of the track in which the field glows, from its 29th second to past its 39th: its glowing quads are
+/// blurred onto the field.
+constexpr double kGlowingSecond = 29;
+
 void StartPlay(CApp& app) {
     bench::StartAutoPlay(app);
+}
+
+void StartGlowingPlay(CApp& app) {
+    const Game::GameWorldQXR& world = bench::StartAutoPlay(app);
+    test::RunUntil(app, [&] { return world.GetParts().gameClock->GetTime() >= kGlowingSecond; });
 }
 
 /// The operator's switch that makes the newer cabinet's sub screen wait for its display, which then shows every
@@ -130,6 +139,8 @@ constexpr SceneCase kCases[] = {
     {"play_qxr", Cabinet::Qxr, Game, StartPlay},
     {"play_wlk", Cabinet::Wlk, Game, StartPlay},
     {"play_wlk_sub_vsync", Cabinet::Wlk, Game, StartPlayWithSubScreenVsync},
+    {"play_glowing_qxr", Cabinet::Qxr, Game, StartGlowingPlay},
+    {"play_glowing_wlk", Cabinet::Wlk, Game, StartGlowingPlay},
     {"track_result_qxr", Cabinet::Qxr, Result, bench::StartAfterTracks<Result, 1>},
     {"track_result_wlk", Cabinet::Wlk, Result, bench::StartAfterTracks<Result, 1>},
     {"total_result_qxr", Cabinet::Qxr, TotalResult, bench::StartAfterTracks<TotalResult, 3>},
