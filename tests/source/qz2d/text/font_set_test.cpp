@@ -128,6 +128,12 @@ TEST_F(FontSets, TheTextureGrowsByPowersOfTwoAsItsShelvesFillAndDrawsWhatItHeldA
     const gfx::Image block = drawBlock();
     ASSERT_FALSE(Ink(block).IsEmpty());
     EXPECT_EQ(set.GetChipTexture()->Height(), 64);
+    // Turned and scaled, the block's edges are filtered with its clear border, which the taller texture keeps too.
+    const auto drawTurnedBlock = [&] {
+        set.DrawText(60, 60, 0, "#", {Anchor::Center, Anchor::Center, 1.5f, 1.5f, 0.3f});
+        return Frame();
+    };
+    const gfx::Image turned = drawTurnedBlock();
 
     // Squares of 30 with their borders lie eight to a shelf of 256, seven beside the block: two shelves fill 64 rows.
     const std::vector<std::uint8_t> square(30 * 30, 255);
@@ -137,16 +143,34 @@ TEST_F(FontSets, TheTextureGrowsByPowersOfTwoAsItsShelvesFillAndDrawsWhatItHeldA
     EXPECT_EQ(set.GetTextureUsagePercent(), 64 * 10000 / 256);
     EXPECT_EQ(drawBlock(), block);
 
-    // The block is queued as it was laid out last, and the glyphs of a new shelf double the texture before it is drawn.
+    // The block is queued as it was laid out last, and the one glyph of a new shelf doubles the texture before it is
+    // drawn.
     set.DrawText(20, 20, 0, "#");
-    EXPECT_TRUE(set.LayoutText("[sz:24]abc").newGlyphs);
+    EXPECT_TRUE(set.LayoutText("[sz:24]a").newGlyphs);
     EXPECT_EQ(set.GetChipTexture()->Height(), 128);
     EXPECT_EQ(Frame(), block);
+    EXPECT_EQ(drawTurnedBlock(), turned);
     // Each square one pixel below the top of its line, as every picture.
     for (const char* text : {"[sz:30]A", "[sz:30]O"}) {
         set.DrawText(20, 20, 0, text);
         EXPECT_EQ(Ink(Frame()), (gfx::Rect{20, 21, 50, 51})) << text;
     }
+}
+
+TEST_F(FontSets, KeepsEachRowOfAGlyphAndRefusesOneWiderThanItsTexture) {
+    // A bar of 10 x 8 over 8 clear rows, its rows 12 bytes apart: only the bar is drawn, one pixel below the line's
+    // top.
+    FontSet& set = Blocks();
+    std::vector<std::uint8_t> bar(12 * 16, 0);
+    for (int y = 0; y < 8; ++y)
+        std::fill_n(bar.begin() + y * 12, 10, 255);
+    ASSERT_TRUE(set.RegisterExChip(0, 16, '=', 10, 16, 12, bar));
+    set.DrawText(20, 20, 0, "=");
+    EXPECT_EQ(Ink(Frame()), (gfx::Rect{20, 21, 30, 29}));
+    EXPECT_FALSE(set.RegisterExChip(0, 16, '~', 256, 16, 256, std::vector<std::uint8_t>(256 * 16, 255)));
+    // A picture's bytes reach its last row's last pixel, however far apart its rows lie; one pixel is a picture too.
+    EXPECT_FALSE(set.RegisterExChip(0, 16, '_', 10, 16, 12, std::vector<std::uint8_t>(12 * 15 + 9, 255)));
+    EXPECT_TRUE(set.RegisterExChip(0, 16, '.', 1, 1, 1, std::vector<std::uint8_t>(1, 255)));
 }
 
 TEST_F(FontSets, ATextThatNoOneSeesIsNotDrawnButWarnsOfTheGlyphsThatWentAsADrawDoes) {
