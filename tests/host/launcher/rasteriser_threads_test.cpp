@@ -37,12 +37,21 @@ TEST_F(RasteriserThreads, LeaveOneProcessorToTheGame) {
 }
 
 TEST_F(RasteriserThreads, FollowTheProcessorsThatTheGameMayRunOn) {
+    // Kept to two of its processors, as a launcher started under taskset is, whatever the machine has.
     cpu_set_t allowed;
     ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int processor = 0; processor < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++processor) {
+        if (CPU_ISSET(processor, &allowed))
+            CPU_SET(processor, &two);
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
     ChooseRasteriserThreads();
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
     const char* chosen = std::getenv(kRasteriserThreadsVariable);
     ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(std::string(chosen), std::to_string(CPU_COUNT(&allowed) - 1));
+    EXPECT_EQ(std::string(chosen), std::to_string(CPU_COUNT(&two) - 1));
 }
 
 TEST_F(RasteriserThreads, KeepTheNumberThatTheEnvironmentNames) {
