@@ -243,6 +243,13 @@ TEST_F(PrintQueue, CountsEachPrintUnderItsKind) {
     EXPECT_EQ(rig.Ask("SELECT group_concat(name || ' ' || count, ', ') FROM "
                       "(SELECT * FROM counters WHERE name LIKE '/coin/qxr_print_o%' ORDER BY name)"),
               "/coin/qxr_print_o 1, /coin/qxr_print_o_change 1, /coin/qxr_print_o_reprint 1, /coin/qxr_print_o_test 1");
+    // A failed print counts once as an error.
+    EXPECT_EQ(rig.Ask("SELECT count(*) FROM counters WHERE name = '/coin/qxr_print_error'"), "0");
+    SetFault(Fault::PrinterJam, true);
+    Print(bought);
+    Run(kPrintSeconds);
+    EXPECT_TRUE(Queue().HasJob(Failed));
+    EXPECT_EQ(rig.Ask("SELECT count FROM counters WHERE name = '/coin/qxr_print_error'"), "1");
 }
 
 TEST_F(PrintQueue, PrintsAFailedJobWhenItIsResumed) {
@@ -443,6 +450,16 @@ TEST_F(PrintQueue, StartsADamagedHistoryEmptyAndSaysSo) {
 
 TEST_F(PrintQueue, CountsWhatCanStillBePrinted) {
     EXPECT_EQ(GetPrintableCardCount(), 4);
+    // A play may print one card more than the printer's mode, and four at most; none where the printer is not used.
+    gamedata::PrinterSettings& settings = gamedata::GameData<CCabinetSettingGameData>().printer;
+    for (const auto& [mode, cards] : {std::pair(0u, 1), {1u, 2}, {4u, 4}}) {
+        settings.mode = mode;
+        EXPECT_EQ(GetPrintableCardCount(), cards) << mode;
+    }
+    settings.mode = gamedata::PrinterSettings::kMode;
+    settings.usePrinter = false;
+    EXPECT_EQ(GetPrintableCardCount(), 0);
+    settings.usePrinter = true;
     printer::SetMedia({.remaining = 3});
     gamedata::GetPlayerInfo().printedCardCount = 1;
     Run(2);
