@@ -85,11 +85,17 @@ ZelMountId AddMount(std::string_view mountPoint, Place source) {
 template <typename Matches>
 int RemoveLatestMount(Matches matches) {
     MountTable& table = GetTable();
-    const std::scoped_lock lock(table.lock);
-    const auto found = std::find_if(table.mounts.rbegin(), table.mounts.rend(), matches);
-    if (found == table.mounts.rend())
-        return kZelErrorNotFound;
-    table.mounts.erase(std::next(found).base());
+    // Let go of after the lock: a volume's last reference may free a file's whole content, which would keep every
+    // other thread from resolving a path meanwhile.
+    Mount removed;
+    {
+        const std::scoped_lock lock(table.lock);
+        const auto found = std::find_if(table.mounts.rbegin(), table.mounts.rend(), matches);
+        if (found == table.mounts.rend())
+            return kZelErrorNotFound;
+        removed = std::move(*found);
+        table.mounts.erase(std::next(found).base());
+    }
     return 0;
 }
 

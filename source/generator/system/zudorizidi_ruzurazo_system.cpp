@@ -4,6 +4,7 @@
 #include <limits>
 #include <mutex>
 #include <numeric>
+#include <utility>
 
 #include "gamedata/mix/automa_music_data.h"
 #include "gamedata/music/music_info_game_data.h"
@@ -12,6 +13,7 @@
 #include "generator/system/track_debug_status.h"
 #include "generator/waveinfo/wave_info_store.h"
 #include "platform/mounts.h"
+#include "platform/worker_pool.h"
 #include "sound/banks/overstride_sound.h"
 
 namespace ZudorizidiRuzurazo {
@@ -43,10 +45,27 @@ public:
 
 using Mount = std::shared_ptr<ZelX::Vfs::ZelMemFileMounter>;
 
+/// What a track holds beyond its param: its generator and sources, both waves, the chart's generator and the copies
+/// of the three files that are mounted, tens of megabytes in all.
+struct TrackHold {
+    SourceRecords sources;
+    std::shared_ptr<AutoDj::TrackGenerator::TrackGenerator> generator;
+    QZSoundLib2017::WavePtr wave;
+    QZSoundLib2017::WavePtr effectWave;
+    std::shared_ptr<NylDj::INylDj> chartGenerator;
+    Mount waveFile;
+    Mount effectWaveFile;
+    Mount chartFile;
+};
+
 class CZudorizidiRuzurazoSystemImpl final : public CZudorizidiRuzurazoSystem {
 public:
     CZudorizidiRuzurazoSystemImpl();
-    ~CZudorizidiRuzurazoSystemImpl() override { Reset(); }
+    /// At the process's exit the track is let go of where it stands.
+    ~CZudorizidiRuzurazoSystemImpl() override {
+        const std::scoped_lock lock(m_lock);
+        TakeTrackLocked();
+    }
 
     void SetGenerateParam(const GenerateParam& param) override { m_requestedParam = param; }
     bool Generate(float targetSeconds) override;
@@ -61,6 +80,8 @@ private:
     friend class CPartialGameMusicDataImpl;
 
     void ResetLocked();
+    /// Unbinds the view and hands over what the track held, leaving the system without one.
+    TrackHold TakeTrackLocked();
     /// An empty table for a version beyond the tables.
     const WaveInfoTable& TableOf(std::uint32_t version) const;
 
@@ -103,17 +124,24 @@ void CZudorizidiRuzurazoSystemImpl::Reset() {
 }
 
 void CZudorizidiRuzurazoSystemImpl::ResetLocked() {
+    // Freeing the waves and unmounting the files' copies would take the whole of a frame of the main thread, which
+    // resets after the result: the background worker lets go of them. The view is unbound at once, and a file
+    // mounted again under the same path is found before the old one while both are mounted.
+    GetBackgroundWorkerPool().Post([hold = TakeTrackLocked()]() mutable { hold = {}; });
+}
+
+TrackHold CZudorizidiRuzurazoSystemImpl::TakeTrackLocked() {
     m_generatedParam = GenerateParam();
     m_usedSources.clear();
-    m_sources.clear();
-    m_generator.reset();
-    m_wave.reset();
-    m_effectWave.reset();
-    m_chartGenerator.reset();
-    m_waveFile.reset();
-    m_effectWaveFile.reset();
-    m_chartFile.reset();
     m_generatedMusic.owner = nullptr;
+    return {.sources = std::exchange(m_sources, {}),
+            .generator = std::move(m_generator),
+            .wave = std::move(m_wave),
+            .effectWave = std::move(m_effectWave),
+            .chartGenerator = std::move(m_chartGenerator),
+            .waveFile = std::move(m_waveFile),
+            .effectWaveFile = std::move(m_effectWaveFile),
+            .chartFile = std::move(m_chartFile)};
 }
 
 bool CZudorizidiRuzurazoSystemImpl::Generate(float targetSeconds) {

@@ -5,6 +5,9 @@
 #include "gamedata/music/music_ids.h"
 #include "gamedata/rules/game_music_data.h"
 #include "generator/system/zudorizidi_ruzurazo_system.h"
+#include "host/zel/fs.h"
+#include "host/zel/thread.h"
+#include "platform/worker_pool.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -51,5 +54,28 @@ TEST(GeneratedTrack, ThePlayKeepsItsMixAndTheGeneratorForgetsItAfterTheResult) {
 
         app::GetNextMainScene(framework::SceneId::Result, 0);
         EXPECT_EQ(system->GetGeneratedMusic(), nullptr);
+    });
+}
+
+// The result's last frame resets the generator: the track is gone for the game at once, while the background worker
+// lets go of its waves and unmounts its files, which would take the frame's whole time on the main thread.
+TEST(GeneratedTrack, AResetLeavesTheTracksFilesToTheBackgroundWorker) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::OnlineUpdate));
+        ASSERT_TRUE(GenerateTrack());
+        CZudorizidiRuzurazoSystem* system = CZudorizidiRuzurazoSystem::GetInstance();
+        system->BuildGameFiles(false);
+        ASSERT_TRUE(zel_fs_stat(ZudorizidiRuzurazo::kGeneratedWavePath));
+
+        zel::Event held;
+        GetBackgroundWorkerPool().Post([&held] { held.Wait(); });
+        app::GetNextMainScene(framework::SceneId::Result, 0);
+        EXPECT_EQ(system->GetGeneratedMusic(), nullptr);
+        EXPECT_TRUE(zel_fs_stat(ZudorizidiRuzurazo::kGeneratedWavePath));
+        held.Set();
+        GetBackgroundWorkerPool().WaitUntilIdle();
+        for (const char* path : {ZudorizidiRuzurazo::kGeneratedWavePath, ZudorizidiRuzurazo::kGeneratedEffectWavePath,
+                                 ZudorizidiRuzurazo::kGeneratedChartPath})
+            EXPECT_FALSE(zel_fs_stat(path)) << path;
     });
 }
