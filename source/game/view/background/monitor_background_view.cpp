@@ -3,10 +3,12 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <utility>
 
 #include "assets/pictures/jacket_loader.h"
 #include "game/core/events/chart_events.h"
 #include "host/zel/log.h"
+#include "platform/graphics/texture_file.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/packages/package_loading.h"
 
@@ -55,6 +57,15 @@ constexpr std::array<std::string_view, 33> kLabels = {"non",
                                                       "r_small_r_double"};
 
 using Panel = std::shared_ptr<QZ2D::CLayer>;
+using JacketKey = std::pair<std::uint32_t, std::uint32_t>;
+
+JacketKey KeyOf(const BackgroundTrack& track) {
+    return {track.musicId, track.difficulty};
+}
+
+int AsInt(std::uint32_t value) {
+    return static_cast<int>(value);
+}
 
 class GameZarevadeBgView final : public IChartListener {
 public:
@@ -68,6 +79,7 @@ public:
             panel->SetPosition(kPanelPosition);
             m_free.push_back(std::move(panel));
         }
+        ReadJacketsAhead();
     }
 
     ~GameZarevadeBgView() override {
@@ -86,6 +98,21 @@ public:
     }
 
 private:
+    /// A track's panel shows its jacket from the frame that the track enters: each is read on the background worker
+    /// now, so that that frame of the play decodes none.
+    void ReadJacketsAhead() {
+        CIndividualJacketLoader& loader = CIndividualJacketLoader::GetInstance();
+        for (const BackgroundTrack& track : m_tracks) {
+            if (loader.HasJacket(AsInt(track.musicId), AsInt(track.difficulty), assets::JacketSize::Big))
+                continue;
+            const auto [ahead, added] = m_jacketsAhead.try_emplace(KeyOf(track));
+            if (added)
+                ahead->second.Start(
+                    GetJacketPath(AsInt(track.musicId), AsInt(track.difficulty), assets::JacketSize::Big),
+                    platform::TextureAlpha::Ignored);
+        }
+    }
+
     void Move(std::int32_t track, std::int32_t transition) {
         const std::string_view label = GetMonitorTransitionLabel(transition);
         const auto assigned = m_assigned.find(track);
@@ -121,7 +148,8 @@ private:
         panel->SetFrameLabel(label, true, true);
         const BackgroundTrack& chart = m_tracks[static_cast<std::size_t>(track)];
         const qz2d::VemTexturePtr jacket = CIndividualJacketLoader::GetInstance().GetJacket(
-            static_cast<int>(chart.musicId), static_cast<int>(chart.difficulty), assets::JacketSize::Big);
+            AsInt(chart.musicId), AsInt(chart.difficulty), assets::JacketSize::Big);
+        m_jacketsAhead.erase(KeyOf(chart));
         for (const std::string_view clip : kJacketClips)
             panel->SetTextureOfClips(clip, jacket->GetBitmapInfo());
         if (assigned == m_assigned.end()) {
@@ -134,6 +162,7 @@ private:
     std::vector<BackgroundTrack> m_tracks;
     std::map<std::int32_t, Panel> m_assigned;
     std::deque<Panel> m_free;
+    std::map<JacketKey, platform::TextureReadAhead> m_jacketsAhead;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "assets/pictures/jacket_loader.h"
 #include "game/core/events/chart_events.h"
 #include "game/core/events/match_events.h"
 #include "game/core/events/play_events.h"
@@ -10,7 +11,9 @@
 #include "game/view/background/layer_motions.h"
 #include "game/view/background/monitor_background_view.h"
 #include "game/view/background/tunnel.h"
+#include "host/gfx/image.h"
 #include "host/zel/missing.h"
+#include "platform/worker_pool.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "tests/support/field_stage.h"
 #include "tests/support/layer_stage.h"
@@ -291,6 +294,27 @@ TEST_F(BackgroundStage, FourMonitorsShowTheTracksThatTheChartBringsIn) {
     for (const int ignored : {0, 33})
         move(1, ignored);
     EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{});
+}
+
+// A track's jacket is read on the background worker as the monitors are made, so that the frame of the play in which
+// the track enters decodes none: its panel shows the picture as it was read then.
+TEST_F(BackgroundStage, TheMonitorsReadTheirTracksJacketsBeforeTheTracksEnter) {
+    constexpr gfx::Color kRead = 0xFFFF0000, kRewritten = 0xFF00FF00;
+    CIndividualJacketLoader& jackets = CIndividualJacketLoader::GetInstance();
+    jackets.ReleaseAll();
+    const std::string path = GetJacketPath(87, 2, assets::JacketSize::Big);
+    const auto put = [&](gfx::Color color) {
+        const auto png = gfx::EncodePng(gfx::Image(4, 4, color));
+        m_sandbox.Put(path, std::string(png.begin(), png.end()));
+    };
+    put(kRead);
+    const auto monitors = MakeGameZarevadeBgView(57, {{87, 2}, {87, 2}});
+    GetBackgroundWorkerPool().WaitUntilIdle();
+    put(kRewritten);
+    monitors->Process({Event::MonitorMove{{.monitor = 0, .transition = 4}}});
+    const gfx::TexturePtr shown = jackets.GetJacket(87, 2, assets::JacketSize::Big)->GetTexture();
+    EXPECT_EQ(m_device->ReadBack(shown).At(0, 0), kRead);
+    jackets.ReleaseAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SongBackground, testing::Range(0, kThemeCount));
