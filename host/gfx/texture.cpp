@@ -142,6 +142,10 @@ bool Texture::IsShownOnScreen() const {
     return m_storage->history.isScreen;
 }
 
+bool Texture::IsTakenByDevice() const {
+    return m_storage->preload.load(std::memory_order_acquire) == Preload::Taken;
+}
+
 Rect Texture::Bounds(int level) const {
     if (level < 0 || level >= m_desc.levels)
         return {};

@@ -100,6 +100,9 @@ public:
     void MarkUnseen(bool unseen = true);
     /// Whether a screen shows this render target. A screen drops the alpha of what it shows.
     bool IsShownOnScreen() const;
+    /// Whether the device's thread has taken the texture for its own, making its object or taking the loader's: what
+    /// is written after that goes up as it is next used.
+    bool IsTakenByDevice() const;
 
     /// The device's side of the texture.
     Storage& GetStorage() { return *m_storage; }

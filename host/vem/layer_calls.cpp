@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "host/vem/player.h"
@@ -27,6 +28,19 @@ void AddPictureTextures(const Clip& clip, std::vector<std::int32_t>& out) {
         out.push_back(picture->id);
     for (const Clip::Child& child : clip.children)
         AddPictureTextures(*child.clip, out);
+}
+
+void ListTextures(std::optional<unsigned> group, std::vector<std::int32_t>& out) {
+    out.clear();
+    {
+        const PlayerLock player;
+        for (const Layer* layer : player->Layers()) {
+            if (layer->root && (!group || layer->group == *group))
+                AddPictureTextures(*layer->root, out);
+        }
+    }
+    std::ranges::sort(out);
+    out.erase(std::ranges::unique(out).begin(), out.end());
 }
 
 std::int16_t ToExtent(float length) {
@@ -84,16 +98,11 @@ int vem_layer_list(std::span<LayerHandle> out, std::uint32_t flags) {
 }
 
 void vem_layer_list_textures(std::vector<std::int32_t>& out) {
-    out.clear();
-    {
-        const PlayerLock player;
-        for (const Layer* layer : player->Layers()) {
-            if (layer->root)
-                AddPictureTextures(*layer->root, out);
-        }
-    }
-    std::ranges::sort(out);
-    out.erase(std::ranges::unique(out).begin(), out.end());
+    ListTextures(std::nullopt, out);
+}
+
+void vem_layer_list_group_textures(unsigned group, std::vector<std::int32_t>& out) {
+    ListTextures(group, out);
 }
 
 int vem_layer_get_state(LayerHandle layer, LayerState* out) {

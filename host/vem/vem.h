@@ -233,6 +233,8 @@ int vem_layer_list(std::span<vem::LayerHandle> out, std::uint32_t flags = 0);
 /// The textures, each once, of the pictures that the clips of every layer show on any of their frames, their own or
 /// the game's: what the screens may draw of the layers as they stand. Pictures of one colour need none.
 void vem_layer_list_textures(std::vector<std::int32_t>& out);
+/// The same for the layers of one draw group.
+void vem_layer_list_group_textures(unsigned group, std::vector<std::int32_t>& out);
 int vem_layer_get_state(vem::LayerHandle layer, vem::LayerState* out);
 /// The flags of its state alone, which does not measure the layer.
 int vem_layer_get_flags(vem::LayerHandle layer, std::uint32_t* out);

@@ -1,16 +1,20 @@
 #include "print/card_composer.h"
 
+#include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "host/gfx/device.h"
 #include "host/gfx/image.h"
+#include "host/vem/vem.h"
 #include "print/card_data.h"
 #include "print/pages/card_page.h"
 #include "print/pages/pages.h"
 #include "qz2d/engine.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/render_target_texture.h"
+#include "qz2d/render/texture_registry.h"
 #include "qz2d/text/font_set.h"
 
 namespace {
@@ -68,8 +72,17 @@ public:
         auto page = std::make_unique<print::CardPage>(GetFont());
         if (!BuildPage(*page, card, options))
             return false;
+        std::vector<gfx::TexturePtr> pictures = ListPictures();
         page->ReleaseLayersOnly();
-        m_laidOut = {std::move(page), &card, options};
+        m_laidOut = {std::move(page), &card, options, std::move(pictures)};
+        return true;
+    }
+
+    bool PrepareNextPicture() override {
+        if (!m_laidOut || m_laidOut->pictures.empty() || !QZ2D::IsRunning())
+            return false;
+        qz2d::GetRenderContext().GetDevice().PrepareTexture(m_laidOut->pictures.back());
+        m_laidOut->pictures.pop_back();
         return true;
     }
 
@@ -99,7 +112,22 @@ private:
         std::unique_ptr<print::CardPage> page;
         const ZedizozCardEntry* card;
         PrintOptionBlock options;
+        std::vector<gfx::TexturePtr> pictures;  ///< Those still to be given their storage.
     };
+
+    /// What the page's layers show, and its texts' glyphs, where the device has not made them yet. One that it has made
+    /// and that changed since goes up as the page is drawn, as before: the software rasteriser cuts the page's draws
+    /// there, which decides how it rounds some of its tiles.
+    std::vector<gfx::TexturePtr> ListPictures() {
+        std::vector<std::int32_t> ids;
+        vem_layer_list_group_textures(print::CardPage::kGroup, ids);
+        std::vector<gfx::TexturePtr> pictures;
+        for (const std::int32_t id : ids)
+            pictures.push_back(CTexture::get_texture(id));
+        pictures.push_back(m_font.GetChipTexture());
+        std::erase_if(pictures, [](const gfx::TexturePtr& picture) { return !picture || picture->IsTakenByDevice(); });
+        return pictures;
+    }
 
     /// Made for the first card, which most cabinets never print.
     FontSet& GetFont() {

@@ -23,6 +23,9 @@ public:
     /// has nothing to load. False when the options are unusable or something that the page needs is missing. A page
     /// laid out before and not rendered is let go of.
     virtual bool LayOut(const ZedizozCardEntry& card, const PrintOptionBlock& options) = 0;
+    /// Gives the next of the pictures that the page laid out last shows its storage on the device, so that the frame
+    /// which draws the page has none to make; false once none is left.
+    virtual bool PrepareNextPicture() = 0;
     /// Draws the page laid out last into the target, and lets go of it; the software rasteriser goes on with it after
     /// the frame. False without a page, or when something that it needs is missing.
     virtual bool Draw() = 0;

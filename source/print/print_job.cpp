@@ -113,9 +113,12 @@ bool PrintJob::Compose() {
         if (!composer.LayOut(*card, options))
             FailComposition();
     } else if (IsComposing() && !pageDrawn) {
-        pageDrawn = composer.Draw();
-        if (!pageDrawn)
-            FailComposition();
+        // The page's pictures are given their storage a frame each, and then it is drawn.
+        if (!composer.PrepareNextPicture()) {
+            pageDrawn = composer.Draw();
+            if (!pageDrawn)
+                FailComposition();
+        }
     } else if (IsComposing() && renderedPage.IsEmpty()) {
         renderedPage = composer.Render();
         if (renderedPage.IsEmpty())

@@ -59,9 +59,9 @@ struct PrintJob {
 
     /// Does all that goes with the state: the history, the error count and the notice to the service.
     void SetState(print::PrintState next);
-    /// Takes the composition of a queued job a frame's step further: lays out the card's page, draws it, reads it
-    /// back, converts it for the printer. True when the image is ready; the job fails when it cannot be made. One job
-    /// at a time may be under way, as the composer holds one page.
+    /// Takes the composition of a queued job a frame's step further: lays out the card's page, gives its pictures
+    /// their storage one at a time, draws it, reads it back, converts it for the printer. True when the image is
+    /// ready; the job fails when it cannot be made. One job at a time may be under way, as the composer holds one page.
     bool Compose();
     bool IsComposing() const { return composeStatus == print::ComposeStatus::Composing; }
     bool WriteImageData(const gfx::Image& page) { return qzio::ConvertCardPage(page, output); }

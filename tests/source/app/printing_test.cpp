@@ -152,7 +152,7 @@ TEST(Printing, ACollectionCardHidesTheLogoSlotThatItLeavesEmpty) {
     });
 }
 
-TEST(Printing, APreparedComposerDrawsTheSamePage) {
+TEST(Printing, APreparedComposerAndAPageWithItsPicturesPreparedDrawTheSame) {
     RunBooted([](CApp&) {
         const ZedizozCardEntry& card = *gamedata::FindZedizozCard(kTrackCard);
         const PrintOptionBlock options = print::EncodeCardData(MakeTrackData());
@@ -162,6 +162,15 @@ TEST(Printing, APreparedComposerDrawsTheSamePage) {
         prepared->Prepare();
         ASSERT_FALSE(plain.IsEmpty());
         EXPECT_TRUE(prepared->Compose(card, options) == plain) << "what it drew to prepare is left out of the page";
+
+        ASSERT_TRUE(prepared->LayOut(card, options));
+        int pictures = 0;
+        while (prepared->PrepareNextPicture())
+            ++pictures;
+        EXPECT_GE(pictures, 3) << "the card's picture, its layout's and its appeal card";
+        ASSERT_TRUE(prepared->Draw());
+        EXPECT_FALSE(prepared->PrepareNextPicture());
+        EXPECT_TRUE(prepared->Render() == plain) << "pictures given their storage first";
     });
 }
 

@@ -36,11 +36,20 @@ gfx::Image MakePage() {
 class PrintQueue : public test::ServiceClientTest {
 protected:
     struct Composer final : print::ICardComposer {
-        Composer(const bool& works, std::vector<std::string>& calls) : works(works), calls(calls) {}
+        Composer(const bool& works, const int& pictures, std::vector<std::string>& calls)
+            : works(works), pictures(pictures), calls(calls) {}
         void Prepare() override { calls.emplace_back("prepare"); }
         bool LayOut(const ZedizozCardEntry& card, const PrintOptionBlock&) override {
             calls.push_back("lay out " + std::to_string(card.id));
+            picturesLeft = pictures;
             return works;
+        }
+        bool PrepareNextPicture() override {
+            if (picturesLeft == 0)
+                return false;
+            --picturesLeft;
+            calls.emplace_back("picture");
+            return true;
         }
         bool Draw() override {
             calls.emplace_back("draw");
@@ -51,6 +60,8 @@ protected:
             return works ? MakePage() : gfx::Image();
         }
         const bool& works;
+        const int& pictures;
+        int picturesLeft = 0;
         std::vector<std::string>& calls;
     };
 
@@ -68,7 +79,7 @@ protected:
     }
 
     bool Start() {
-        print::InstallPrintQueue(std::make_unique<Composer>(composes, composerCalls));
+        print::InstallPrintQueue(std::make_unique<Composer>(composes, picturesPerPage, composerCalls));
         Queue().Initialize();
         gamedata::GameData<CCabinetSettingGameData>().printer.usePrinter = true;
         Device().ApplyPrintingEnabled(true);
@@ -94,6 +105,7 @@ protected:
 
     const print::PrintOrder bought{.cardId = kCard, .kind = print::PrintKind::Generator};
     bool composes = true;
+    int picturesPerPage = 0;
     std::vector<std::string> composerCalls;
 };
 
@@ -119,6 +131,20 @@ TEST_F(PrintQueue, ComposesOneJobAtATimeAStepAFrameFromTheQuietMomentOn) {
     Device().Update();
     Queue().CancelPrintJobs();
     EXPECT_EQ(Job(1).composeStatus, print::ComposeStatus::Requested);
+}
+
+TEST_F(PrintQueue, GivesEachPictureOfThePageItsStorageInAFrameOfItsOwnBeforeItIsDrawn) {
+    picturesPerPage = 2;
+    ASSERT_TRUE(Queue().AddPrintJob(bought));
+    Queue().ProcessPrintJobs(print::PrintKind::Generator);
+    std::vector<std::size_t> callsAfterEachFrame;
+    for (int frame = 0; frame < 6; ++frame) {
+        Device().Update();
+        callsAfterEachFrame.push_back(composerCalls.size());
+    }
+    EXPECT_THAT(composerCalls, ElementsAre("lay out 1", "picture", "picture", "draw", "render"));
+    EXPECT_THAT(callsAfterEachFrame, ElementsAre(1, 2, 3, 4, 5, 5));
+    EXPECT_EQ(Job().composeStatus, print::ComposeStatus::Composed);
 }
 
 TEST_F(PrintQueue, HandsAJobOverInTheFrameAfterTheOneThatConvertedItsPage) {
