@@ -44,7 +44,9 @@ namespace SkillLevelSelect {
 
 namespace {
 
-constexpr int kPackages[] = {kCoursePackage, 77, 36, 37, 318, 343, 344};
+/// The lane preview's frame is one of the scene's packages.
+constexpr int kLanePreviewFramePackage = 36;
+constexpr int kPackages[] = {kCoursePackage, 77, kLanePreviewFramePackage, 37, 318, 343, 344};
 /// The lane preview draws the play's judgement words, which are not resident.
 constexpr int kLanePreviewPackage[] = {314};
 constexpr QZ2D::Priority kBackgroundPriority = 71;
@@ -105,6 +107,7 @@ bool CSkillLevelSelectScene::OnSceneAttach(const framework::SceneValue&) {
     StartMenuMusic();
     // The catalogue's table is read here, in the frame that may take long, not in the one that sees the load end.
     CollectLevelSets();
+    m_lanePreviewLoaded = false;
     ui::PrepareSkillPanelDraws();
     gamedata::GameData<CRealGeneratorGameData>().PrepareComposer();
     m_runner.Start(this, &CSkillLevelSelectScene::StateFuncIn);
@@ -120,20 +123,36 @@ void CSkillLevelSelectScene::StartMenuMusic() {
 }
 
 void CSkillLevelSelectScene::LoadMain() {
-    if (!GraphicUtility::LoadIfsList(kPackages) || !GraphicUtility::LoadIfsList(kLanePreviewPackage))
+    // The lane preview's first, so that the main thread makes the preview while the others load.
+    const bool previewLoaded =
+        GraphicUtility::LoadIfsList(kLanePreviewPackage) && GraphicUtility::LoadIfs(kLanePreviewFramePackage);
+    m_lanePreviewLoaded = previewLoaded;
+    if (!GraphicUtility::LoadIfsList(kPackages) || !previewLoaded)
         framework::RecordDataError(framework::DataErrorKind::Graphic);
     COptionSelect::CreateTextureCache();
 }
 
+void CSkillLevelSelectScene::OnLoading() {
+    // Building the play's field for the preview takes a frame of its own.
+    if (!m_lanePreview && m_lanePreviewLoaded)
+        m_held.Hold([this] { MakeLanePreview(); });
+}
+
+void CSkillLevelSelectScene::MakeLanePreview() {
+    m_lanePreview = ui::MakeLanePreview({[this] { return IsPreviewAllowed(); }, [this] { return IsPreviewRequested(); },
+                                         [this] { OnPreviewOpened(); }, [this] { OnPreviewClosed(); }});
+}
+
 void CSkillLevelSelectScene::OnLoaded() {
+    m_held.Release();
     CMenuBG2& background = CMenuBG2::GetInstance();
     background.Show(kBackgroundPriority, CMenuBG2::Mode::Common);
     background.HideOnly();
     CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
     overlay.SetupTimer(kCountdownSeconds, gamedata::IsNormalOperation());
 
-    m_lanePreview = ui::MakeLanePreview({[this] { return IsPreviewAllowed(); }, [this] { return IsPreviewRequested(); },
-                                         [this] { OnPreviewOpened(); }, [this] { OnPreviewClosed(); }});
+    if (!m_lanePreview)
+        MakeLanePreview();
     m_optionSelect = std::make_unique<COptionSelect>(m_lanePreview, kOptionMode);
     CtrlSound::StopBank(Sound::Bank::Preview);
     CtrlSound::GetInstance().ResetBeatCount();

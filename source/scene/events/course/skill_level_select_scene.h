@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 #include "framework/pjo_base_scene.h"
 #include "platform/state_machine.h"
+#include "qz2d/layers/held_layers.h"
 #include "qz2d/layers/layer.h"
 #include "scene/events/course/skill_level_courses.h"
 
@@ -42,10 +44,12 @@ private:
     void OnDraw() override;
     bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
+    void OnLoading() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
     void OnSceneDetach(bool releaseLayers) override;
 
+    void MakeLanePreview();
     void CollectLevelSets();
     void DrawLevelDots() const;
     void StartMenuMusic();
@@ -71,6 +75,10 @@ private:
     bool m_previewRequested = false;
     std::uint32_t m_lastBeat = 0;
     std::shared_ptr<ui::ILanePreview> m_lanePreview;
+    /// Set by the load thread once the preview's packages are in.
+    std::atomic<bool> m_lanePreviewLoaded = false;
+    /// The preview's layers, made while the others load, until the frame after the load's end.
+    QZ2D::CHeldLayers m_held;
 };
 
 }  // namespace SkillLevelSelect
