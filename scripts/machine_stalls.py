@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Finds the moments at which the machine ran none of its threads, whatever their priority.
+"""Finds the moments at which a thread above every sound thread could not run.
 
 A thread of its own at a real-time priority, above the game's sound threads and the sound server's, sleeps a
 millisecond at a time and writes down each wake that came late, with when it was and the processor time that the host
-of a virtual machine took meanwhile. A thread at that priority waits for nobody on the machine: a late wake is a stall
-of the whole machine (the host took its processors), and what the game's sound or the server did wrong in it is not
-theirs. Its own process, so that the measuring script's other threads never hold it up.
+of a virtual machine took meanwhile. A thread at that priority waits for no thread of user space: a late wake is a
+stall of its processor, which the host took, or which an ordinary thread held inside a kernel started without
+preemption (`preempt=none`), and what the game's sound or the server did wrong in it is not theirs. Its own process,
+so that the measuring script's other threads never hold it up.
 
     scripts/machine_stalls.py OUT SECONDS       writes "wall time, ms late, host's ticks" lines to OUT
 """
