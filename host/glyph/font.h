@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -62,5 +63,7 @@ using FontFilePtr = std::shared_ptr<FontFile>;
 /// Reads a font file ahead of its use. Null when it is missing or is no font.
 FontFilePtr InstallFont(std::string_view path);
 int CountFaces(const FontFile& file);
+/// The file's lock: while it is held, no glyph of the file is measured or drawn.
+[[nodiscard]] std::unique_lock<std::mutex> LockFont(FontFile& file);
 
 }  // namespace glyph

@@ -62,4 +62,8 @@ int CountFaces(const FontFile& file) {
     return file.FaceCount();
 }
 
+std::unique_lock<std::mutex> LockFont(FontFile& file) {
+    return file.Lock();
+}
+
 }  // namespace glyph

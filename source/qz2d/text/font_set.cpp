@@ -1,6 +1,7 @@
 #include "qz2d/text/font_set.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "host/zel/log.h"
@@ -41,6 +42,7 @@ struct FontSet::Work {
     /// Lays the text out as LayoutText does, from the cache where it can: most texts are drawn unchanged frame
     /// after frame.
     Queued LayoutToDraw(std::string_view text) {
+        AgeLayouts();
         const auto free = queue.FreeRecords();
         const qz2d::LayoutCache::Layout* known = layouts.Find(text, glyphs.GetMetricsVersion());
         if (known && known->records.size() <= free.size()) {
@@ -60,6 +62,20 @@ struct FontSet::Work {
         return {layout, layouts.Store(text, records, layout.bounds, glyphs)};
     }
 
+    /// Under the lock: the queue cleared, and the cache of layouts a frame older, with the frames that ended while
+    /// another thread held the set.
+    void EndFrame() {
+        queue.Clear();
+        AgeLayouts();
+        layouts.EndFrame();
+    }
+
+    /// Under the lock: the cache of layouts as old as the frames that ended without it.
+    void AgeLayouts() {
+        for (int frame = framesEndedUnlocked.exchange(0, std::memory_order_relaxed); frame > 0; --frame)
+            layouts.EndFrame();
+    }
+
     /// Runs the action under the set's lock; a set that is not created gives an empty result.
     template <class Action>
     static auto Use(const std::unique_ptr<Work>& work, Action action) -> decltype(action(*work)) {
@@ -70,6 +86,8 @@ struct FontSet::Work {
     }
 
     std::mutex mutex;
+    /// Frames that ended with nothing queued while another thread held the lock.
+    std::atomic<int> framesEndedUnlocked = 0;
     qz2d::GlyphCache glyphs;
     qz2d::TextQueue queue;
     qz2d::LayoutCache layouts;
@@ -160,10 +178,20 @@ void FontSet::DrawPriority(QZ2D::Priority priority) {
 }
 
 void FontSet::EndFrame() {
-    Work::Use(m_work, [](Work& work) {
-        work.queue.Clear();
-        work.layouts.EndFrame();
-    });
+    if (!m_work)
+        return;
+    // A loading thread may hold the set for a long while, laying out one text after another. A frame that queued
+    // nothing has nothing to clear, and does not wait for it: the cache of layouts counts its end under the next
+    // lock, before any draw looks into it.
+    std::unique_lock lock(m_work->mutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        if (m_work->queue.IsEmpty()) {
+            m_work->framesEndedUnlocked.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
+        lock.lock();
+    }
+    m_work->EndFrame();
 }
 
 gfx::TexturePtr FontSet::GetChipTexture() const {

@@ -84,6 +84,7 @@ void TextQueue::Add(QZ2D::Priority priority, int recordCount, PointF origin, con
         m_hasCommands[priority].store(true, std::memory_order_relaxed);
     }
     m_recordsUsed += recordCount;
+    m_empty.store(false, std::memory_order_relaxed);
 }
 
 void TextQueue::Clear() {
@@ -91,6 +92,7 @@ void TextQueue::Clear() {
     m_commands.clear();
     for (std::atomic<bool>& has : m_hasCommands)
         has.store(false, std::memory_order_relaxed);
+    m_empty.store(true, std::memory_order_relaxed);
 }
 
 void TextQueue::Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool accumulateAlpha) {

@@ -37,6 +37,8 @@ public:
     }
     /// The same, for each priority.
     const QZ2D::LevelFlags& GetCommandPriorities() const { return m_hasCommands; }
+    /// Whether nothing was added since the last Clear. May be asked without the set's lock, as HasCommands.
+    bool IsEmpty() const { return m_empty.load(std::memory_order_relaxed); }
 
 private:
     struct Command {
@@ -57,6 +59,7 @@ private:
     std::size_t m_recordsUsed = 0;
     std::vector<Command> m_commands;
     QZ2D::LevelFlags m_hasCommands{};
+    std::atomic<bool> m_empty = true;
     std::vector<gfx::TexturedVertex> m_vertices;
     std::vector<gfx::TexturedVertex> m_strips;  ///< Of the text being drawn, where it brought none.
 };

@@ -1,8 +1,16 @@
 #include <gmock/gmock.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <future>
 #include <numbers>
+#include <set>
 #include <thread>
 
+#include "host/glyph/face_table.h"
+#include "host/glyph/font.h"
 #include "host/vem/vem.h"
 #include "platform/text/code_page.h"
 #include "platform/worker_pool.h"
@@ -264,6 +272,51 @@ TEST_F(FontSets, ALoadThreadPreloadsOnceWhileFramesAreDrawn) {
     MusicFontUtility::PreloadAllCharacters(titles, titles);
     EXPECT_EQ(m_log.Count("TextureUsage = "), 1);
     EXPECT_FALSE(MusicFontUtility::GetFont().LayoutText("[f:10][ol:6][olc:0][sz:65]Tide").newGlyphs);
+}
+
+/// Whether the thread sleeps in the kernel, as it does on a lock that another holds.
+bool IsAsleep(pid_t thread) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t nameEnd = line.rfind(')');
+    return nameEnd != std::string::npos && line.size() > nameEnd + 2 && line[nameEnd + 2] == 'S';
+}
+
+// A loading thread held inside a layout, under the set's lock, by the face's file locked here: a frame that queued
+// nothing ends without it, and the set draws as before once it is let go.
+TEST_F(FontSets, AFrameThatQueuedNothingEndsWithoutWaitingForALoadThreadInsideALayout) {
+    FontSet& set = Blocks();
+    const auto table = glyph::FaceTable::Get();
+    ASSERT_TRUE(table);
+    std::set<glyph::FontFilePtr> files;
+    for (const glyph::FaceSource* source : {&table->standard, &table->fixedPitch, &table->fallback})
+        files.insert(glyph::InstallFont(source->path));
+    for (const auto& [name, source] : table->faces)
+        files.insert(glyph::InstallFont(source.path));
+    files.erase(nullptr);
+    std::vector<std::unique_lock<std::mutex>> locks;
+    for (const glyph::FontFilePtr& file : files)
+        locks.push_back(glyph::LockFont(*file));
+
+    std::atomic<pid_t> loaderThread = 0;
+    std::jthread loader([&] {
+        loaderThread = static_cast<pid_t>(syscall(SYS_gettid));
+        set.LayoutText("Lantern");
+    });
+    while (loaderThread == 0 || !IsAsleep(loaderThread))
+        std::this_thread::yield();
+    auto ended = std::async(std::launch::async, [&] { set.EndFrame(); });
+    constexpr auto kLongerThanAnyFrame = std::chrono::seconds(10);
+    const bool endedWhileHeld = ended.wait_for(kLongerThanAnyFrame) == std::future_status::ready;
+    locks.clear();
+    loader.join();
+    ended.wait();
+    EXPECT_TRUE(endedWhileHeld);
+
+    set.DrawText(0, 0, 0, "#");
+    EXPECT_EQ(Ink(Frame()), (gfx::Rect{0, 1, 10, 17}));
+    EXPECT_TRUE(Ink(Frame()).IsEmpty());
 }
 
 TEST_F(FontSets, APreloadOnTheBackgroundWorkerIsDoneBeforeTheSetIsHandedOut) {
