@@ -50,6 +50,9 @@ protected:
         zel::SetEnvString("/env/profile/soft_id_code", std::string("QXR:") + letter + ":F:A:2026010100");
     }
 
+    /// Leaves the stepped clock, so that the other threads run while the test's own waits.
+    void UseRealClock() { m_clock.reset(); }
+
     /// Sets the platform's clock, forwards or back.
     void SetTime(std::int64_t seconds) {
         m_clock.reset();

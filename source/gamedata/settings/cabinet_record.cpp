@@ -1,6 +1,7 @@
 #include "gamedata/settings/cabinet_record.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -70,8 +71,18 @@ void Forget(std::string_view name) {
         saves.known.erase(found);
 }
 
-/// Waits for the queued saves, so that a save made here lands after them.
-void WaitForQueuedSaves() {
+/// Runs the save on the save thread after those queued before it, starting the thread where it is not running.
+void PostSave(std::function<void()> save) {
+    Saves& saves = GetSaves();
+    const std::scoped_lock lock(saves.mutex);
+    if (!saves.thread)
+        saves.thread = std::make_unique<SaveThread>();
+    saves.thread->Post(std::move(save));
+}
+
+}  // namespace
+
+void WaitForCabinetRecordSaves() {
     Saves& saves = GetSaves();
     std::unique_lock lock(saves.mutex);
     if (SaveThread* thread = saves.thread.get()) {
@@ -80,10 +91,8 @@ void WaitForQueuedSaves() {
     }
 }
 
-}  // namespace
-
 bool SaveCabinetRecord(std::string_view name, std::span<const std::uint8_t> data) {
-    WaitForQueuedSaves();
+    WaitForCabinetRecordSaves();
     const std::string content = Encode(name, data);
     if (content.empty() || !zel::WriteFile(FilePath(name), content)) {
         Forget(name);
@@ -102,16 +111,16 @@ void QueueCabinetRecord(std::string_view name, std::span<const std::uint8_t> dat
         return;
     }
     Remember(name, data);
-    Saves& saves = GetSaves();
-    const std::scoped_lock lock(saves.mutex);
-    if (!saves.thread)
-        saves.thread = std::make_unique<SaveThread>();
-    saves.thread->Post([name = std::string(name), content = std::move(content)] {
+    PostSave([name = std::string(name), content = std::move(content)] {
         if (zel::WriteFile(FilePath(name), content))
             return;
         Forget(name);
         zel_log_warning(kCategory, "%s could not be saved; the next save writes it again", FilePath(name).c_str());
     });
+}
+
+void QueueStorageFile(std::string_view path, std::string content) {
+    PostSave([path = std::string(path), content = std::move(content)] { zel::WriteFile(path, content); });
 }
 
 void FinishCabinetRecordSaves() {
@@ -130,7 +139,7 @@ bool LoadCabinetRecord(std::string_view name, std::span<std::uint8_t> data) {
 
 std::size_t LoadCabinetRecord(std::string_view name, std::span<std::uint8_t> data,
                               std::initializer_list<std::size_t> sizes) {
-    WaitForQueuedSaves();
+    WaitForCabinetRecordSaves();
     const std::string path = FilePath(name);
     if (!FileExists(path))
         return 0;

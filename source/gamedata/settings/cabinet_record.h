@@ -15,6 +15,11 @@ bool SaveCabinetRecord(std::string_view name, std::span<const std::uint8_t> data
 /// when the file is known to hold these bytes already. A save that fails is logged as a warning, and the next one
 /// writes the file whatever it holds; one that lands logs "saved <path>, crc32 <checksum>".
 void QueueCabinetRecord(std::string_view name, std::span<const std::uint8_t> data);
+/// Replaces another file of the storage, whole, on the same save thread: after the saves queued before it and before
+/// those queued or made after it. A write that fails leaves the old file.
+void QueueStorageFile(std::string_view path, std::string content);
+/// Waits until every queued save has been written or has failed, so that a read sees what they wrote.
+void WaitForCabinetRecordSaves();
 /// Writes every queued save, ends the save thread and forgets what the files hold: at shutdown, before the storage
 /// goes, and whenever the files may have been changed by other means.
 void FinishCabinetRecordSaves();

@@ -1,7 +1,9 @@
 #include "gamedata/settings/last_boot_record.h"
 
 #include <optional>
+#include <utility>
 
+#include "gamedata/settings/cabinet_record.h"
 #include "host/zel/log.h"
 #include "platform/files.h"
 #include "platform/property.h"
@@ -15,8 +17,12 @@ constexpr std::string_view kCodeNode = "lastboot/soft_id_code";
 constexpr std::size_t kMaxCodeBytes = 23;
 
 std::optional<LastBootRecord> g_lastBoot;
+/// Whether a record was handed to the save thread since the file was last read.
+bool g_recordQueued = false;
 
 LastBootRecord ReadLastBootRecord() {
+    if (std::exchange(g_recordQueued, false))
+        WaitForCabinetRecordSaves();  // A record saved since the last read is read as it was written.
     if (!FileExists(kLastBootPath))
         return {.soft_id_code = "NOEXIST"};
     const auto tree = CZelProperty::Load(kLastBootPath);
@@ -42,7 +48,9 @@ void SaveLastBootRecord() {
         return;
     const auto tree = CZelProperty::Create();
     tree.Put(kVersionNode, LastBootRecord::kCurrentVersion).Put(kCodeNode, code.substr(0, kMaxCodeBytes));
-    tree.Save(kLastBootPath);
+    // Written and synced on the settings' save thread, after the settings that the boot saved before it.
+    QueueStorageFile(kLastBootPath, tree.ToXml());
+    g_recordQueued = true;
 }
 
 namespace gamedata {

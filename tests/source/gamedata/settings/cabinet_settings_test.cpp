@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_record.h"
@@ -42,10 +47,14 @@ protected:
     }
 
     void SetLastBoot(int version, const std::string& code = "QXR:A:F:A:2020010100") const {
+        WaitForCabinetRecordSaves();
         sandbox.Put("/dev/nvram/qm_lb.xml", Xml("lastboot", {{"major_version", version}, {"soft_id_code", code}}));
     }
 
-    static int StoredVersion() { return CZelProperty::Load("/dev/nvram/qm_lb.xml").Get("lastboot/major_version"); }
+    static int StoredVersion() {
+        WaitForCabinetRecordSaves();
+        return CZelProperty::Load("/dev/nvram/qm_lb.xml").Get("lastboot/major_version");
+    }
 
     static void BootWithBookkeeping() {
         Boot();
@@ -68,6 +77,38 @@ TEST_F(CabinetSettings, FirstBootTakesTheDefaultsAndWritesItsFiles) {
 
     gamedata::DestroyGameDataRegistry();
     EXPECT_EQ(Stored("book").size() * 4, 6224u);
+}
+
+// The boot's record waits behind a settings save that the save thread is held in (its partial file is a pipe that
+// nobody reads yet): the record is written after it, not by the caller, and the next boot reads it. On the real
+// clock, where the save thread truly runs while the test waits.
+TEST_F(CabinetSettings, TheBootRecordIsWrittenOnTheSaveThreadAfterTheSavesBeforeItAndOutlastsTheBoot) {
+    UseRealClock();
+    ASSERT_EQ(GetLastBootRecord().soft_id_code, "NOEXIST");
+    const std::string held = sandbox.HostPath("/dev/nvram/rb_held.xml").string() + ".partial~";
+    ASSERT_EQ(mkfifo(held.c_str(), S_IRUSR | S_IWUSR), 0);
+    QueueCabinetRecord("held", std::vector<std::uint8_t>(4, 1));
+    SetRegion('K');
+    auto saved = std::async(std::launch::async, SaveLastBootRecord);
+    constexpr auto kLongerThanAnyWrite = std::chrono::seconds(10);
+    const bool savedWhileHeld = saved.wait_for(kLongerThanAnyWrite) == std::future_status::ready;
+    const bool writtenWhileHeld =
+        CZelProperty::Load("/dev/nvram/qm_lb.xml").GetText("lastboot/soft_id_code") == "QXR:K:F:A:2026010100";
+
+    const int pipe = open(held.c_str(), O_RDONLY);
+    char drained[64];
+    while (read(pipe, drained, sizeof drained) > 0) {
+    }
+    close(pipe);
+    saved.wait();
+    EXPECT_TRUE(savedWhileHeld);
+    EXPECT_FALSE(writtenWhileHeld);
+    EXPECT_EQ(StoredVersion(), 5);
+    EXPECT_EQ(GetLastBootRecord().soft_id_code, "NOEXIST");
+
+    Boot();
+    EXPECT_EQ(GetLastBootRecord().major_version, 5);
+    EXPECT_EQ(GetLastBootRecord().soft_id_code, "QXR:K:F:A:2026010100");
 }
 
 TEST_F(CabinetSettings, BackupInitialisationWritesTheFactoryBytes) {
