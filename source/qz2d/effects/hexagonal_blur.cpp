@@ -141,7 +141,8 @@ void HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<const g
     gfx::RenderState& state = m_device.State() = {};
     state.samplers[0] = state.samplers[1] = kSampler;
     state.pixelConstants[Graphics::kEffectRegister] = Reach(source->Width(), source->Height());
-    const int across = Margin(m_strengthX), down = Margin(m_strengthY);
+    const int across = Margin(m_strengthX, source->Width(), m_result->Width());
+    const int down = Margin(m_strengthY, source->Height(), m_result->Height());
     for (const gfx::Rect& part : parts) {
         const gfx::Rect blurred = gfx::Intersection(part, m_result->Bounds());
         if (blurred.IsEmpty())
@@ -158,9 +159,11 @@ void HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<const g
     }
 }
 
-int HexagonalBlurEffect::Margin(float strength) {
-    // A pass reads its source at most this far in the source's texels, which are no larger than the result's.
-    return static_cast<int>(std::ceil(kFarthestTap * std::abs(strength))) + kTapFootprint;
+int HexagonalBlurEffect::Margin(float strength, int sourceSize, int size) {
+    // Both passes reach as far in texture coordinates, the first pass's source's texels times the strength; the
+    // second reads textures of the result's size.
+    const float texels = kFarthestTap * std::abs(strength) * static_cast<float>(size) / static_cast<float>(sourceSize);
+    return static_cast<int>(std::ceil(texels)) + kTapFootprint;
 }
 
 std::vector<gfx::Rect> HexagonalBlurEffect::PartsRead(std::span<const gfx::Rect> parts, int sourceWidth,
@@ -169,7 +172,8 @@ std::vector<gfx::Rect> HexagonalBlurEffect::PartsRead(std::span<const gfx::Rect>
     if (!m_result)
         return read;
     // Two passes, each reaching as far.
-    const int across = 2 * Margin(m_strengthX), down = 2 * Margin(m_strengthY);
+    const int across = 2 * Margin(m_strengthX, sourceWidth, m_result->Width());
+    const int down = 2 * Margin(m_strengthY, sourceHeight, m_result->Height());
     for (const gfx::Rect& part : parts)
         read.push_back(
             Scaled(Widened(part, across, down, m_result->Bounds()), m_result->Bounds(), sourceWidth, sourceHeight));

@@ -43,8 +43,9 @@ public:
 private:
     /// The pass's reach in texture coordinates, for a source of this size.
     gfx::Vec4 Reach(int width, int height) const;
-    /// How many of its texels beyond a pixel a pass may read, at that strength.
-    static int Margin(float strength);
+    /// How many of the result's texels beyond a pixel a pass may read, at that strength, from a source `sourceSize`
+    /// texels across where the result has `size`: the taps' reach is counted in the source's texels.
+    static int Margin(float strength, int sourceSize, int size);
 
     gfx::Device& m_device;
     float m_strengthX = 1;

@@ -211,10 +211,12 @@ gfx::ScissorState Pseudo3dEngine::OwnScissor() const {
 
 gfx::ScissorState Pseudo3dEngine::ScissorFor(const QuadStyle& style) const {
     const gfx::ScissorState own = OwnScissor();
-    if (style.effect == QuadEffect::Glow || m_shownRows >= kFieldScreen.height)
+    if (m_shownRows >= kFieldScreen.height)
         return own;
-    const gfx::Rect shown{0, 0, kFieldScreen.width, m_shownRows};
-    return {true, own.enabled ? gfx::Intersection(own.rect, shown) : shown};
+    // A glowing quad's glow spreads into the rows that are shown from as far as it reaches under the cover.
+    const int reach = style.effect == QuadEffect::Glow ? kGlowReach : 0;
+    const gfx::Rect drawn{0, 0, kFieldScreen.width, std::min(m_shownRows + reach, kFieldScreen.height)};
+    return {true, own.enabled ? gfx::Intersection(own.rect, drawn) : drawn};
 }
 
 void Pseudo3dEngine::PrepareDevice() {
@@ -388,6 +390,10 @@ void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
         {ink.left - kGlowReach, ink.top - kGlowReach, ink.right + kGlowReach, ink.bottom + kGlowReach}, kWholeField);
     if (const gfx::ScissorState own = OwnScissor(); own.enabled)
         reached = gfx::Intersection(reached, own.rect);
+    // Nor is the glow laid where the cover hides it.
+    reached = gfx::Intersection(reached, {0, 0, kFieldScreen.width, m_shownRows});
+    if (reached.IsEmpty())
+        return;
     // What glows is mostly a small part of the field: what the glow does not reach is not blurred.
     m_glow->ApplyWithin(m_effectTarget, reached);
     state.scissor = {true, reached};

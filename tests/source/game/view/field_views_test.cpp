@@ -4,7 +4,9 @@
 #include "game/core/events/chart_events.h"
 #include "game/core/events/play_events.h"
 #include "game/core/input/game_input.h"
+#include "game/view/field/screen_cover.h"
 #include "game/view/pseudo3d/engine.h"
+#include "host/gfx/storage.h"
 #include "host/zel/missing.h"
 #include "tests/support/field_stage.h"
 #include "tests/support/manual_draw_timer.h"
@@ -128,6 +130,35 @@ TEST_F(FieldViews, TheGlowStaysWithinTheFieldsScissor) {
     const gfx::Image cut = Shot(held);
     EXPECT_GT(Green(cut.At(534, 980)), Green(kBackground) + 10);
     EXPECT_EQ(cut.At(534, 1000), kBackground);
+}
+
+TEST_F(FieldViews, NoGlowIsLaidWhereTheCoverHidesIt) {
+    // The cover's panel is drawn here under the field, so that what the field lays over it shows. It reaches past
+    // the screen's sides and foot, as what a smooth filter reads at its edges is not opaque.
+    constexpr gfx::Color kPanel = 0xFF202020;
+    constexpr int kPanelTop = 990, kPast = 16;
+    using namespace vem::format;
+    test::TestPackage package;
+    Placement panel;
+    panel.content = Content::Image;
+    panel.index = package.AddImage("", gfx::Image(1080 + 2 * kPast, 1920 - kPanelTop + kPast, kPanel)).index;
+    panel.pose[Channel::X] = -kPast;
+    panel.pose[Channel::Y] = kPanelTop;
+    const QZ2D::LayerPtr layer(Show({test::Named("panel", panel)}, package));
+    const auto cover = std::make_shared<ScreenCover>();
+    cover->Follow(test::FindShownClip("shown", "panel").Id());
+    ASSERT_LE(cover->HiddenFrom(1080, 1920), 1000);
+    // The cover counts only where the field is drawn onto the screen.
+    m_target->GetStorage().history.isScreen = true;
+
+    const Event::DrawLongNote held{.lane = kLaneBtB, .headZ = 0, .tailZ = 0.5f, .started = true, .held = true};
+    Send(Event::HeldNoteEffect{true});
+    const gfx::Image uncovered = Shot(held);
+    scene->GetEngine()->SetCover(cover);
+    const gfx::Image covered = Shot(held);
+    EXPECT_GT(Green(uncovered.At(534, 1000)), Green(kPanel) + 10) << "the glow reaches below the note";
+    EXPECT_EQ(covered.At(534, 1000), kPanel);
+    EXPECT_EQ(covered.At(534, 980), uncovered.At(534, 980)) << "the glow that is shown spreads as far";
 }
 
 TEST_F(FieldViews, ALaserEndsWithTheLane) {

@@ -222,25 +222,33 @@ TEST_F(PostEffects, AGlowBlurredWithinWhatItShowsLaysTheWholeGlowThere) {
         glow.Draw({});
         return m_device->ReadBack(target);
     };
-    const auto whole = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSourceSize, kSourceSize, kStages);
-    whole->Apply(source);
-    const gfx::Image expected = laid(*whole);
+    // The taps of a stronger blur reach farther.
+    for (const float strength : {1.0f, 6.0f}) {
+        const auto make = [&] {
+            auto glow = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSourceSize, kSourceSize, kStages);
+            glow->SetParameter("BlurStrength", strength);
+            return glow;
+        };
+        const auto whole = make();
+        whole->Apply(source);
+        const gfx::Image expected = laid(*whole);
 
-    // Blurred from another picture first, the glow keeps that picture's blur where it was not asked for.
-    const auto within = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSourceSize, kSourceSize, kStages);
-    const gfx::TexturePtr before = gfx::Texture::FromImage(gfx::Image(kSourceSize, kSourceSize, 0x80FFFFFF));
-    within->Apply(before);
-    const gfx::Color far = m_device->ReadBack(within->GetTexture()).At(2, 28);
-    within->ApplyWithin(source, kShown);
-    const gfx::Image blurred = laid(*within);
-    int differing = 0;
-    for (int y = kShown.top; y < kShown.bottom; ++y)
-        for (int x = kShown.left; x < kShown.right; ++x)
-            differing += blurred.At(x, y) != expected.At(x, y);
-    EXPECT_EQ(differing, 0);
-    EXPECT_NE(expected.At(kShown.left, kShown.top), gfx::kBlack);
-    EXPECT_EQ(m_device->ReadBack(within->GetTexture()).At(2, 28), far);
-    EXPECT_NE(m_device->ReadBack(whole->GetTexture()).At(2, 28), far);
+        // Blurred from another picture first, the glow keeps that picture's blur where it was not asked for.
+        const auto within = make();
+        const gfx::TexturePtr before = gfx::Texture::FromImage(gfx::Image(kSourceSize, kSourceSize, 0x80FFFFFF));
+        within->Apply(before);
+        const gfx::Color far = m_device->ReadBack(within->GetTexture()).At(2, 28);
+        within->ApplyWithin(source, kShown);
+        const gfx::Image blurred = laid(*within);
+        int differing = 0;
+        for (int y = kShown.top; y < kShown.bottom; ++y)
+            for (int x = kShown.left; x < kShown.right; ++x)
+                differing += blurred.At(x, y) != expected.At(x, y);
+        EXPECT_EQ(differing, 0) << strength;
+        EXPECT_NE(expected.At(kShown.left, kShown.top), gfx::kBlack) << strength;
+        EXPECT_EQ(m_device->ReadBack(within->GetTexture()).At(2, 28), far) << strength;
+        EXPECT_NE(m_device->ReadBack(whole->GetTexture()).At(2, 28), far) << strength;
+    }
 }
 
 TEST_F(PostEffects, TheGlowWorksOnlyWithAStrength) {
