@@ -12,6 +12,7 @@
 #include "framework/display_settings.h"
 #include "game/world/match/matching_sequence.h"
 #include "host/gfx/capture.h"
+#include "qz2d/render/render_stats.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -86,6 +87,7 @@ void SceneFrameRasterised(benchmark::State& state, display::Cabinet cabinet, fra
     bench::RasterisedFrames frames;
     std::vector<double> samples;
     samples.reserve(static_cast<std::size_t>(state.max_iterations));
+    double drawCalls = 0, pixels = 0;
     game.Run([&](CApp& app) {
         if (!test::RunUntilScene(app, framework::SceneId::MainFlow))
             return state.SkipWithError("the game does not boot");
@@ -95,9 +97,15 @@ void SceneFrameRasterised(benchmark::State& state, display::Cabinet cabinet, fra
             const double seconds = frames.Time([&] { app.RunFrame(); });
             state.SetIterationTime(seconds);
             samples.push_back(seconds);
+            const CRenderStats::Record drawn = qz2d::GetRenderStats().Previous();
+            drawCalls += drawn.drawCalls;
+            pixels += static_cast<double>(drawn.area);
         }
         gfx::SetScreenDrawing(false);
     });
+    // What the 2D engine drew on both screens, a frame: the driver's report gives the same by scene.
+    state.counters["draw_calls"] = drawCalls / static_cast<double>(samples.size());
+    state.counters["pixels_million"] = pixels / static_cast<double>(samples.size()) / 1e6;
     bench::ReportPercentiles(state, std::move(samples));
     frames.Report(state);
 }
