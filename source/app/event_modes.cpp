@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/station_functions.h"
+#include "game/world/game_preview.h"
 #include "scene/card_entry/my_room/my_room_functions.h"
 #include "scene/events/adventure/map_select.h"
 #include "scene/events/walk/adventure_walk.h"
@@ -73,9 +74,11 @@ private:
 namespace app {
 
 void InstallEventModes() {
-    ui::SetLanePreviewFactory([](ui::ILanePreview::Callbacks callbacks) {
-        return std::make_shared<MusicSelectComponent::CMusicSelectLanePreview>(std::move(callbacks));
-    });
+    ui::SetLanePreviewFactory(
+        [](ui::ILanePreview::Callbacks callbacks) {
+            return std::make_shared<MusicSelectComponent::CMusicSelectLanePreview>(std::move(callbacks));
+        },
+        Game::GamePreview::PrepareTargets);
     scene::SetTotalResultAdventureFactory(
         [](PawletAdventureResultPopUp& popUp) { return std::make_unique<AdventureWalk>(popUp); });
     scene::SetAdventureMapPackageList(PawletAdventure::TotalResult::GetMapPackageList);

@@ -11,10 +11,21 @@ LanePreviewFactory& Factory() {
     return factory;
 }
 
+std::function<void()>& Preparer() {
+    static std::function<void()> prepare;
+    return prepare;
+}
+
 }  // namespace
 
-void SetLanePreviewFactory(LanePreviewFactory factory) {
+void SetLanePreviewFactory(LanePreviewFactory factory, std::function<void()> prepare) {
     Factory() = std::move(factory);
+    Preparer() = std::move(prepare);
+}
+
+void PrepareLanePreview() {
+    if (Preparer())
+        Preparer()();
 }
 
 std::shared_ptr<ILanePreview> MakeLanePreview(ILanePreview::Callbacks callbacks) {

@@ -24,9 +24,13 @@ public:
 
 using LanePreviewFactory = std::function<std::shared_ptr<ILanePreview>(ILanePreview::Callbacks)>;
 
-/// The application gives the screens that are not music select its preview.
-void SetLanePreviewFactory(LanePreviewFactory factory);
+/// The application gives the screens that are not music select its preview, and what gives the next preview's
+/// textures their storage ahead.
+void SetLanePreviewFactory(LanePreviewFactory factory, std::function<void()> prepare);
 /// Null while no factory is set.
 std::shared_ptr<ILanePreview> MakeLanePreview(ILanePreview::Callbacks callbacks);
+/// Gives the next preview's textures their storage now, in a frame that may take its time, and not in the frame that
+/// makes it; nothing while no factory is set.
+void PrepareLanePreview();
 
 }  // namespace ui

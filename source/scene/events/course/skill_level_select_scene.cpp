@@ -108,6 +108,8 @@ bool CSkillLevelSelectScene::OnSceneAttach(const framework::SceneValue&) {
     // The catalogue's table is read here, in the frame that may take long, not in the one that sees the load end.
     CollectLevelSets();
     m_lanePreviewLoaded = false;
+    // The lane preview is made in a later frame, which would otherwise make its targets' storage.
+    ui::PrepareLanePreview();
     ui::PrepareSkillPanelDraws();
     gamedata::GameData<CRealGeneratorGameData>().PrepareComposer();
     m_runner.Start(this, &CSkillLevelSelectScene::StateFuncIn);
