@@ -6,8 +6,9 @@
 /// What the test driver asks of the graphics, from the device's thread.
 namespace gfx {
 
-/// While this is off, nothing is rasterised for the two screens, nor for targets that have been
-/// redrawn in every frame for a while; pictures that are composed once still are. Switch it on for
+/// While this is off, nothing is rasterised for the two screens, nor for targets that are drawn
+/// afresh in every frame (marked so, or seen to be redrawn in every frame for a while); pictures
+/// that are composed once still are. Switch it on for
 /// a whole frame before taking a shot. It may be set before a device exists.
 void SetScreenDrawing(bool enabled);
 bool IsScreenDrawing();

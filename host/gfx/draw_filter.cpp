@@ -13,6 +13,10 @@ constexpr int kFramesToCountAsTransient = 30;
 
 std::atomic<bool> g_screenDrawing = true;
 
+bool IsDrawnEachFrame(const RedrawHistory& history) {
+    return history.isDrawnEachFrame && !history.wasReadBack;
+}
+
 }  // namespace
 
 void SetScreenDrawing(bool enabled) {
@@ -35,12 +39,13 @@ bool DrawFilter::Skips(const Surface& target) const {
     const bool isTransient = history.framesInARow == kFramesToCountAsTransient && !history.wasReadBack;
     if (history.isUnseen && !history.wasReadBack)
         return true;
-    return !g_screenDrawing && (history.isScreen || isTransient);
+    return !g_screenDrawing && (history.isScreen || isTransient || IsDrawnEachFrame(history));
 }
 
 bool DrawFilter::SkipsAlways(const Surface& target) const {
     const RedrawHistory& history = target.texture->GetStorage().history;
-    return (history.isUnseen && !history.wasReadBack) || (!g_screenDrawing && history.isScreen);
+    return (history.isUnseen && !history.wasReadBack) ||
+           (!g_screenDrawing && (history.isScreen || IsDrawnEachFrame(history)));
 }
 
 }  // namespace gfx

@@ -7,9 +7,9 @@
 namespace gfx {
 
 /// Decides what is left out while screen drawing is off: the screens, and targets that only live
-/// for a frame. Nobody says which those are, so a target counts as one once it has been redrawn in
-/// every frame for a while, unless the game reads it back. A target marked as unseen is left out
-/// at all times until it is read back.
+/// for a frame. Those that the game marks so count as one from the start; any other counts as one
+/// once it has been redrawn in every frame for a while. Either, once the game reads it back, no
+/// longer does. A target marked as unseen is left out at all times until it is read back.
 class DrawFilter {
 public:
     /// Notes that the surface is drawn into in this frame. True when that can be left out, and for

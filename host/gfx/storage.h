@@ -18,6 +18,7 @@ struct RedrawHistory {
     int framesInARow = 0;
     bool isScreen = false;
     bool isUnseen = false;
+    bool isDrawnEachFrame = false;
     bool wasReadBack = false;
 };
 

@@ -134,6 +134,10 @@ void Texture::MarkUnseen(bool unseen) {
     m_storage->history.isUnseen = unseen;
 }
 
+void Texture::MarkDrawnEachFrame() {
+    m_storage->history.isDrawnEachFrame = true;
+}
+
 std::uint64_t Texture::WriteCount() const {
     return m_storage->writes;
 }

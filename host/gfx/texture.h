@@ -98,6 +98,10 @@ public:
     /// Marks a render target that nothing shows: what is drawn into it is left out, until it is
     /// first read back. A screen that rests for a frame is marked so for that frame.
     void MarkUnseen(bool unseen = true);
+    /// Marks a render target that is drawn afresh in every frame that shows it, and shown only on the screens:
+    /// while the screens are not drawn, what is drawn into it is left out from its first frame on, as it is for a
+    /// target seen to be drawn in every frame for a while, until it is first read back.
+    void MarkDrawnEachFrame();
     /// Whether a screen shows this render target. A screen drops the alpha of what it shows.
     bool IsShownOnScreen() const;
     /// Whether the device's thread has taken the texture for its own, making its object or taking the loader's: what

@@ -41,6 +41,13 @@ bool CRenderTargetTexture::Create(int width, int height) {
     return true;
 }
 
+void CRenderTargetTexture::MarkDrawnEachFrame() const {
+    for (const gfx::TexturePtr& texture : {m_texture, m_drawn}) {
+        if (texture)
+            texture->MarkDrawnEachFrame();
+    }
+}
+
 void CRenderTargetTexture::Release() {
     End();
     m_texture = nullptr;

@@ -27,6 +27,9 @@ public:
     bool Create(int width, int height);
     void Release();
     const gfx::TexturePtr& GetTexture() const { return m_texture; }
+    /// For a picture that is drawn afresh in every frame that shows it, and shown only on the screens: while they are
+    /// not drawn, neither is it (`gfx::Texture::MarkDrawnEachFrame`). Until the next `Create`.
+    void MarkDrawnEachFrame() const;
 
     /// There is no stencil meanwhile, so a mask cuts only to its bounding rectangle. Main thread only.
     void Begin();

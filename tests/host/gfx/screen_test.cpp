@@ -184,6 +184,27 @@ TEST_F(Screens, AnUnseenTargetIsDrawnOnlyOnceItIsReadBack) {
     EXPECT_EQ(m_device->ReadBack(unseen).At(0, 0), 0xFF444444);
 }
 
+TEST_F(Screens, ATargetMarkedAsDrawnEachFrameIsLeftOutFromItsFirstFrameUntilItIsReadBack) {
+    const TexturePtr marked = Texture::CreateRenderTarget(2, 2);
+    marked->MarkDrawnEachFrame();
+    m_device->ColorFill(marked, std::nullopt, 0xFF111111);
+    SetScreenDrawing(false);
+    m_device->ColorFill(marked, std::nullopt, 0xFF222222);
+    m_device->SetDepthStencil(nullptr);
+    m_device->SetRenderTarget(0, marked);
+    EXPECT_TRUE(m_device->DropsDraws());
+    DrawRect(kWhole, 0xFF333333);
+    SetScreenDrawing(true);
+    EXPECT_FALSE(m_device->DropsDraws());
+    EXPECT_EQ(m_device->ReadBack(marked).At(0, 0), 0xFF111111);
+
+    // Read back once, it is drawn like any other.
+    SetScreenDrawing(false);
+    EXPECT_FALSE(m_device->DropsDraws());
+    DrawRect(kWhole, 0xFF444444);
+    EXPECT_EQ(m_device->ReadBack(marked).At(0, 0), 0xFF444444);
+}
+
 TEST_F(Screens, ATextureThatOnlyItsLastDrawHeldGoesWithTheFrame) {
     const int countBefore = TextureCountInUse();
     const TexturePtr kept = Texture::FromImage(test::PatternImage(kSize, kSize));

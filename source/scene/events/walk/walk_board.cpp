@@ -159,6 +159,8 @@ bool PawAdvBackground::StartOffscreen(QZ2D::CMovieClip& clip, const QZ2D::CFileD
         m_offscreen.reset();
         return false;
     }
+    // Drawn in every frame that updates the board.
+    m_target.MarkDrawnEachFrame();
     m_offscreen->SetPlayRate(1.0f);
     m_offscreen->SetVisible(false);
     m_texture = MakeVemTextureEx(m_target.GetTexture());
