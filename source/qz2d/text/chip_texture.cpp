@@ -5,6 +5,7 @@
 
 #include "host/gfx/image.h"
 #include "host/gfx/image/codecs.h"
+#include "host/gfx/rects.h"
 #include "host/gfx/texture.h"
 
 namespace {
@@ -15,41 +16,45 @@ constexpr gfx::Color kClearWhite = 0x00FFFFFF;
 constexpr int kFirstRows = 64;
 constexpr int kAlphaShift = 24;
 
-gfx::TexturePtr CreateTexture(int width, int height) {
-    return gfx::Texture::Create({.width = width, .height = height});
-}
-
 }  // namespace
 
 namespace qz2d {
 
 ChipTexture::ChipTexture(int width, int height) : m_width(width), m_height(height) {
-    if (gfx::IsImageSize(width, height))
-        Grow(std::min(height, kFirstRows));
+    if (!gfx::IsImageSize(width, height))
+        return;
+    m_rows = std::min(height, kFirstRows);
+    m_alpha.resize(static_cast<std::size_t>(m_width) * m_rows);
 }
 
-void ChipTexture::Grow(int rows) {
-    // Heights of powers of two keep the texture coordinates of a chip the same, in the rasteriser's arithmetic too,
-    // as in a texture of the whole height.
-    const int height = std::min(static_cast<int>(std::bit_ceil(static_cast<unsigned>(rows))), m_height);
-    gfx::TexturePtr texture = CreateTexture(m_width, height);
-    if (!texture)
-        return;
-    if (!m_alpha.empty()) {
-        gfx::Image held(m_width, m_texture->Height());
-        std::ranges::transform(m_alpha, held.pixels.begin(), [](const std::optional<std::uint8_t>& alpha) {
-            return alpha ? kClearWhite | gfx::Color{*alpha} << kAlphaShift : gfx::Color{0};
-        });
-        texture->Write(m_texture->Bounds(), std::as_bytes(std::span(held.pixels)));
+const gfx::TexturePtr& ChipTexture::Fetch() {
+    if (!IsUsable())
+        return m_texture;
+    if (!m_texture || m_texture->Height() != m_rows) {
+        gfx::TexturePtr taller = gfx::Texture::Create({.width = m_width, .height = m_rows});
+        if (!taller)
+            return m_texture;
+        m_texture = std::move(taller);
+        m_unsent = {0, 0, m_width, m_writtenRows};
     }
-    m_alpha.resize(static_cast<std::size_t>(m_width) * height);
-    m_texture = std::move(texture);
+    if (m_unsent.IsEmpty())
+        return m_texture;
+    gfx::Image texels(m_unsent.Width(), m_unsent.Height());
+    for (int y = 0; y < texels.height; ++y) {
+        const auto row = m_alpha.begin() + static_cast<std::ptrdiff_t>(m_unsent.top + y) * m_width + m_unsent.left;
+        std::transform(row, row + texels.width, texels.pixels.begin() + static_cast<std::ptrdiff_t>(y) * texels.width,
+                       [](const std::optional<std::uint8_t>& alpha) {
+                           return alpha ? kClearWhite | gfx::Color{*alpha} << kAlphaShift : gfx::Color{0};
+                       });
+    }
+    m_texture->Write(std::exchange(m_unsent, {}), std::as_bytes(std::span(texels.pixels)));
+    return m_texture;
 }
 
 std::optional<gfx::Rect> ChipTexture::Add(int width, int height, int pitch, std::span<const std::uint8_t> alpha) {
     const int outerWidth = width + 2 * kBorder;
     const int outerHeight = height + 2 * kBorder;
-    if (!m_texture || outerWidth > m_width)
+    if (!IsUsable() || outerWidth > m_width)
         return std::nullopt;
     if (m_x + outerWidth > m_width) {
         m_x = 0;
@@ -58,22 +63,24 @@ std::optional<gfx::Rect> ChipTexture::Add(int width, int height, int pitch, std:
     }
     if (m_y + outerHeight > m_height)
         return std::nullopt;
-    if (m_y + outerHeight > m_texture->Height())
-        Grow(m_y + outerHeight);
-    if (m_y + outerHeight > m_texture->Height())
-        return std::nullopt;
+    if (m_y + outerHeight > m_rows) {
+        // Heights of powers of two keep the texture coordinates of a chip the same, in the rasteriser's arithmetic
+        // too, as in a texture of the whole height.
+        m_rows = std::min(static_cast<int>(std::bit_ceil(static_cast<unsigned>(m_y + outerHeight))), m_height);
+        m_alpha.resize(static_cast<std::size_t>(m_width) * m_rows);
+    }
 
-    gfx::Image chip(outerWidth, outerHeight, kClearWhite);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            chip.At(x + kBorder, y + kBorder) |= gfx::Color{alpha[static_cast<std::size_t>(y) * pitch + x]}
-                                                 << kAlphaShift;
     const gfx::Rect outer{m_x, m_y, m_x + outerWidth, m_y + outerHeight};
-    m_texture->Write(outer, std::as_bytes(std::span(chip.pixels)));
-    for (int y = 0; y < outerHeight; ++y)
-        for (int x = 0; x < outerWidth; ++x)
-            m_alpha[static_cast<std::size_t>(outer.top + y) * m_width + outer.left + x] =
-                static_cast<std::uint8_t>(chip.At(x, y) >> kAlphaShift);
+    for (int y = 0; y < outerHeight; ++y) {
+        const auto row = m_alpha.begin() + static_cast<std::ptrdiff_t>(outer.top + y) * m_width + outer.left;
+        const bool inside = y >= kBorder && y < kBorder + height;
+        for (int x = 0; x < outerWidth; ++x) {
+            const bool covered = inside && x >= kBorder && x < kBorder + width;
+            row[x] = covered ? alpha[static_cast<std::size_t>(y - kBorder) * pitch + x - kBorder] : std::uint8_t{0};
+        }
+    }
+    m_unsent = gfx::Union(m_unsent, outer);
+    m_writtenRows = std::max(m_writtenRows, outer.bottom);
 
     m_x += outerWidth;
     m_shelfHeight = std::max(m_shelfHeight, outerHeight);
@@ -81,7 +88,7 @@ std::optional<gfx::Rect> ChipTexture::Add(int width, int height, int pitch, std:
 }
 
 int ChipTexture::GetUsage() const {
-    if (!m_texture)
+    if (!IsUsable())
         return 0;
     return m_y * kFullUsage / m_height + m_x * kFullUsage / m_width * m_shelfHeight / m_height;
 }

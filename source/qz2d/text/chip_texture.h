@@ -10,8 +10,9 @@
 namespace qz2d {
 
 /// A texture of white glyph chips, filled shelf by shelf. A transparent border keeps each from its neighbours.
-/// The texture is only as tall as its shelves: it doubles, up to the height that the set was given, and each taller
-/// one starts with what the last held.
+/// The texture is only as tall as its shelves: it doubles, up to the height that the set was given. A chip goes into
+/// the set's own copy of the texels; the texture is made, or made taller, from the copy and given the chips added
+/// since when it is fetched, so that shelves that fill over many layouts cost one write of the texture, not one each.
 class ChipTexture {
 public:
     ChipTexture(int width, int height);
@@ -20,20 +21,25 @@ public:
     std::optional<gfx::Rect> Add(int width, int height, int pitch, std::span<const std::uint8_t> alpha);
     void Reset() { m_x = m_y = m_shelfHeight = 0; }
 
-    /// Null for a size that cannot be had. Another one once it grows.
-    const gfx::TexturePtr& GetTexture() const { return m_texture; }
+    /// The texture with every chip added so far. Null for a size that cannot be had.
+    const gfx::TexturePtr& Fetch();
+    bool IsUsable() const { return m_rows > 0; }
+    /// The size that the fetched texture has, which chips' texture coordinates are in.
+    int Width() const { return m_width; }
+    int Height() const { return m_rows; }
     /// In hundredths of a percent of the height given.
     int GetUsage() const;
 
 private:
-    /// Makes the texture at least that tall, keeping what it holds.
-    void Grow(int rows);
-
     int m_width = 0;
     int m_height = 0;  ///< The most that the texture may grow to.
+    int m_rows = 0;    ///< How tall the texture is to be.
     gfx::TexturePtr m_texture;
-    /// Every texel of the texture by rows, as written: its alpha, or none where nothing was written, which stays zero.
+    /// Every texel by rows, as written: its alpha, or none where nothing was written, which stays zero.
     std::vector<std::optional<std::uint8_t>> m_alpha;
+    /// What the texture has not been given yet.
+    gfx::Rect m_unsent;
+    int m_writtenRows = 0;  ///< Below them the copy holds nothing.
     int m_x = 0, m_y = 0;
     int m_shelfHeight = 0;
 };

@@ -195,7 +195,7 @@ void FontSet::EndFrame() {
 }
 
 gfx::TexturePtr FontSet::GetChipTexture() const {
-    return Work::Use(m_work, [](Work& work) { return work.glyphs.GetChipTexture().GetTexture(); });
+    return Work::Use(m_work, [](Work& work) { return work.glyphs.GetChipTexture().Fetch(); });
 }
 
 int FontSet::GetTextureUsagePercent() const {

@@ -77,7 +77,7 @@ public:
     /// Discards the queued texts.
     void EndFrame();
 
-    /// The texture that holds the cached glyphs; null before Create.
+    /// The texture that holds the cached glyphs, given those that it lacks; null before Create.
     gfx::TexturePtr GetChipTexture() const;
     /// In hundredths of a percent.
     int GetTextureUsagePercent() const;

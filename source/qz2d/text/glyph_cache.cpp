@@ -145,10 +145,10 @@ GlyphCache::Chip GlyphCache::Rasterize(const GlyphId& id, int weight, const CHAR
 }
 
 std::optional<gfx::Rect> GlyphCache::AddChip(int width, int height, int pitch, std::span<const std::uint8_t> alpha) {
-    const gfx::TexturePtr before = m_texture.GetTexture();
+    const int rowsBefore = m_texture.Height();
     const auto texels = m_texture.Add(width, height, pitch, alpha);
     // A taller texture gives every chip other texture coordinates.
-    if (m_texture.GetTexture() != before)
+    if (m_texture.Height() != rowsBefore)
         ++m_metricsVersion;
     return texels;
 }

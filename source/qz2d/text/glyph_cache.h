@@ -48,6 +48,7 @@ public:
     bool HasRoomForMetrics() const { return !m_glyphs.IsFull(); }
 
     const ChipTexture& GetChipTexture() const { return m_texture; }
+    ChipTexture& GetChipTexture() { return m_texture; }
     int Count() const { return static_cast<int>(m_chips.Count()); }
 
 private:

@@ -36,7 +36,7 @@ namespace qz2d {
 
 void AppendGlyphStrips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs,
                        std::vector<gfx::TexturedVertex>& out) {
-    const gfx::Texture& texture = *glyphs.GetChipTexture().GetTexture();
+    const ChipTexture& texture = glyphs.GetChipTexture();
     const auto toU = [&](int x) { return static_cast<float>(x) / static_cast<float>(texture.Width()); };
     const auto toV = [&](int y) { return static_cast<float>(y) / static_cast<float>(texture.Height()); };
 
@@ -79,7 +79,7 @@ void WarnOfGlyphsWithoutChips(std::span<const FontRenderScriptParser::Character>
 
 bool FillGlyphStrips(std::span<const FontRenderScriptParser::Character> records, const GlyphCache& glyphs,
                      GlyphStrips& strips) {
-    if (!glyphs.GetChipTexture().GetTexture())
+    if (!glyphs.GetChipTexture().IsUsable())
         return false;
     strips.metricsVersion = glyphs.GetMetricsVersion();
     strips.vertices.clear();

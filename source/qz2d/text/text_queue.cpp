@@ -95,9 +95,8 @@ void TextQueue::Clear() {
     m_empty.store(true, std::memory_order_relaxed);
 }
 
-void TextQueue::Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool accumulateAlpha) {
-    const gfx::TexturePtr& texture = glyphs.GetChipTexture().GetTexture();
-    if (!HasCommands(priority) || !texture || !GetRenderContext().HasDevice())
+void TextQueue::Draw(QZ2D::Priority priority, GlyphCache& glyphs, bool accumulateAlpha) {
+    if (!HasCommands(priority) || !glyphs.GetChipTexture().IsUsable() || !GetRenderContext().HasDevice())
         return;
     // Where the draw would be thrown away, only the warnings that making it gives are left.
     if (GetRenderContext().DropsDraws()) {
@@ -107,6 +106,9 @@ void TextQueue::Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool acc
         }
         return;
     }
+    const gfx::TexturePtr texture = glyphs.GetChipTexture().Fetch();
+    if (!texture)
+        return;
     const QZ2D::TextPass pass(texture, gfx::Filter::Anisotropic, gfx::Filter::Linear);
     gfx::Device& device = GetRenderContext().GetDevice();
     ProjectOntoTarget(device);

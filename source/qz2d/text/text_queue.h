@@ -30,7 +30,7 @@ public:
              std::shared_ptr<const GlyphStrips> strips = nullptr);
     void Clear();
 
-    void Draw(QZ2D::Priority priority, const GlyphCache& glyphs, bool accumulateAlpha);
+    void Draw(QZ2D::Priority priority, GlyphCache& glyphs, bool accumulateAlpha);
     /// May be asked without the set's lock; a text that another thread adds meanwhile may or may not count.
     bool HasCommands(QZ2D::Priority priority) const {
         return priority <= QZ2D::kBackPriority && m_hasCommands[priority].load(std::memory_order_relaxed);

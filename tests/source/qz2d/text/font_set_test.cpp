@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "host/gfx/texture.h"
 #include "host/glyph/face_table.h"
 #include "host/glyph/font.h"
 #include "host/vem/vem.h"
@@ -179,6 +180,34 @@ TEST_F(FontSets, KeepsEachRowOfAGlyphAndRefusesOneWiderThanItsTexture) {
     // A picture's bytes reach its last row's last pixel, however far apart its rows lie; one pixel is a picture too.
     EXPECT_FALSE(set.RegisterExChip(0, 16, '_', 10, 16, 12, std::vector<std::uint8_t>(12 * 15 + 9, 255)));
     EXPECT_TRUE(set.RegisterExChip(0, 16, '.', 1, 1, 1, std::vector<std::uint8_t>(1, 255)));
+}
+
+TEST_F(FontSets, GlyphsThatOutgrowTheTextureTwiceMakeItOnceWhenItIsNextDrawn) {
+    FontSet& set = Blocks();
+    set.DrawText(20, 20, 0, "#");
+    const gfx::Image block = Frame();
+    const gfx::TexturePtr first = set.GetChipTexture();
+    ASSERT_EQ(first->Height(), 64);
+    const std::uint64_t bytes = gfx::TextureBytesInUse();
+    const std::uint64_t writes = first->WriteCount();
+
+    // Squares of 30 with their borders lie eight to a shelf of 256: five shelves need 256 rows.
+    const std::vector<std::uint8_t> square(30 * 30, 255);
+    for (int code = 'A'; code < 'A' + 39; ++code)
+        ASSERT_TRUE(set.RegisterExChip(0, 30, code, 30, 30, 30, square));
+    EXPECT_EQ(gfx::TextureBytesInUse(), bytes);
+    EXPECT_EQ(first->WriteCount(), writes);
+
+    set.DrawText(20, 20, 0, "#");
+    set.DrawText(100, 20, 0, "[sz:30]f");
+    const gfx::Image both = Frame();
+    const gfx::TexturePtr taller = set.GetChipTexture();
+    EXPECT_EQ(taller->Height(), 256);
+    EXPECT_EQ(taller->WriteCount(), 1);
+    EXPECT_EQ(Ink(both), (gfx::Rect{20, 21, 130, 51}));
+    set.DrawText(20, 20, 0, "#");
+    EXPECT_EQ(Frame(), block);
+    EXPECT_EQ(taller->WriteCount(), 1);
 }
 
 TEST_F(FontSets, ATextThatNoOneSeesIsNotDrawnButWarnsOfTheGlyphsThatWentAsADrawDoes) {
