@@ -39,15 +39,20 @@ void PrepareModelDraws(gfx::Device& device, ShaderCache& shaders) {
     Renderer renderer;
     renderer.BindTexture(0, texture);
     const gfx::StateGuard saved(device);
+    // A screen has a depth and stencil surface, which the driver's code for a draw depends on even where it is not
+    // used; a picture of its own has none.
+    const gfx::DepthStencilPtr depthStencils[] = {nullptr, gfx::DepthStencil::Create(kSide, kSide)};
     for (const gfx::Format format : {gfx::Format::A8R8G8B8, gfx::Format::X8R8G8B8}) {
         const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, format);
         if (!target || !device.SetRenderTarget(0, target))
             continue;
         device.SetRenderTarget(1, nullptr);
-        device.SetDepthStencil(nullptr);
-        for (const bool highPrecisionMask : {false, true})
-            renderer.Draw(device, shaders, *model, {},
-                          {.maskWidth = kSide, .maskHeight = kSide, .highPrecisionMask = highPrecisionMask});
+        for (const gfx::DepthStencilPtr& depthStencil : depthStencils) {
+            device.SetDepthStencil(depthStencil);
+            for (const bool highPrecisionMask : {false, true})
+                renderer.Draw(device, shaders, *model, {},
+                              {.maskWidth = kSide, .maskHeight = kSide, .highPrecisionMask = highPrecisionMask});
+        }
         device.ReadBack(target);
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/gfx/device.h"
+#include "host/gfx/texture.h"
 
 namespace puppet {
 namespace {
@@ -46,6 +47,14 @@ void PrepareState(gfx::RenderState& state) {
 void Renderer::BindTexture(std::size_t number, gfx::TexturePtr texture) {
     m_textures.resize(std::max(m_textures.size(), number + 1));
     m_textures[number] = std::move(texture);
+}
+
+void Renderer::PrepareMaskBuffer(const Model& model, const Options& options) {
+    if (std::ranges::none_of(model.Nodes(), [](const Node& node) { return !node.masks.empty(); }))
+        return;
+    m_maskBuffer = gfx::Texture::CreateRenderTarget(options.maskWidth, options.maskHeight);
+    if (m_maskBuffer)
+        gfx::OfferForPreload(m_maskBuffer);
 }
 
 void Renderer::Draw(gfx::Device& device, const ShaderCache& shaders, const Model& model, const Matrix& toClip,

@@ -47,6 +47,9 @@ public:
     };
 
     void BindTexture(std::size_t number, gfx::TexturePtr texture);
+    /// Makes the mask buffer of a model that has masks ahead of its first draw, from any thread, and hands it to the
+    /// device's loader where there is one, so that the draw has no storage to make.
+    void PrepareMaskBuffer(const Model& model, const Options& options);
     /// `toClip` takes the canvas to clip space. The device's state is left as it was.
     void Draw(gfx::Device& device, const ShaderCache& shaders, const Model& model, const Matrix& toClip,
               const Options& options);

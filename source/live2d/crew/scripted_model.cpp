@@ -13,6 +13,7 @@ void CCubismModel::LoadModel(const std::string& path, QZ2D::Size maskBufferSize,
     LAppLive2DManager::GetInstance().ReleaseModel(std::move(m_model));
     m_model = LAppLive2DManager::CreateModel(path, GetRegionCode() == platform::RegionCode::K);
     m_model->controls.renderer = {maskBufferSize.width, maskBufferSize.height, highPrecisionMask};
+    m_model->PrepareDraw();
 }
 
 void CCubismModel::SetMotions(const std::vector<std::string>& groups, bool loopLast) {

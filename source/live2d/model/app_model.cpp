@@ -54,11 +54,23 @@ int LAppModel::StartMotion(const std::string& group, int index, int priority) {
     puppet::EffectIds effects = {m_setting.eyeBlinkIds, m_setting.lipSyncIds};
     if (preloaded && !controls.eyeBlinkEnabled)
         effects.eyeBlink = {};
-    if (const std::string sound = m_homeDir + file.sound;
-        !file.sound.empty() && !m_lipSyncWave.Load(sound) && m_unusableSounds.insert(sound).second)
-        LAppPlatform::Warn("cannot use %s; the mouth does not follow it", sound.c_str());
+    if (!file.sound.empty())
+        StartVoice(m_homeDir + file.sound);
     Log("[APP]start motion: [%s_%d]", group.c_str(), index);
     return m_motionManager.Start(motion, priority, effects);
+}
+
+void LAppModel::StartVoice(const std::string& path) {
+    const auto decoded = m_voices.find(path);
+    bool usable = false;
+    if (decoded == m_voices.end()) {
+        usable = m_lipSyncWave.Load(path);
+    } else {
+        usable = decoded->second.has_value();
+        m_lipSyncWave = decoded->second.value_or(LAppLipSyncWave{});
+    }
+    if (!usable && m_unusableSounds.insert(path).second)
+        LAppPlatform::Warn("cannot use %s; the mouth does not follow it", path.c_str());
 }
 
 int LAppModel::StartRandomMotion(const std::string& group, int priority) {

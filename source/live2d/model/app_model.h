@@ -53,6 +53,9 @@ public:
     ~LAppModel();
 
     void LoadModelSetting(const std::string& homeDir, const std::string& fileName, bool removeChestSway);
+    /// While the screens are drawn, makes what the first draw with `controls.renderer` needs. Any thread, before the
+    /// model is drawn.
+    void PrepareDraw();
 
     /// A handle, or kNoMotion when the priority is refused or the motion cannot be had.
     int StartMotion(const std::string& group, int index, int priority);
@@ -90,6 +93,8 @@ private:
     auto ReadFile(const std::string& fileName, Parser parse) const;
     void SetupFromSetting(bool removeChestSway);
     void LoadMotionGroups();
+    void LoadVoices();
+    void StartVoice(const std::string& path);
     MotionPtr LoadMotion(const puppet::Setting::MotionFile& file) const;
     static MotionPtr WithFades(puppet::Motion motion, const puppet::Setting::MotionFile& file);
     void BindTextures();
@@ -114,6 +119,9 @@ private:
     puppet::EyeBlink m_eyeBlink;
     puppet::TargetPoint m_drag;
     LAppLipSyncWave m_lipSyncWave;
+    /// The voice of every motion of the setting's groups by its path, decoded as the model loads; none for one that
+    /// cannot be used.
+    std::map<std::string, std::optional<LAppLipSyncWave>> m_voices;
     /// The motions' sounds that could not be decoded, logged once each.
     std::set<std::string> m_unusableSounds;
     std::string m_currentMotionName;

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <ranges>
 #include <set>
 
+#include "host/gfx/capture.h"
 #include "live2d/model/app_model.h"
 #include "live2d/model/model_platform.h"
 #include "live2d/model/model_runtime.h"
@@ -99,6 +101,7 @@ void LAppModel::SetupFromSetting(bool removeChestSway) {
     m_defaultParameterValues = m_model->SavedParameters();
     ResetParameters();
     LoadMotionGroups();
+    LoadVoices();
 }
 
 std::string LAppModel::MotionKey(const std::string& group, int index) {
@@ -118,6 +121,17 @@ void LAppModel::LoadMotionGroups() {
         }
 }
 
+void LAppModel::LoadVoices() {
+    for (const auto& files : m_setting.motionGroups | std::views::values)
+        for (const puppet::Setting::MotionFile& file : files) {
+            if (file.sound.empty())
+                continue;
+            const auto [entry, added] = m_voices.try_emplace(m_homeDir + file.sound);
+            if (LAppLipSyncWave voice; added && voice.Load(entry->first))
+                entry->second = std::move(voice);
+        }
+}
+
 LAppModel::MotionPtr LAppModel::LoadMotion(const puppet::Setting::MotionFile& file) const {
     auto motion = ReadFile(file.file, puppet::Motion::Parse);
     return motion ? WithFades(std::move(*motion), file) : nullptr;
@@ -129,6 +143,11 @@ LAppModel::MotionPtr LAppModel::WithFades(puppet::Motion motion, const puppet::S
     if (file.fadeOut >= 0)
         motion.fadeOut = file.fadeOut;
     return std::make_shared<puppet::Motion>(std::move(motion));
+}
+
+void LAppModel::PrepareDraw() {
+    if (m_model && gfx::IsScreenDrawing())
+        m_renderer.PrepareMaskBuffer(*m_model, controls.renderer);
 }
 
 void LAppModel::BindTextures() {

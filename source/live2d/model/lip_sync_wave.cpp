@@ -64,27 +64,29 @@ bool LAppLipSyncWave::Decode(std::string_view file) {
     if (data.id.empty())
         return false;
 
-    m_samples.resize(data.body.size() * 8 / (std::size_t{m_channels} * bits) * m_channels);
+    std::vector<float> samples(data.body.size() * 8 / (std::size_t{m_channels} * bits) * m_channels);
     if (bits == 8 || bits == 16 || bits == 24) {
         const std::size_t width = bits / 8;
-        for (std::size_t i = 0; i < m_samples.size(); ++i)
-            m_samples[i] = ToSample(data.body.substr(i * width, width));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = ToSample(data.body.substr(i * width, width));
     }
+    m_samples = std::make_shared<const std::vector<float>>(std::move(samples));
     return true;
 }
 
 bool LAppLipSyncWave::Update(float seconds) {
-    if (m_offset >= m_samples.size()) {
+    if (!m_samples || m_offset >= m_samples->size()) {
         m_level = 0;
         return false;
     }
+    const std::vector<float>& samples = *m_samples;
     m_playTime += seconds;
     const auto frame = static_cast<std::size_t>(static_cast<float>(m_rate) * m_playTime);
-    const std::size_t goal = std::min(frame, m_samples.size() / m_channels) * m_channels;
+    const std::size_t goal = std::min(frame, samples.size() / m_channels) * m_channels;
     if (goal > m_offset) {
         float sum = 0;
         for (std::size_t i = m_offset; i < goal; ++i)
-            sum += m_samples[i] * m_samples[i];
+            sum += samples[i] * samples[i];
         m_level = std::sqrt(sum / static_cast<float>(goal - m_offset));
         m_offset = goal;
     }

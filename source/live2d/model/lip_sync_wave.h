@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-/// Measures how loud a motion's voice is from frame to frame. It plays nothing.
+/// Measures how loud a motion's voice is from frame to frame. It plays nothing. A copy shares the samples and goes on
+/// from where the original stands, so that one decoded as its model loads plays from the start as often as asked.
 class LAppLipSyncWave {
 public:
     /// Takes a PCM wave file and rewinds. A rejected file leaves no samples; a truncated one gives those it has.
@@ -19,7 +21,7 @@ public:
 private:
     bool Decode(std::string_view file);
 
-    std::vector<float> m_samples;  ///< Interleaved.
+    std::shared_ptr<const std::vector<float>> m_samples;  ///< Interleaved; null for none.
     std::uint16_t m_channels = 0;
     std::uint32_t m_rate = 0;
     std::size_t m_offset = 0;

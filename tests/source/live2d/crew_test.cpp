@@ -93,6 +93,18 @@ TEST_F(Navigators, KeepsPrioritiesAndMovesTheBeakWithTheVoice) {
     EXPECT_EQ(model->GetModel()->GetParameter("ParamMouthOpenY"), 0);
 }
 
+TEST_F(Navigators, ReadsItsVoicesAsItLoadsAndNoneAsAMotionStarts) {
+    const auto model = LAppLive2DManager::CreateModel(kBird, false);
+    m_sandbox.Put("/data/graphics/live2d/vellum/motions/9.wav", "RIFF");
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_GE(model->StartMotion("R_Bad", 0, live2d::kForcePriority), 0);
+        for (int i = 0; i < 21; ++i)
+            model->Update(kFrame);
+        EXPECT_NEAR(model->GetModel()->GetParameter("ParamMouthOpenY"), 0.8 * 0.707, 0.02) << start;
+    }
+    EXPECT_FALSE(m_log.Contains("the mouth does not follow it"));
+}
+
 TEST_F(Navigators, AMotionThatCannotBeReadLeavesNoReservation) {
     const auto model = LAppLive2DManager::CreateModel(kBird, false);
     EXPECT_EQ(model->StartMotion("Absent", 0, 2), -1);
@@ -240,9 +252,9 @@ TEST_F(Navigators, TheLayersOfItsPriorityAndBelowCoverIt) {
     }
 }
 
-TEST_F(Navigators, MasksCutInsideOrOutside) {
+TEST_F(Navigators, MasksCutInsideOrOutsideWithTheirBufferMadeAsTheyAreFirstDrawnOrAhead) {
     const std::string quad = R"("Indices": [0,1,2,1,3,2], "Vertices": )";
-    for (const bool inverted : {false, true}) {
+    for (const auto& [inverted, ahead] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
         auto model = puppet::Model::Parse(
             R"({"CanvasHeight": 2, "Parameters": [{"Id": "p"}], "Nodes": [{"Id": "mask", )" + quad +
             R"([-9,-9,0,0, 0,-9,0,0, -9,0,0,0, 0,0,0,0], "Bindings": [{"Parameter": "p", "Keys": [0], "Opacity": [0]}]}, {)" +
@@ -253,8 +265,11 @@ TEST_F(Navigators, MasksCutInsideOrOutside) {
         shaders.Setup(*m_device);
         puppet::Renderer renderer;
         renderer.BindTexture(0, gfx::Texture::FromImage({1, 1, gfx::kWhite}));
+        const puppet::Renderer::Options options = {.highPrecisionMask = inverted};
+        if (ahead)
+            renderer.PrepareMaskBuffer(*model, options);
         Render();
-        renderer.Draw(*m_device, shaders, *model, puppet::Matrix::Scaling(1, -1), {.highPrecisionMask = inverted});
+        renderer.Draw(*m_device, shaders, *model, puppet::Matrix::Scaling(1, -1), options);
         EXPECT_EQ(Pixel(100, 100), inverted ? gfx::kBlack : gfx::kWhite);
         EXPECT_EQ(Pixel(100, 800), inverted ? gfx::kWhite : gfx::kBlack);
     }
