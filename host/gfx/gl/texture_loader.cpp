@@ -93,8 +93,15 @@ void TextureLoader::Load(Texture& texture) {
     }
     SendWrittenTexels(texture, /*isNew=*/true, m_zeros);
     {
-        // The device's context may draw with the object once the texels are in it.
         const zel::GraphicsDriverCalls driver;
+        // The lower levels too, so that the first draw that samples them has none to make.
+        if (storage.mipsAreStale) {
+            glBindTexture(GL_TEXTURE_2D, storage.object.Name());
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            storage.mipsAreStale = false;
+        }
+        // The device's context may draw with the object once the texels are in it.
         glFinish();
     }
     storage.preload.store(Preload::Ready, std::memory_order_release);

@@ -118,6 +118,29 @@ TEST_F(Preloads, RowsOfAnOddNumberOfBytesReadWhereTheyLieWhicheverThreadMadeTheT
     }
 }
 
+TEST_F(Preloads, TheLoaderMakesTheLowerLevelsOfATextureThatFollowsItsTopAsTheDevicesThreadWould) {
+    const Image pattern = test::PatternImage(kSize, kSize);
+    Image quarter[2];
+    for (const bool byTheLoader : {true, false}) {
+        HoldingQueue queue;
+        if (!byTheLoader)
+            SetPreloadQueue(&queue);
+        const TexturePtr texture = Texture::FromImage(pattern, /*mipmaps=*/true);
+        if (byTheLoader) {
+            ASSERT_TRUE(AwaitLoader(texture));
+            EXPECT_FALSE(texture->GetStorage().mipsAreStale);
+        }
+        m_device->Clear({kTransparent, 1.0f, 0});
+        State().textures[0] = texture;
+        State().samplers[0] = {Filter::Point, Filter::Point, Filter::Point, Address::Clamp, Address::Clamp};
+        DrawRect({0, 0, kSize / 4, kSize / 4});
+        quarter[byTheLoader] = Picture();
+        SetPreloadQueue(nullptr);
+    }
+    EXPECT_EQ(quarter[true], quarter[false]);
+    EXPECT_NE(quarter[true].At(1, 1), pattern.At(4, 4));
+}
+
 TEST_F(Preloads, WithoutALoaderTheDevicesThreadMakesAPreparedTextureAtOnce) {
     SetPreloadQueue(nullptr);
     const TexturePtr texture = Texture::FromImage(test::PatternImage(kSize, kSize));
