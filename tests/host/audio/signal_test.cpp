@@ -541,8 +541,9 @@ TEST(PlaybackQueue, TellsWhatTheWriterDidInItsLongestGapHowLateItWokeAndWhatTheD
     const audio::QueueSecond& second = seconds.back();
     EXPECT_GE(second.writeGapCpu, 3000);
     EXPECT_EQ(second.latestWriterWake, 700);
-    // The reads came a block apart; the first, with none before it, counts no gap.
+    // The reads came a block apart, and the slow block two; the first of each, with none before it, counts no gap.
     EXPECT_EQ(second.longestReadGap, kBlock * 1'000'000 / kRate);
+    EXPECT_EQ(second.longestWriteGap, 2 * kBlock * 1'000'000 / kRate);
     // Weighed by the frames read, within a block's share of the step.
     EXPECT_NEAR(second.driverHeld, 5000, 2000 * kBlock / kRate + 1);
 }
