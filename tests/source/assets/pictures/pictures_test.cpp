@@ -217,8 +217,10 @@ TEST_F(Pictures, CardsAndStampsLoadAfter80MsAndFallBackToTheDefault) {
     EXPECT_EQ(askCard().height, 192);
     EXPECT_EQ(GetChatStampTextureManager().GetStampTexture(std::nullopt).bitmapInfo.width, 4);
     EXPECT_TRUE(GetAppealCardTextureManager().GetCardTexture(2).texture->IsPlaceholder());
-    // A card's texture asked for as such is read at once, never asked for before.
+    // A card's texture asked for as such is read at once, never asked for before, and stays as one read later would.
     EXPECT_EQ(ColorOf(GetAppealCardTextureManager().GetCardTexture(3).bitmapInfo), kBlue);
+    RunFor(200, [] {});
+    EXPECT_EQ(ColorOf(GetAppealCardTextureManager().GetCardBitmapInfo(3)), kBlue);
 }
 
 TEST_F(Pictures, AStampIsReadFromItsTwinInTheRegionsLanguageWhereItHasOne) {
