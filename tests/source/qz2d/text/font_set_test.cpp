@@ -2,6 +2,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -47,6 +48,14 @@ TEST_F(FontSets, RasterisesEachGlyphOnceByItsRealSizeAndWeight) {
     EXPECT_EQ(set.Measure("[sz:130]a"), set.Measure("[f:5]a"));
     set.SetFont(3, FontFace::kBold);
     EXPECT_EQ(set.GetCachedCount() + set.GetTextureUsagePercent(), 0);
+}
+
+TEST_F(FontSets, DrawsTheCoreOfARasterisedGlyphWhole) {
+    // A stroke's inside, fully covered, is as white as the text; only its edges are shaded.
+    FontSet& set = Blocks();
+    set.DrawText(20, 20, 0, "[sz:64]l");
+    const gfx::Image frame = Frame();
+    EXPECT_TRUE(std::ranges::any_of(frame.pixels, [](gfx::Color pixel) { return (pixel & 0xFFFFFF) == 0xFFFFFF; }));
 }
 
 TEST_F(FontSets, AFullTextureWarnsOnceAndDrawsBlanks) {
