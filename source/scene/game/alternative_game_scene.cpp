@@ -92,12 +92,12 @@ void AlternativeGameScene::BuildWorld(const framework::SceneValue& param) {
         return;
     }
     const auto stage = param.As<GameMusicData>();
+    // For the players' skill panels, whose names the frame that makes the HUD draws.
+    ui::PrepareSkillPanelDraws();
     if (m_mode == GameSceneMode::Megamix) {
         framework::RequestSubMonitorPage(framework::SubMonitorPage::MegamixStage);
         if (stage && (m_world = MakeMegamixBattleWorld(*stage))) {
             m_worldEndsWaitingLoop = false;
-            // For the players' skill panels, whose names the frame that makes the HUD draws.
-            ui::PrepareSkillPanelDraws();
             return;
         }
         zel_log_warning("AlternativeGameScene",
