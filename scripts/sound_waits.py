@@ -28,6 +28,8 @@ LONGEST_FAIR_WAIT_MS = 2.0
 STACK_FRAMES = 12
 # The switches of each processor kept, in seconds: longer than any wait.
 HISTORY_SECONDS = 0.2
+# The kernel's entry for an interrupt of the processor's own, such as the rescheduling one that a wake sends.
+INTERRUPT = "asm_sysvec_"
 # The idle task's id on every processor.
 IDLE = "0"
 # Below this kernel priority a thread is at a real-time one.
@@ -64,8 +66,8 @@ def how_held(pid, stack, priority):
         return "inside the kernel, a page fault"
     if "do_syscall_64" in stack:
         return "inside the kernel, a system call"
-    if any(frame.startswith("asm_sysvec") for frame in stack):
-        return "in user space, preempted by a late interrupt"
+    if interrupt := next((frame for frame in stack if frame.startswith(INTERRUPT)), None):
+        return f"in user space, preempted by a late interrupt ({interrupt.removeprefix(INTERRUPT)})"
     return "not told"
 
 
