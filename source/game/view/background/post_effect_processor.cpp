@@ -66,6 +66,11 @@ PostEffectProcessor::PostEffectProcessor(const QZ2D::CFileData* package, const B
         return;
     m_effector = std::make_unique<PriorityRangePostEffector>(PriorityRange{desc.fromPriority, desc.toPriority},
                                                              std::move(chain));
+    // The levels are drawn from the highest priority down, and the chain runs as its first priority ends: a result of
+    // a lower priority, or one drawn in place, shows what the chain made in that frame, and one of a higher priority
+    // or the same what it made in the frame before.
+    if (!desc.resultPriority || *desc.resultPriority < desc.fromPriority)
+        m_effector->MarkDrawnEachFrame();
     Present(package, desc);
 }
 

@@ -1,6 +1,7 @@
 #include "game/view/background/priority_range_effector.h"
 
 #include "framework/frame_time.h"
+#include "host/gfx/texture.h"
 #include "qz2d/types.h"
 
 namespace Game {
@@ -21,6 +22,15 @@ PriorityRangePostEffector::PriorityRangePostEffector(PriorityRange range,
     m_captureTexture = MakeVemTextureEx(m_capture.GetTexture());
     // After the capture's own hook, so that the capture has ended when the chain runs.
     m_hook = QZ2D::AddPostLevelCallback(QZ2D::kMainScreenGroup, [this](int level) { RunChain(level); });
+}
+
+void PriorityRangePostEffector::MarkDrawnEachFrame() const {
+    for (const qz2d::VemTexturePtr& picture : m_outputs) {
+        if (picture && picture->GetTexture())
+            picture->GetTexture()->MarkDrawnEachFrame();
+    }
+    if (const gfx::TexturePtr& texture = m_capture.GetTexture())
+        texture->MarkDrawnEachFrame();
 }
 
 void PriorityRangePostEffector::Update() {

@@ -8,6 +8,7 @@
 #include "game/view/background/post_effect_view.h"
 #include "game/view/background/priority_range_effector.h"
 #include "game/view/field/rotation_effect.h"
+#include "host/gfx/capture.h"
 #include "host/zel/time.h"
 #include "qz2d/effects/color_effects.h"
 #include "qz2d/layers/sprite.h"
@@ -169,6 +170,29 @@ TEST_F(PostEffectStage, AResetRebuildsEveryEffectWithoutCompilingAShader) {
         EXPECT_FALSE(target.expired());
     }
     EXPECT_TRUE(target.expired());
+}
+
+TEST_F(PostEffectStage, WithoutTheScreensASetIsLeftOutOnlyWhereItShowsWhatItsChainMadeInThatFrame) {
+    // The levels are drawn from the highest down: a result below the range follows the chain, one above precedes it.
+    const struct {
+        std::optional<std::uint32_t> resultPriority;
+        bool leftOut;
+    } cases[] = {{std::nullopt, true}, {30, true}, {40, false}, {60, false}};
+    for (const auto& c : cases) {
+        const PostEffectProcessor processor(nullptr, {.chain = {BackgroundEffect::ColorConversion},
+                                                      .resultPriority = c.resultPriority,
+                                                      .fromPriority = 40,
+                                                      .toPriority = 50});
+        Graphics::IPostEffectController* effect = processor.FindController(BackgroundEffect::ColorConversion, 0);
+        ASSERT_NE(effect, nullptr);
+        const gfx::StateGuard saved(*m_device);
+        m_device->SetRenderTarget(0, effect->GetPostEffect()->GetTexture());
+        m_device->SetDepthStencil(nullptr);
+        gfx::SetScreenDrawing(false);
+        EXPECT_EQ(m_device->DropsDraws(), c.leftOut) << c.resultPriority.value_or(0);
+        gfx::SetScreenDrawing(true);
+        EXPECT_FALSE(m_device->DropsDraws());
+    }
 }
 
 TEST_F(PostEffectStage, ADrawnSetStandsInForItsRangeOnTheScreen) {
