@@ -83,15 +83,21 @@ void PlayThrough(Session& session, RunOptions& options) {
         throw BootError("the game did not start; its exit code was " + std::to_string(result.exitCode));
 }
 
-/// False when something is missing that should be there.
+/// False when something is missing that should be there. The list of what may be missing is the checkout's, which
+/// the build links beside its programs: a driver copied out of its build finds none, and says so, for without it
+/// everything that the list excuses fails the scenario.
 bool CheckMissing(Report& report, FailureGuard& guard) {
-    const fs::path checkout = launcher::Options::ProgramFolder().parent_path() / "checkout";
+    const fs::path optionalList = launcher::Options::ProgramFolder().parent_path() / "checkout/content/optional.txt";
     report.missing = zel::MissingReports();
-    std::string excuses = ReadHostFile(checkout / "content/optional.txt").value_or("");
+    const std::optional<std::string> listed = ReadHostFile(optionalList);
+    std::string excuses = listed.value_or("");
     for (const std::string& pattern : report.excused)
         excuses.append("\n").append(pattern);
     const auto unexcused = FindUnexcused(report.missing, excuses);
     guard.Enter("missing");
+    if (!listed && !unexcused.empty())
+        guard.Print("cannot read " + optionalList.string() +
+                    ", which excuses what may be missing: a driver outside its build needs the checkout linked there");
     for (const std::string& entry : unexcused)
         guard.Print(entry);
     return unexcused.empty();

@@ -270,6 +270,28 @@ TEST_F(Driver, ShotsFindEveryPictureThatTheScreensShow) {
     EXPECT_TRUE(fs::exists(Path("shots/05_room.png")));
 }
 
+// A driver copied out of its build, with the data beside it but not the checkout, has no list of what may be missing:
+// the course panel's level digits, which the list excuses, then fail the scenario, and it says why.
+TEST_F(Driver, ADriverWithoutTheCheckoutsListOfWhatMayBeMissingSaysWhy) {
+    const fs::path build = launcher::Options::ProgramFolder().parent_path();
+    fs::create_directories(Path("copy/bin"));
+    for (const char* program : {"quillmarrow-drive", "libquillmarrow-host.so"}) {
+        std::error_code linked;
+        fs::create_hard_link(build / "bin" / program, Path("copy/bin") / program, linked);
+        if (linked)
+            fs::copy_file(build / "bin" / program, Path("copy/bin") / program);
+    }
+    fs::create_directory_symlink(fs::canonical(build / "data"), Path("copy/data"));
+    std::ofstream(Path("test.scenario"))
+        << "start scene SKILL_LEVEL_SELECT as course member with variant 1\nwait 200\n";
+    const test::ShellResult result = test::RunShell(test::Quoted(Path("copy/bin/quillmarrow-drive")) +
+                                                    " --no-draw --no-shots " + test::Quoted(Path("test.scenario")));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.output, HasSubstr("cannot read " + Path("copy/checkout/content/optional.txt").string() +
+                                         ", which excuses what may be missing"));
+    EXPECT_THAT(result.output, HasSubstr("missing: clip big_frame/level_bg_01_usr/level_0_usr"));
+}
+
 TEST(Report, OnlyAListedPatternExcusesWhatIsMissing) {
     EXPECT_THAT(drive::FindUnexcused({"clip a/b_usr", "picture banner_01", "sound 3/1"},
                                      "# picture *\npicture banner_*  # only in an event\nsound 3/10 # spare"),
