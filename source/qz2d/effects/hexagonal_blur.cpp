@@ -26,6 +26,9 @@ constexpr float kFarthestTap = 3.5f;
 constexpr int kTapFootprint = 2;
 /// Texels beyond a pixel's own that the last stage's texture, stretched with a smooth filter, gives it.
 constexpr int kStretchFootprint = 1;
+/// The parts of a stage that a blur in parts holds room for from the start, more than `ApplyWithin` gives: a blur
+/// given more makes room for them once.
+constexpr std::size_t kPartsHeld = 4;
 
 constexpr gfx::SamplerState kSampler = {.minFilter = gfx::Filter::Anisotropic,
                                         .magFilter = gfx::Filter::Linear,
@@ -166,18 +169,17 @@ int HexagonalBlurEffect::Margin(float strength, int sourceSize, int size) {
     return static_cast<int>(std::ceil(texels)) + kTapFootprint;
 }
 
-std::vector<gfx::Rect> HexagonalBlurEffect::PartsRead(std::span<const gfx::Rect> parts, int sourceWidth,
-                                                      int sourceHeight) const {
-    std::vector<gfx::Rect> read;
+void HexagonalBlurEffect::PartsRead(std::span<const gfx::Rect> parts, int sourceWidth, int sourceHeight,
+                                    std::vector<gfx::Rect>& read) const {
+    read.clear();
     if (!m_result)
-        return read;
+        return;
     // Two passes, each reaching as far.
     const int across = 2 * Margin(m_strengthX, sourceWidth, m_result->Width());
     const int down = 2 * Margin(m_strengthY, sourceHeight, m_result->Height());
     for (const gfx::Rect& part : parts)
         read.push_back(
             Scaled(Widened(part, across, down, m_result->Bounds()), m_result->Bounds(), sourceWidth, sourceHeight));
-    return read;
 }
 
 void HexagonalBlurEffect::Draw(std::string_view) {
@@ -187,9 +189,11 @@ void HexagonalBlurEffect::Draw(std::string_view) {
 }
 
 HexagonalBlurEffectMultiStage::HexagonalBlurEffectMultiStage(gfx::Device& device, int width, int height, int stageCount)
-    : m_device(device), m_size{width, height} {
+    : m_device(device), m_size{width, height}, m_made(static_cast<std::size_t>(std::max(stageCount, 0))) {
     for (int stage = 1; stage <= stageCount; ++stage)
         m_stages.emplace_back(device, std::max(width >> stage, 1), std::max(height >> stage, 1));
+    for (std::vector<gfx::Rect>& parts : m_made)
+        parts.reserve(kPartsHeld);
 }
 
 void HexagonalBlurEffectMultiStage::SetParameter(std::string_view name, float value) {
@@ -213,17 +217,16 @@ void HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source, std::sp
     if (!source || m_stages.empty())
         return;
     // From the last stage back: each stage makes what the next one reads of it.
-    std::vector<std::vector<gfx::Rect>> made(m_stages.size());
-    made.back().assign(parts.begin(), parts.end());
+    m_made.back().assign(parts.begin(), parts.end());
     for (std::size_t stage = m_stages.size() - 1; stage > 0; --stage) {
         const gfx::TexturePtr& before = m_stages[stage - 1].GetTexture();
         if (!before)
             return;
-        made[stage - 1] = m_stages[stage].PartsRead(made[stage], before->Width(), before->Height());
+        m_stages[stage].PartsRead(m_made[stage], before->Width(), before->Height(), m_made[stage - 1]);
     }
     gfx::TexturePtr blurred = source;
     for (std::size_t stage = 0; stage < m_stages.size(); ++stage) {
-        m_stages[stage].Apply(blurred, made[stage]);
+        m_stages[stage].Apply(blurred, m_made[stage]);
         blurred = m_stages[stage].GetTexture();
     }
 }

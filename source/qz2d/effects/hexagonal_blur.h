@@ -37,8 +37,10 @@ public:
     gfx::TexturePtr GetTexture() const override { return m_result; }
     /// False when a shader did not compile: Apply then draws nothing.
     bool HasShaders() const { return m_firstPass && m_secondPass; }
-    /// The parts of a source of that size that the blur of these parts of the result reads.
-    std::vector<gfx::Rect> PartsRead(std::span<const gfx::Rect> parts, int sourceWidth, int sourceHeight) const;
+    /// Fills `read` with the parts of a source of that size that the blur of these parts of the result reads, in
+    /// the room that it has.
+    void PartsRead(std::span<const gfx::Rect> parts, int sourceWidth, int sourceHeight,
+                   std::vector<gfx::Rect>& read) const;
 
 private:
     /// The pass's reach in texture coordinates, for a source of this size.
@@ -75,6 +77,8 @@ private:
     gfx::Device& m_device;
     QZ2D::Size m_size;
     std::vector<HexagonalBlurEffect> m_stages;
+    /// For each stage, the parts of it that a blur in parts makes, kept with their room from one blur to the next.
+    std::vector<std::vector<gfx::Rect>> m_made;
 };
 
 std::shared_ptr<HexagonalBlurEffectMultiStage> MakeHexagonalBlurEffectMultiStage(gfx::Device& device, int width,

@@ -2,6 +2,8 @@
 #include <array>
 
 #include "host/gfx/rects.h"
+#include "host/zel/allocation_tally.h"
+#include "host/zel/counting_allocator.h"
 #include "platform/graphics/render_targets.h"
 #include "qz2d/effects/color_effects.h"
 #include "qz2d/effects/crt_monitor_effect.h"
@@ -205,6 +207,29 @@ TEST_F(PostEffects, AGlowBlurredInPartsIsTheWholeGlowThereAndLeavesTheRest) {
     EXPECT_EQ(differing, 0);
     for (const auto& [x, y] : {std::pair{0, 63}, {63, 20}, {5, 30}})
         EXPECT_EQ(blurred.At(x, y), gfx::kTransparent) << x << "," << y;
+}
+
+/// A glow blurred in parts in every frame gives its stages' parts no storage after the first: only the graphics
+/// driver's calls, which count apart, may allocate.
+TEST_F(PostEffects, AGlowBlurredInPartsAgainAllocatesNothing) {
+    constexpr int kSourceSize = 256;
+    constexpr int kStages = 3;
+    const gfx::TexturePtr source = gfx::Texture::FromImage(test::PatternImage(kSourceSize, kSourceSize));
+    const auto glow = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSourceSize, kSourceSize, kStages);
+    const std::array parts{gfx::Rect{4, 2, 20, 12}, gfx::Rect{10, 20, 30, 30}};
+    glow->Apply(source, parts);
+    glow->ApplyWithin(source, {37, 50, 101, 90});
+
+    constexpr std::string_view kCountedAs = "blur in parts";
+    ASSERT_TRUE(zel::AreAllocationsCounted());
+    const zel::CountingName counted(kCountedAs);
+    const std::int64_t before = zel::CountedAllocations(kCountedAs);
+    {
+        const zel::AllocationsCountedAs frame(counted);
+        glow->Apply(source, parts);
+        glow->ApplyWithin(source, {0, 0, kSourceSize, kSourceSize});
+    }
+    EXPECT_EQ(zel::CountedAllocations(kCountedAs) - before, 0);
 }
 
 TEST_F(PostEffects, AGlowBlurredWithinWhatItShowsLaysTheWholeGlowThere) {
