@@ -33,13 +33,24 @@ void SavePng(const gfx::Image& image, const std::filesystem::path& path) {
 template <display::Screen screen>
 constexpr int kFramesToPresent = screen == display::Screen::Sub ? 2 : 1;
 
+/// While it lives the screens are drawn, even with --no-draw; then as the options say.
+class ScreensDrawn {
+public:
+    explicit ScreensDrawn(const Session& session) : m_session(session) { gfx::SetScreenDrawing(true); }
+    ~ScreensDrawn() { gfx::SetScreenDrawing(!m_session.GetDrawOptions().noDraw); }
+    ScreensDrawn(const ScreensDrawn&) = delete;
+    ScreensDrawn& operator=(const ScreensDrawn&) = delete;
+
+private:
+    const Session& m_session;
+};
+
 /// The screen as the next frames present it, drawn even with --no-draw.
 template <display::Screen screen>
 gfx::Image DrawScreen(Session& session) {
-    gfx::SetScreenDrawing(true);
+    const ScreensDrawn drawn(session);
     session.RunFrames(kFramesToPresent<screen>);
     gfx::Image image = gfx::CaptureScreen(screen);
-    gfx::SetScreenDrawing(!session.GetDrawOptions().noDraw);
     if (image.IsEmpty())
         throw StepFailure("only --cabinet wlk has that screen");
     return image;
@@ -161,6 +172,12 @@ void ExpectNoAllocations(Session& session, const Arguments& arguments) {
     check.Record();
 }
 
+/// The same over frames that are drawn even with --no-draw, as a shot's are.
+void ExpectNoAllocationsDrawn(Session& session, const Arguments& arguments) {
+    const ScreensDrawn drawn(session);
+    ExpectNoAllocations(session, arguments);
+}
+
 constexpr Step kSteps[] = {
     {"shot main FILE", Shot<display::Screen::Main>},
     {"shot sub FILE", Shot<display::Screen::Sub>},
@@ -175,6 +192,7 @@ constexpr Step kSteps[] = {
     {"expect scene SCENE", ExpectScene},
     {"expect stage FIELD NUMBER", ExpectStage},
     {"expect stages NUMBER", ExpectStageCount},
+    {"expect no allocations on THREADS for FRAMES drawn", ExpectNoAllocationsDrawn},
     {"expect no allocations on THREADS for FRAMES", ExpectNoAllocations},
     {"expect lamps NUMBER", ExpectLamps},
     {"expect menu music NUMBER", ExpectMenuMusic},
