@@ -70,6 +70,13 @@ void FindUniforms(Program& program) {
     }
 }
 
+/// Whether a draw without a pixel shader leaves anything of its texture behind: one that writes no colour and tests
+/// no alpha changes only depth and stencil, wherever it covers, so it samples nothing (a software rasteriser would
+/// sample every pixel that it covers all the same).
+bool ShowsTexels(const RenderState& state) {
+    return state.colorWriteMask != kWriteNone || state.alphaTest.enabled;
+}
+
 }  // namespace
 
 Programs::Programs(VertexStream& stream) : m_stream(stream) {
@@ -145,7 +152,7 @@ Programs::Key Programs::KeyOf(const RenderState& state, bool preTransformed) {
         key.vertexShader = state.vertexShader->Id();
     if (state.pixelShader) {
         key.pixelShader = state.pixelShader->Id();
-    } else if (state.textures[0]) {
+    } else if (state.textures[0] && ShowsTexels(state)) {
         key.color = state.combine.color;
         key.alpha = state.combine.alpha;
     }

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "host/gfx/storage.h"
 #include "tests/support/sandbox.h"
 
 namespace gfx {
@@ -216,6 +217,35 @@ TEST_F(Drawing, AlphaTestColourMaskCullingAndCombining) {
     EXPECT_EQ(Pixel(2), kRed);
     EXPECT_TRUE(IsNearColor(Pixel(3), 0x40808000));
     EXPECT_EQ(Pixel(4), 0x8000FF00);
+}
+
+TEST_F(Drawing, AMaskWithoutAlphaTestReadsNoPictureAndOneWithItIsCutByItsAlpha) {
+    // A target's lower levels are made anew as a draw first reads them after it was written, so those of a picture
+    // that nothing read stay stale.
+    const struct {
+        bool alphaTest;
+        Rect masked;
+    } cases[] = {{false, {0, 0, 8, 8}}, {true, {0, 0, 4, 8}}};
+    for (const auto& c : cases) {
+        m_device->Clear({.color = kTransparent, .stencil = 0});
+        const TexturePtr picture =
+            Texture::Create({.width = 2, .height = 1, .usage = Usage::RenderTarget, .levels = 0, .autoMips = true});
+        m_device->ColorFill(picture, Rect{0, 0, 1, 1}, kRed);
+        State().textures[0] = picture;
+        State().samplers[0].mipFilter = Filter::Linear;
+        State().alphaTest = {c.alphaTest, Compare::Greater, 0};
+        State().colorWriteMask = kWriteNone;
+        State().stencil = {.enabled = true, .reference = 1, .pass = StencilOp::Replace};
+        DrawRect({0, 0, 8, 8});
+        EXPECT_EQ(picture->GetStorage().mipsAreStale, !c.alphaTest) << c.alphaTest;
+
+        State().textures[0] = nullptr;
+        State().alphaTest = {};
+        State().colorWriteMask = kWriteAll;
+        State().stencil = {.enabled = true, .function = Compare::Equal, .reference = 1};
+        DrawRect(kWhole);
+        EXPECT_EQ(Coverage(Picture()).first, c.masked) << c.alphaTest;
+    }
 }
 
 TEST_F(Drawing, ShadersGetTheirConstantsSamplersAndBothTargets) {
