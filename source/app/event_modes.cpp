@@ -87,7 +87,8 @@ void InstallEventModes() {
             if (kind == MyRoomPanelKind::Adventure)
                 return std::make_unique<AdventureRoomFunction>();
             return MakeStationRoomFunction(kind, work);
-        });
+        },
+        PrepareStationRoomFunction);
 }
 
 }  // namespace app

@@ -85,6 +85,11 @@ private:
 
 namespace app {
 
+void PrepareStationRoomFunction(MyRoomPanelKind kind) {
+    if (kind == MyRoomPanelKind::ZedizozCard)
+        CGeneratorSelectComponent::PrepareFontSet();
+}
+
 std::unique_ptr<scene::IMyRoomFunction> MakeStationRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work) {
     switch (kind) {
         case MyRoomPanelKind::HalvorinGenerator: return std::make_unique<ItemGeneratorRoomFunction>(work);

@@ -9,17 +9,28 @@ scene::MyRoomFunctionFactory& GetFactory() {
     return factory;
 }
 
+scene::MyRoomFunctionPreparer& GetPreparer() {
+    static scene::MyRoomFunctionPreparer prepare;
+    return prepare;
+}
+
 }  // namespace
 
 namespace scene {
 
-void SetMyRoomFunctionFactory(MyRoomFunctionFactory factory) {
+void SetMyRoomFunctionFactory(MyRoomFunctionFactory factory, MyRoomFunctionPreparer prepare) {
     GetFactory() = std::move(factory);
+    GetPreparer() = std::move(prepare);
 }
 
 std::unique_ptr<IMyRoomFunction> MakeMyRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work) {
     const MyRoomFunctionFactory& factory = GetFactory();
     return factory ? factory(kind, work) : nullptr;
+}
+
+void PrepareMyRoomFunction(MyRoomPanelKind kind) {
+    if (const MyRoomFunctionPreparer& prepare = GetPreparer())
+        prepare(kind);
 }
 
 }  // namespace scene

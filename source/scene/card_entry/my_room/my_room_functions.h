@@ -32,8 +32,11 @@ public:
 /// Makes the function of a panel kind for the work, or null when it has none.
 using MyRoomFunctionFactory =
     std::function<std::unique_ptr<IMyRoomFunction>(MyRoomPanelKind kind, CCardEntryWork& work)>;
+/// Readies, as the room attaches, what the function of a panel kind would make in the frame that builds the room.
+using MyRoomFunctionPreparer = std::function<void(MyRoomPanelKind kind)>;
 /// Without one, the four functions are absent and their panels unavailable; this build sets none.
-void SetMyRoomFunctionFactory(MyRoomFunctionFactory factory);
+void SetMyRoomFunctionFactory(MyRoomFunctionFactory factory, MyRoomFunctionPreparer prepare = {});
 std::unique_ptr<IMyRoomFunction> MakeMyRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work);
+void PrepareMyRoomFunction(MyRoomPanelKind kind);
 
 }  // namespace scene

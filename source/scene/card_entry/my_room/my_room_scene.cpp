@@ -79,6 +79,17 @@ std::int64_t DayOf(std::int64_t seconds) {
     return (seconds - kDayBoundaryHours * 3600) / kDay;
 }
 
+/// Whether the room makes the panel's function as it is built.
+bool IsFunctionWanted(const MyRoomPanelEntry& entry) {
+    switch (entry.kind) {
+        case MyRoomPanelKind::ArenaStation:
+        case MyRoomPanelKind::Adventure: return entry.enabled;
+        case MyRoomPanelKind::HalvorinGenerator: return true;
+        case MyRoomPanelKind::ZedizozCard: return IsCardPrinterAvailable();
+        default: return false;
+    }
+}
+
 }  // namespace
 
 CMyRoomScene::CMyRoomScene() = default;
@@ -91,6 +102,9 @@ bool CMyRoomScene::OnSceneAttach(const framework::SceneValue& param) {
     IO::GetDeviceHub().GetCardUnit().ClearCard();
     IO::GetDeviceHub().GetCardUnit().StopRead();
     m_panels = BuildMyRoomPanels();
+    for (const MyRoomPanelEntry& entry : m_panels)
+        if (IsFunctionWanted(entry))
+            PrepareMyRoomFunction(entry.kind);
     // A card bought from the generator would otherwise make its page's target in a frame of the room.
     gamedata::GameData<CRealGeneratorGameData>().PrepareComposer();
     StartLoadThread();
@@ -195,15 +209,7 @@ void CMyRoomScene::WriteEventDays(int slot) {
 void CMyRoomScene::MakeFunctions() {
     for (int slot = 0; slot < kMyRoomPanels; ++slot) {
         const MyRoomPanelEntry& entry = m_panels[slot];
-        bool wanted = false;
-        switch (entry.kind) {
-            case MyRoomPanelKind::ArenaStation:
-            case MyRoomPanelKind::Adventure: wanted = entry.enabled; break;
-            case MyRoomPanelKind::HalvorinGenerator: wanted = true; break;
-            case MyRoomPanelKind::ZedizozCard: wanted = IsCardPrinterAvailable(); break;
-            default: break;
-        }
-        if (wanted)
+        if (IsFunctionWanted(entry))
             m_functions[slot] = MakeMyRoomFunction(entry.kind, *m_work);
         if (entry.kind == MyRoomPanelKind::Adventure && entry.enabled) {
             if (!m_adventureStart)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "gamedata/credit_state.h"
 #include "gamedata/generator/generator_catalogue.h"
@@ -82,7 +84,21 @@ int GetPrinterMediaLeft() {
     return IO::GetCardPrinter().GetRemainingCount() - static_cast<int>(gamedata::GetPlayerInfo().printedCardCount);
 }
 
+std::unique_ptr<FontSet> MakeFontSet() {
+    return FontEx::CreateOwnFontSet(kFontGlyphs, kFontChipTexture, FontFace::kBody);
+}
+
+std::unique_ptr<FontSet>& PreparedFontSet() {
+    static std::unique_ptr<FontSet> set;
+    return set;
+}
+
 }  // namespace
+
+void CGeneratorSelectComponent::PrepareFontSet() {
+    if (!PreparedFontSet())
+        PreparedFontSet() = MakeFontSet();
+}
 
 CGeneratorSelectComponent::CGeneratorSelectComponent() {
     m_runner.Start(this, &CGeneratorSelectComponent::StateFuncClosed);
@@ -105,7 +121,9 @@ bool CGeneratorSelectComponent::Create(CoinConsume* payFlow, QZ2D::Priority prio
     m_buyPayItem = PayKinds::kNone;
     m_count = m_lastCount = 1;
     m_drawnThisVisit.clear();
-    if (!Load()) {
+    const bool loaded = Load();
+    PreparedFontSet().reset();
+    if (!loaded) {
         m_generatorCount = 0;
         m_buyCount = 0;
         m_buyPayItem = PayKinds::kNone;
@@ -164,7 +182,7 @@ bool CGeneratorSelectComponent::Load() {
 }
 
 void CGeneratorSelectComponent::CreateTexts() {
-    m_fontSet = FontEx::CreateOwnFontSet(kFontGlyphs, kFontChipTexture, FontFace::kBody);
+    m_fontSet = PreparedFontSet() ? std::move(PreparedFontSet()) : MakeFontSet();
     for (std::size_t i = 0; i < m_texts.size(); ++i) {
         const TextPlace& place = kTextPlaces[i];
         CULKazariFontMcOff& text = m_texts[i];

@@ -42,6 +42,9 @@ public:
     /// With the shared payment flow; false, with nothing offered, when no card can be printed, no generator is
     /// listed or the layout is missing.
     bool Create(CoinConsume* payFlow, QZ2D::Priority priority);
+    /// Makes the font set that the next Create takes, so that the frame that creates the component does not give its
+    /// tables their memory. A set that that Create does not take is let go of there.
+    static void PrepareFontSet();
     void Release() override;
     void Update() override;
     void Draw() override;
