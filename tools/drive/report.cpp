@@ -114,7 +114,7 @@ void DrawCounts::Add(std::int64_t frameDrawCalls, std::int64_t framePixels) {
 void Report::AddFrame(const std::string& scene, const FrameFigures& figures, const FrameAllocations& allocations) {
     ++frames;
     SceneFrames& sceneFrames = frameScenes[scene];
-    const bool firstOfVisit = scene != lastScene;
+    const bool firstOfVisit = scene != lastScene || figures.sceneAttached;
     if (figures.drawnForStep) {
         ++sceneFrames.framesDrawnForSteps;
     } else {

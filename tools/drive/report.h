@@ -43,6 +43,9 @@ struct FrameFigures {
     /// The screens were drawn only for a step that looks at them, in a run that otherwise draws none: the frame's
     /// times are a drawn frame's, and count apart from the others.
     bool drawnForStep = false;
+    /// A scene attached in the frame: it begins a visit even where the scene is the one that ran before, as a page
+    /// that returns to its menu and is opened again from it.
+    bool sceneAttached = false;
 };
 
 /// The draws of the frames of a scene that drew anything: their sums and the most of one frame.

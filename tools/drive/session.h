@@ -81,6 +81,8 @@ private:
     int m_stagesInCredit = 0;
     std::map<std::string, std::function<void()>> m_beforeEachFrame;
     std::set<framework::SceneId> m_freshAttaches;
+    /// Since the last frame's figures were taken.
+    bool m_sceneAttachedInFrame = false;
 
     /// Guards the lines, and the report's warnings: any thread may log.
     std::mutex m_logMutex;

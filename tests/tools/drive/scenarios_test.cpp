@@ -321,6 +321,22 @@ TEST(Report, AVisitsFirstFrameCountsApartFromTheWorstAfterItByProcessorAndByMach
     EXPECT_FALSE(json.contains("frame_draws"));
 }
 
+// A page that returns to its menu leaves the menu's frames to the page's name, as no scene attaches for them; the
+// page opened again from there attaches in a frame of that name, which is still a visit's first.
+TEST(Report, AFrameInWhichTheSameSceneAttachesAgainBeginsAVisit) {
+    using std::chrono::milliseconds;
+    drive::Report report;
+    report.AddFrame("A", {.cpu = milliseconds(9), .wall = milliseconds(9), .sceneAttached = true}, {});
+    report.AddFrame("A", {milliseconds(2), milliseconds(2)}, {});
+    report.AddFrame("A", {.cpu = milliseconds(20), .wall = milliseconds(25), .sceneAttached = true}, {});
+    report.AddFrame("A", {milliseconds(3), milliseconds(4)}, {});
+    const JsonValue::Object json = JsonValue::Parse(report.ToJson()).AsObject();
+    const JsonValue::Object& cpu = json.at("frame_cpu_ms").AsObject().at("A").AsObject();
+    EXPECT_EQ(cpu.at("first_max").AsDouble(), 20.0);
+    EXPECT_EQ(cpu.at("later_max").AsDouble(), 3.0);
+    EXPECT_EQ(json.at("frame_wall_ms").AsObject().at("A").AsObject().at("later_max").AsDouble(), 4.0);
+}
+
 // A run without drawing draws the screens for a step that looks at them: such a frame is a drawn one, which the
 // frames of the game as it runs without drawing would hide.
 TEST(Report, AFrameDrawnOnlyForAStepCountsApartFromTheScenesTimes) {
