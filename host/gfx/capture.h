@@ -16,5 +16,8 @@ bool IsScreenDrawing();
 /// The frame that a screen presented last, read before the next one is drawn. Empty when the
 /// screen has no swap chain. `EncodePng` makes a file of it.
 Image CaptureScreen(display::Screen screen);
+/// The same into a picture that keeps its storage where it has the screen's size already, as one read in every frame
+/// does.
+void CaptureScreen(display::Screen screen, Image& into);
 
 }  // namespace gfx

@@ -37,8 +37,16 @@ std::unique_ptr<Device> Device::Create() {
 }
 
 Image CaptureScreen(display::Screen screen) {
-    gl::GlDevice* device = gl::GlDevice::Current();
-    return device ? device->Capture(screen) : Image();
+    Image image;
+    CaptureScreen(screen, image);
+    return image;
+}
+
+void CaptureScreen(display::Screen screen, Image& into) {
+    if (gl::GlDevice* device = gl::GlDevice::Current())
+        device->Capture(screen, into);
+    else
+        into = {};
 }
 
 }  // namespace gfx

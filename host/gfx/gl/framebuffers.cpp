@@ -156,10 +156,16 @@ void Framebuffers::CopyToWindow(const Surface& source, display::Size window) {
 }
 
 Image Framebuffers::Read(const Surface& source) {
-    const Reading reading(*this, source);
-    Image image(source.Bounds().right, source.Bounds().bottom);
-    glReadPixels(0, 0, image.width, image.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, image.pixels.data());
+    Image image;
+    Read(source, image);
     return image;
+}
+
+void Framebuffers::Read(const Surface& source, Image& into) {
+    const Reading reading(*this, source);
+    if (into.width != source.Bounds().right || into.height != source.Bounds().bottom)
+        into = Image(source.Bounds().right, source.Bounds().bottom);
+    glReadPixels(0, 0, into.width, into.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, into.pixels.data());
 }
 
 }  // namespace gfx::gl

@@ -33,6 +33,8 @@ public:
     /// Shows a picture upright in the bound window, as large as it fits.
     void CopyToWindow(const Surface& source, display::Size window);
     Image Read(const Surface& source);
+    /// The same into a picture that keeps its storage where it has the surface's size already.
+    void Read(const Surface& source, Image& into);
 
 private:
     class Reading;

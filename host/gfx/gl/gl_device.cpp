@@ -311,11 +311,19 @@ void GlDevice::PrepareTexture(const TexturePtr& texture) {
 }
 
 Image GlDevice::ReadBack(const Surface& surface) {
-    if (!HoldsColors(surface) || !CheckThread("ReadBack"))
-        return {};
+    Image image;
+    ReadBack(surface, image);
+    return image;
+}
+
+void GlDevice::ReadBack(const Surface& surface, Image& into) {
+    if (!HoldsColors(surface) || !CheckThread("ReadBack")) {
+        into = {};
+        return;
+    }
     surface.texture->GetStorage().history.wasReadBack = true;
     BeforeRead(surface);
-    return m_backend->framebuffers.Read(surface);
+    m_backend->framebuffers.Read(surface, into);
 }
 
 std::uint64_t GlDevice::AvailableTextureMemory() const {
@@ -323,8 +331,16 @@ std::uint64_t GlDevice::AvailableTextureMemory() const {
 }
 
 Image GlDevice::Capture(display::Screen screen) {
-    const auto chain = m_chains[static_cast<int>(screen)].lock();
-    return chain ? ReadBack(chain->BackBuffer()) : Image();
+    Image image;
+    Capture(screen, image);
+    return image;
+}
+
+void GlDevice::Capture(display::Screen screen, Image& into) {
+    if (const auto chain = m_chains[static_cast<int>(screen)].lock())
+        ReadBack(chain->BackBuffer(), into);
+    else
+        into = {};
 }
 
 bool GlDevice::CheckThread(const char* operation) {

@@ -50,9 +50,13 @@ public:
     void GenerateMips(const TexturePtr& texture) override;
     void PrepareTexture(const TexturePtr& texture) override;
     Image ReadBack(const Surface& surface) override;
+    /// The same into a picture that keeps its storage where it has the surface's size; empty where nothing is read.
+    void ReadBack(const Surface& surface, Image& into);
     std::uint64_t AvailableTextureMemory() const override;
 
     Image Capture(display::Screen screen);
+    /// The same into a picture that keeps its storage where it has the screen's size; empty without a swap chain.
+    void Capture(display::Screen screen, Image& into);
 
 private:
     /// A software driver compiles the code of a draw state at the first draw in it, which would otherwise come in

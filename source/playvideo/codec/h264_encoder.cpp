@@ -66,18 +66,28 @@ bool NvcH264EncoderImpl::Initialize(gfx::Device& device, int width, int height, 
 }
 
 bool NvcH264EncoderImpl::EncodeFrame(const gfx::Surface& source, FrameTags tags) {
-    return Queue([&] { return m_device->ReadBack(source); }, tags);
+    return Queue([&](gfx::Image& surface) { CopySurface(m_device->ReadBack(source), surface); }, tags);
 }
 
 bool NvcH264EncoderImpl::EncodeScreen(display::Screen screen, FrameTags tags) {
-    return Queue([screen] { return gfx::CaptureScreen(screen); }, tags);
+    return Queue(
+        [this, screen](gfx::Image& surface) {
+            // A screen read in every frame reads into the picture of the frame before, and one of the surface's size
+            // changes places with it rather than be copied.
+            gfx::CaptureScreen(screen, m_screenPicture);
+            if (m_screenPicture.width == surface.width && m_screenPicture.height == surface.height)
+                std::swap(m_screenPicture, surface);
+            else
+                CopySurface(m_screenPicture, surface);
+        },
+        tags);
 }
 
-bool NvcH264EncoderImpl::Queue(const std::function<gfx::Image()>& read, FrameTags tags) {
+bool NvcH264EncoderImpl::Queue(const std::function<void(gfx::Image& surface)>& read, FrameTags tags) {
     auto surface = m_stopRequested ? std::nullopt : m_freeSurfaces.Pop();
     if (!surface)
         return false;
-    CopySurface(read(), *surface);
+    read(*surface);
     return m_pendingFrames.Push({std::move(*surface), tags});
 }
 
@@ -106,6 +116,7 @@ bool NvcH264EncoderImpl::Finish() {
     m_thread = {};
     m_encoder.reset();
     m_freeSurfaces.Clear();
+    m_screenPicture = {};
     return true;
 }
 

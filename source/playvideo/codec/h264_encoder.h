@@ -60,8 +60,8 @@ private:
         FrameTags tags;
     };
 
-    /// Reads the picture only when a surface is free for it.
-    bool Queue(const std::function<gfx::Image()>& read, FrameTags tags);
+    /// Reads the picture into a surface, only when one is free for it.
+    bool Queue(const std::function<void(gfx::Image& surface)>& read, FrameTags tags);
     void Drain();
     void EncoderThread();
     void QueueOutput(std::vector<media::Packet> packets, std::deque<FrameTags>& tags);
@@ -69,6 +69,8 @@ private:
     gfx::Device* m_device = nullptr;
     std::unique_ptr<media::Encoder> m_encoder;
     GuardedQueue<gfx::Image> m_freeSurfaces;
+    /// The main thread's: the screen as last read, kept for the next read.
+    gfx::Image m_screenPicture;
     GuardedQueue<PendingFrame> m_pendingFrames;
     GuardedQueue<OutputPacket> m_outputPackets;
     bool m_stopRequested = false;

@@ -53,6 +53,25 @@ TEST_F(Screens, AShotIsThePresentedFrameUprightAndOpaque) {
     EXPECT_TRUE(CaptureScreen(Screen::Sub).IsEmpty());
 }
 
+// A screen read in every frame, as the factory check's encoder reads it, reads into the picture that it read before.
+TEST_F(Screens, AShotReadIntoAPictureOfTheScreensSizeKeepsItsStorage) {
+    State().textures[0] = Texture::FromImage(test::PatternImage(kSize, kSize));
+    DrawRect(kWhole, 0x40FFFFFF);
+    CopyToBackBuffer();
+    m_chain->Present();
+    Image picture(kSize, kSize);
+    const Color* storage = picture.pixels.data();
+    CaptureScreen(Screen::Main, picture);
+    EXPECT_EQ(picture.pixels.data(), storage);
+    EXPECT_EQ(picture, CaptureScreen(Screen::Main));
+
+    Image small(1, 1);
+    CaptureScreen(Screen::Main, small);
+    EXPECT_EQ(small, CaptureScreen(Screen::Main));
+    CaptureScreen(Screen::Sub, small);
+    EXPECT_TRUE(small.IsEmpty());
+}
+
 TEST_F(Screens, TheBackBufferKeepsWhatWasCopiedWhenEitherSideIsDrawnTo) {
     DrawRect(kWhole, 0xFF111111);
     CopyToBackBuffer();

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "host/display/window.h"
 #include "playvideo/codec/color_conversion.h"
 #include "playvideo/codec/h264_encoder.h"
 #include "playvideo/codec/video_decoder.h"
@@ -137,6 +138,39 @@ TEST_F(H264Encoder, ForcesKeyFramesByCountOrByTimeAndItsOutputDecodes) {
     ASSERT_TRUE(encoder.Initialize(*m_device, kSize, kSize, 60, 1, 500));
     for (int frame = 0; frame < 4; ++frame)
         EXPECT_EQ(encoder.EncodeFrame(m_target, {}), frame < 3);
+}
+
+// The screen is read into the picture of the frame before, which changes places with a surface of its size and is
+// copied into one of another size: each frame is encoded as that frame showed it.
+TEST_F(H264Encoder, EncodesEachFrameOfAScreenAsItShowed) {
+    const zel::SteppedClock clock;
+    const auto window = display::Window::Create({display::Screen::Main, "main", kSize, kSize}, nullptr);
+    const gfx::SwapChainPtr chain = m_device->CreateSwapChain(*window, kSize, kSize, true);
+    constexpr int kFrames = 12;
+    const auto grey = [](int frame) { return 40 + 15 * frame; };
+    for (const int encodedSize : {kSize, 2 * kSize}) {
+        Nvc::NvcH264EncoderImpl encoder;
+        ASSERT_TRUE(encoder.Initialize(*m_device, encodedSize, encodedSize, 60000, 1000, 5000));
+        for (int frame = 0; frame < kFrames; ++frame) {
+            m_device->ColorFill(chain->BackBuffer(), std::nullopt, Rgb(grey(frame), grey(frame), grey(frame)));
+            chain->Present();
+            while (!encoder.EncodeScreen(display::Screen::Main, {frame, frame}))
+                zel_thread_sleep(1);
+        }
+        encoder.RequestStop();
+        const auto decoder = media::Decoder::Create(Codec::H264);
+        std::vector<int> lumas;
+        while (!encoder.Finish()) {
+            encoder.PopOutput([&](std::span<const std::uint8_t> bytes, Nvc::FrameTags) {
+                for (const media::Picture& picture : decoder->Decode({.bytes = {bytes.begin(), bytes.end()}}))
+                    lumas.push_back(picture.Luma()[0]);
+            });
+            zel_thread_sleep(1);
+        }
+        ASSERT_EQ(lumas.size(), kFrames) << encodedSize;
+        for (int frame = 0; frame < kFrames; ++frame)
+            EXPECT_NEAR(lumas[frame], 16 + grey(frame) * 219 / 255, 4) << encodedSize << " " << frame;
+    }
 }
 
 }  // namespace

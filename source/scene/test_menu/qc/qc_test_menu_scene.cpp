@@ -79,6 +79,9 @@ void SetInputStateFlag(bool set) {
 
 CQCTestMenuScene::CQCTestMenuScene() : m_loadThreads(std::make_unique<CQcLoadThreads>()) {
     zel_log_info("QC", "%d load threads run.", m_loadThreads->GetThreadCount());
+}
+
+void CQCTestMenuScene::StartEncoder() {
     m_encoder = std::make_unique<Nvc::NvcH264EncoderImpl>();
     if (!qz2d::GetRenderContext().HasDevice() ||
         !m_encoder->Initialize(qz2d::GetRenderContext().GetDevice(), kMainScreenWidth, kMainScreenHeight,
@@ -105,6 +108,10 @@ CQCTestMenuScene::~CQCTestMenuScene() {
 
 bool CQCTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
+    // The encoder's surfaces are made here, in the page's own first frame, and not as the page is made at the end
+    // of the frame before, which is the scene's that hands over to it.
+    if (!m_encoder)
+        StartEncoder();
     SetTitle("");
     SetCaption(nullptr);
     SetThirdLine(nullptr);

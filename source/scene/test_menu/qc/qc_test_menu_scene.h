@@ -44,6 +44,7 @@ private:
     void PollPrinter() const;
     void UpdateLeds();
     void EncodeScreen();
+    void StartEncoder();
     /// Counts the packets that are ready, and drops them.
     void DrainEncoder();
     void UpdateKeepAlive();
