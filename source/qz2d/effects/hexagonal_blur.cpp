@@ -121,6 +121,11 @@ HexagonalBlurEffect::HexagonalBlurEffect(gfx::Device& device, int width, int hei
     gfx::PrepareDrawsFrom<gfx::ScreenTexturedVertex>(m_device, applied, {m_firstPass, m_secondPass});
 }
 
+void HexagonalBlurEffect::PrepareTargets() {
+    for (const gfx::TexturePtr& target : {m_vertical, m_diagonal, m_result})
+        m_device.PrepareTexture(target);
+}
+
 gfx::Vec4 HexagonalBlurEffect::Reach(int width, int height) const {
     return {m_strengthX / static_cast<float>(width), m_strengthY / static_cast<float>(height)};
 }
@@ -199,6 +204,11 @@ HexagonalBlurEffectMultiStage::HexagonalBlurEffectMultiStage(gfx::Device& device
 void HexagonalBlurEffectMultiStage::SetParameter(std::string_view name, float value) {
     for (HexagonalBlurEffect& stage : m_stages)
         stage.SetParameter(name, value);
+}
+
+void HexagonalBlurEffectMultiStage::PrepareTargets() {
+    for (HexagonalBlurEffect& stage : m_stages)
+        stage.PrepareTargets();
 }
 
 bool HexagonalBlurEffectMultiStage::HasShaders() const {

@@ -37,6 +37,8 @@ public:
     gfx::TexturePtr GetTexture() const override { return m_result; }
     /// False when a shader did not compile: Apply then draws nothing.
     bool HasShaders() const { return m_firstPass && m_secondPass; }
+    /// Gives the passes' textures their storage ahead of the first Apply.
+    void PrepareTargets();
     /// Fills `read` with the parts of a source of that size that the blur of these parts of the result reads, in
     /// the room that it has.
     void PartsRead(std::span<const gfx::Rect> parts, int sourceWidth, int sourceHeight,
@@ -72,6 +74,8 @@ public:
     void Draw(std::string_view options) override;
     gfx::TexturePtr GetTexture() const override;
     bool HasShaders() const;
+    /// Gives every stage's textures their storage ahead of the first Apply.
+    void PrepareTargets();
 
 private:
     gfx::Device& m_device;

@@ -103,6 +103,11 @@ void CAttractDemoVideoScene::LoadMain() {
     m_noMovies = !m_current.player;
 }
 
+void CAttractDemoVideoScene::OnLoadEnded() {
+    if (m_current.player)
+        PrepareBlur();
+}
+
 void CAttractDemoVideoScene::OnLoaded() {
     m_stateRunner.Start(
         this, m_noMovies ? &CAttractDemoVideoScene::StateFuncNextMovie : &CAttractDemoVideoScene::StateFuncStartMovie);
@@ -191,9 +196,9 @@ void CAttractDemoVideoScene::StateFuncNextMovie() {
         m_movieSprite.Destroy();
         m_backdropAbove.Destroy();
         m_backdropBelow.Destroy();
-        m_blurTexture.reset();
-        m_blurEffect.reset();
         TakeLoadedMovie();
+        if (m_current.player)
+            PrepareBlur();
         m_stateRunner.ChangeState(&CAttractDemoVideoScene::StateFuncStartMovie);
     }
 }
@@ -223,11 +228,21 @@ void CAttractDemoVideoScene::ShowMovie() {
     Center(m_infoText, placement.top);
     Center(m_frameBottom, placement.bottom);
 
-    m_blurEffect = Game::MakeHexagonalBlurEffectMultiStage(qz2d::GetRenderContext().GetDevice(), size.width,
-                                                           size.height, kBlurStages);
-    m_blurTexture = MakeVemTextureEx(m_blurEffect->GetTexture());
+    PrepareBlur();
     ShowBackdrop(size, placement);
     m_blurEffect->Apply(frame->GetTexture(), m_blurParts);
+}
+
+void CAttractDemoVideoScene::PrepareBlur() {
+    gfx::Device& device = qz2d::GetRenderContext().GetDevice();
+    device.PrepareTexture(m_current.player->GetTexture()->GetTexture());
+    const media::Size size = m_current.player->GetSize();
+    if (m_blurEffect && size == m_blurredSize)
+        return;
+    m_blurEffect = Game::MakeHexagonalBlurEffectMultiStage(device, size.width, size.height, kBlurStages);
+    m_blurEffect->PrepareTargets();
+    m_blurTexture = MakeVemTextureEx(m_blurEffect->GetTexture());
+    m_blurredSize = size;
 }
 
 void CAttractDemoVideoScene::ShowBackdrop(media::Size size, const scene::MoviePlacement& placement) {

@@ -20,6 +20,7 @@ class CAttractDemoVideoScene final : public CPJOBaseScene {
 protected:
     bool OnSceneAttach(const framework::SceneValue& param) override;
     void LoadMain() override;
+    void OnLoadEnded() override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
     void OnDetach() override;
@@ -42,6 +43,9 @@ private:
     void StateFuncNextMovie();
     void CheckInterrupt();
 
+    /// Gives the movie taken its texture's storage and makes the blur for it, unless the one made for the movie
+    /// before has its size, with its textures' storage: in the frame before the movie starts, which then only blurs.
+    void PrepareBlur();
     void ShowMovie();
     void ShowBackdrop(media::Size size, const scene::MoviePlacement& placement);
     void StopSound();
@@ -55,6 +59,7 @@ private:
     std::shared_ptr<VideoResource> m_loadResult;
 
     std::shared_ptr<Game::HexagonalBlurEffectMultiStage> m_blurEffect;
+    media::Size m_blurredSize{};
     qz2d::VemTexturePtr m_blurTexture;
     /// What the screen shows of the blurred movie, in its texels: only that is blurred.
     std::vector<gfx::Rect> m_blurParts;
