@@ -67,6 +67,8 @@ void main() {
 
 /// Draws over that part of the target only.
 void Fill(gfx::Device& device, const gfx::TexturePtr& target, const gfx::TexturePtr& source, const gfx::Rect& part) {
+    if (part.IsEmpty())
+        return;
     device.SetRenderTarget(0, target);
     device.State().scissor = {.enabled = part != target->Bounds(), .rect = part};
     DrawScreenQuad(device, source, 0, target->Width(), target->Height());
@@ -143,28 +145,50 @@ void HexagonalBlurEffect::Apply(const gfx::TexturePtr& source) {
 }
 
 void HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts) {
+    if (source)
+        Apply(source, parts, {source->Bounds()});
+}
+
+LitPart HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts,
+                                   const LitPart& lit) {
     if (!source || !m_firstPass || !m_secondPass || !m_vertical || !m_diagonal || !m_result)
-        return;
+        return {};
     const auto keeper = PushRenderTarget(m_device, m_vertical);
     gfx::RenderState& state = m_device.State() = {};
     state.samplers[0] = state.samplers[1] = kSampler;
     state.pixelConstants[Graphics::kEffectRegister] = Reach(source->Width(), source->Height());
+    const gfx::Rect bounds = m_result->Bounds();
     const int across = Margin(m_strengthX, source->Width(), m_result->Width());
     const int down = Margin(m_strengthY, source->Height(), m_result->Height());
+    // Where the source is transparent, a pixel's radius is 0 and both passes give black whatever lies near it; where
+    // it is opaque black, a pass gives black wherever its taps read only black.
+    const gfx::Rect litFirst = Widened(Scaled(lit.box, source->Bounds(), m_result->Width(), m_result->Height()),
+                                       lit.opaque ? across + kTapFootprint : kTapFootprint,
+                                       lit.opaque ? down + kTapFootprint : kTapFootprint, bounds);
+    const gfx::Rect litSecond = lit.opaque ? Widened(litFirst, across, down, bounds) : litFirst;
+    const gfx::Color firstDark = lit.opaque ? gfx::kBlack : gfx::kTransparent;
     for (const gfx::Rect& part : parts) {
-        const gfx::Rect blurred = gfx::Intersection(part, m_result->Bounds());
+        const gfx::Rect blurred = gfx::Intersection(part, bounds);
         if (blurred.IsEmpty())
             continue;
+        const gfx::Rect read = Widened(blurred, across, down, bounds);
+        if (!litFirst.Contains(read)) {
+            m_device.ColorFill(m_vertical, read, firstDark);
+            m_device.ColorFill(m_diagonal, read, firstDark);
+        }
         state.pixelShader = m_firstPass;
         state.textures[1] = nullptr;
         m_device.SetRenderTarget(1, m_diagonal);
-        Fill(m_device, m_vertical, source, Widened(blurred, across, down, m_result->Bounds()));
+        Fill(m_device, m_vertical, source, gfx::Intersection(read, litFirst));
 
+        if (!litSecond.Contains(blurred))
+            m_device.ColorFill(m_result, blurred, gfx::kBlack);
         m_device.SetRenderTarget(1, {});
         state.pixelShader = m_secondPass;
         state.textures[1] = m_diagonal;
-        Fill(m_device, m_result, m_vertical, blurred);
+        Fill(m_device, m_result, m_vertical, gfx::Intersection(blurred, litSecond));
     }
+    return {litSecond, true};
 }
 
 int HexagonalBlurEffect::Margin(float strength, int sourceSize, int size) {
@@ -224,29 +248,42 @@ void HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source) {
 }
 
 void HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts) {
+    if (source)
+        Apply(source, parts, source->Bounds());
+}
+
+gfx::Rect HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts,
+                                               const gfx::Rect& lit) {
     if (!source || m_stages.empty())
-        return;
+        return {};
     // From the last stage back: each stage makes what the next one reads of it.
     m_made.back().assign(parts.begin(), parts.end());
     for (std::size_t stage = m_stages.size() - 1; stage > 0; --stage) {
         const gfx::TexturePtr& before = m_stages[stage - 1].GetTexture();
         if (!before)
-            return;
+            return {};
         m_stages[stage].PartsRead(m_made[stage], before->Width(), before->Height(), m_made[stage - 1]);
     }
     gfx::TexturePtr blurred = source;
+    LitPart litPart{lit};
     for (std::size_t stage = 0; stage < m_stages.size(); ++stage) {
-        m_stages[stage].Apply(blurred, m_made[stage]);
+        litPart = m_stages[stage].Apply(blurred, m_made[stage], litPart);
         blurred = m_stages[stage].GetTexture();
     }
+    return litPart.box;
 }
 
-void HexagonalBlurEffectMultiStage::ApplyWithin(const gfx::TexturePtr& source, const gfx::Rect& shown) {
+gfx::Rect HexagonalBlurEffectMultiStage::ApplyWithin(const gfx::TexturePtr& source, const gfx::Rect& shown,
+                                                     const gfx::Rect& lit) {
     const gfx::TexturePtr last = GetTexture();
     if (!last)
-        return;
-    const gfx::Rect read = Scaled(shown, {0, 0, m_size.width, m_size.height}, last->Width(), last->Height());
-    Apply(source, std::array{Widened(read, kStretchFootprint, kStretchFootprint, last->Bounds())});
+        return {};
+    const gfx::Rect whole{0, 0, m_size.width, m_size.height};
+    const gfx::Rect read = Scaled(shown, whole, last->Width(), last->Height());
+    const gfx::Rect litLast =
+        Apply(source, std::array{Widened(read, kStretchFootprint, kStretchFootprint, last->Bounds())}, lit);
+    const gfx::Rect changed = Widened(litLast, kStretchFootprint, kStretchFootprint, last->Bounds());
+    return gfx::Intersection(shown, Scaled(changed, last->Bounds(), m_size.width, m_size.height));
 }
 
 gfx::TexturePtr HexagonalBlurEffectMultiStage::GetTexture() const {

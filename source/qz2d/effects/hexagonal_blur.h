@@ -24,6 +24,13 @@ public:
     virtual gfx::TexturePtr GetTexture() const = 0;
 };
 
+/// Where a blur's source may hold anything but black: outside the box, in the source's texels, it is transparent
+/// black, or opaque black when `opaque` is set. A blur of black is black, so its passes run only near the box.
+struct LitPart {
+    gfx::Rect box;
+    bool opaque = false;
+};
+
 /// Blurs along three directions, 120 degrees apart; a pixel's alpha is its radius. It has no options.
 class HexagonalBlurEffect final : public IEffect {
 public:
@@ -33,6 +40,9 @@ public:
     void Apply(const gfx::TexturePtr& source) override;
     /// Blurs only those parts of the result, in its texels; the rest of it keeps what it held.
     void Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts);
+    /// The same for a source that is black outside its lit part. Returns the result's lit part; the result is opaque
+    /// black elsewhere within those parts.
+    LitPart Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts, const LitPart& lit);
     void Draw(std::string_view options) override;
     gfx::TexturePtr GetTexture() const override { return m_result; }
     /// False when a shader did not compile: Apply then draws nothing.
@@ -69,8 +79,13 @@ public:
     /// Blurs only those parts of the last stage's texture, in its texels, and what they are made from; the rest
     /// keeps what it held.
     void Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts);
-    /// Blurs what `Draw` lays within that part of the full size, in its pixels, and only that.
-    void ApplyWithin(const gfx::TexturePtr& source, const gfx::Rect& shown);
+    /// The same for a source that is transparent outside `lit`, in its texels. Returns the last stage's lit part,
+    /// in its texels.
+    gfx::Rect Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts, const gfx::Rect& lit);
+    /// Blurs what `Draw` lays within that part of the full size, in its pixels, and only that, from a source that is
+    /// transparent outside `lit`, in its texels. Returns the part of `shown` that the glow changes: elsewhere it lays
+    /// black, which leaves the picture as it is.
+    gfx::Rect ApplyWithin(const gfx::TexturePtr& source, const gfx::Rect& shown, const gfx::Rect& lit);
     void Draw(std::string_view options) override;
     gfx::TexturePtr GetTexture() const override;
     bool HasShaders() const;

@@ -394,9 +394,11 @@ void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
     reached = gfx::Intersection(reached, {0, 0, kFieldScreen.width, m_shownRows});
     if (reached.IsEmpty())
         return;
-    // What glows is mostly a small part of the field: what the glow does not reach is not blurred.
-    m_glow->ApplyWithin(m_effectTarget, reached);
-    state.scissor = {true, reached};
+    // What glows is mostly a small part of the field: what the glow does not reach is not blurred, nor laid.
+    const gfx::Rect changed = m_glow->ApplyWithin(m_effectTarget, reached, ink);
+    if (changed.IsEmpty())
+        return;
+    state.scissor = {true, changed};
     m_glow->Draw({});
 }
 

@@ -38,7 +38,37 @@ protected:
         return m_device->ReadBack(effect->GetTexture());
     }
 
+    /// The glow laid within that part of a picture of the field's ground.
+    gfx::Image Laid(Game::HexagonalBlurEffectMultiStage& glow, const gfx::Rect& part) {
+        if (!m_field)
+            m_field = PlayVideo::Direct3DUtils::CreateRenderTargetTexture(kFieldSize, kFieldSize);
+        m_device->ColorFill(m_field, std::nullopt, kGround);
+        const gfx::StateGuard saved(*m_device);
+        m_device->SetRenderTarget(0, m_field);
+        m_device->State().scissor = {true, part};
+        glow.Draw({});
+        return m_device->ReadBack(m_field);
+    }
+
+    static std::shared_ptr<Game::HexagonalBlurEffectMultiStage> MakeGlow(gfx::Device& device, float strength) {
+        auto glow = Game::MakeHexagonalBlurEffectMultiStage(device, kFieldSize, kFieldSize, kFieldGlowStages);
+        glow->SetParameter("BlurStrength", strength);
+        return glow;
+    }
+
+    static int Differing(const gfx::Image& actual, const gfx::Image& expected, const gfx::Rect& part) {
+        int differing = 0;
+        for (int y = part.top; y < part.bottom; ++y)
+            for (int x = part.left; x < part.right; ++x)
+                differing += actual.At(x, y) != expected.At(x, y);
+        return differing;
+    }
+
+    static constexpr int kFieldSize = 512;
+    static constexpr int kFieldGlowStages = 3;
+    static constexpr gfx::Color kGround = 0xFF204060;
     const gfx::Image pattern = test::PatternImage(kSize, kSize);
+    gfx::TexturePtr m_field;
 };
 
 /// Passes everything on to a device, except that no pixel shader compiles there.
@@ -218,7 +248,7 @@ TEST_F(PostEffects, AGlowBlurredInPartsAgainAllocatesNothing) {
     const auto glow = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSourceSize, kSourceSize, kStages);
     const std::array parts{gfx::Rect{4, 2, 20, 12}, gfx::Rect{10, 20, 30, 30}};
     glow->Apply(source, parts);
-    glow->ApplyWithin(source, {37, 50, 101, 90});
+    glow->ApplyWithin(source, {37, 50, 101, 90}, {60, 60, 70, 70});
 
     constexpr std::string_view kCountedAs = "blur in parts";
     ASSERT_TRUE(zel::AreAllocationsCounted());
@@ -227,52 +257,60 @@ TEST_F(PostEffects, AGlowBlurredInPartsAgainAllocatesNothing) {
     {
         const zel::AllocationsCountedAs frame(counted);
         glow->Apply(source, parts);
-        glow->ApplyWithin(source, {0, 0, kSourceSize, kSourceSize});
+        // Only near a small lit part, the stages are made black elsewhere.
+        glow->ApplyWithin(source, {0, 0, kSourceSize, kSourceSize}, {60, 60, 70, 70});
     }
     EXPECT_EQ(zel::CountedAllocations(kCountedAs) - before, 0);
 }
 
 TEST_F(PostEffects, AGlowBlurredWithinWhatItShowsLaysTheWholeGlowThere) {
-    constexpr int kSourceSize = 256;
-    constexpr int kStages = 3;
     // Off the last stage's texels on every side, so that the rounding outwards is tried.
     constexpr gfx::Rect kShown{37, 50, 101, 90};
-    const gfx::TexturePtr source = gfx::Texture::FromImage(test::PatternImage(kSourceSize, kSourceSize));
-    const gfx::TexturePtr target = PlayVideo::Direct3DUtils::CreateRenderTargetTexture(kSourceSize, kSourceSize);
-    const auto laid = [&](Game::HexagonalBlurEffectMultiStage& glow) {
-        m_device->ColorFill(target, std::nullopt, gfx::kBlack);
-        const gfx::StateGuard saved(*m_device);
-        m_device->SetRenderTarget(0, target);
-        m_device->State().scissor = {true, kShown};
-        glow.Draw({});
-        return m_device->ReadBack(target);
-    };
+    const gfx::TexturePtr source = gfx::Texture::FromImage(test::PatternImage(kFieldSize, kFieldSize));
     // The taps of a stronger blur reach farther.
     for (const float strength : {1.0f, 6.0f}) {
-        const auto make = [&] {
-            auto glow = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSourceSize, kSourceSize, kStages);
-            glow->SetParameter("BlurStrength", strength);
-            return glow;
-        };
-        const auto whole = make();
+        const auto whole = MakeGlow(*m_device, strength);
         whole->Apply(source);
-        const gfx::Image expected = laid(*whole);
+        const gfx::Image expected = Laid(*whole, kShown);
 
         // Blurred from another picture first, the glow keeps that picture's blur where it was not asked for.
-        const auto within = make();
-        const gfx::TexturePtr before = gfx::Texture::FromImage(gfx::Image(kSourceSize, kSourceSize, 0x80FFFFFF));
+        const auto within = MakeGlow(*m_device, strength);
+        const gfx::TexturePtr before = gfx::Texture::FromImage(gfx::Image(kFieldSize, kFieldSize, 0x80FFFFFF));
         within->Apply(before);
         const gfx::Color far = m_device->ReadBack(within->GetTexture()).At(2, 28);
-        within->ApplyWithin(source, kShown);
-        const gfx::Image blurred = laid(*within);
-        int differing = 0;
-        for (int y = kShown.top; y < kShown.bottom; ++y)
-            for (int x = kShown.left; x < kShown.right; ++x)
-                differing += blurred.At(x, y) != expected.At(x, y);
-        EXPECT_EQ(differing, 0) << strength;
-        EXPECT_NE(expected.At(kShown.left, kShown.top), gfx::kBlack) << strength;
+        EXPECT_EQ(within->ApplyWithin(source, kShown, source->Bounds()), kShown) << strength;
+        EXPECT_EQ(Differing(Laid(*within, kShown), expected, kShown), 0) << strength;
+        EXPECT_NE(expected.At(kShown.left, kShown.top), kGround) << strength;
         EXPECT_EQ(m_device->ReadBack(within->GetTexture()).At(2, 28), far) << strength;
         EXPECT_NE(m_device->ReadBack(whole->GetTexture()).At(2, 28), far) << strength;
+    }
+}
+
+TEST_F(PostEffects, AGlowOfASmallLitPartIsBlurredAndLaidOnlyNearItAsTheWholeGlowIs) {
+    // What glows, on a field transparent elsewhere: its alpha, the blur's radius, runs from faint to whole.
+    constexpr gfx::Rect kLit{238, 241, 251, 247};
+    constexpr gfx::Rect kShown{0, 0, kFieldSize, kFieldSize};
+    gfx::Image field(kFieldSize, kFieldSize, gfx::kTransparent);
+    const gfx::Image ink = test::PatternImage(kLit.Width(), kLit.Height());
+    for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x)
+            field.At(kLit.left + x, kLit.top + y) = (ink.At(x, y) & 0xFFFFFF) | (0x20 + x * 0x11) << 24;
+    const gfx::TexturePtr source = gfx::Texture::FromImage(field);
+    for (const float strength : {1.0f, 3.0f}) {
+        const auto whole = MakeGlow(*m_device, strength);
+        whole->Apply(source);
+        const gfx::Image expected = Laid(*whole, kShown);
+        EXPECT_GT(Differing(expected, gfx::Image(kFieldSize, kFieldSize, kGround), kShown),
+                  4 * kLit.Width() * kLit.Height())
+            << strength;
+
+        const auto within = MakeGlow(*m_device, strength);
+        within->Apply(gfx::Texture::FromImage(gfx::Image(kFieldSize, kFieldSize, 0x80FFFFFF)));
+        const gfx::Rect changed = within->ApplyWithin(source, kShown, kLit);
+        // Laid only where it changes the picture, it lays the whole glow: elsewhere the whole glow changes nothing.
+        EXPECT_EQ(Differing(Laid(*within, changed), expected, kShown), 0) << strength;
+        EXPECT_TRUE(changed.left > 0 && changed.top > 0 && changed.right < kFieldSize && changed.bottom < kFieldSize)
+            << strength;
     }
 }
 
