@@ -74,6 +74,14 @@ std::optional<DecodedSound> DecodeWaveData(std::span<const std::byte> formatChun
     return decoder.Finish();
 }
 
+bool DecodesToItself(std::span<const std::byte> formatChunk, std::size_t dataSize) {
+    constexpr int kBits = 16;
+    const std::optional<WaveFormat> format = ReadWaveFormat(formatChunk);
+    return format && IsPlayable(format->channels, static_cast<int>(format->sampleRate)) &&
+           *format == MakePlainFormat(WaveTag::Pcm, static_cast<int>(format->sampleRate), kBits, format->channels) &&
+           dataSize != 0 && dataSize % format->blockAlign == 0;
+}
+
 std::optional<DecodedSound> DecodeAsf(std::span<const std::byte> file) {
     SilenceFfmpeg();
     AsfReader reader(ReadMemory(file));

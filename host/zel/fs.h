@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The virtual file system. Paths are UTF-8 and may use either slash; relative ones start at the root. Paths with
@@ -109,8 +111,30 @@ private:
     ZelFile m_file;
 };
 
+/// Bytes that stay where they are for as long as any copy of this lives, which shares them without copying.
+class SharedBytes {
+public:
+    SharedBytes() = default;
+    /// Takes the text over.
+    explicit SharedBytes(std::string text);
+    /// Bytes that `owner` keeps in place.
+    SharedBytes(std::shared_ptr<const void> owner, std::span<const std::byte> bytes)
+        : m_owner(std::move(owner)), m_bytes(bytes) {}
+
+    explicit operator bool() const { return m_owner != nullptr; }
+    std::span<const std::byte> Get() const { return m_bytes; }
+
+private:
+    std::shared_ptr<const void> m_owner;
+    std::span<const std::byte> m_bytes;
+};
+
 /// Makes `content` readable as the file `mountPoint`, for instance to mount it as an image.
 ZelMountId MountMemoryFile(std::string_view mountPoint, std::string content);
+/// The same without a copy: the mount holds the bytes in place while it lasts.
+ZelMountId MountMemoryFile(std::string_view mountPoint, SharedBytes content);
+/// The bytes of a file that a memory mount holds, shared with it; nothing for any other file, which must be read.
+std::optional<SharedBytes> ShareMemoryFile(std::string_view path);
 
 /// Paths with a drive letter lie below this folder ("E:\a" is "/drive/e/a"), as do those that begin with "..".
 inline constexpr std::string_view kDriveRoot = "/drive";

@@ -36,7 +36,7 @@ ZelMountId ZelMountPoint::Mount(std::string_view mountPoint, std::string_view so
     return Hold(mountPoint, zel_fs_mount(mountPoint, source, fsType, options));
 }
 
-ZelMountId ZelMountPoint::MountMemoryFile(std::string_view mountPoint, std::string content) {
+ZelMountId ZelMountPoint::MountMemoryFile(std::string_view mountPoint, zel::SharedBytes content) {
     Unmount();
     return Hold(mountPoint, zel::MountMemoryFile(mountPoint, std::move(content)));
 }
@@ -61,8 +61,10 @@ int ZelMountPoint::Unmount() {
 }
 
 ZelMemFileMounter::ZelMemFileMounter(std::span<const std::byte> bytes, std::string_view linkPath)
-    : m_path(NewImagePath()) {
-    m_imageMount.MountMemoryFile(m_path, std::string(zel::AsText(bytes)));
+    : ZelMemFileMounter(zel::SharedBytes(std::string(zel::AsText(bytes))), linkPath) {}
+
+ZelMemFileMounter::ZelMemFileMounter(zel::SharedBytes bytes, std::string_view linkPath) : m_path(NewImagePath()) {
+    m_imageMount.MountMemoryFile(m_path, std::move(bytes));
     if (linkPath.empty())
         return;
     m_linkMount.Mount(linkPath, m_path, "link");

@@ -22,7 +22,7 @@ public:
     /// Each releases the mount that is held first.
     ZelMountId Mount(std::string_view mountPoint, std::string_view source, std::string_view fsType,
                      std::string_view options = {});
-    ZelMountId MountMemoryFile(std::string_view mountPoint, std::string content);
+    ZelMountId MountMemoryFile(std::string_view mountPoint, zel::SharedBytes content);
 
     /// 0, also when nothing is mounted; or the error, and the mount is kept.
     int Unmount();
@@ -37,11 +37,13 @@ private:
     std::string m_mountPoint;
 };
 
-/// Makes a copy of some bytes readable as a file for as long as it lives, so that loaders can take them by path.
+/// Makes some bytes readable as a file for as long as it lives, so that loaders can take them by path.
 class ZelMemFileMounter {
 public:
-    /// Without a link path the file gets a path that no other has.
+    /// Without a link path the file gets a path that no other has. The file is a copy of the bytes.
     explicit ZelMemFileMounter(std::span<const std::byte> bytes, std::string_view linkPath = {});
+    /// The file is the shared bytes themselves, held in place until the file is unmounted.
+    explicit ZelMemFileMounter(zel::SharedBytes bytes, std::string_view linkPath = {});
 
     const std::string& GetPath() const { return m_path; }
 

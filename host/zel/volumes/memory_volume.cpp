@@ -13,12 +13,12 @@ class ContentReader final : public File {
 public:
     explicit ContentReader(Content content) : m_content(std::move(content)) {}
 
-    std::int64_t Size() const override { return std::ssize(*m_content); }
+    std::int64_t Size() const override { return std::ssize(m_content.Get()); }
 
     std::int64_t ReadAt(std::int64_t position, std::span<std::byte> buffer) override {
         const std::int64_t count = std::clamp<std::int64_t>(Size() - position, 0, std::ssize(buffer));
         if (count > 0)
-            std::memcpy(buffer.data(), m_content->data() + position, count);
+            std::memcpy(buffer.data(), m_content.Get().data() + position, count);
         return count;
     }
 
@@ -55,7 +55,7 @@ public:
         const auto found = m_entries.find(path);
         if (found == m_entries.end())
             return std::nullopt;
-        return ZelFileStatus{found->second ? std::ssize(*found->second) : 0, !found->second};
+        return ZelFileStatus{std::ssize(found->second.Get()), !found->second};
     }
 
     std::vector<std::string> List(const std::string& folder) override {
@@ -69,18 +69,20 @@ public:
     }
 
     std::unique_ptr<File> OpenToRead(const std::string& path) override {
-        const Content content = Find(path);
-        return content ? MakeContentReader(content) : nullptr;
+        Content content = Find(path);
+        return content ? MakeContentReader(std::move(content)) : nullptr;
     }
+
+    Content Share(const std::string& path) override { return Find(path); }
 
     std::unique_ptr<File> OpenToWrite(const std::string& path, ZelOpen flags) override {
         const auto folder = Stat(path.substr(0, path.rfind('/')));
         if (!folder || !folder->isFolder)
             return nullptr;
-        const Content old = flags == ZelOpen::Append ? Find(path) : nullptr;
-        return MakeContentWriter(old ? *old : "", [self = shared_from_this(), path](std::string content) {
+        const Content old = flags == ZelOpen::Append ? Find(path) : Content();
+        return MakeContentWriter(std::string(AsText(old.Get())), [self = shared_from_this(), path](std::string content) {
             const std::scoped_lock lock(self->m_lock);
-            self->m_entries[path] = std::make_shared<const std::string>(std::move(content));
+            self->m_entries[path] = Content(std::move(content));
             return 0;
         });
     }
@@ -103,7 +105,7 @@ private:
     Content Find(const std::string& path) {
         const std::scoped_lock lock(m_lock);
         const auto found = m_entries.find(path);
-        return found == m_entries.end() ? nullptr : found->second;
+        return found == m_entries.end() ? Content() : found->second;
     }
 
     std::mutex m_lock;
@@ -118,6 +120,12 @@ std::shared_ptr<Volume> MakeMemoryVolume(Content content) {
 
 std::unique_ptr<File> MakeContentReader(Content content) {
     return std::make_unique<ContentReader>(std::move(content));
+}
+
+SharedBytes::SharedBytes(std::string text) {
+    const auto held = std::make_shared<const std::string>(std::move(text));
+    m_bytes = AsBytes(*held);
+    m_owner = held;
 }
 
 std::unique_ptr<File> MakeContentWriter(std::string start, std::function<int(std::string)> store) {

@@ -119,7 +119,20 @@ Place Resolve(std::string_view path) {
 }
 
 ZelMountId MountMemoryFile(std::string_view mountPoint, std::string content) {
-    return AddMount(mountPoint, {MakeMemoryVolume(std::make_shared<const std::string>(std::move(content)))});
+    return MountMemoryFile(mountPoint, SharedBytes(std::move(content)));
+}
+
+ZelMountId MountMemoryFile(std::string_view mountPoint, SharedBytes content) {
+    return AddMount(mountPoint, {MakeMemoryVolume(std::move(content))});
+}
+
+std::optional<SharedBytes> ShareMemoryFile(std::string_view path) {
+    const Place place = Resolve(path);
+    const auto status = place.Stat();
+    if (!status || status->isFolder)
+        return std::nullopt;
+    SharedBytes bytes = place.volume->Share(place.path);
+    return bytes ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
 ZelMountId MountHostFolders(std::string_view mountPoint, std::vector<std::string> hostFolders, Access access) {

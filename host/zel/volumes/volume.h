@@ -19,7 +19,8 @@ public:
     virtual int Close() { return 0; }
 };
 
-using Content = std::shared_ptr<const std::string>;
+/// Empty for none.
+using Content = SharedBytes;
 
 /// Paths are normalised, begin with "/" and are empty for the volume's top.
 class Volume {
@@ -30,6 +31,8 @@ public:
     /// The names in a folder, in any order and perhaps repeated.
     virtual std::vector<std::string> List(const std::string& folder) = 0;
     virtual std::unique_ptr<File> OpenToRead(const std::string& path) = 0;
+    /// A file's bytes where the volume holds them whole in memory; empty otherwise.
+    virtual Content Share(const std::string& /*path*/) { return {}; }
     virtual std::optional<std::string> HostPath(const std::string& /*path*/) { return std::nullopt; }
     virtual std::optional<std::int64_t> FreeBytes(const std::string& /*path*/) { return std::nullopt; }
 
@@ -43,7 +46,7 @@ std::shared_ptr<Volume> MakeHostVolume(std::vector<std::string> hostFolders, Acc
 /// Null when the file is not a zip.
 std::shared_ptr<Volume> MakeZipVolume(std::unique_ptr<File> image);
 /// An empty folder or, given content, a single file.
-std::shared_ptr<Volume> MakeMemoryVolume(Content content = nullptr);
+std::shared_ptr<Volume> MakeMemoryVolume(Content content = {});
 
 std::unique_ptr<File> MakeContentReader(Content content);
 /// Gathers what is written after `start` and hands it to `store` on closing.

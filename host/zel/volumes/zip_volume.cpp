@@ -156,10 +156,10 @@ public:
     /// The whole entry, opened and unpacked anew; null when it is damaged.
     Content UnpackWhole(zip_int64_t index, std::int64_t size) {
         const OpenEntry file = Open(index);
-        auto content = std::make_shared<std::string>(size, '\0');
-        if (!file || !Unpack(*file, std::as_writable_bytes(std::span(*content))) || !EndsWell(*file))
-            return nullptr;
-        return content;
+        std::string content(size, '\0');
+        if (!file || !Unpack(*file, std::as_writable_bytes(std::span(content))) || !EndsWell(*file))
+            return {};
+        return Content(std::move(content));
     }
 
 private:
@@ -229,7 +229,7 @@ public:
         if (!m_whole)
             return kZelErrorIo;
         if (count > 0)
-            std::memcpy(buffer.data(), m_whole->data() + position, count);
+            std::memcpy(buffer.data(), m_whole.Get().data() + position, count);
         return count;
     }
 

@@ -45,8 +45,8 @@ public:
 
 using Mount = std::shared_ptr<ZelX::Vfs::ZelMemFileMounter>;
 
-/// What a track holds beyond its param: its generator and sources, both waves, the chart's generator and the copies
-/// of the three files that are mounted, tens of megabytes in all.
+/// What a track holds beyond its param: its generator and sources, both waves, the chart's generator and the mounts
+/// of the three files, which hold the waves' images and a copy of the chart's text, tens of megabytes in all.
 struct TrackHold {
     SourceRecords sources;
     std::shared_ptr<AutoDj::TrackGenerator::TrackGenerator> generator;
@@ -190,20 +190,20 @@ void CZudorizidiRuzurazoSystemImpl::BuildGameFiles(bool force) {
     m_chartGenerator = GenerateChart(ChartResources(table, m_sources, m_generatedParam.nyldj, seed),
                                      m_generator->GetChartCues(), m_generator->GetChartSections());
 
-    const auto mount = [](Mount& file, std::span<const std::byte> bytes, const char* path) {
+    // Each file is the very bytes that it shows, held by its mount: a wave's image is shared with the wave, which
+    // nothing writes once it is rendered, so the mount still shows it after the wave is replaced or let go of here.
+    const auto mount = [](Mount& file, zel::SharedBytes bytes, const char* path) {
         file.reset();
-        file = std::make_shared<ZelX::Vfs::ZelMemFileMounter>(bytes, path);
+        file = std::make_shared<ZelX::Vfs::ZelMemFileMounter>(std::move(bytes), path);
     };
     if (m_wave)
-        mount(m_waveFile, m_wave->GetImage(), kGeneratedWavePath);
+        mount(m_waveFile, {m_wave, m_wave->GetImage()}, kGeneratedWavePath);
     if (m_effectWave)
-        mount(m_effectWaveFile, m_effectWave->GetImage(), kGeneratedEffectWavePath);
+        mount(m_effectWaveFile, {m_effectWave, m_effectWave->GetImage()}, kGeneratedEffectWavePath);
     // Without a chart generator there is no chart to mount, and the chart path stays null.
     m_chartFile.reset();
-    if (m_chartGenerator) {
-        const std::string text = m_chartGenerator->GetText();
-        mount(m_chartFile, std::as_bytes(std::span(text)), kGeneratedChartPath);
-    }
+    if (m_chartGenerator)
+        mount(m_chartFile, zel::SharedBytes(m_chartGenerator->GetText()), kGeneratedChartPath);
 }
 
 const char* PathOf(const Mount& file) {

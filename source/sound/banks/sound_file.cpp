@@ -215,7 +215,12 @@ std::vector<std::byte> ReadWholeFile(std::string_view path) {
 }
 
 SoundFileVoices LoadSoundFile(std::string_view path, std::uint32_t flags) {
-    SoundFileVoices result = ReadSoundFile(ReadWholeFile(path), flags);
+    // A file held in memory is read where it lies, and a wave in it that needs no decoding is played from there.
+    const std::optional<zel::SharedBytes> held = zel::ShareMemoryFile(path);
+    const QZSoundLib2017::WavePtr shared = held ? QZSoundLib2017::ShareRiffImage(*held) : nullptr;
+    SoundFileVoices result = shared ? MakeSingleVoice({.wave = shared}, flags)
+                             : held ? ReadSoundFile(held->Get(), flags)
+                                    : ReadSoundFile(ReadWholeFile(path), flags);
     if (result.voices.empty())
         zel::ReportMissing("sound", path);
     return result;

@@ -1,6 +1,8 @@
 #include "sound/wave/wave_decoding.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "host/audio/decoder.h"
 #include "sound/wave/riff.h"
@@ -31,6 +33,25 @@ std::optional<RiffWave> WalkChunks(std::span<const std::byte> chunks) {
     return RiffWave{*format, *data};
 }
 
+constexpr std::size_t kSampleAlignment = 16;
+
+/// A wave whose image is bytes held by someone else, who writes none of them.
+class SharedImageWave final : public WaveBuffer, IUncopyable {
+public:
+    SharedImageWave(const WaveFormat& format, zel::SharedBytes image, std::span<const std::byte> data)
+        : m_format(format), m_image(std::move(image)), m_data(data) {}
+
+    const WaveFormat& GetFormat() const override { return m_format; }
+    // The interface lets a wave's owner write its samples; this one's owner never does.
+    std::span<std::byte> GetData() const override { return {const_cast<std::byte*>(m_data.data()), m_data.size()}; }
+    std::span<const std::byte> GetImage() const override { return m_image.Get(); }
+
+private:
+    WaveFormat m_format;
+    zel::SharedBytes m_image;
+    std::span<const std::byte> m_data;
+};
+
 WavePtr MakeWave(const std::optional<audio::DecodedSound>& sound) {
     return sound ? CreateWaveFromSamples(sound->sampleRate, sound->channels, sound->samples) : nullptr;
 }
@@ -50,6 +71,19 @@ std::optional<RiffWave> ParseRiffWave(std::span<const std::byte> image) {
 WavePtr DecodeRiffWithAcm(std::span<const std::byte> image) {
     const std::optional<RiffWave> wave = ParseRiffWave(image);
     return wave ? MakeWave(audio::DecodeWaveData(wave->format, wave->data)) : nullptr;
+}
+
+WavePtr ShareRiffImage(zel::SharedBytes image) {
+    const std::optional<RiffWave> wave = ParseRiffWave(image.Get());
+    if (!wave || wave->format.size() != audio::kPlainFormatSize ||
+        !audio::DecodesToItself(wave->format, wave->data.size()))
+        return nullptr;
+    const std::size_t laidOut =
+        Riff::kFileHeaderSize + 2 * Riff::kChunkHeaderSize + wave->format.size() + wave->data.size();
+    if (image.Get().size() != laidOut || reinterpret_cast<std::uintptr_t>(wave->data.data()) % kSampleAlignment != 0)
+        return nullptr;
+    const std::optional<WaveFormat> format = audio::ReadWaveFormat(wave->format);
+    return std::make_shared<SharedImageWave>(*format, std::move(image), wave->data);
 }
 
 WavePtr DecodeWithMediaFoundation(std::span<const std::byte> stream) {

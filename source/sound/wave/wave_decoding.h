@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "host/zel/fs.h"
 #include "sound/wave/wave_buffer.h"
 
 namespace QZSoundLib2017 {
@@ -21,6 +22,10 @@ std::optional<RiffWave> ParseRiffWave(std::span<const std::byte> image);
 
 /// A RIFF/WAVE image, compressed or not.
 WavePtr DecodeRiffWithAcm(std::span<const std::byte> image);
+/// The same without a copy, for an image that lies in memory already: where it holds 16-bit samples laid out as a
+/// wave of this library lays them out, and decoding would give them as they stand, the wave reads them where they
+/// lie and keeps the image there. Null for any other image, which must be decoded. Nothing may write its samples.
+WavePtr ShareRiffImage(zel::SharedBytes image);
 /// An ASF stream. Anything after it, such as the trailer of an ".s3v" file, is ignored.
 WavePtr DecodeWithMediaFoundation(std::span<const std::byte> stream);
 

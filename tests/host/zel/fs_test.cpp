@@ -149,6 +149,25 @@ TEST_F(FileSystem, WritesAppendsAndCleansOnDiskAndInMemory) {
     }
 }
 
+// What lies in memory is handed out where it lies, through a link too; a file of the disk or of an image is read.
+TEST_F(FileSystem, OnlyAFileHeldInMemoryIsSharedWithoutACopy) {
+    m_sandbox.Put("/disk.txt", "disk");
+    PutZip("/pack.ifs", {{"a.txt", "zipped"}});
+    ASSERT_TRUE(zel_fs_mount("/nyl_mp", "/pack.ifs", "imagefs"));
+    ASSERT_TRUE(zel::MountMemoryFile("/mnt/ram.bin", "in memory"));
+    ASSERT_TRUE(zel_fs_mount("/mnt/link.bin", "/mnt/ram.bin", "link"));
+    ASSERT_TRUE(zel_fs_mount("/ram", "", "ramfs"));
+    ASSERT_TRUE(zel::WriteFile("/ram/written", "written"));
+
+    const auto shared = zel::ShareMemoryFile("/mnt/ram.bin");
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(zel::AsText(shared->Get()), "in memory");
+    EXPECT_EQ(zel::ShareMemoryFile("/mnt/link.bin")->Get().data(), shared->Get().data());
+    EXPECT_EQ(zel::AsText(zel::ShareMemoryFile("/ram/written")->Get()), "written");
+    for (const char* path : {"/disk.txt", "/nyl_mp/a.txt", "/ram", "/mnt/none.bin"})
+        EXPECT_FALSE(zel::ShareMemoryFile(path)) << path;
+}
+
 TEST_F(FileSystem, AFullHostStorageTakesOnlyWhatRemovalsGiveBack) {
     ASSERT_TRUE(zel::WriteFile("/dev/raw/spare", std::string(100, 's')));
     ASSERT_TRUE(zel::WriteFile("/dev/raw/kept", "old"));

@@ -8,6 +8,8 @@
 #include "host/zel/fs.h"
 #include "host/zel/thread.h"
 #include "platform/worker_pool.h"
+#include "sound/banks/sound_file.h"
+#include "sound/wave/wave_decoding.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -77,5 +79,37 @@ TEST(GeneratedTrack, AResetLeavesTheTracksFilesToTheBackgroundWorker) {
         for (const char* path : {ZudorizidiRuzurazo::kGeneratedWavePath, ZudorizidiRuzurazo::kGeneratedEffectWavePath,
                                  ZudorizidiRuzurazo::kGeneratedChartPath})
             EXPECT_FALSE(zel_fs_stat(path)) << path;
+    });
+}
+
+// The mounted files are the rendered waves themselves, and the play reads each where the generator holds it: what
+// plays is what was rendered, sample for sample, as the file's decoding gives it, and no copy of a wave is made.
+TEST(GeneratedTrack, ThePlayReadsTheRenderedWavesWhereTheGeneratorHoldsThem) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::OnlineUpdate));
+        ASSERT_TRUE(GenerateTrack());
+        CZudorizidiRuzurazoSystem* system = CZudorizidiRuzurazoSystem::GetInstance();
+        system->BuildGameFiles(false);
+        const auto preview = system->GetGeneratedMusic()->CreatePreviewSound();
+        ASSERT_NE(preview, nullptr);
+        const auto file = zel::ShareMemoryFile(ZudorizidiRuzurazo::kGeneratedWavePath);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->Get().data(), preview->GetWave()->GetImage().data());
+
+        for (const char* path :
+             {ZudorizidiRuzurazo::kGeneratedWavePath, ZudorizidiRuzurazo::kGeneratedEffectWavePath}) {
+            const std::span<const std::byte> held = zel::ShareMemoryFile(path)->Get();
+            const auto voices = Sound::LoadSoundFile(path).voices;
+            ASSERT_EQ(voices.size(), 1u) << path;
+            const auto& played = *voices[0]->GetWave();
+            EXPECT_GE(played.GetData().data(), held.data()) << path;
+            EXPECT_LE(played.GetData().data() + played.GetDataSize(), held.data() + held.size()) << path;
+            const auto decoded = QZSoundLib2017::DecodeRiffWithAcm(held);
+            ASSERT_NE(decoded, nullptr) << path;
+            EXPECT_EQ(played.GetFormat(), decoded->GetFormat()) << path;
+            EXPECT_TRUE(std::ranges::equal(played.GetSamples(), decoded->GetSamples())) << path;
+        }
+        system->Reset();
+        GetBackgroundWorkerPool().WaitUntilIdle();
     });
 }

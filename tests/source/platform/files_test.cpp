@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
+#include <string>
+
 #include "host/zel/hash.h"
 #include "platform/mounts.h"
 #include "tests/support/sandbox.h"
@@ -52,4 +56,23 @@ TEST(Mounts, AMemoryFileIsReadableWhileItsMounterLives) {
         EXPECT_EQ(zel::ReadFile("/mnt/track.wav"), "two");
     }
     EXPECT_EQ(zel::MountCount(), mountsBefore);
+}
+
+// A mounter given shared bytes shows them where they lie, through its link too, and keeps them until it goes.
+TEST(Mounts, AMemoryFileOfSharedBytesIsThoseBytesAndHoldsThemWhileItIsMounted) {
+    const test::Sandbox sandbox;
+    auto owner = std::make_shared<const std::string>("a wave's image");
+    const std::weak_ptr<const std::string> watched = owner;
+    const std::span<const std::byte> bytes = zel::AsBytes(*owner);
+    {
+        const ZelMemFileMounter mounter(zel::SharedBytes(std::move(owner), bytes), "/mnt/track.wav");
+        EXPECT_FALSE(watched.expired());
+        EXPECT_EQ(zel::ReadFile("/mnt/track.wav"), "a wave's image");
+        const auto shared = zel::ShareMemoryFile("/mnt/track.wav");
+        ASSERT_TRUE(shared);
+        EXPECT_EQ(shared->Get().data(), bytes.data());
+        EXPECT_EQ(shared->Get().size(), bytes.size());
+    }
+    EXPECT_TRUE(watched.expired());
+    EXPECT_FALSE(zel_fs_stat("/mnt/track.wav"));
 }

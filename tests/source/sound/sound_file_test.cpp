@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "host/zel/fs.h"
+#include "host/zel/hash.h"
 #include "host/zel/missing.h"
 #include "host/zel/thread.h"
 #include "sound/wave/wave_buffer.h"
@@ -25,6 +27,17 @@ protected:
     Sound::SoundFileVoices Load(const std::string& content, std::uint32_t flags = Sound::kLoadPlain) {
         m_sandbox.Put("/data/sound/file", content);
         return Sound::LoadSoundFile("/data/sound/file", flags);
+    }
+
+    static std::vector<QZSoundLib2017::VoicePtr> LoadMounted(std::string_view path) {
+        return Sound::LoadSoundFile(path).voices;
+    }
+
+    /// Whether a wave's samples lie in the bytes of a file held in memory.
+    static bool LiesIn(const QZSoundLib2017::WaveBuffer& wave, std::string_view path) {
+        const std::span<const std::byte> file = zel::ShareMemoryFile(path)->Get();
+        const std::byte* samples = wave.GetData().data();
+        return samples >= file.data() && samples < file.data() + file.size();
     }
 
     static std::size_t CountVoices(const std::string& file) {
@@ -50,6 +63,38 @@ TEST_F(SoundFileTest, AllFourKindsLoad) {
     const auto voice = Load(m_files[0], Sound::kLoadOutsideGroup | Sound::kLoadFiltered).voices.at(0);
     EXPECT_EQ(voice->GetGroupMask(), 0u);
     EXPECT_EQ(voice->GetConnection(0).GetMixerInput(), 1u);
+}
+
+// A wave held in memory in the layout that the library writes is played where it lies, as the generated tracks are;
+// any other file in memory is decoded, to the same samples.
+TEST_F(SoundFileTest, AWaveHeldInMemoryThatNeedsNoDecodingIsPlayedWhereItLies) {
+    constexpr int kRate = 44100;
+    const auto wave = QZSoundLib2017::CreateWaveFromSamples(kRate, 2, m_sound.samples);
+    ASSERT_TRUE(zel::MountMemoryFile("/mnt/held.wav", zel::SharedBytes(wave, wave->GetImage())));
+    const auto held = LoadMounted("/mnt/held.wav");
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_TRUE(LiesIn(*held[0]->GetWave(), "/mnt/held.wav"));
+    EXPECT_EQ(held[0]->GetWave()->GetData().data(), wave->GetData().data());
+    EXPECT_EQ(held[0]->GetWave()->GetImage().data(), wave->GetImage().data());
+    EXPECT_EQ(held[0]->GetWave()->GetFormat(), wave->GetFormat());
+
+    const struct {
+        const char* path;
+        std::string file;
+    } decoded[] = {
+        {"/mnt/short_format.wav", m_files[0]},  // a format chunk without the size of its extra bytes
+        {"/mnt/off_boundary.wav", std::string(zel::AsText(wave->GetImage()))},  // samples off their boundary
+        {"/mnt/trailing.wav", std::string(zel::AsText(wave->GetImage())) + "LIST"},
+    };
+    for (const auto& [path, file] : decoded) {
+        ASSERT_TRUE(zel::MountMemoryFile(path, file));
+        const auto voices = LoadMounted(path);
+        ASSERT_EQ(voices.size(), 1u) << path;
+        EXPECT_FALSE(LiesIn(*voices[0]->GetWave(), path)) << path;
+        EXPECT_EQ(voices[0]->GetWave()->GetFormat(), wave->GetFormat()) << path;
+        EXPECT_TRUE(std::ranges::equal(voices[0]->GetWave()->GetSamples(), m_sound.samples)) << path;
+    }
+    EXPECT_TRUE(std::ranges::equal(held[0]->GetWave()->GetSamples(), m_sound.samples));
 }
 
 TEST_F(SoundFileTest, HeadersGiveGainPanAndLoop) {
