@@ -80,11 +80,12 @@ public:
         if (!folder || !folder->isFolder)
             return nullptr;
         const Content old = flags == ZelOpen::Append ? Find(path) : Content();
-        return MakeContentWriter(std::string(AsText(old.Get())), [self = shared_from_this(), path](std::string content) {
-            const std::scoped_lock lock(self->m_lock);
-            self->m_entries[path] = Content(std::move(content));
-            return 0;
-        });
+        return MakeContentWriter(std::string(AsText(old.Get())),
+                                 [self = shared_from_this(), path](std::string content) {
+                                     const std::scoped_lock lock(self->m_lock);
+                                     self->m_entries[path] = Content(std::move(content));
+                                     return 0;
+                                 });
     }
 
     int MakeFolders(const std::string& path) override {
