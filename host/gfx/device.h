@@ -131,6 +131,9 @@ public:
 
     /// What is left of the texture budget, in bytes.
     virtual std::uint64_t AvailableTextureMemory() const = 0;
+    /// How many shader programs the device has built: one that a draw or a preparation finds missing is compiled and
+    /// linked there, which takes milliseconds.
+    virtual std::size_t ProgramsBuilt() const { return 0; }
 
 protected:
     RenderState m_state;

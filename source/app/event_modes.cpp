@@ -78,7 +78,7 @@ void InstallEventModes() {
         [](ui::ILanePreview::Callbacks callbacks) {
             return std::make_shared<MusicSelectComponent::CMusicSelectLanePreview>(std::move(callbacks));
         },
-        Game::GamePreview::PrepareTargets);
+        Game::GamePreview::Prepare);
     scene::SetTotalResultAdventureFactory(
         [](PawletAdventureResultPopUp& popUp) { return std::make_unique<AdventureWalk>(popUp); });
     scene::SetAdventureMapPackageList(PawletAdventure::TotalResult::GetMapPackageList);

@@ -326,6 +326,10 @@ void GlDevice::ReadBack(const Surface& surface, Image& into) {
     m_backend->framebuffers.Read(surface, into);
 }
 
+std::size_t GlDevice::ProgramsBuilt() const {
+    return m_backend->programs.Count();
+}
+
 std::uint64_t GlDevice::AvailableTextureMemory() const {
     return kTextureBudget - std::min(kTextureBudget, TextureBytesInUse());
 }

@@ -53,6 +53,7 @@ public:
     /// The same into a picture that keeps its storage where it has the surface's size; empty where nothing is read.
     void ReadBack(const Surface& surface, Image& into);
     std::uint64_t AvailableTextureMemory() const override;
+    std::size_t ProgramsBuilt() const override;
 
     Image Capture(display::Screen screen);
     /// The same into a picture that keeps its storage where it has the screen's size; empty without a swap chain.

@@ -50,6 +50,8 @@ public:
     const Program* Use(const RenderState& state, bool preTransformed);
     /// Builds the program for this state ahead of its first draw.
     void Prepare(const RenderState& state, bool preTransformed);
+    /// The programs built so far, those that could not be linked too.
+    std::size_t Count() const { return m_programs.size(); }
 
 private:
     struct Key {

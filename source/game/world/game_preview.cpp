@@ -44,9 +44,10 @@ int LaneTopRow(const GameSceneRenderer& scene) {
 
 }  // namespace
 
-void GamePreview::PrepareTargets() {
+void GamePreview::Prepare() {
     CPriorityRangeRenderTarget::PrepareTexture(platform::kMainScreenWidth, platform::kMainScreenHeight, kMipLevels);
     PrepareGameSceneBuffer();
+    PrepareGameSceneDraws();
 }
 
 GamePreview::GamePreview(QZ2D::Priority basePriority)

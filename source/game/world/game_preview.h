@@ -17,9 +17,10 @@ public:
     explicit GamePreview(QZ2D::Priority basePriority);
     ~GamePreview() override;
 
-    /// Gives the textures of the next preview's picture and field their storage now, in a frame that may take its
-    /// time, and not in the frame that first clears them. The device's thread only.
-    static void PrepareTargets();
+    /// Gives the textures of the next preview's picture and field their storage and builds its field's shader
+    /// programs now, in a frame that may take its time, and not in the frames that make the preview and first clear
+    /// it. The device's thread only.
+    static void Prepare();
 
     /// Starts the world and its picture.
     void Start();

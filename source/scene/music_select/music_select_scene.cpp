@@ -72,8 +72,9 @@ bool CMusicSelectScene::OnSceneAttach(const framework::SceneValue&) {
     menuMusic.LoadCustomMusic(GetSelectedCustomBgm(), changed);
     CIndividualJacketLoader::GetInstance().ReleaseAll();
     m_lanePreviewLoaded = false;
-    // The lane preview is made in a later frame, which would otherwise make its targets' storage.
-    Game::GamePreview::PrepareTargets();
+    // The lane preview is made in a later frame, which would otherwise make its targets' storage and build its
+    // programs.
+    Game::GamePreview::Prepare();
     CrashReportPrintf("CMusicSelectScene::OnAttach %d", g_attachCount++);
     return true;
 }

@@ -29,8 +29,8 @@ using LanePreviewFactory = std::function<std::shared_ptr<ILanePreview>(ILanePrev
 void SetLanePreviewFactory(LanePreviewFactory factory, std::function<void()> prepare);
 /// Null while no factory is set.
 std::shared_ptr<ILanePreview> MakeLanePreview(ILanePreview::Callbacks callbacks);
-/// Gives the next preview's textures their storage now, in a frame that may take its time, and not in the frame that
-/// makes it; nothing while no factory is set.
+/// Gives the next preview's textures their storage and builds its programs now, in a frame that may take its time,
+/// and not in the frame that makes it; nothing while no factory is set.
 void PrepareLanePreview();
 
 }  // namespace ui

@@ -432,6 +432,20 @@ TEST(Play, ThePreviewKeepsItsLoopWithItsClock) {
     });
 }
 
+TEST(Play, APreparedPreviewBuildsNoProgramAsItIsMade) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));
+        const gfx::Device& device = qz2d::GetRenderContext().GetDevice();
+        const std::size_t before = device.ProgramsBuilt();
+        GamePreview::Prepare();
+        // The field's and its glow's, which no scene has drawn yet.
+        EXPECT_GT(device.ProgramsBuilt(), before);
+        const std::size_t prepared = device.ProgramsBuilt();
+        const GamePreview preview(73);
+        EXPECT_EQ(device.ProgramsBuilt(), prepared);
+    });
+}
+
 /// The first and the last row of the picture that hold anything; -1 for none.
 std::pair<int, int> InkedRows(const gfx::Image& picture) {
     std::pair<int, int> rows{-1, -1};

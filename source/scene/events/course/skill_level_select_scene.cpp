@@ -109,7 +109,8 @@ bool CSkillLevelSelectScene::OnSceneAttach(const framework::SceneValue&) {
     // The catalogue's table is read here, in the frame that may take long, not in the one that sees the load end.
     CollectLevelSets();
     m_lanePreviewLoaded = false;
-    // The lane preview is made in a later frame, which would otherwise make its targets' storage.
+    // The lane preview is made in a later frame, which would otherwise make its targets' storage and build its
+    // programs.
     ui::PrepareLanePreview();
     ui::PrepareSkillPanelDraws();
     gamedata::GameData<CRealGeneratorGameData>().PrepareComposer();
