@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
+#include "host/zel/thread.h"
 
 namespace {
 
@@ -16,8 +19,61 @@ constexpr int kFailed = -1;
 
 std::atomic<std::uint32_t> g_creditOptionWrites = 0;
 
+/// The writes handed to another thread that have not run yet.
+struct LaterWrites {
+    zel::Mutex mutex;
+    zel::Condition done;
+    int pending = 0;
+};
+
+LaterWrites& GetLaterWrites() {
+    static LaterWrites writes;
+    return writes;
+}
+
+void WaitForLaterWrites() {
+    LaterWrites& writes = GetLaterWrites();
+    std::unique_lock lock(writes.mutex);
+    writes.done.Wait(lock, [&] { return writes.pending == 0; });
+}
+
+/// Counts a write from its hand-over until it has run or its last copy is dropped.
+class LaterWrite {
+public:
+    LaterWrite() {
+        LaterWrites& writes = GetLaterWrites();
+        const std::scoped_lock lock(writes.mutex);
+        ++writes.pending;
+    }
+    ~LaterWrite() { End(); }
+    LaterWrite(const LaterWrite&) = delete;
+    LaterWrite& operator=(const LaterWrite&) = delete;
+
+    void End() {
+        if (!m_open.exchange(false))
+            return;
+        LaterWrites& writes = GetLaterWrites();
+        const std::scoped_lock lock(writes.mutex);
+        --writes.pending;
+        writes.done.NotifyAll();
+    }
+
+private:
+    std::atomic<bool> m_open = true;
+};
+
+template <class Record>
+std::function<int()> Later(int (*write)(const Record&), const Record& record) {
+    return [write, record, counted = std::make_shared<LaterWrite>()] {
+        const int result = write(record);
+        counted->End();
+        return result;
+    };
+}
+
 template <class Record>
 bool Load(std::string_view path, Record& record) {
+    WaitForLaterWrites();
     const std::optional<std::string> bytes = zel::ReadFile(path);
     if (!bytes || bytes->size() != record.size())
         return false;
@@ -30,6 +86,16 @@ int Store(std::string_view path, const Record& record) {
     return zel::WriteFile(path, std::string(record.begin(), record.end())) ? 0 : kFailed;
 }
 
+int StoreCreditOptions(const CreditOptionRecord& record) {
+    const int result = Store(kCreditOptionPath, record);
+    g_creditOptionWrites.fetch_add(1, std::memory_order_relaxed);
+    return result;
+}
+
+int StoreVirtualCoinOptions(const VirtualCoinOptionRecord& record) {
+    return Store(kVirtualCoinOptionPath, record);
+}
+
 }  // namespace
 
 int ulm_credit_get_option_blocking(CreditOptionRecord& record) {
@@ -37,9 +103,8 @@ int ulm_credit_get_option_blocking(CreditOptionRecord& record) {
 }
 
 int ulm_credit_update_option_blocking(const CreditOptionRecord& record) {
-    const int result = Store(kCreditOptionPath, record);
-    g_creditOptionWrites.fetch_add(1, std::memory_order_relaxed);
-    return result;
+    WaitForLaterWrites();
+    return StoreCreditOptions(record);
 }
 
 std::uint32_t ulm_credit_option_writes() {
@@ -48,6 +113,7 @@ std::uint32_t ulm_credit_option_writes() {
 
 int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record) {
     record = {};
+    WaitForLaterWrites();
     if (!zel_fs_stat(kVirtualCoinOptionPath))
         return 0;
     const std::optional<std::string> bytes = zel::ReadFile(kVirtualCoinOptionPath);
@@ -67,5 +133,14 @@ int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record) {
 }
 
 int ulm_orbcoin_set_option(const VirtualCoinOptionRecord& record) {
-    return Store(kVirtualCoinOptionPath, record);
+    WaitForLaterWrites();
+    return StoreVirtualCoinOptions(record);
+}
+
+std::function<int()> ulm_credit_update_option_later(const CreditOptionRecord& record) {
+    return Later(StoreCreditOptions, record);
+}
+
+std::function<int()> ulm_orbcoin_set_option_later(const VirtualCoinOptionRecord& record) {
+    return Later(StoreVirtualCoinOptions, record);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // The prices that the credit and the e-money service charge. Each call gives 0 on success.
 
@@ -20,3 +21,10 @@ std::uint32_t ulm_credit_option_writes();
 /// read.
 int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record);
 int ulm_orbcoin_set_option(const VirtualCoinOptionRecord& record);
+
+/// The same writes, made by the call given back on a thread of the caller's, such as a save thread that keeps them in
+/// order with its other saves; each gives what the write gave. The record is taken now, and from now until the call
+/// has run, or has been dropped unrun, every read and every other write of either service's options on any thread
+/// waits for it, so that none reads what it replaces nor is overtaken by it.
+std::function<int()> ulm_credit_update_option_later(const CreditOptionRecord& record);
+std::function<int()> ulm_orbcoin_set_option_later(const VirtualCoinOptionRecord& record);

@@ -123,6 +123,10 @@ void QueueStorageFile(std::string_view path, std::string content) {
     PostSave([path = std::string(path), content = std::move(content)] { zel::WriteFile(path, content); });
 }
 
+void QueueStorageSave(std::function<void()> save) {
+    PostSave(std::move(save));
+}
+
 void FinishCabinetRecordSaves() {
     Saves& saves = GetSaves();
     std::unique_lock lock(saves.mutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -18,6 +19,8 @@ void QueueCabinetRecord(std::string_view name, std::span<const std::uint8_t> dat
 /// Replaces another file of the storage, whole, on the same save thread: after the saves queued before it and before
 /// those queued or made after it. A write that fails leaves the old file.
 void QueueStorageFile(std::string_view path, std::string content);
+/// Runs another save on the same save thread, in the same order: for a record that a service writes itself.
+void QueueStorageSave(std::function<void()> save);
 /// Waits until every queued save has been written or has failed, so that a read sees what they wrote.
 void WaitForCabinetRecordSaves();
 /// Writes every queued save, ends the save thread and forgets what the files hold: at shutdown, before the storage

@@ -73,18 +73,27 @@ void CCabinetSettingGameData::Initialize() {
 
     const std::uint32_t now = gamedata::GetWallClockTime();
     gamedata::ResetPremiumStartRemaining(virtualCoin, now);
-    // The save below applies the prices too, but only when it succeeds.
-    ApplyVirtualCoinSettings(virtualCoin, coin, now);
-    if (IsOlderVersion(lastBoot)) {
-        updateRequest = {SettingsUpdateRequest::kCoinOptions | SettingsUpdateRequest::kVirtualCoin, true};
-        gamedata::SaveCabinetBlock(io);
-    }
-    SaveCoinSettings(coin);
-    SaveVirtualCoinSettings(virtualCoin, coin, now);
+    QueueBootSaves(lastBoot, now);
     PostInitialize();
     // Until the operator has renewed the settings, the next boot must ask again.
     if (!updateRequest.pending)
         SaveLastBootRecord();
+}
+
+// Written in this order on the settings' save thread, so that the boot does not wait for the storage: the prices, the
+// I/O block of an older version, the coin settings, the e-money block, and its prices again, as saving it applies them.
+void CCabinetSettingGameData::QueueBootSaves(const LastBootRecord& lastBoot, std::uint32_t now) {
+    const std::optional<VirtualCoinOptionRecord> prices = MakeVirtualCoinOptions(virtualCoin, coin, now);
+    if (prices)
+        QueueVirtualCoinOptions(*prices);
+    if (IsOlderVersion(lastBoot)) {
+        updateRequest = {SettingsUpdateRequest::kCoinOptions | SettingsUpdateRequest::kVirtualCoin, true};
+        gamedata::QueueCabinetBlock(io);
+    }
+    QueueCoinSettings(coin);
+    gamedata::QueueCabinetBlock(virtualCoin);
+    if (prices)
+        QueueVirtualCoinOptions(*prices);
 }
 
 void CCabinetSettingGameData::Clear() {

@@ -8,6 +8,8 @@
 #include "gamedata/settings/coin_settings.h"
 #include "gamedata/settings/virtual_coin_settings.h"
 
+struct LastBootRecord;
+
 /// Asks the operator to renew settings that an older version left behind.
 struct SettingsUpdateRequest {
     static constexpr std::uint32_t kCoinOptions = 2;
@@ -52,6 +54,10 @@ public:
     gamedata::IoCalibration io;
     SwitchCounters switchCounters;
     SettingsUpdateRequest updateRequest;
+
+private:
+    /// The boot's saves of the prices and of the blocks that it may have changed, queued for the save thread.
+    void QueueBootSaves(const LastBootRecord& lastBoot, std::uint32_t now);
 };
 
 namespace gamedata {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gamedata/settings/cabinet_record.h"
 #include "host/ulm/credit.h"
 #include "host/ulm/options.h"
 #include "host/zel/fs.h"
@@ -146,6 +147,7 @@ void ReadOptionRecord(CoinSettings& coin, const CreditOptionRecord& record) {
 /// Free first play and the card print, each from its own node: one that is missing, unreadable or out of range
 /// gives that field its default and is logged.
 void LoadCoinFile(CoinSettings& coin) {
+    WaitForCabinetRecordSaves();  // A file queued for the save thread is read as it was written.
     std::optional<std::uint32_t> freeFirstPlay;
     std::optional<std::uint32_t> cardPrint;
     if (FileExists(kCoinFilePath)) {
@@ -158,6 +160,37 @@ void LoadCoinFile(CoinSettings& coin) {
     coin.freeFirstPlay = freeFirstPlay == 1U;
     // Stored costs are compared signed, so a huge one falls to the least cost.
     SetCardPrintCredits(coin, cardPrint ? static_cast<std::int32_t>(*cardPrint) : GetDefaultCardPrint());
+}
+
+CreditOptionRecord MakeOptionRecord(const CoinSettings& coin) {
+    CreditOptionRecord record = MakeBlankRecord();
+    record[kFreePlayByte] = coin.freePlay;
+    record[kLightStartByte] = CreditCount(coin.lightStart);
+    for (const auto& other : kOtherStarts)
+        record[other.byte] = CreditCount(coin.*other.start);
+    for (int index = 0; index < kMaxPrints; ++index) {
+        const int prints = (index + 1) * CreditCount(coin.cardPrint);
+        record[kPrintsByte + index] = prints;
+        record[kPremiumPrintsByte + index] = prints + CreditCount(coin.premiumOption);
+    }
+    record[kPremiumOptionByte] = CreditCount(coin.premiumOption);
+    record[kGeneratorByte] = CreditCount(coin.generator);
+    record[kCoinRateByte] = gamedata::kCoinRates[ClampCoinRate(coin.coinRate)].code;
+    return record;
+}
+
+CZelProperty MakeCoinFile(const CoinSettings& coin) {
+    auto tree = CZelProperty::Create();
+    tree.Put<std::uint32_t>(kFreeFirstPlayNode, coin.freeFirstPlay).Put<std::uint32_t>(kCardPrintNode, coin.cardPrint);
+    return tree;
+}
+
+void LogUnwrittenCoinFile() {
+    zel_log_warning("SaveCoinSettings", "cannot write %s", kCoinFilePath);
+}
+
+void LogRefusedOptions() {
+    zel_log_warning("SaveCoinSettings", "the credit service refused the coin options");
 }
 
 }  // namespace
@@ -200,15 +233,25 @@ std::optional<CreditOptionRecord> ReadCreditOptionRecord() {
 }  // namespace gamedata
 
 bool SaveCoinSettings(const CoinSettings& coin) {
-    const auto tree = CZelProperty::Create();
-    tree.Put<std::uint32_t>(kFreeFirstPlayNode, coin.freeFirstPlay).Put<std::uint32_t>(kCardPrintNode, coin.cardPrint);
-    const bool written = tree.Save(kCoinFilePath);
+    WaitForCabinetRecordSaves();  // After the file queued before, which it replaces.
+    const bool written = MakeCoinFile(coin).Save(kCoinFilePath);
     if (!written)
-        zel_log_warning("SaveCoinSettings", "cannot write %s", kCoinFilePath);
+        LogUnwrittenCoinFile();
     const bool applied = ApplyCoinSettings(coin);
     if (!applied)
-        zel_log_warning("SaveCoinSettings", "the credit service refused the coin options");
+        LogRefusedOptions();
     return written && applied;
+}
+
+void QueueCoinSettings(const CoinSettings& coin) {
+    QueueStorageSave([content = MakeCoinFile(coin).ToXml()] {
+        if (!zel::WriteFile(kCoinFilePath, content))
+            LogUnwrittenCoinFile();
+    });
+    QueueStorageSave([write = ulm_credit_update_option_later(MakeOptionRecord(coin))] {
+        if (write() != 0)
+            LogRefusedOptions();
+    });
 }
 
 void gamedata::ApplyLostCoinSettings(const CoinSettings& coin) {
@@ -224,20 +267,7 @@ void gamedata::ApplyLostCoinSettings(const CoinSettings& coin) {
 }
 
 bool ApplyCoinSettings(const CoinSettings& coin) {
-    CreditOptionRecord record = MakeBlankRecord();
-    record[kFreePlayByte] = coin.freePlay;
-    record[kLightStartByte] = CreditCount(coin.lightStart);
-    for (const auto& other : kOtherStarts)
-        record[other.byte] = CreditCount(coin.*other.start);
-    for (int index = 0; index < kMaxPrints; ++index) {
-        const int prints = (index + 1) * CreditCount(coin.cardPrint);
-        record[kPrintsByte + index] = prints;
-        record[kPremiumPrintsByte + index] = prints + CreditCount(coin.premiumOption);
-    }
-    record[kPremiumOptionByte] = CreditCount(coin.premiumOption);
-    record[kGeneratorByte] = CreditCount(coin.generator);
-    record[kCoinRateByte] = gamedata::kCoinRates[ClampCoinRate(coin.coinRate)].code;
-    return ulm_credit_update_option_blocking(record) == 0;
+    return ulm_credit_update_option_blocking(MakeOptionRecord(coin)) == 0;
 }
 
 void SetCoinRate(CoinSettings& coin, int index) {

@@ -71,6 +71,9 @@ std::optional<CreditOptionRecord> ReadCreditOptionRecord();
 
 /// Writes the file and hands the options to the credit service; warns and fails when either does.
 bool SaveCoinSettings(const CoinSettings& coin);
+/// The same on the settings' save thread, after the saves queued before it, so that the caller never waits for the
+/// storage; either failure is logged there. A read of the file or of the options waits until they are written.
+void QueueCoinSettings(const CoinSettings& coin);
 bool ApplyCoinSettings(const CoinSettings& coin);
 
 namespace gamedata {

@@ -159,10 +159,16 @@ bool SaveVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSetting
 }
 
 bool ApplyVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettings& coin, std::uint32_t now) {
+    const std::optional<VirtualCoinOptionRecord> record = MakeVirtualCoinOptions(block, coin, now);
+    return record && ulm_orbcoin_set_option(*record) == 0;
+}
+
+std::optional<VirtualCoinOptionRecord> MakeVirtualCoinOptions(const VirtualCoinSettings& block,
+                                                              const CoinSettings& coin, std::uint32_t now) {
     const int pattern = GetVirtualCoinDayValue(block, now);
     std::optional<VirtualCoinOptionRecord> read = ReadOptionRecord();
     if (!read)
-        return false;
+        return std::nullopt;
     VirtualCoinOptionRecord& record = *read;
     g_premiumStartActive = IsPremiumStartTime(block, now);
 
@@ -176,7 +182,11 @@ bool ApplyVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettin
         record[GetPriceByte(kind)] = static_cast<std::uint8_t>(price);
         record[GetPriceByte(kind) + 1] = static_cast<std::uint8_t>(price >> 8);
     }
-    return ulm_orbcoin_set_option(record) == 0;
+    return read;
+}
+
+void QueueVirtualCoinOptions(const VirtualCoinOptionRecord& record) {
+    QueueStorageSave([write = ulm_orbcoin_set_option_later(record)] { write(); });
 }
 
 namespace gamedata {

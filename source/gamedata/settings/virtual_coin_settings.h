@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "host/ulm/options.h"
 
 struct CoinSettings;
 
@@ -87,6 +90,13 @@ bool LoadVirtualCoinSettings(VirtualCoinSettings& block);
 bool SaveVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettings& coin, std::uint32_t now);
 /// Sends the prices that hold now to the e-money service. They stay until the next call.
 bool ApplyVirtualCoinSettings(const VirtualCoinSettings& block, const CoinSettings& coin, std::uint32_t now);
+/// The service's record with the prices that hold now, which the call above sends; nothing when the service does not
+/// give its record. Sets whether the premium start's prices hold, as that call does.
+std::optional<VirtualCoinOptionRecord> MakeVirtualCoinOptions(const VirtualCoinSettings& block,
+                                                              const CoinSettings& coin, std::uint32_t now);
+/// Sends such a record on the settings' save thread, after the saves queued before it; a read of the service's options
+/// waits until it is sent.
+void QueueVirtualCoinOptions(const VirtualCoinOptionRecord& record);
 
 namespace gamedata {
 

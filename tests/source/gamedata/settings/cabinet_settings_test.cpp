@@ -7,12 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_record.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/settings/last_boot_record.h"
 #include "gamedata/settings/shop_closing_watch.h"
+#include "host/ulm/options.h"
 #include "platform/config.h"
 #include "platform/files.h"
 #include "tests/support/fake_devices.h"
@@ -39,6 +41,7 @@ protected:
     }
 
     static Words Stored(const std::string& name) {
+        WaitForCabinetRecordSaves();
         const auto tree = CZelProperty::Load("/dev/nvram/rb_" + name + ".xml");
         const platform::PropertyNode node = tree.Find("cabinet/" + name);
         Words words(node ? zel_property_node_size(node.Raw()) / 4 : 0);
@@ -66,6 +69,7 @@ protected:
 TEST_F(CabinetSettings, FirstBootTakesTheDefaultsAndWritesItsFiles) {
     SetRegion('J');
     Boot();
+    WaitForCabinetRecordSaves();
     EXPECT_TRUE(FileExists("/dev/nvram/qm_coin.xml"));
     EXPECT_EQ(Stored("vcoin").size() * 4, 140u);
     EXPECT_EQ(StoredVersion(), 5);
@@ -109,6 +113,48 @@ TEST_F(CabinetSettings, TheBootRecordIsWrittenOnTheSaveThreadAfterTheSavesBefore
     Boot();
     EXPECT_EQ(GetLastBootRecord().major_version, 5);
     EXPECT_EQ(GetLastBootRecord().soft_id_code, "QXR:K:F:A:2026010100");
+}
+
+// The first boot's coin file is held on its way to the storage (its partial file is a pipe that nobody reads yet): the
+// boot ends meanwhile, for the save thread writes it; the prices were written before it and the credit options and the
+// e-money block after it, and a read of the options waits for them. On the real clock, where the save thread truly
+// runs while the test waits.
+TEST_F(CabinetSettings, TheBootsCoinAndPriceSavesAreWrittenOnTheSaveThreadInTheirOrder) {
+    UseRealClock();
+    SetRegion('J');
+    const std::string held = sandbox.HostPath("/dev/nvram/qm_coin.xml").string() + ".partial~";
+    ASSERT_EQ(mkfifo(held.c_str(), S_IRUSR | S_IWUSR), 0);
+    auto booted = std::async(std::launch::async, [] { Boot(); });
+    constexpr auto kLongerThanAnyWrite = std::chrono::seconds(10);
+    const bool bootedWhileHeld = booted.wait_for(kLongerThanAnyWrite) == std::future_status::ready;
+    // The save thread reaches the coin file once it has written the prices.
+    const auto givenUpAt = std::chrono::steady_clock::now() + kLongerThanAnyWrite;
+    while (!FileExists("/dev/nvram/ulm_orbcoin_option.bin") && std::chrono::steady_clock::now() < givenUpAt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool pricesWhileHeld = FileExists("/dev/nvram/ulm_orbcoin_option.bin");
+    const bool optionsWhileHeld = FileExists("/dev/nvram/ulm_credit_option.bin");
+    const bool blockWhileHeld = FileExists("/dev/nvram/rb_vcoin.xml");
+    auto optionsRead = std::async(std::launch::async, [] {
+        CreditOptionRecord record{};
+        return ulm_credit_get_option_blocking(record) == 0;
+    });
+    constexpr auto kLongerThanARead = std::chrono::milliseconds(200);
+    const bool readWhileHeld = optionsRead.wait_for(kLongerThanARead) == std::future_status::ready;
+
+    const int pipe = open(held.c_str(), O_RDONLY);
+    char drained[64];
+    while (read(pipe, drained, sizeof drained) > 0) {
+    }
+    close(pipe);
+    booted.wait();
+    EXPECT_TRUE(bootedWhileHeld);
+    EXPECT_TRUE(pricesWhileHeld);
+    EXPECT_FALSE(optionsWhileHeld);
+    EXPECT_FALSE(blockWhileHeld);
+    EXPECT_FALSE(readWhileHeld);
+    EXPECT_TRUE(optionsRead.get());
+    WaitForCabinetRecordSaves();
+    EXPECT_EQ(Stored("vcoin").size() * 4, 140u);
 }
 
 TEST_F(CabinetSettings, BackupInitialisationWritesTheFactoryBytes) {
