@@ -24,7 +24,9 @@ ChipTexture::ChipTexture(int width, int height) : m_width(width), m_height(heigh
     if (!gfx::IsImageSize(width, height))
         return;
     m_rows = std::min(height, kFirstRows);
-    m_alpha.resize(static_cast<std::size_t>(m_width) * m_rows);
+    // Room for the whole height, which the pages take only as rows are written: the copy then grows shelf by shelf
+    // in place, and a taller texture moves none of it.
+    m_alpha.reserve(static_cast<std::size_t>(m_width) * m_height);
 }
 
 const gfx::TexturePtr& ChipTexture::Fetch() {
@@ -67,10 +69,10 @@ std::optional<gfx::Rect> ChipTexture::Add(int width, int height, int pitch, std:
         // Heights of powers of two keep the texture coordinates of a chip the same, in the rasteriser's arithmetic
         // too, as in a texture of the whole height.
         m_rows = std::min(static_cast<int>(std::bit_ceil(static_cast<unsigned>(m_y + outerHeight))), m_height);
-        m_alpha.resize(static_cast<std::size_t>(m_width) * m_rows);
     }
 
     const gfx::Rect outer{m_x, m_y, m_x + outerWidth, m_y + outerHeight};
+    m_alpha.resize(std::max(m_alpha.size(), static_cast<std::size_t>(m_width) * outer.bottom));
     for (int y = 0; y < outerHeight; ++y) {
         const auto row = m_alpha.begin() + static_cast<std::ptrdiff_t>(outer.top + y) * m_width + outer.left;
         const bool inside = y >= kBorder && y < kBorder + height;

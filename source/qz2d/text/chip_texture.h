@@ -35,7 +35,7 @@ private:
     int m_height = 0;  ///< The most that the texture may grow to.
     int m_rows = 0;    ///< How tall the texture is to be.
     gfx::TexturePtr m_texture;
-    /// Every texel by rows, as written: its alpha, or none where nothing was written, which stays zero.
+    /// Every texel by rows down to the lowest written: its alpha, or none where nothing was written, which stays zero.
     std::vector<std::optional<std::uint8_t>> m_alpha;
     /// What the texture has not been given yet.
     gfx::Rect m_unsent;

@@ -14,8 +14,11 @@
 #include "host/glyph/face_table.h"
 #include "host/glyph/font.h"
 #include "host/vem/vem.h"
+#include "host/zel/allocation_tally.h"
+#include "host/zel/counting_allocator.h"
 #include "platform/text/code_page.h"
 #include "platform/worker_pool.h"
+#include "qz2d/text/chip_texture.h"
 #include "qz2d/text/font_ex.h"
 #include "qz2d/text/picture_glyphs.h"
 #include "tests/support/text_stage.h"
@@ -217,6 +220,26 @@ TEST_F(FontSets, GlyphsThatOutgrowTheTextureTwiceMakeItOnceWhenItIsNextDrawn) {
     set.DrawText(20, 20, 0, "#");
     EXPECT_EQ(Frame(), block);
     EXPECT_EQ(taller->WriteCount(), 1);
+}
+
+TEST(ChipTextures, AChipThatMakesTheTextureTallerMovesNoneOfTheChipsBefore) {
+    // Squares of 30 with their borders lie eight to a shelf of 256: 40 of them fill five shelves, 160 rows.
+    qz2d::ChipTexture chips(256, 1024);
+    const std::vector<std::uint8_t> square(30 * 30, 255);
+    std::int64_t allocations = -1;
+    std::thread([&] {
+        constexpr std::string_view kName = "chip texture test";
+        zel::TallyAllocationsAs(kName);
+        const std::int64_t before = zel::CountedAllocations(kName);
+        for (int chip = 0; chip < 40; ++chip)
+            ASSERT_TRUE(chips.Add(30, 30, 30, square));
+        allocations = zel::CountedAllocations(kName) - before;
+    }).join();
+    EXPECT_EQ(chips.Height(), 256);
+    EXPECT_EQ(allocations, 0);
+    const gfx::TexturePtr& texture = chips.Fetch();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Height(), 256);
 }
 
 TEST_F(FontSets, ATextThatNoOneSeesIsNotDrawnButWarnsOfTheGlyphsThatWentAsADrawDoes) {
