@@ -1,5 +1,7 @@
 #include "assets/pictures/loose_pictures.h"
 
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "gamedata/catalog/custom_items.h"
@@ -54,6 +56,31 @@ qz2d::VemTexturePtr LoadFrame(std::string_view name) {
     constexpr char kStandardFrame[] = "qorvan_0000";
     const bool usable = !name.empty() && platform::IsSafeRelativePath(name);
     return LoadRequired(PathOf("game_qorvan", usable ? name : kStandardFrame));
+}
+
+/// The crew icons that something still shows, by name: the panels that show a member's icon beside each other share
+/// it, and read it once.
+class ShownCrewIcons {
+public:
+    qz2d::VemTexturePtr Find(std::string_view name) {
+        const std::lock_guard hold(m_lock);
+        const auto found = m_icons.find(name);
+        return found == m_icons.end() ? nullptr : found->second.lock();
+    }
+
+    void Keep(std::string_view name, const qz2d::VemTexturePtr& icon) {
+        const std::lock_guard hold(m_lock);
+        m_icons.insert_or_assign(std::string(name), icon);
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<std::string, qz2d::VemTexturePtr::weak_type, std::less<>> m_icons;
+};
+
+ShownCrewIcons& GetShownCrewIcons() {
+    static ShownCrewIcons icons;
+    return icons;
 }
 
 constexpr char kItemFolder[] = "halgene_item";
@@ -127,7 +154,11 @@ qz2d::VemTexturePtr LoadCrewIconTexture(int crewId, int costume) {
 }
 
 qz2d::VemTexturePtr LoadCrewIconTextureByName(std::string_view name) {
-    return LoadOrFallBack(kCrewIconFolder, name, "psd_crew_0014");
+    if (qz2d::VemTexturePtr shown = GetShownCrewIcons().Find(name))
+        return shown;
+    qz2d::VemTexturePtr icon = LoadOrFallBack(kCrewIconFolder, name, "psd_crew_0014");
+    GetShownCrewIcons().Keep(name, icon);
+    return icon;
 }
 
 void ReadCrewIconAhead(int crewId, int costume) {
@@ -135,6 +166,8 @@ void ReadCrewIconAhead(int crewId, int costume) {
 }
 
 void ReadCrewIconAheadByName(std::string_view name) {
+    if (GetShownCrewIcons().Find(name))
+        return;
     if (const std::string path = GetCrewIconPathByName(name); !path.empty())
         ReadTextureAhead(path);
 }

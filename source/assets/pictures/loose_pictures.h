@@ -6,7 +6,8 @@
 
 #include "qz2d/textures/vem_texture.h"
 
-// The pictures that lie as single files below "/data/graphics". Each call reads its file anew, on the calling thread.
+// The pictures that lie as single files below "/data/graphics". Each call reads its file anew, on the calling thread,
+// but for a crew icon that is still held.
 // Unless it is said otherwise the result is never null: when the last fall-back is missing too it is a placeholder.
 
 /// The one picture, else its numbered series, else nothing.
@@ -30,10 +31,10 @@ qz2d::VemTexturePtr LoadHalGeneQorvanItemTexture(std::optional<int> id);
 /// The common picture itself, for an item of a type that has no pictures of its own.
 qz2d::VemTexturePtr LoadHalGeneCommonItemTexture();
 
-// These fall back to a standard picture as well.
+// These fall back to a standard picture as well. A crew icon that something still holds is shared, not read again.
 qz2d::VemTexturePtr LoadCrewIconTexture(int crewId, int costume);
 qz2d::VemTexturePtr LoadCrewIconTextureByName(std::string_view name);
-/// Read now, on a load thread, for the next load of the same icon.
+/// Read now, on a load thread, for the next load of the same icon; nothing while it is held.
 void ReadCrewIconAhead(int crewId, int costume);
 void ReadCrewIconAheadByName(std::string_view name);
 /// The file that the icon is read from, to read it ahead elsewhere; empty for a name that falls back at once.

@@ -379,6 +379,25 @@ TEST_F(Pictures, ACrewIconReadAheadIsTheOneShownOnceAndADroppedOneIsReadAnew) {
     EXPECT_EQ(ColorOf(LoadCrewIconTextureByName("psd_crew_0001")->GetTexture()), kBlue) << "kept after the drop";
 }
 
+TEST_F(Pictures, ACrewIconStillHeldIsSharedAndReadAnewOnceLetGo) {
+    constexpr char kIcon[] = "/data/graphics/crew_icon/psd_crew_0001.png";
+    PutPicture("/data/graphics/crew_icon/psd_crew_0014.png", kGrey);
+    PutPicture(kIcon, kRed);
+    qz2d::VemTexturePtr held = LoadCrewIconTextureByName("psd_crew_0001");
+    PutPicture(kIcon, kGreen);
+    ReadCrewIconAheadByName("psd_crew_0001");
+    PutPicture(kIcon, kBlue);
+    EXPECT_EQ(LoadCrewIconTextureByName("psd_crew_0001"), held);
+    EXPECT_EQ(ColorOf(held->GetTexture()), kRed);
+    held.reset();
+    EXPECT_EQ(ColorOf(LoadCrewIconTextureByName("psd_crew_0001")->GetTexture()), kBlue) << "no read ahead is left";
+    // The standard icon of a name without a file is held by that name.
+    const qz2d::VemTexturePtr standard = LoadCrewIconTextureByName("nobody");
+    PutPicture("/data/graphics/crew_icon/psd_crew_0014.png", kBlue);
+    EXPECT_EQ(LoadCrewIconTextureByName("nobody"), standard);
+    EXPECT_EQ(ColorOf(LoadCrewIconTextureByName("somebody")->GetTexture()), kBlue);
+}
+
 TEST_F(Pictures, APrintedCardComesFromItsSeriesArchiveOrLiesLoose) {
     using namespace GraphicUtility;
     const std::string package = test::TestPackage().Archive();
