@@ -1,9 +1,11 @@
 #include "scene/result/result_scene.h"
 
+#include "assets/pictures/jacket_loader.h"
 #include "framework/sub_monitor.h"
 #include "framework/test_mode.h"
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/credit_state.h"
+#include "gamedata/music/chart_availability.h"
 #include "gamedata/music/chart_record.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/stage/stage_result_game_data.h"
@@ -108,6 +110,10 @@ void CResultScene::PayRewards() {
     const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     m_before = stage ? scene::GetStageChartRecord(*stage) : scene::GetEmptyChartRecord();
     m_mainPanel->PayRewards();
+    // The standard view's jacket, read on the background worker for the frame that makes the view.
+    if (stage && GetStandardPanel() && FindMusic(stage->musicId))
+        CIndividualJacketLoader::GetInstance().ReadJacketAhead(stage->musicId, stage->difficulty,
+                                                               assets::JacketSize::Normal);
 }
 
 void CResultScene::OnLoaded() {
@@ -158,15 +164,26 @@ void CResultScene::RunAdventureStep() {
 }
 
 void CResultScene::StateFuncShowPanels() {
-    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     PayRewards();
     m_mainPanel->Create();
     m_mainPanel->Start();
-    if (m_secondPanel)
-        static_cast<CResultAllComponentCommon*>(m_secondPanel.get())->PrepareAsSecondary(*m_before);
     CMenuBG2::GetInstance().ShowOnly();
+    // The standard view behind a battle's panel is hidden until it is switched to: it is made in the next frame.
+    if (m_secondPanel) {
+        m_runner.ChangeState(&CResultScene::StateFuncShowSecondPanel);
+        return;
+    }
+    FinishShowingPanels();
+}
+
+void CResultScene::StateFuncShowSecondPanel() {
+    static_cast<CResultAllComponentCommon*>(m_secondPanel.get())->PrepareAsSecondary(*m_before);
+    FinishShowingPanels();
+}
+
+void CResultScene::FinishShowingPanels() {
     RunAdventureStep();
-    if (stage)
+    if (const StageRecord* stage = gamedata::GetStageResults().GetLastStage())
         scene::RecordWeeklyMusicPlay(*stage, gamedata::GetPlayerInfo());
     m_runner.ChangeState(&CResultScene::StateFuncWaitPanel);
 }

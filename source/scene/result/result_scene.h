@@ -35,6 +35,9 @@ private:
     void PayRewards();
 
     void StateFuncShowPanels();
+    void StateFuncShowSecondPanel();
+    /// The adventure's step and the week's play, once the panels are made.
+    void FinishShowingPanels();
     void StateFuncWaitPanel();
     void StateFuncSave();
     void StateFuncFinish();

@@ -227,6 +227,11 @@ void CStageLoading::ReadMegamixJacketAhead() {
     m_megamixJacketAhead.Start(std::string(kMegamixJacket));
 }
 
+void CStageLoading::ReadJacketAhead(const Stage& stage) {
+    if (!stage.megamix)
+        CIndividualJacketLoader::GetInstance().ReadJacketAhead(stage.musicId, stage.chart, assets::JacketSize::Big);
+}
+
 void CStageLoading::StartSpecialEffect() {
     m_specialClock.Reset();
     // An entry whose music has gone since it was chosen is no longer offered, and neither is its effect.

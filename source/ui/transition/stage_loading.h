@@ -81,6 +81,8 @@ public:
     /// Starts reading the megamix battle's jacket on the background worker, so that the frame that sets the next
     /// megamix stage decodes none. Releasing and resetting keep it.
     void ReadMegamixJacketAhead();
+    /// Starts reading the jacket that setting this stage shows on the background worker, for the frame that sets it.
+    static void ReadJacketAhead(const Stage& stage);
     /// Null when none was started. The next stage starts one only after this.
     std::shared_ptr<ui::IStageJob> TakeStageJob() { return std::move(m_stageJob); }
     /// True without a job.

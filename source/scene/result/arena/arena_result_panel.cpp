@@ -56,6 +56,10 @@ bool CResultAllComponentArena::LoadData() {
     return true;
 }
 
+void CResultAllComponentArena::PayRewards() {
+    ReadCrewIconsAhead();
+}
+
 int CResultAllComponentArena::ChooseVoice(int finishedStages, int ownPlace, float draw) {
     const bool upper = draw > 0.5f;
     if (finishedStages < 2)

@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "gamedata/music/music_ids.h"
+#include "platform/graphics/texture_file.h"
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
@@ -48,6 +50,8 @@ public:
     void Start() override;
     bool CanSwitchView() const override { return m_switchable; }
     bool LoadData() override;
+    /// The rewards are paid as the panel is made; in the frame before, the rows' crew icons are read ahead.
+    void PayRewards() override;
     /// The panel has none: the scene takes the standard panel's.
     void GetResultBlock(ResultBlock&) const override {}
 
@@ -127,6 +131,9 @@ private:
     void SetupPlayerRows();
     void SetupPlayerRow(const StageResult& entry, const Figures& figures, const std::string& row);
     Player ReadPlayer(int slot) const;
+    /// The crew icon that a row shows of its player: the computer's, the crew's own, or none.
+    static std::optional<std::string_view> GetCrewIconName(const Player& player);
+    void ReadCrewIconsAhead();
     void SetupScore(const StageResult& entry, const Figures& figures, const std::string& base, RowTexts& texts);
     void SetupRowWidgets(int slot, const Player& player, const std::string& base);
     void SetupRankChange(int slot, const std::string& base);
@@ -172,6 +179,7 @@ private:
     std::optional<AppealCardView> m_ownCard;
     std::vector<std::pair<std::string, qz2d::VemTexturePtr>> m_crewIcons;
     qz2d::VemTexturePtr m_ownCrewIcon;
+    std::array<platform::TextureReadAhead, kRowCount> m_crewIconsAhead;
     scene::StageHandOver m_handOver;
 };
 

@@ -209,16 +209,32 @@ void CResultAllComponentArena::SetupScore(const StageResult& entry, const Figure
                                   FormatString("[f:11][sz:24][c:f7db8f][ol:6][olc:784f1a]%05d", figures.sub));
 }
 
+std::optional<std::string_view> CResultAllComponentArena::GetCrewIconName(const Player& player) {
+    if (player.known && !player.crewId)
+        return kComputerCrewIcon;
+    if (const CrewData* crew = player.crewId ? GetCrewData(*player.crewId, player.crewVariant) : nullptr)
+        return crew->iconFile;
+    return std::nullopt;
+}
+
+void CResultAllComponentArena::ReadCrewIconsAhead() {
+    m_ownSlot = GetBattleProgressData()->GetOwnSlot();
+    const auto results = GetBattleProgressData()->GetArenaProgress()->GetLastStageResults();
+    for (std::size_t row = 0; row < m_crewIconsAhead.size() && row < results.size(); ++row) {
+        const int slot = results[row].slot;
+        if (slot < 0 || slot >= kRowCount)
+            continue;
+        const std::optional<std::string_view> icon = GetCrewIconName(ReadPlayer(slot));
+        if (std::string path = icon ? GetCrewIconPathByName(*icon) : std::string(); !path.empty())
+            m_crewIconsAhead[row].Start(std::move(path));
+    }
+}
+
 void CResultAllComponentArena::SetupRowWidgets(int slot, const Player& player, const std::string& base) {
     QZ2D::CLayerBase* main = GetMainLayer();
     Row& row = m_rows[static_cast<std::size_t>(slot)];
-    qz2d::VemTexturePtr icon;
-    if (player.known && !player.crewId)
-        icon = LoadCrewIconTextureByName(kComputerCrewIcon);
-    else if (player.crewId && GetCrewData(*player.crewId, player.crewVariant))
-        icon = LoadCrewIconTexture(*player.crewId, player.crewVariant);
-    if (icon)
-        m_crewIcons.emplace_back(base + "/crew_usr", std::move(icon));
+    if (const std::optional<std::string_view> icon = GetCrewIconName(player))
+        m_crewIcons.emplace_back(base + "/crew_usr", LoadCrewIconTextureByName(*icon));
 
     auto kelvance = std::make_unique<CKelvanceComponent>();
     kelvance->Create(main, base + "/kelvance_usr", kRowTextPriority, CKelvanceComponent::Style::Small,

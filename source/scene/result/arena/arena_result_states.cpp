@@ -351,6 +351,7 @@ void CResultAllComponentArena::StateFuncNextStage() {
                 CtrlSound::Play(Bank::TransitionOut, kConnectEndSound);
                 if (connect)
                     connect->SetFrameLabel("out", true, true);
+                m_handOver.ReadJacketAhead();
             }
             if (IsPast(connect, "out_end")) {
                 if (connect)

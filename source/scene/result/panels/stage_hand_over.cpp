@@ -32,6 +32,11 @@ void StageHandOver::Enter(Step step) {
     m_entering = true;
 }
 
+void StageHandOver::ReadJacketAhead() const {
+    if (const auto next = GetBattleProgressData()->GetArenaProgress()->GetCurrentStageMusic())
+        CStageLoading::ReadJacketAhead({.musicId = next->musicId, .chart = next->chart});
+}
+
 void StageHandOver::Begin(int resultMusic) {
     m_resultMusic = resultMusic;
     CStageLoading& loading = ui::GetStageLoading();

@@ -9,6 +9,8 @@ namespace scene {
 /// when no stage follows, the screen shutter. Main thread only.
 class StageHandOver {
 public:
+    /// Starts reading the next stage's jacket on the background worker, for the loading screen that Begin shows.
+    void ReadJacketAhead() const;
     /// Chooses the loading screen or the shutter. `resultMusic` fades before the shutter.
     void Begin(int resultMusic);
     /// Once a frame; `countdownSeconds` is asked once, when the loading screen shows. True once the panel may end.

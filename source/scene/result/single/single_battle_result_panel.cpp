@@ -569,6 +569,7 @@ void CResultAllComponentSingleBattle::StateFuncNextStage() {
                 CtrlSound::Stop(Bank::Loop, Sound::kWaitingHum);
                 CtrlSound::Play(Bank::TransitionOut, kConnectEndSound);
                 ui::PlayLayerFrom(connect, "out");
+                m_handOver.ReadJacketAhead();
             }
             if (IsPast(connect, "out_end")) {
                 if (connect)

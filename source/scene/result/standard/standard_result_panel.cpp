@@ -346,6 +346,7 @@ void CResultAllComponentCommon::RestartMainLayer() {
 
 void CResultAllComponentCommon::Start() {
     m_runner.ChangeState(&CResultAllComponentCommon::StateFuncStart);
+    ReadNextStageJacketAhead();
 }
 
 void CResultAllComponentCommon::Destroy() {

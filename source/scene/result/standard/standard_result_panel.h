@@ -83,6 +83,8 @@ private:
     void StateFuncUnlock();
     void StateFuncOperation();
     void StateFuncOut();
+    /// For the loading screen of the course's next track, which the way out shows.
+    static void ReadNextStageJacketAhead();
     void StateFuncEnd();
 
     StateFuncRunner<CResultAllComponentCommon> m_runner;

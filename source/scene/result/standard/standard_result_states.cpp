@@ -55,6 +55,12 @@ enum class MainStep { Voices, Shine, Panel };
 enum class OperationStep { Start, Fill, Wait, OptionSelect, Leave };
 enum class OutStep { Start, NextStage, Shutter };
 
+/// The course's next track, when the course goes on.
+std::optional<GameMusicData> NextCourseStage() {
+    const CStageResultGameData& stages = gamedata::GetStageResults();
+    return stages.IsCourseContinuing() ? PrepareStagePlayData(stages.GetStageCount()) : std::nullopt;
+}
+
 CtrlSound::ExclusiveVoicePlayer& Voices() {
     return CtrlSound::GetInstance().GetVoicePlayer();
 }
@@ -323,6 +329,11 @@ void CResultAllComponentCommon::UpdatePanelFade() {
         StartBonusLines();
 }
 
+void CResultAllComponentCommon::ReadNextStageJacketAhead() {
+    if (const std::optional<GameMusicData> next = NextCourseStage())
+        CStageLoading::ReadJacketAhead({next->musicId, next->chart});
+}
+
 void CResultAllComponentCommon::StateFuncOut() {
     CStageLoading& loading = ui::GetStageLoading();
     switch (m_runner.GetStep<OutStep>()) {
@@ -337,9 +348,7 @@ void CResultAllComponentCommon::StateFuncOut() {
                 CtrlSound::FadeDown(Bank::MenuMusic, kResultMusic);
                 if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                     overlay->HideTimer();
-                const CStageResultGameData& stages = gamedata::GetStageResults();
-                const std::optional<GameMusicData> next =
-                    stages.IsCourseContinuing() ? PrepareStagePlayData(stages.GetStageCount()) : std::nullopt;
+                const std::optional<GameMusicData> next = NextCourseStage();
                 if (!next || !loading.SetStage({next->musicId, next->chart})) {
                     m_runner.ChangeStep(OutStep::Shutter);
                     break;
