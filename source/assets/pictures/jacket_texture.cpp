@@ -22,6 +22,9 @@ class JacketGrid {
 public:
     explicit JacketGrid(std::span<const assets::JacketReference> jackets) {
         std::copy_n(jackets.begin(), std::min(jackets.size(), m_jackets.size()), m_jackets.begin());
+        // Its clip asks for it in every frame, before the screens are drawn.
+        if (!m_texture->IsPlaceholder())
+            m_texture->GetTexture()->MarkDrawnEachFrame();
     }
 
     VEM_BITMAP_INFO operator()() const {

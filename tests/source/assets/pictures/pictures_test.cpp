@@ -9,6 +9,7 @@
 #include "assets/pictures/texture_managers.h"
 #include "gamedata/catalog/custom_items.h"
 #include "gamedata/catalog/zedizoz_card_entry.h"
+#include "host/gfx/capture.h"
 #include "host/zel/fs.h"
 #include "host/zel/missing.h"
 #include "platform/graphics/texture_file.h"
@@ -269,6 +270,26 @@ TEST_F(Pictures, JacketsFillAGridAndALateOneAppearsByItself) {
     jacket.SetTextureName("jk_dummy_t");
     jacket.Update();
     EXPECT_EQ(Render().At(0, 0), kThumbnail);
+}
+
+// The grid is drawn afresh whenever its clip asks, as it does in every frame: while the screens are not drawn nothing
+// is drawn into it, and the frame that draws them has it whole.
+TEST_F(Pictures, AJacketGridIsLeftOutWhileTheScreensAreNotDrawn) {
+    LoadThumbnails({"jk_dummy_t"});
+    PutPicture("/vudo/music/0001_xyz/jk_0001_1.png", kRed);
+    PutPicture("/vudo/music/0002_xyz/jk_0002_1.png", kGreen);
+    Resize(300, 300);
+    test::TestPackage package;
+    const auto dot = package.AddImage("dot", gfx::Image(1, 1));
+    CULMusicJacketTexture jacket;
+    jacket.Init(Show({test::Named("jacket_usr", dot)}, package), "jacket_usr");
+    gfx::SetScreenDrawing(false);
+    jacket.SetJackets(std::array<assets::JacketReference, 2>{{{1, 0}, {2, 0}}});
+    RunFor(500, [&] { jacket.Update(); });
+    gfx::SetScreenDrawing(true);
+    EXPECT_NE(Render().At(0, 0), kRed);
+    jacket.Update();
+    EXPECT_EQ(Render().At(0, 0), kRed);
 }
 
 TEST_F(Pictures, ASingleJacketFallsToTheNextLowerChartAndThenTheDummy) {
