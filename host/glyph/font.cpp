@@ -19,9 +19,9 @@ constexpr int kLargestPen = 256;
 // room for stacked accents that a text would come out at two thirds of its size.
 constexpr float kAscentShare = 0.88f;
 
-/// A glyph in its face's slot, which is locked meanwhile.
+/// A glyph in its face's slot, whose instance is locked meanwhile.
 struct LoadedGlyph {
-    std::unique_lock<std::mutex> lock;
+    std::optional<FontFile::Held> held;
     FT_GlyphSlot slot = nullptr;
     int advance = 0;
 };
@@ -68,8 +68,8 @@ private:
     }
 
     LoadedGlyph LoadFrom(FontFile& file, int faceIndex, char32_t character, unsigned code) const {
-        LoadedGlyph loaded{file.Lock()};
-        const FT_Face face = file.Face(faceIndex);
+        LoadedGlyph loaded{file.Hold()};
+        const FT_Face face = loaded.held->Face(faceIndex);
         const FT_UInt index = face ? FT_Get_Char_Index(face, character) : 0;
         const float em = static_cast<float>(m_size * kSubpixels) * m_source.scale;
         if (index == 0 || FT_Set_Char_Size(face, std::lround(em * m_source.width), std::lround(em), 0, 0) != 0 ||

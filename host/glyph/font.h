@@ -63,7 +63,20 @@ using FontFilePtr = std::shared_ptr<FontFile>;
 /// Reads a font file ahead of its use. Null when it is missing or is no font.
 FontFilePtr InstallFont(std::string_view path);
 int CountFaces(const FontFile& file);
+/// A file's lock, from LockFont.
+class FontFileLock {
+public:
+    struct State;
+    explicit FontFileLock(std::unique_ptr<State> state);
+    FontFileLock(FontFileLock&&) noexcept;
+    FontFileLock& operator=(FontFileLock&&) noexcept;
+    ~FontFileLock();
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
 /// The file's lock: while it is held, no glyph of the file is measured or drawn.
-[[nodiscard]] std::unique_lock<std::mutex> LockFont(FontFile& file);
+[[nodiscard]] FontFileLock LockFont(FontFile& file);
 
 }  // namespace glyph

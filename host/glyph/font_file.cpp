@@ -7,23 +7,61 @@
 
 namespace glyph {
 
+namespace {
+
+/// The main thread, the background worker and a loading thread may each lay texts out at once.
+constexpr std::size_t kMostInstances = 3;
+
+}  // namespace
+
+FontFile::Instance::Instance(const std::string& fileBytes) : bytes(fileBytes) {
+    if (FT_Init_FreeType(&library) != 0)
+        library = nullptr;
+}
+
+FontFile::Instance::~Instance() {
+    if (library)
+        FT_Done_FreeType(library);
+}
+
 FontFile::FontFile(std::string bytes) : m_bytes(std::move(bytes)) {
-    if (FT_Init_FreeType(&m_library) != 0)
-        return;
-    if (const FT_Face first = Face(0))
+    Held held = Hold();
+    if (const FT_Face first = held.Face(0))
         m_faceCount = static_cast<int>(first->num_faces);
 }
 
-FontFile::~FontFile() {
-    FT_Done_FreeType(m_library);
+FontFile::~FontFile() = default;
+
+FT_Face FontFile::Held::Face(int index) {
+    Instance& instance = *m_instance;
+    const auto [entry, isNew] = instance.faces.try_emplace(index, nullptr);
+    if (isNew && instance.library)
+        FT_New_Memory_Face(instance.library, reinterpret_cast<const FT_Byte*>(instance.bytes.data()),
+                           static_cast<FT_Long>(instance.bytes.size()), index, &entry->second);
+    return entry->second;
 }
 
-FT_Face FontFile::Face(int index) {
-    const auto [entry, isNew] = m_faces.try_emplace(index, nullptr);
-    if (isNew)
-        FT_New_Memory_Face(m_library, reinterpret_cast<const FT_Byte*>(m_bytes.data()),
-                           static_cast<FT_Long>(m_bytes.size()), index, &entry->second);
-    return entry->second;
+FontFile::Held FontFile::Hold() {
+    std::unique_lock choosing(m_choosing);
+    for (const std::unique_ptr<Instance>& instance : m_instances) {
+        if (std::unique_lock lock(instance->mutex, std::try_to_lock); lock.owns_lock())
+            return {std::move(lock), *instance};
+    }
+    if (m_instances.size() < kMostInstances) {
+        Instance& made = *m_instances.emplace_back(std::make_unique<Instance>(m_bytes));
+        return {std::unique_lock(made.mutex), made};
+    }
+    Instance& first = *m_instances.front();
+    std::unique_lock lock(first.mutex);
+    return {std::move(lock), first};
+}
+
+FontFile::Locked FontFile::LockAll() {
+    Locked locked;
+    locked.m_choosing = std::unique_lock(m_choosing);
+    for (const std::unique_ptr<Instance>& instance : m_instances)
+        locked.m_instances.emplace_back(instance->mutex);
+    return locked;
 }
 
 FontFilePtr InstallFont(std::string_view path) {
@@ -62,8 +100,17 @@ int CountFaces(const FontFile& file) {
     return file.FaceCount();
 }
 
-std::unique_lock<std::mutex> LockFont(FontFile& file) {
-    return file.Lock();
+struct FontFileLock::State {
+    FontFile::Locked locked;
+};
+
+FontFileLock::FontFileLock(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+FontFileLock::FontFileLock(FontFileLock&&) noexcept = default;
+FontFileLock& FontFileLock::operator=(FontFileLock&&) noexcept = default;
+FontFileLock::~FontFileLock() = default;
+
+FontFileLock LockFont(FontFile& file) {
+    return FontFileLock(std::make_unique<FontFileLock::State>(file.LockAll()));
 }
 
 }  // namespace glyph

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <tuple>
 
+#include "host/glyph/face_table.h"
+#include "host/glyph/font_file.h"
 #include "host/zel/fs.h"
 #include "tests/support/sandbox.h"
 
@@ -48,6 +53,33 @@ TEST_F(GlyphFont, FixedPitchAdvancesByHalfAndWholeCells) {
     const auto font = Font::Create({.face = "", .size = 22, .fixedPitch = true});
     for (const auto& [code, advance] : {std::pair{0x69u, 11}, {0x57u, 11}, {0xB1u, 11}, {0x817Eu, 22}, {0x889Fu, 22}})
         EXPECT_EQ(font->Measure(code).value().advance, advance) << code;
+}
+
+// A loading thread inside a glyph holds one of the file's instances: another thread measures with another, and the
+// file's lock keeps every thread out until it is let go.
+TEST_F(GlyphFont, IsMeasuredWhileAnotherThreadIsInsideAGlyphOfItsFileButNotWhileTheFileIsLocked) {
+    const auto font = Font::Create({.face = "no such face", .size = 40});
+    const glyph::Metrics alone = font->Measure('H').value();
+    const glyph::FontFilePtr file = glyph::InstallFont(glyph::FaceTable::Get()->standard.path);
+    ASSERT_TRUE(file);
+    const auto measure = [&] { return font->Measure('H').value(); };
+    constexpr auto kLongerThanAnyGlyph = std::chrono::seconds(10);
+    {
+        const glyph::FontFile::Held inside = file->Hold();
+        auto measured = std::async(std::launch::async, measure);
+        ASSERT_EQ(measured.wait_for(kLongerThanAnyGlyph), std::future_status::ready);
+        const glyph::Metrics beside = measured.get();
+        EXPECT_EQ(std::tie(beside.width, beside.height, beside.originY, beside.advance),
+                  std::tie(alone.width, alone.height, alone.originY, alone.advance));
+    }
+    std::future<glyph::Metrics> measured;
+    {
+        const glyph::FontFileLock locked = glyph::LockFont(*file);
+        measured = std::async(std::launch::async, measure);
+        constexpr auto kLongerThanAGlyph = std::chrono::milliseconds(200);
+        EXPECT_EQ(measured.wait_for(kLongerThanAGlyph), std::future_status::timeout);
+    }
+    EXPECT_EQ(measured.get().advance, alone.advance);
 }
 
 TEST(GlyphFiles, MissingOrBrokenFilesGiveNoFont) {

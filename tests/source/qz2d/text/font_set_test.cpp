@@ -356,7 +356,7 @@ TEST_F(FontSets, AFrameThatQueuedNothingEndsWithoutWaitingForALoadThreadInsideAL
     for (const auto& [name, source] : table->faces)
         files.insert(glyph::InstallFont(source.path));
     files.erase(nullptr);
-    std::vector<std::unique_lock<std::mutex>> locks;
+    std::vector<glyph::FontFileLock> locks;
     for (const glyph::FontFilePtr& file : files)
         locks.push_back(glyph::LockFont(*file));
 
