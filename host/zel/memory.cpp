@@ -11,15 +11,25 @@ constexpr std::uintptr_t kPageSize = 4096;
 /// Below this, a block cannot hold one whole huge page.
 constexpr std::size_t kLeastSize = 4u << 20;
 
-}  // namespace
-
-void AdviseHugePages(void* block, std::size_t size) {
-    if (!block || size < kLeastSize)
-        return;
+/// Advises the system on the whole pages inside a block.
+void AdviseWholePages(void* block, std::size_t size, int advice) {
     const auto begin = reinterpret_cast<std::uintptr_t>(block);
     const std::uintptr_t first = (begin + kPageSize - 1) & ~(kPageSize - 1);
     const std::uintptr_t end = (begin + size) & ~(kPageSize - 1);
-    madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    if (first < end)
+        madvise(reinterpret_cast<void*>(first), end - first, advice);
+}
+
+}  // namespace
+
+void AdviseHugePages(void* block, std::size_t size) {
+    if (block && size >= kLeastSize)
+        AdviseWholePages(block, size, MADV_HUGEPAGE);
+}
+
+void ForgetPages(void* block, std::size_t size) {
+    if (block)
+        AdviseWholePages(block, size, MADV_DONTNEED);
 }
 
 }  // namespace zel

@@ -9,4 +9,8 @@ namespace zel {
 /// takes. Does nothing for a small block, or on a system without such pages.
 void AdviseHugePages(void* block, std::size_t size);
 
+/// Gives the whole pages inside a block back to the system at once, for a block whose content is no longer wanted
+/// though it is not freed yet. They read as zeros if they are touched again.
+void ForgetPages(void* block, std::size_t size);
+
 }  // namespace zel

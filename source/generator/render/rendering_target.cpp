@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "host/zel/memory.h"
 #include "platform/math/numbers.h"
 #include "sound/base/samples.h"
 #include "sound/graph/sound_fx.h"
@@ -31,6 +32,8 @@ constexpr std::size_t kGrowthFrames = 2646000;
 /// No route makes a track of a day; such a length comes from broken data.
 constexpr std::uint64_t kMaxTargetFrames = std::uint64_t{kSampleRate} * 60 * 60 * 4;
 
+/// Samples converted to 16 bits before their floats' memory is given back: a megabyte of floats.
+constexpr std::size_t kConvertedAtOnce = std::size_t{1} << 18;
 constexpr std::size_t kStretchBlockFrames = 512;
 constexpr std::size_t kStretchHalfBlockFrames = 256;
 constexpr int kMaxDrainCalls = 100;
@@ -77,13 +80,16 @@ std::size_t FloatWaveSamples(std::uint64_t bytes) {
     return static_cast<std::size_t>((bytes + 15) / 16 * 16 / sizeof(float));
 }
 
-/// 16-bit stereo in whole 16-byte vectors. Only the samples from `first` to `end` can be other than silence.
-QZSoundLib2017::WavePtr ConvertToPcm16(std::span<const float> samples, std::size_t first, std::size_t end) {
+/// 16-bit stereo in whole 16-byte vectors. Only the samples from `first` to `end` can be other than silence. The
+/// floats' pages go back to the system as they are converted, so that the two are never held whole together.
+QZSoundLib2017::WavePtr ConvertToPcm16(std::span<float> samples, std::size_t first, std::size_t end) {
     const std::size_t bytes = (samples.size() * sizeof(std::int16_t) + 15) / 16 * 16;
     auto result = std::make_shared<QZSoundLib2017::WaveDataImpl>(kPcmFormat, bytes);
-    if (first < end)
-        QZSoundLib2017::ConvertFloatToInt16(result->GetSamples().subspan(first, end - first),
-                                            samples.subspan(first, end - first));
+    for (std::size_t at = first; at < end; at += kConvertedAtOnce) {
+        const std::size_t count = std::min(kConvertedAtOnce, end - at);
+        QZSoundLib2017::ConvertFloatToInt16(result->GetSamples().subspan(at, count), samples.subspan(at, count));
+        zel::ForgetPages(samples.data() + at, count * sizeof(float));
+    }
     return result;
 }
 

@@ -28,7 +28,8 @@ public:
     static std::optional<PhraseBlock> PreparePhrase(const TrackData::PhraseData& phrase, bool lowCut,
                                                     TrackGenerator::Ramp pitch, TrackGenerator::Ramp speed);
     void MixPhrase(float position, const PhraseBlock& block, bool lowCut, TrackGenerator::Ramp gain);
-    /// Compresses what was written and gives it as 16-bit PCM.
+    /// Compresses what was written and gives it as 16-bit PCM. The target's memory goes back to the system as it is
+    /// converted: nothing is to be mixed or finished after.
     QZSoundLib2017::WavePtr Finish();
 
     FrameIndex GetFrameIndex(float position) const;

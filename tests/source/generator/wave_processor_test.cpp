@@ -99,6 +99,18 @@ TEST(WaveRendering, CopiesAnUnstretchedPhraseInPlace) {
     EXPECT_EQ(wave->GetSamples()[(2 * kRate + 4) * 2], 0);
 }
 
+// A phrase longer than the blocks in which the floats are converted is copied sample for sample across them.
+TEST(WaveRendering, ALongPhraseIsCopiedWholeAcrossTheConvertedBlocks) {
+    const auto source = MakeSound(6 * kRate, Sine(440.0f, 0.1f));
+    const auto wave = RenderWaveEvents(OnePart(source), {Event(1.0f, 1.0f, 4.0f)}, SecondBeats());
+    ASSERT_NE(wave, nullptr);
+    const auto written = wave->GetSamples().subspan(kRate * 2, 4 * kRate * 2);
+    const auto expected = source->GetSamples().subspan(kRate * 2, 4 * kRate * 2);
+    constexpr std::size_t kRampSamples = 2 * 1024;
+    EXPECT_TRUE(std::ranges::equal(written.subspan(kRampSamples, written.size() - 2 * kRampSamples),
+                                   expected.subspan(kRampSamples, expected.size() - 2 * kRampSamples)));
+}
+
 TEST(WaveRendering, DoubleSpeedHalvesAPhraseAtTheSamePitch) {
     // Half a second of silence, then a tone: twice as fast, the tone starts after a quarter of a second.
     const auto source = MakeSound(2 * kRate, [](int i) { return i < kRate / 2 ? 0.0f : Sine(440.0f, 0.25f)(i); });
