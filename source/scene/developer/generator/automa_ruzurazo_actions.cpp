@@ -111,8 +111,9 @@ void AutomaRuzurazoTest::StateFuncPreview() {
     const std::string text = AutomaTexts::Status("Playing...\n\n  [[FX-L]: Stop.\n  [[VOLUME]: Seek.\n");
     DrawMenuText(text);
     auto* music = System().GetGeneratedMusic();
-    if (m_runner.IsFirstFrameOfState()) {
-        System().BuildGameFiles(false);
+    if (!m_previewSound) {
+        if (!BuildGameFiles(false))
+            return;
         m_previewSound = music ? music->CreatePreviewSound() : nullptr;
         if (!m_previewSound) {
             ChangeToMenu();
@@ -164,29 +165,17 @@ void AutomaRuzurazoTest::StateFuncStartGame() {
     const bool first = m_runner.IsFirstFrameOfStep();
     switch (m_runner.GetStep<GameStep>()) {
         case GameStep::Wait: m_runner.ChangeStep(GameStep::Settle); break;
-        case GameStep::Settle: m_runner.ChangeStep(GameStep::Playing); break;
-        case GameStep::Playing:
-            if (!first) {
-                const bool result = framework::GetKeyTable().GetCounter(kResultKey) >= kKeyHeldFrames;
-                m_runner.ChangeStep(result ? GameStep::Result : GameStep::Finish);
-                break;
-            }
-            System().BuildGameFiles(false);
-            m_stage = GameMusicData(ZudorizidiRuzurazo::kGeneratedWavePath, ZudorizidiRuzurazo::kGeneratedChartPath,
-                                    gamedata::kGeneratedMusicId, gamedata::GetStageResults().GetStageCount(),
-                                    kGameDifficulty);
-            m_stage.lastStage = true;
-            m_stage.generatedTrack = true;
-            m_stage.mixId = m_savedMix.value_or(0);
-            gamedata::GetCreditState().gameMode = gamedata::GameMode::Normal;
-            gamedata::GetCreditState().startType = gamedata::StartType::Light;
-            if (!m_host || !m_host->CallScene(framework::SceneId::Game, framework::SceneValue::Of(m_stage), true)) {
-                m_runner.ChangeStep(GameStep::Finish);
-                break;
-            }
-            if (m_background)
-                m_background->SetVisible(false);
+        case GameStep::Settle: m_runner.ChangeStep(GameStep::Build); break;
+        case GameStep::Build:
+            if (BuildGameFiles(false))
+                StartGame();
             break;
+        case GameStep::Playing: {
+            // The page is not updated while the game runs: this is the frame after it returned.
+            const bool result = framework::GetKeyTable().GetCounter(kResultKey) >= kKeyHeldFrames;
+            m_runner.ChangeStep(result ? GameStep::Result : GameStep::Finish);
+            break;
+        }
         case GameStep::Result:
             if (!first)
                 m_runner.ChangeStep(GameStep::Finish);
@@ -200,6 +189,23 @@ void AutomaRuzurazoTest::StateFuncStartGame() {
             ChangeToMenu();
             break;
     }
+}
+
+void AutomaRuzurazoTest::StartGame() {
+    m_stage = GameMusicData(ZudorizidiRuzurazo::kGeneratedWavePath, ZudorizidiRuzurazo::kGeneratedChartPath,
+                            gamedata::kGeneratedMusicId, gamedata::GetStageResults().GetStageCount(), kGameDifficulty);
+    m_stage.lastStage = true;
+    m_stage.generatedTrack = true;
+    m_stage.mixId = m_savedMix.value_or(0);
+    gamedata::GetCreditState().gameMode = gamedata::GameMode::Normal;
+    gamedata::GetCreditState().startType = gamedata::StartType::Light;
+    if (!m_host || !m_host->CallScene(framework::SceneId::Game, framework::SceneValue::Of(m_stage), true)) {
+        m_runner.ChangeStep(GameStep::Finish);
+        return;
+    }
+    if (m_background)
+        m_background->SetVisible(false);
+    m_runner.ChangeStep(GameStep::Playing);
 }
 
 void AutomaRuzurazoTest::StateFuncSave() {

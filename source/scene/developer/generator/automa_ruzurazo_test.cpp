@@ -129,6 +129,20 @@ bool AutomaRuzurazoTest::IsGenerated() const {
     return System().GetGeneratedMusic() != nullptr;
 }
 
+bool AutomaRuzurazoTest::BuildGameFiles(bool force) {
+    if (!m_buildJob) {
+        const auto* music = System().GetGeneratedMusic();
+        if (!music || (!force && music->GetWavePath() && music->GetEffectWavePath()))
+            return true;
+        // The system's lock keeps a reset, as the page's closing makes, from meeting the build.
+        m_buildJob = GetBackgroundWorkerPool().Post([force] { System().BuildGameFiles(force); });
+    }
+    if (!m_buildJob->IsDone())
+        return false;
+    m_buildJob.reset();
+    return true;
+}
+
 bool AutomaRuzurazoTest::IsChartAvailable(int musicId, int grade) const {
     const MusicInfoEntry* music = FindMusic(musicId);
     return music && grade >= 0 && grade < kGrades &&
@@ -337,9 +351,8 @@ void AutomaRuzurazoTest::StateFuncBuildResources() {
     DrawMenuText(AutomaTexts::Status("Generating Resources..."));
     if (m_runner.IsFirstFrameOfState())
         return;
-    if (IsGenerated())
-        System().BuildGameFiles(true);
-    ChangeToMenu();
+    if (!IsGenerated() || BuildGameFiles(true))
+        ChangeToMenu();
 }
 
 void AutomaRuzurazoTest::ShowSourceJackets() {

@@ -48,7 +48,7 @@ public:
     std::string MenuText() const;
 
 private:
-    enum class GameStep { Wait, Settle, Playing, Result, Finish };
+    enum class GameStep { Wait, Settle, Build, Playing, Result, Finish };
     enum class RequestStep { Send, Wait, Done };
     enum class CodeStep { Start, Input, Wait, Done };
     enum class CheckStep { Ready, Checking, End };
@@ -63,6 +63,8 @@ private:
     void StateFuncSerialize();
     void StateFuncDeserialize();
     void StateFuncStartGame();
+    /// Plays the built track as a game, which the page's host runs in its place until it returns.
+    void StartGame();
     void StateFuncSave();
     void StateFuncMixCodeInput();
     void StateFuncNgCheck();
@@ -79,6 +81,10 @@ private:
 
     void DrawMusicList() const;
     bool IsGenerated() const;
+    /// Renders the track's files on the background worker, as a generated music's stage does while its loading
+    /// screen shows, and not in a frame of the page; true once they are built, at once when nothing is to be built.
+    /// The page shows its state's text meanwhile.
+    bool BuildGameFiles(bool force);
     bool GenerateFrom(const GenerateParam& param);
     void ReleasePreview();
     void ChangeToMenu();
@@ -121,6 +127,8 @@ private:
     std::mutex m_generateLock;
     std::unique_ptr<ZelX::Threading::ZelBackgroundWorkerThreadPool> m_checkPool;
     std::shared_ptr<ZelX::Threading::ZelBackgroundWorkerThreadPool::Job> m_checkJob;
+    /// The build of the track's files, while it runs.
+    platform::BackgroundJob m_buildJob;
     std::array<int, 12> m_mixDigits = {};
     int m_mixCursor = 0;
     std::string m_mixMessage;
