@@ -76,7 +76,8 @@ bool Session::TryRunFrame() {
                                   .usage = usage,
                                   .drawCalls = drawn.drawCalls,
                                   .pixels = drawn.area,
-                                  .drawnForStep = drawnForStep};
+                                  .drawnForStep = drawnForStep,
+                                  .sceneAttached = m_sceneAttachedInFrame};
     const std::int64_t mainAfter = zel::CountedAllocations(zel::kMainThreadName);
     const FrameAllocations counts = app::CountFrameThreadAllocations();
     FrameAllocations frame{};
@@ -87,6 +88,7 @@ bool Session::TryRunFrame() {
     m_lastFrameAllocations = frame;
     m_report.countsAllocations = zel::AreAllocationsCounted();
     m_report.AddFrame(GetProcessName(CurrentSequenceId()), figures, frame);
+    m_sceneAttachedInFrame = false;
     RecordNewStages();
     m_guard.NoteProgress();
     return true;
@@ -195,6 +197,7 @@ void Session::StartScene(framework::SceneId id, std::function<framework::SceneVa
 
 void Session::OnSequenceAttach(framework::SceneId id) {
     m_freshAttaches.insert(id);
+    m_sceneAttachedInFrame = true;
     m_report.scenes.push_back(GetProcessName(id));
 }
 
