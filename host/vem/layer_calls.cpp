@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "host/vem/player.h"
@@ -30,6 +31,11 @@ void AddPictureTextures(const Clip& clip, std::vector<std::int32_t>& out) {
         AddPictureTextures(*child.clip, out);
 }
 
+void KeepEachOnce(std::vector<std::int32_t>& ids) {
+    std::ranges::sort(ids);
+    ids.erase(std::ranges::unique(ids).begin(), ids.end());
+}
+
 void ListTextures(std::optional<unsigned> group, std::vector<std::int32_t>& out) {
     out.clear();
     {
@@ -39,8 +45,7 @@ void ListTextures(std::optional<unsigned> group, std::vector<std::int32_t>& out)
                 AddPictureTextures(*layer->root, out);
         }
     }
-    std::ranges::sort(out);
-    out.erase(std::ranges::unique(out).begin(), out.end());
+    KeepEachOnce(out);
 }
 
 std::int16_t ToExtent(float length) {
@@ -103,6 +108,17 @@ void vem_layer_list_textures(std::vector<std::int32_t>& out) {
 
 void vem_layer_list_group_textures(unsigned group, std::vector<std::int32_t>& out) {
     ListTextures(group, out);
+}
+
+void vem_layer_list_textures_of(std::span<const LayerHandle> layers, std::vector<std::int32_t>& out) {
+    out.clear();
+    for (const LayerHandle handle : layers) {
+        With(handle, [&](const Layer& layer) {
+            if (layer.root)
+                AddPictureTextures(*layer.root, out);
+        });
+    }
+    KeepEachOnce(out);
 }
 
 int vem_layer_get_state(LayerHandle layer, LayerState* out) {

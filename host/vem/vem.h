@@ -235,6 +235,8 @@ int vem_layer_list(std::span<vem::LayerHandle> out, std::uint32_t flags = 0);
 void vem_layer_list_textures(std::vector<std::int32_t>& out);
 /// The same for the layers of one draw group.
 void vem_layer_list_group_textures(unsigned group, std::vector<std::int32_t>& out);
+/// The same for the layers named; one that is gone adds none.
+void vem_layer_list_textures_of(std::span<const vem::LayerHandle> layers, std::vector<std::int32_t>& out);
 int vem_layer_get_state(vem::LayerHandle layer, vem::LayerState* out);
 /// The flags of its state alone, which does not measure the layer.
 int vem_layer_get_flags(vem::LayerHandle layer, std::uint32_t* out);

@@ -41,6 +41,12 @@ gfx::TexturePtr TakePreparedTexture(int width, int height, gfx::Format format, i
     return texture;
 }
 
+void KeepPreparedTexture(gfx::TexturePtr texture) {
+    PreparedTextures& prepared = GetPreparedTextures();
+    const std::scoped_lock lock(prepared.mutex);
+    prepared.textures.push_back(std::move(texture));
+}
+
 }  // namespace
 
 void CPriorityRangeRenderTarget::PrepareTexture(int width, int height, int levels) {
@@ -51,9 +57,15 @@ void CPriorityRangeRenderTarget::PrepareTexture(int width, int height, int level
     if (!texture)
         return;
     context.GetDevice().PrepareTexture(texture);
-    PreparedTextures& prepared = GetPreparedTextures();
-    const std::scoped_lock lock(prepared.mutex);
-    prepared.textures.push_back(std::move(texture));
+    KeepPreparedTexture(std::move(texture));
+}
+
+void CPriorityRangeRenderTarget::OfferTexture(int width, int height, int levels) {
+    if (!qz2d::GetRenderContext().HasDevice())
+        return;
+    gfx::TexturePtr texture = gfx::Texture::CreateRenderTarget(width, height, kPreparedFormat, levels);
+    if (texture && gfx::OfferForPreload(texture))
+        KeepPreparedTexture(std::move(texture));
 }
 
 void CPriorityRangeRenderTarget::DropPreparedTextures() {

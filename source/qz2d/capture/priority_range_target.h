@@ -25,6 +25,9 @@ public:
     /// take its time, for the next `Create` of that size and levels to take rather than make its own: the frame
     /// that first clears a new target would otherwise make its storage. The device's thread only.
     static void PrepareTexture(int width, int height, int levels);
+    /// The same from any thread, drawn or not, with the storage given by the device's loader, if there is one,
+    /// meanwhile: for a target that is made in a frame to come and drawn into in the frame that makes it.
+    static void OfferTexture(int width, int height, int levels);
     /// Lets go of those that no `Create` took.
     static void DropPreparedTextures();
 

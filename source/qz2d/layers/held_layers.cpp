@@ -32,6 +32,14 @@ void CHeldLayers::End() {
     m_made.clear();
 }
 
+std::vector<vem::LayerHandle> CHeldLayers::ListHeld() const {
+    std::vector<vem::LayerHandle> handles;
+    handles.reserve(m_layers.size());
+    for (const Held& held : m_layers)
+        handles.push_back(held.handle);
+    return handles;
+}
+
 void CHeldLayers::Release() {
     for (const Held& held : m_layers) {
         if (vem_object_is_valid(held.handle) < 0)

@@ -26,6 +26,8 @@ public:
     /// Gives each layer still there the rate and visibility that it had at the end of its build.
     void Release();
     bool IsEmpty() const { return m_layers.empty(); }
+    /// Those that are held now.
+    std::vector<vem::LayerHandle> ListHeld() const;
 
     /// Called for each layer made on this thread; it joins the hold in force, if there is one.
     static void Note(vem::LayerHandle handle);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/gfx/texture.h"
+#include "host/vem/vem.h"
 #include "host/zel/missing.h"
 #include "qz2d/immortal.h"
 #include "qz2d/log.h"
@@ -155,16 +156,29 @@ void SetTextureMode(TextureMode mode) {
 
 namespace {
 
-gfx::TexturePtr FindTexture(int id) {
+gfx::TexturePtr FindQuietly(int id) {
     gfx::TexturePtr texture = GetGameTextureTable().Find(id);
-    if (!texture)
-        texture = GetPlayerTextureTable().Find(id);
+    return texture ? texture : GetPlayerTextureTable().Find(id);
+}
+
+gfx::TexturePtr FindTexture(int id) {
+    gfx::TexturePtr texture = FindQuietly(id);
     if (!texture)
         LogWarning("CTexture", "no such texture: id %d", id);
     return texture;
 }
 
 }  // namespace
+
+void qz2d::OfferLayerPictures(std::span<const vem::LayerHandle> layers) {
+    std::vector<std::int32_t> ids;
+    vem_layer_list_textures_of(layers, ids);
+    for (const std::int32_t id : ids) {
+        const gfx::TexturePtr texture = FindQuietly(id);
+        if (texture && texture->Desc().usage == gfx::Usage::Static && !texture->Desc().filledOverTime)
+            gfx::OfferForPreload(texture);
+    }
+}
 
 gfx::Format CTexture::D3DFormat_Cast(TextureFormat format) {
     const FormatRow* row = FindFormat(format);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <mutex>
+#include <span>
 
 #include "host/gfx/types.h"
 #include "host/vem/callbacks.h"
@@ -41,6 +42,11 @@ namespace qz2d {
 /// How the pages of the packages that are read from now on are made.
 enum class TextureMode { Managed = 0, Default = 1, Dynamic = 2, RenderTarget = 3 };
 void SetTextureMode(TextureMode mode);
+
+/// Hands the pictures of the layers to the device's loader, drawn or not, so that the frame that first draws one has
+/// nothing to make: for layers first drawn in a frame to come, which leaves the loader the time between. A picture
+/// that the device has made already, or that is filled over time, is left as it is.
+void OfferLayerPictures(std::span<const vem::LayerHandle> layers);
 
 }  // namespace qz2d
 

@@ -21,6 +21,7 @@
 #include "platform/diagnostics/shutter_log.h"
 #include "print/real_generator_game_data.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/render/texture_registry.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/attract_rules.h"
@@ -135,6 +136,8 @@ void AlternativeGameScene::OnLoadEnded() {
     // Held until the next frame, so that their timelines start there as if they had been made then, and that frame
     // has less to build.
     m_held.Hold([this] { m_world->PrepareMain(m_resources); });
+    // Their pictures are first drawn as the play starts, in the next frame.
+    qz2d::OfferLayerPictures(m_held.ListHeld());
 }
 
 void AlternativeGameScene::OnLoaded() {

@@ -5,6 +5,7 @@
 #include "host/gfx/capture.h"
 #include "host/gfx/storage.h"
 #include "tests/support/drawing.h"
+#include "tests/support/holding_preload_queue.h"
 
 namespace gfx {
 namespace {
@@ -25,12 +26,7 @@ bool AwaitLoader(const TexturePtr& texture) {
     return StateOf(texture) == Preload::Ready;
 }
 
-/// Keeps what it is offered, as a loader that has not come to it yet.
-class HoldingQueue final : public PreloadQueue {
-public:
-    void Add(const TexturePtr& texture) override { held.push_back(texture); }
-    std::vector<TexturePtr> held;
-};
+using HoldingQueue = test::HoldingPreloadQueue;
 
 TEST_F(Preloads, ATexturePreparedOnAnyThreadIsMadeByTheLoaderAndDrawsWithWhatWasWrittenAfterwards) {
     const Image pattern = test::PatternImage(kSize, kSize);
@@ -91,6 +87,24 @@ TEST_F(Preloads, AStaticTextureIsOfferedAtItsFirstWriteWhileTheScreensAreDrawnUn
     SetScreenDrawing(true);
     SetPreloadQueue(nullptr);
     EXPECT_EQ(queue.held.size(), 1u);
+}
+
+TEST_F(Preloads, ARenderTargetIsOfferedAsItIsMadeWhileTheScreensAreDrawnAndDrawsOverTheLoadersZeros) {
+    const TexturePtr target = Texture::CreateRenderTarget(kSize, kSize);
+    ASSERT_TRUE(AwaitLoader(target));
+    ASSERT_TRUE(m_device->SetRenderTarget(0, target));
+    DrawRect({0, 0, 2, 2});
+    const Image picture = m_device->ReadBack(target);
+    EXPECT_EQ(StateOf(target), Preload::Taken);
+    EXPECT_EQ(picture.At(1, 1), kWhite);
+    EXPECT_EQ(picture.At(2, 2), kTransparent);
+    EXPECT_EQ(picture.At(kSize - 1, kSize - 1), kTransparent);
+
+    // Without drawing a target may never be drawn into at all, and is given no storage ahead.
+    SetScreenDrawing(false);
+    const TexturePtr undrawn = Texture::CreateRenderTarget(kSize, kSize);
+    SetScreenDrawing(true);
+    EXPECT_EQ(StateOf(undrawn), Preload::None);
 }
 
 TEST_F(Preloads, RowsOfAnOddNumberOfBytesReadWhereTheyLieWhicheverThreadMadeTheTexture) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/gfx/capture.h"
 #include "platform/graphics/render_targets.h"
 #include "platform/math/interpolation.h"
 #include "platform/math/random.h"
@@ -47,7 +48,25 @@ bool IsShown(const qz2d::VemTexturePtr& texture) {
     return texture && !texture->IsPlaceholder();
 }
 
+/// The levels are drawn from the highest priority down, and the chain runs as its first priority ends: a result of a
+/// lower priority, or one drawn in place, shows what the chain made in that frame, and one of a higher priority or
+/// the same what it made in the frame before.
+bool ShowsWhatItsChainMadeInThatFrame(const BackgroundPostEffectDesc& desc) {
+    return !desc.resultPriority || *desc.resultPriority < desc.fromPriority;
+}
+
 }  // namespace
+
+bool PostEffectProcessor::HasEffects(const BackgroundPostEffectDesc& desc) {
+    return std::ranges::any_of(desc.chain,
+                               [](BackgroundEffect kind) { return static_cast<std::size_t>(kind) < kKindCount; });
+}
+
+void PostEffectProcessor::PrepareCapture(const BackgroundPostEffectDesc& desc) {
+    // Without drawing, a capture that is drawn afresh in every frame is never drawn, and needs no storage.
+    if (HasEffects(desc) && (gfx::IsScreenDrawing() || !ShowsWhatItsChainMadeInThatFrame(desc)))
+        PriorityRangePostEffector::OfferCapture();
+}
 
 PostEffectProcessor::PostEffectProcessor(const QZ2D::CFileData* package, const BackgroundPostEffectDesc& desc) {
     CDirectX& context = qz2d::GetRenderContext();
@@ -66,11 +85,10 @@ PostEffectProcessor::PostEffectProcessor(const QZ2D::CFileData* package, const B
         return;
     m_effector = std::make_unique<PriorityRangePostEffector>(PriorityRange{desc.fromPriority, desc.toPriority},
                                                              std::move(chain));
-    // The levels are drawn from the highest priority down, and the chain runs as its first priority ends: a result of
-    // a lower priority, or one drawn in place, shows what the chain made in that frame, and one of a higher priority
-    // or the same what it made in the frame before.
-    if (!desc.resultPriority || *desc.resultPriority < desc.fromPriority)
+    if (ShowsWhatItsChainMadeInThatFrame(desc))
         m_effector->MarkDrawnEachFrame();
+    else
+        m_effector->OfferPictures();
     Present(package, desc);
 }
 

@@ -22,6 +22,9 @@ namespace Game {
 class PostEffectProcessor {
 public:
     PostEffectProcessor(const QZ2D::CFileData* package, const BackgroundPostEffectDesc& desc);
+    /// From any thread, before the set is made: the storage of its capture is made meanwhile, where the capture is
+    /// to be drawn.
+    static void PrepareCapture(const BackgroundPostEffectDesc& desc);
     ~PostEffectProcessor();
     PostEffectProcessor(const PostEffectProcessor&) = delete;
     PostEffectProcessor& operator=(const PostEffectProcessor&) = delete;
@@ -40,6 +43,8 @@ public:
 
 private:
     static constexpr std::size_t kKindCount = 6;
+
+    static bool HasEffects(const BackgroundPostEffectDesc& desc);
 
     /// True once it has ended.
     using Animation = std::function<bool(float time)>;

@@ -24,6 +24,17 @@ PriorityRangePostEffector::PriorityRangePostEffector(PriorityRange range,
     m_hook = QZ2D::AddPostLevelCallback(QZ2D::kMainScreenGroup, [this](int level) { RunChain(level); });
 }
 
+void PriorityRangePostEffector::OfferCapture() {
+    CPriorityRangeRenderTarget::OfferTexture(kWidth, kHeight, 1);
+}
+
+void PriorityRangePostEffector::OfferPictures() const {
+    for (const qz2d::VemTexturePtr& picture : m_outputs) {
+        if (picture && picture->GetTexture())
+            gfx::OfferForPreload(picture->GetTexture());
+    }
+}
+
 void PriorityRangePostEffector::MarkDrawnEachFrame() const {
     for (const qz2d::VemTexturePtr& picture : m_outputs) {
         if (picture && picture->GetTexture())

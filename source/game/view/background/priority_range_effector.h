@@ -26,6 +26,11 @@ public:
     using Listener = std::function<void(const PriorityRangePostEffector&)>;
 
     PriorityRangePostEffector(PriorityRange range, std::vector<std::shared_ptr<Graphics::IPostEffect>> effects);
+    /// From any thread, before one is made: its capture's storage is made meanwhile, if it can be.
+    static void OfferCapture();
+    /// The effects' pictures are given their storage meanwhile, if they can be, ahead of the frame that first runs
+    /// them, drawn or not.
+    void OfferPictures() const;
     PriorityRangePostEffector(const PriorityRangePostEffector&) = delete;
     PriorityRangePostEffector& operator=(const PriorityRangePostEffector&) = delete;
 

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "assets/pictures/loose_pictures.h"
 #include "chart/model/control_events.h"
 #include "chart/model/fumen_data.h"
 #include "chart/reader/nyl_file.h"
@@ -10,6 +11,7 @@
 #include "game/view/background/brightness_control.h"
 #include "game/view/background/ex_background_view.h"
 #include "game/view/background/monitor_background_view.h"
+#include "game/view/background/post_effect_processor.h"
 #include "game/view/background/post_effect_view.h"
 #include "game/view/background/tunnel.h"
 #include "game/view/field/screen_cover.h"
@@ -102,6 +104,12 @@ void GameWorldQXR::ThreadLoad() {
     m_background = ChooseBackground(m_desc.backgroundId, m_desc.backgroundOverride);
     for (const BackgroundTunnelDesc& tunnel : m_background.tunnels)
         ReadTunnelPicturesAhead(tunnel);
+    // The frame that makes the background draws into its captures.
+    for (const BackgroundPostEffectDesc& set : m_background.postEffects)
+        PostEffectProcessor::PrepareCapture(set);
+    // So that the frame that makes the HUD decodes none of its pictures. Its glyphs are left to that frame: laid out
+    // ahead, they would lie elsewhere in the font set's texture, which the title's scrolling samples between texels.
+    ReadCrewIconAhead(static_cast<int>(m_desc.player.crewId), static_cast<int>(m_desc.player.crewCostume));
 
     m_lanes = std::make_shared<LaneConverter>();
     m_audio = std::make_shared<GameAudio>(m_lanes);

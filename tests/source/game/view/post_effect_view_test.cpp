@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/frame_time.h"
 #include "game/core/events/chart_events.h"
 #include "game/core/events/play_events.h"
@@ -13,6 +15,7 @@
 #include "qz2d/effects/color_effects.h"
 #include "qz2d/layers/sprite.h"
 #include "qz2d/textures/vem_texture.h"
+#include "tests/support/holding_preload_queue.h"
 #include "tests/support/layer_stage.h"
 
 namespace Game {
@@ -192,6 +195,31 @@ TEST_F(PostEffectStage, WithoutTheScreensASetIsLeftOutOnlyWhereItShowsWhatItsCha
         EXPECT_EQ(m_device->DropsDraws(), c.leftOut) << c.resultPriority.value_or(0);
         gfx::SetScreenDrawing(true);
         EXPECT_FALSE(m_device->DropsDraws());
+    }
+}
+
+TEST_F(PostEffectStage, WithoutTheScreensOnlyASetThatIsDrawnHasItsTargetsGivenStorageAhead) {
+    const struct {
+        std::optional<std::uint32_t> resultPriority;
+        bool drawn;
+    } cases[] = {{std::nullopt, false}, {30, false}, {40, true}, {60, true}};
+    for (const auto& c : cases) {
+        const BackgroundPostEffectDesc desc{.chain = {BackgroundEffect::ColorConversion},
+                                            .resultPriority = c.resultPriority,
+                                            .fromPriority = 40,
+                                            .toPriority = 50};
+        test::HoldingPreloadQueue queue;
+        gfx::SetPreloadQueue(&queue);
+        gfx::SetScreenDrawing(false);
+        PostEffectProcessor::PrepareCapture(desc);
+        const std::size_t captures = queue.held.size();
+        const PostEffectProcessor processor(nullptr, desc);
+        gfx::SetScreenDrawing(true);
+        gfx::SetPreloadQueue(nullptr);
+        const gfx::TexturePtr picture =
+            processor.FindController(BackgroundEffect::ColorConversion, 0)->GetPostEffect()->GetTexture();
+        EXPECT_EQ(captures, c.drawn ? 1u : 0u) << c.resultPriority.value_or(0);
+        EXPECT_EQ(std::ranges::count(queue.held, picture), c.drawn ? 1 : 0) << c.resultPriority.value_or(0);
     }
 }
 

@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <thread>
+#include <vector>
 
+#include "host/gfx/capture.h"
 #include "host/gfx/storage.h"
 #include "qz2d/capture/buffered_quad_drawer.h"
 #include "qz2d/packages/package_catalogue.h"
+#include "tests/support/holding_preload_queue.h"
 #include "tests/support/layer_stage.h"
 
 using test::Fill;
@@ -45,13 +49,16 @@ TEST_F(Capture, TakesExactlyItsRangeOffTheScreen) {
 
 TEST_F(Capture, ATargetTakesATextureThatWasPreparedForItsSizeAndLevelsOnce) {
     constexpr int kSide = 32, kLevels = CPriorityRangeRenderTarget::kDefaultMipLevels;
-    // Given its storage by the device's thread, or handed to the device's loader for it.
-    const auto isPrepared = [](const CPriorityRangeRenderTarget& target) {
-        const gfx::Texture::Storage& storage = target.GetTexture()->GetStorage();
-        return storage.preload.load() != gfx::Preload::None || storage.object.Name() != 0;
-    };
+    // Handed to the device's loader for its storage, as every target is while the screens are drawn.
+    test::HoldingPreloadQueue queue;
+    gfx::SetPreloadQueue(&queue);
     CPriorityRangeRenderTarget::PrepareTexture(kSide, kSide, kLevels);
     CPriorityRangeRenderTarget::PrepareTexture(kSide / 2, kSide / 2, 1);
+    const std::vector<gfx::TexturePtr> prepared = queue.held;
+    ASSERT_EQ(prepared.size(), 2u);
+    const auto isPrepared = [&](const CPriorityRangeRenderTarget& target) {
+        return std::ranges::find(prepared, target.GetTexture()) != prepared.end();
+    };
 
     CPriorityRangeRenderTarget otherLevels, plain, taking, second, dropped;
     ASSERT_TRUE(otherLevels.CreateMipmappedColor(kSide / 2, kSide / 2, 0, 1, gfx::kTransparent));
@@ -65,8 +72,21 @@ TEST_F(Capture, ATargetTakesATextureThatWasPreparedForItsSizeAndLevelsOnce) {
     EXPECT_FALSE(isPrepared(second));
     CPriorityRangeRenderTarget::PrepareTexture(kSide / 2, kSide / 2, 1);
     CPriorityRangeRenderTarget::DropPreparedTextures();
+    const gfx::TexturePtr droppedTexture = queue.held.back();
     ASSERT_TRUE(dropped.Create(kSide / 2, kSide / 2, 0, 1, false, false, gfx::kTransparent));
-    EXPECT_FALSE(isPrepared(dropped));
+    EXPECT_NE(dropped.GetTexture(), droppedTexture);
+
+    // Offered from any thread, drawn or not, a texture is taken by the next target of its size too.
+    gfx::SetScreenDrawing(false);
+    const std::size_t offeredBefore = queue.held.size();
+    std::thread([] { CPriorityRangeRenderTarget::OfferTexture(kSide, kSide, 1); }).join();
+    ASSERT_EQ(queue.held.size(), offeredBefore + 1);
+    CPriorityRangeRenderTarget offeredTo;
+    ASSERT_TRUE(offeredTo.Create(kSide, kSide, 0, 1, false, false, gfx::kTransparent));
+    gfx::SetScreenDrawing(true);
+    EXPECT_EQ(offeredTo.GetTexture(), queue.held.back());
+    offeredTo.Enabled() = false;
+    gfx::SetPreloadQueue(nullptr);
 
     // The prepared texture captures as a new one does.
     otherLevels.Enabled() = plain.Enabled() = second.Enabled() = dropped.Enabled() = false;

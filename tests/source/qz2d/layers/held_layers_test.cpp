@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "host/gfx/capture.h"
+#include "host/gfx/storage.h"
 #include "host/vem/vem.h"
 #include "qz2d/layers/held_layers.h"
+#include "qz2d/packages/file_data.h"
+#include "qz2d/render/texture_registry.h"
+#include "tests/support/holding_preload_queue.h"
 #include "tests/support/layer_stage.h"
 
 using namespace QZ2D;
@@ -79,6 +84,37 @@ TEST_F(HeldLayers, HoldOnlyTheBuildsOwnLayers) {
     reused->Stop(false);
     hold.Release();
     EXPECT_FALSE(reused->IsShown());
+}
+
+// Without drawing, the pictures of the held layers alone go to the device's loader, each once.
+TEST_F(HeldLayers, OfferTheirOwnPicturesToTheLoader) {
+    test::HoldingPreloadQueue queue;
+    gfx::SetPreloadQueue(&queue);
+    gfx::SetScreenDrawing(false);
+    // Of two colours each: a picture of one colour needs no texture.
+    gfx::Image twoColours(2, 1, 0xFF102030);
+    twoColours.pixels[1] = 0xFF405060;
+    test::TestPackage pictures;
+    const Placement held = pictures.AddImage("held", twoColours);
+    const Placement other = pictures.AddImage("other", twoColours);
+    pictures.AddSymbol({.name = "twice", .frameCount = 2, .placements = {held, held}});
+    pictures.AddSymbol({.name = "other", .frameCount = 2, .placements = {other}});
+    const CFileData* package = Load(pictures, "pictures.ifs");
+    ASSERT_TRUE(package);
+    const auto textureOf = [package](const char* name) {
+        vem::ImageRecord image;
+        EXPECT_EQ(vem_utils_find_texture(&image, package->GetPackageId(), name), vem::kOk);
+        return GetPlayerTextureTable().Find(image.textureId);
+    };
+    CHeldLayers hold;
+    hold.Hold([&] { CreateLayer(package, "twice", kPriority); });
+    CreateLayer(package, "other", kPriority);
+    qz2d::OfferLayerPictures(hold.ListHeld());
+    gfx::SetScreenDrawing(true);
+    gfx::SetPreloadQueue(nullptr);
+    EXPECT_THAT(queue.held, testing::ElementsAre(textureOf("held")));
+    EXPECT_NE(textureOf("other")->GetStorage().preload.load(), gfx::Preload::Queued);
+    hold.Release();
 }
 
 }  // namespace
