@@ -17,6 +17,9 @@ namespace {
 constexpr float kTurnsPerUnit = 1.5259022e-5f;
 
 constexpr double kWindowMs = 1000.0 / 12.0;
+/// A reading for every millisecond that the window spans, and the one just taken: frames come at most at the display's
+/// rate, so that however short they grow, the window keeps to the room that it took.
+constexpr std::size_t kMostReadings = static_cast<std::size_t>(kWindowMs) + 2;
 /// A reading that reaches this, or changes by kKnobJumpChange, is a jump, not a turn.
 constexpr float kJumpMovement = 0.2f;
 
@@ -28,6 +31,7 @@ constexpr std::int64_t kRecoilMs = 100;
 
 ConsiderationBoundaryTumami::ConsiderationBoundaryTumami(std::int32_t side, PanelSource panel)
     : m_panel(std::move(panel)), m_deadZone(IsAppModeWLK() ? kKnobDeadZoneWlk : kKnobDeadZoneQxr) {
+    m_window.reserve(kMostReadings);
     if (side == kSideRight)
         m_knobIndex = 1;
     else if (side != kSideLeft)

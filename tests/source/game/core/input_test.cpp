@@ -11,6 +11,8 @@
 #include "game/core/input/laser_plan.h"
 #include "game/core/time/game_timer.h"
 #include "game/core/time/judge_timer.h"
+#include "host/zel/allocation_tally.h"
+#include "host/zel/counting_allocator.h"
 #include "host/zel/time.h"
 #include "qzio/api/sample_history.h"
 
@@ -90,6 +92,25 @@ TEST_F(InputTest, FiltersNoiseJumpsAndRecoilFromAKnob) {
     EXPECT_THAT(Filter({0.02f, 0.3f, 0.02f, 0.021f}), Near({0.02f, 0.02f, 0.02f, 0.021f}));
     EXPECT_THAT(Filter({0.03f, 0.03f, 0, -0.005f, 0, 0, 0, 0, -0.005f}),
                 Near({0.03f, 0.03f, 0, 0, 0, 0, 0, 0, -0.005f}));
+}
+
+/// Frames that grow shorter in the middle of a play, down to one a millisecond, find the knob's readings room enough.
+TEST_F(InputTest, AKnobFiltersFramesOfAnyLengthInTheRoomThatItTookAtFirst) {
+    constexpr std::string_view kCountedAs = "knob filter";
+    ASSERT_TRUE(zel::AreAllocationsCounted());
+    ConsiderationBoundaryTumami filter(kSideRight, panel);
+    const zel::CountingName counted(kCountedAs);
+    const std::int64_t before = zel::CountedAllocations(kCountedAs);
+    {
+        const zel::AllocationsCountedAs frames(counted);
+        for (const auto frame : {16ms, 8ms, 1ms}) {
+            for (int sample = 0; sample < 200; ++sample) {
+                zel::SleepFor(frame);
+                filter.Sample();
+            }
+        }
+    }
+    EXPECT_EQ(zel::CountedAllocations(kCountedAs) - before, 0);
 }
 
 TEST_F(InputTest, TimesTheCombinationThatGivesATrackUp) {
