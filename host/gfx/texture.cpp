@@ -184,20 +184,35 @@ bool Texture::Write(const Rect& rect, std::span<const std::byte> texels, int pit
         return true;
     }
 
-    Storage::Patch patch{level, rect, PackRows(texels.data(), pitch, rowBytes, rows)};
+    AddPatch(level, rect, PackRows(texels.data(), pitch, rowBytes, rows));
+    return true;
+}
+
+bool Texture::Write(const Rect& rect, std::vector<std::uint8_t>&& texels, int level) {
+    const BlockLayout blocks = BlocksOf(m_desc.format);
+    const Rect bounds = Bounds(level);
+    const bool packed = !rect.IsEmpty() && bounds.Contains(rect) && LiesOnBlocks(rect, bounds, blocks.size) &&
+                        texels.size() == static_cast<std::size_t>(blocks.RowBytes(rect)) * blocks.Rows(rect);
+    if (!packed || (m_desc.usage == Usage::Dynamic && level == 0))
+        return Write(rect, std::as_bytes(std::span(texels)), 0, level);
+    AddPatch(level, rect, std::move(texels));
+    return true;
+}
+
+void Texture::AddPatch(int level, const Rect& rect, std::vector<std::uint8_t>&& rows) {
+    const int pitch = BlocksOf(m_desc.format).RowBytes(rect);
     {
         const std::scoped_lock lock(m_storage->mutex);
         // A texture that is rewritten but never drawn must not pile its past up.
         std::erase_if(m_storage->patches,
                       [&](const Storage::Patch& old) { return old.level == level && rect.Contains(old.rect); });
-        m_storage->patches.push_back(std::move(patch));
+        m_storage->patches.push_back({level, rect, std::move(rows)});
         if (level == 0)
-            NoteOpaqueTexels(rect, texels, pitch);
+            NoteOpaqueTexels(rect, std::as_bytes(std::span(m_storage->patches.back().bytes)), pitch);
         m_storage->changed = true;
         ++m_storage->writes;
     }
     OfferForPreloadOnce();
-    return true;
 }
 
 void Texture::OfferForPreloadOnce() {

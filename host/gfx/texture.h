@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <vector>
 
 #include "host/gfx/types.h"
 
@@ -81,6 +82,9 @@ public:
     /// a rectangle (in texels) on block borders. False, with nothing written, when the rectangle
     /// leaves the level or there are too few bytes.
     bool Write(const Rect& rect, std::span<const std::byte> texels, int pitch = 0, int level = 0);
+    /// The same for packed rows, which a static texture keeps as they are: copied, a large rectangle's rows would be
+    /// fresh memory that the system gives its pages in the frame that writes them.
+    bool Write(const Rect& rect, std::vector<std::uint8_t>&& texels, int level = 0);
 
     /// Opens a dynamic texture; fails for any other. Naming the part that will change keeps the
     /// next upload small; the lock still addresses the whole level.
@@ -117,6 +121,8 @@ private:
     void OfferForPreloadOnce();
     /// Under the storage's mutex.
     void NoteOpaqueTexels(const Rect& rect, std::span<const std::byte> texels, int pitch);
+    /// Packed rows that the device sends at its next draw of the texture.
+    void AddPatch(int level, const Rect& rect, std::vector<std::uint8_t>&& rows);
 
     TextureDesc m_desc;
     std::unique_ptr<Storage> m_storage;

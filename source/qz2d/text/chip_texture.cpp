@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "host/gfx/image.h"
 #include "host/gfx/image/codecs.h"
 #include "host/gfx/rects.h"
 #include "host/gfx/texture.h"
+#include "host/zel/memory.h"
 
 namespace {
 
@@ -41,15 +45,23 @@ const gfx::TexturePtr& ChipTexture::Fetch() {
     }
     if (m_unsent.IsEmpty())
         return m_texture;
-    gfx::Image texels(m_unsent.Width(), m_unsent.Height());
-    for (int y = 0; y < texels.height; ++y) {
-        const auto row = m_alpha.begin() + static_cast<std::ptrdiff_t>(m_unsent.top + y) * m_width + m_unsent.left;
-        std::transform(row, row + texels.width, texels.pixels.begin() + static_cast<std::ptrdiff_t>(y) * texels.width,
-                       [](const std::optional<std::uint8_t>& alpha) {
-                           return alpha ? kClearWhite | gfx::Color{*alpha} << kAlphaShift : gfx::Color{0};
-                       });
+    // Written straight into the rows that the texture keeps: a texture made taller is sent whole, and a copy of its
+    // texels would be as much fresh memory again in the frame that draws it.
+    const gfx::Rect unsent = std::exchange(m_unsent, {});
+    const std::size_t bytes = static_cast<std::size_t>(unsent.Width()) * unsent.Height() * sizeof(gfx::Color);
+    std::vector<std::uint8_t> texels;
+    texels.reserve(bytes);
+    zel::AdviseHugePages(texels.data(), texels.capacity());
+    texels.resize(bytes);
+    std::uint8_t* out = texels.data();
+    for (int y = unsent.top; y < unsent.bottom; ++y) {
+        const auto row = m_alpha.begin() + static_cast<std::ptrdiff_t>(y) * m_width + unsent.left;
+        for (auto alpha = row; alpha != row + unsent.Width(); ++alpha, out += sizeof(gfx::Color)) {
+            const gfx::Color color = *alpha ? kClearWhite | gfx::Color{**alpha} << kAlphaShift : gfx::Color{0};
+            std::memcpy(out, &color, sizeof color);
+        }
     }
-    m_texture->Write(std::exchange(m_unsent, {}), std::as_bytes(std::span(texels.pixels)));
+    m_texture->Write(unsent, std::move(texels));
     return m_texture;
 }
 

@@ -1,5 +1,8 @@
+#include <cstring>
 #include <thread>
+#include <vector>
 
+#include "host/gfx/storage.h"
 #include "tests/support/drawing.h"
 
 namespace gfx {
@@ -60,6 +63,32 @@ TEST_F(Textures, AWriteReachesOnlyItsRectangleAndOnlyLaterDraws) {
         expected.At(5, 3) = 3;
         expected.At(6, 3) = 4;
         EXPECT_EQ(Picture(), expected);
+    }
+}
+
+TEST_F(Textures, PackedRowsHandedOverAreKeptAsTheyAreAndDrawAsCopiedOnes) {
+    for (const Usage usage : {Usage::Static, Usage::Dynamic}) {
+        const TexturePtr texture = Texture::Create({4, 4, Format::A8R8G8B8, usage});
+        const Color colors[] = {1, 2, 3, 4};
+        const auto bytes = std::as_bytes(std::span(colors));
+        std::vector<std::uint8_t> rows(sizeof colors);
+        std::memcpy(rows.data(), colors, sizeof colors);
+        const std::uint8_t* given = rows.data();
+        State().textures[0] = texture;
+        ASSERT_TRUE(texture->Write({1, 2, 3, 4}, std::move(rows)));
+        if (usage == Usage::Static) {
+            EXPECT_EQ(texture->GetStorage().patches.back().bytes.data(), given);
+        }
+        DrawRect({4, 0, 8, 4});
+
+        Image expected(kSize, kSize);
+        expected.At(5, 2) = 1;
+        expected.At(6, 2) = 2;
+        expected.At(5, 3) = 3;
+        expected.At(6, 3) = 4;
+        EXPECT_EQ(Picture(), expected);
+        EXPECT_FALSE(texture->Write({0, 0, 2, 2}, std::vector<std::uint8_t>(bytes.size() - 1)));
+        EXPECT_FALSE(texture->Write({3, 3, 5, 5}, std::vector<std::uint8_t>(bytes.size())));
     }
 }
 
