@@ -18,8 +18,11 @@
 #include "qz2d/packages/file_data.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/text/font_set.h"
+#include "scene/card_entry/my_room/my_room_functions.h"
+#include "scene/station/card_generator/generator_select_component.h"
 #include "tests/support/drawing.h"
 #include "tests/support/game_run.h"
+#include "ui/pay/coin_consume.h"
 
 namespace {
 
@@ -171,6 +174,31 @@ TEST(Printing, APreparedComposerAndAPageWithItsPicturesPreparedDrawTheSame) {
         ASSERT_TRUE(prepared->Draw());
         EXPECT_FALSE(prepared->PrepareNextPicture());
         EXPECT_TRUE(prepared->Render() == plain) << "pictures given their storage first";
+    });
+}
+
+TEST(Printing, TheRoomMakesTheCardGeneratorsFontSetAheadForItsNextCreateToTakeOrLetGo) {
+    RunBooted([](CApp&) {
+        using Generator = CGeneratorSelectComponent;
+        scene::PrepareMyRoomFunction(MyRoomPanelKind::HalvorinGenerator);
+        EXPECT_EQ(Generator::GetPreparedFontSet(), nullptr) << "only the card generator has a set to make";
+        scene::PrepareMyRoomFunction(MyRoomPanelKind::ZedizozCard);
+        const FontSet* made = Generator::GetPreparedFontSet();
+        ASSERT_NE(made, nullptr);
+        scene::PrepareMyRoomFunction(MyRoomPanelKind::ZedizozCard);
+        EXPECT_EQ(Generator::GetPreparedFontSet(), made) << "a room attached again keeps the set that waits";
+
+        const std::unique_ptr<FontSet> taken = Generator::TakeFontSet();
+        EXPECT_EQ(taken.get(), made);
+        EXPECT_EQ(Generator::GetPreparedFontSet(), nullptr);
+        EXPECT_NE(Generator::TakeFontSet(), nullptr) << "without one made ahead, a set is made on the spot";
+
+        // A generator created with nothing to offer takes no set; the one made ahead is not kept for later.
+        scene::PrepareMyRoomFunction(MyRoomPanelKind::ZedizozCard);
+        CoinConsume pay;
+        Generator generator;
+        EXPECT_FALSE(generator.Create(&pay, 0));
+        EXPECT_EQ(Generator::GetPreparedFontSet(), nullptr);
     });
 }
 

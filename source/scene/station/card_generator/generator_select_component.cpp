@@ -100,6 +100,14 @@ void CGeneratorSelectComponent::PrepareFontSet() {
         PreparedFontSet() = MakeFontSet();
 }
 
+const FontSet* CGeneratorSelectComponent::GetPreparedFontSet() {
+    return PreparedFontSet().get();
+}
+
+std::unique_ptr<FontSet> CGeneratorSelectComponent::TakeFontSet() {
+    return PreparedFontSet() ? std::move(PreparedFontSet()) : MakeFontSet();
+}
+
 CGeneratorSelectComponent::CGeneratorSelectComponent() {
     m_runner.Start(this, &CGeneratorSelectComponent::StateFuncClosed);
 }
@@ -182,7 +190,7 @@ bool CGeneratorSelectComponent::Load() {
 }
 
 void CGeneratorSelectComponent::CreateTexts() {
-    m_fontSet = PreparedFontSet() ? std::move(PreparedFontSet()) : MakeFontSet();
+    m_fontSet = TakeFontSet();
     for (std::size_t i = 0; i < m_texts.size(); ++i) {
         const TextPlace& place = kTextPlaces[i];
         CULKazariFontMcOff& text = m_texts[i];

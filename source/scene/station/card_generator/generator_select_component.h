@@ -45,6 +45,10 @@ public:
     /// Makes the font set that the next Create takes, so that the frame that creates the component does not give its
     /// tables their memory. A set that that Create does not take is let go of there.
     static void PrepareFontSet();
+    /// The set made ahead that the next Create would take; null when none waits.
+    static const FontSet* GetPreparedFontSet();
+    /// The set made ahead, or a new one when none waits.
+    static std::unique_ptr<FontSet> TakeFontSet();
     void Release() override;
     void Update() override;
     void Draw() override;
