@@ -87,6 +87,10 @@ void CIndividualJacketLoader::ReadJacketAhead(int musicId, int chart, assets::Ja
     m_ahead.Start(std::move(path), platform::TextureAlpha::Ignored);
 }
 
+bool CIndividualJacketLoader::IsReadingAhead(int musicId, int chart, assets::JacketSize size) const {
+    return m_aheadKey == Key{std::max(musicId, 0), chart, size};
+}
+
 void CIndividualJacketLoader::ReleaseJacket(int musicId, int chart, assets::JacketSize size) {
     if (m_jackets.erase({musicId, chart, size}) != 0)
         m_byPath.erase(GetJacketPath(musicId, chart, size));

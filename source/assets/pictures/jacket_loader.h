@@ -21,6 +21,8 @@ public:
     /// Starts reading a jacket that is likely to be asked for soon on the background worker, so that the frame of
     /// GetJacket does not decode it. Only the last one asked for is kept.
     void ReadJacketAhead(int musicId, int chart, assets::JacketSize size);
+    /// Whether a read ahead of the jacket waits for its GetJacket to take it.
+    bool IsReadingAhead(int musicId, int chart, assets::JacketSize size) const;
     /// Takes the music id as it stands. Whoever still holds the jacket keeps it alive.
     void ReleaseJacket(int musicId, int chart, assets::JacketSize size);
     void ReleaseAll();

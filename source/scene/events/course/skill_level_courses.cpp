@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "assets/pictures/jacket_loader.h"
 #include "gamedata/course/course_result.h"
 #include "gamedata/course/skill_records.h"
 #include "gamedata/music/chart_availability.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kFirstPromotionFallback = 11;
 constexpr int kLastPromotionFallback = 12;
+constexpr int kFirstTrack = 0;
 constexpr int kDotSpan = 350;
 constexpr int kDotLeft = 365;
 
@@ -282,6 +284,12 @@ std::uint32_t SkillLevelCourses::GetTrackChart(int track) const {
     return entry && track >= 0 && track < gamedata::kCourseTrackCount
                ? static_cast<std::uint32_t>(entry->course->tracks[track].chart)
                : kNoChart;
+}
+
+void SkillLevelCourses::ReadFirstJacketAhead() const {
+    if (GetSelected())
+        CIndividualJacketLoader::GetInstance().ReadJacketAhead(
+            GetTrackMusicId(kFirstTrack), static_cast<int>(GetTrackChart(kFirstTrack)), assets::JacketSize::Big);
 }
 
 bool SkillLevelCourses::IsSelectedPlayable() const {

@@ -121,6 +121,9 @@ public:
     int GetTrackMusicId(int track) const;
     std::uint32_t GetTrackChart(int track) const;
     bool IsSelectedPlayable() const;
+    /// Starts reading the big jacket of the selected course's first track, which the loading screen shows once the
+    /// course is decided; nothing without a selected course.
+    void ReadFirstJacketAhead() const;
     int CountModes() const { return static_cast<int>(m_modes.size()); }
 
 private:

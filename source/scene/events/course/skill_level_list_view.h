@@ -44,6 +44,7 @@ public:
     bool IsIdle() const { return m_runner.Is(&CSkillLevelListView::StateFuncIdle); }
     int GetTrackMusicId(int track) const { return m_courses.GetTrackMusicId(track); }
     std::uint32_t GetTrackChart(int track) const { return m_courses.GetTrackChart(track); }
+    void ReadFirstJacketAhead() const { m_courses.ReadFirstJacketAhead(); }
     bool IsCoursePlayable() const { return m_courses.IsSelectedPlayable(); }
     bool PickRandomPlayableCourse(platform::RandomEngine& engine);
     const SkillLevelEntry* GetSelected() const { return m_courses.GetSelected(); }

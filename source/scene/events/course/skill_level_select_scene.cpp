@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
 #include "framework/data_error.h"
 #include "framework/sub_monitor.h"
@@ -466,9 +465,7 @@ void CSkillLevelSelectScene::StateFuncDecide() {
                 page->SetLanePreviewEnabled(false);
             loading.Reset();
             // The loading screen shows the first track's jacket; it is read while the decision's frames run.
-            CIndividualJacketLoader::GetInstance().ReadJacketAhead(
-                m_listView->GetTrackMusicId(kFirstTrack), static_cast<int>(m_listView->GetTrackChart(kFirstTrack)),
-                assets::JacketSize::Big);
+            m_listView->ReadFirstJacketAhead();
             m_runner.ChangeStep(DecideStep::Choose);
             break;
         }

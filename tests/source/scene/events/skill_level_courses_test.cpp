@@ -1,4 +1,5 @@
 #include "scene/events/course/skill_level_courses.h"
+#include "assets/pictures/jacket_loader.h"
 #include "gamedata/course/course_result.h"
 #include "gamedata/course/skill_records.h"
 #include "gamedata/player/player_info.h"
@@ -145,6 +146,23 @@ TEST_F(SkillLevelCourseList, ListsCoursesByTypeAndLevelWithTheLastOneSelected) {
     EXPECT_TRUE(IsCourseOffered(*courses.FindSlot(kNormalMode, 1)->entries[0].course, entrant));
     EXPECT_EQ(CollectLevels(kNormalMode, 0, entrant),
               (LevelSet{1, 3, SkillCourse::kEventCategory, SkillCourse::kOtherCategory}));
+}
+
+TEST_F(SkillLevelCourseList, ReadsTheSelectedCoursesFirstJacketAheadForTheLoadingScreenToTake) {
+    CIndividualJacketLoader& jackets = CIndividualJacketLoader::GetInstance();
+    SkillLevelCourses courses;
+    courses.ReadFirstJacketAhead();
+    EXPECT_FALSE(jackets.IsReadingAhead(87, 0, assets::JacketSize::Big)) << "no course is selected";
+
+    Offer(Course(1, 0, 1) + Course(2, 0, 1, 0, 90, 1));
+    courses.Build(CourseAccess::OfPlayer());
+    ASSERT_TRUE(courses.SetLevel(kNormalMode, 1));
+    courses.ReadFirstJacketAhead();
+    EXPECT_TRUE(jackets.IsReadingAhead(87, 0, assets::JacketSize::Big));
+    EXPECT_FALSE(jackets.IsReadingAhead(90, 1, assets::JacketSize::Big)) << "the second track is not shown";
+    jackets.GetJacket(87, 0, assets::JacketSize::Big);
+    EXPECT_FALSE(jackets.IsReadingAhead(87, 0, assets::JacketSize::Big)) << "the loading screen's read took it";
+    jackets.ReleaseAll();
 }
 
 TEST_F(SkillLevelCourseList, MovesTheCursorWithoutWrappingAndKeepsLevelsWithoutCourses) {
