@@ -99,15 +99,7 @@ Rect Surface::Bounds() const {
 }
 
 TexturePtr Texture::Create(const TextureDesc& desc) {
-    if (!IsValid(desc))
-        return nullptr;
-    auto texture = std::make_shared<Texture>(desc);
-    // While the screens are drawn, every target is given its storage as it is first drawn into, and a large target's
-    // fresh storage costs the thread that first touches it milliseconds: its zeros are written on the loader's
-    // thread. Without drawing, many targets are never given storage at all.
-    if (desc.usage == Usage::RenderTarget && IsScreenDrawing())
-        OfferForPreload(texture);
-    return texture;
+    return IsValid(desc) ? std::make_shared<Texture>(desc) : nullptr;
 }
 
 TexturePtr Texture::FromImage(const Image& image, bool mipmaps) {

@@ -59,8 +59,7 @@ private:
 /// without waiting for the main thread: the device uploads it when it is next used.
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
-    /// All texels zero. Null for a size, format or usage that cannot be had. While the screens are drawn, a render
-    /// target is given its storage by the device's loader, if there is one, ahead of its first use.
+    /// All texels zero. Null for a size, format or usage that cannot be had.
     static TexturePtr Create(const TextureDesc& desc);
     /// A static A8R8G8B8 texture of the image, with all mip levels on request.
     static TexturePtr FromImage(const Image& image, bool mipmaps = false);

@@ -89,24 +89,6 @@ TEST_F(Preloads, AStaticTextureIsOfferedAtItsFirstWriteWhileTheScreensAreDrawnUn
     EXPECT_EQ(queue.held.size(), 1u);
 }
 
-TEST_F(Preloads, ARenderTargetIsOfferedAsItIsMadeWhileTheScreensAreDrawnAndDrawsOverTheLoadersZeros) {
-    const TexturePtr target = Texture::CreateRenderTarget(kSize, kSize);
-    ASSERT_TRUE(AwaitLoader(target));
-    ASSERT_TRUE(m_device->SetRenderTarget(0, target));
-    DrawRect({0, 0, 2, 2});
-    const Image picture = m_device->ReadBack(target);
-    EXPECT_EQ(StateOf(target), Preload::Taken);
-    EXPECT_EQ(picture.At(1, 1), kWhite);
-    EXPECT_EQ(picture.At(2, 2), kTransparent);
-    EXPECT_EQ(picture.At(kSize - 1, kSize - 1), kTransparent);
-
-    // Without drawing a target may never be drawn into at all, and is given no storage ahead.
-    SetScreenDrawing(false);
-    const TexturePtr undrawn = Texture::CreateRenderTarget(kSize, kSize);
-    SetScreenDrawing(true);
-    EXPECT_EQ(StateOf(undrawn), Preload::None);
-}
-
 TEST_F(Preloads, RowsOfAnOddNumberOfBytesReadWhereTheyLieWhicheverThreadMadeTheTexture) {
     constexpr Rect kBounds = {0, 0, 3, 2};
     const std::uint8_t alphas[] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60};

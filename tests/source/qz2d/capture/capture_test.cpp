@@ -49,7 +49,7 @@ TEST_F(Capture, TakesExactlyItsRangeOffTheScreen) {
 
 TEST_F(Capture, ATargetTakesATextureThatWasPreparedForItsSizeAndLevelsOnce) {
     constexpr int kSide = 32, kLevels = CPriorityRangeRenderTarget::kDefaultMipLevels;
-    // Handed to the device's loader for its storage, as every target is while the screens are drawn.
+    // Handed to a loader that has not come to them yet, which tells the prepared textures apart.
     test::HoldingPreloadQueue queue;
     gfx::SetPreloadQueue(&queue);
     CPriorityRangeRenderTarget::PrepareTexture(kSide, kSide, kLevels);
