@@ -128,6 +128,8 @@ public:
     virtual void PrepareTexture(const TexturePtr& /*texture*/) {}
     /// The pixels of such a surface, once everything drawn so far has reached it; else empty.
     virtual Image ReadBack(const Surface& surface) = 0;
+    /// The same into an image whose storage is kept when it has the surface's size.
+    virtual void ReadBack(const Surface& surface, Image& into) { into = ReadBack(surface); }
 
     /// What is left of the texture budget, in bytes.
     virtual std::uint64_t AvailableTextureMemory() const = 0;

@@ -61,7 +61,7 @@ public:
         if (const ZedizozCardEntry* card = print::FindPrintableCard(print::kTestCardId))
             BuildPage(page, *card, {});
         if (page.Draw(m_target))
-            device.ReadBack(m_target.GetTexture());
+            device.ReadBack(m_target.GetTexture(), m_page);
     }
 
     bool LayOut(const ZedizozCardEntry& card, const PrintOptionBlock& options) override {
@@ -99,12 +99,14 @@ public:
         return m_drawn;
     }
 
-    gfx::Image Render() override {
+    const gfx::Image& Render() override {
+        static const gfx::Image kNoPage;
         if (m_laidOut)
             Draw();
         if (!std::exchange(m_drawn, false) || !QZ2D::IsRunning())
-            return {};
-        return qz2d::GetRenderContext().GetDevice().ReadBack(m_target.GetTexture());
+            return kNoPage;
+        qz2d::GetRenderContext().GetDevice().ReadBack(m_target.GetTexture(), m_page);
+        return m_page;
     }
 
 private:
@@ -145,6 +147,8 @@ private:
     QZ2D::CRenderTargetTexture m_target;
     std::optional<LaidOut> m_laidOut;
     bool m_drawn = false;  ///< The target holds a page that is not read back yet.
+    /// The page read back last, whose storage each card's read-back takes over.
+    gfx::Image m_page;
 };
 
 }  // namespace

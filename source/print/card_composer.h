@@ -29,8 +29,9 @@ public:
     /// Draws the page laid out last into the target, and lets go of it; the software rasteriser goes on with it after
     /// the frame. False without a page, or when something that it needs is missing.
     virtual bool Draw() = 0;
-    /// The 712 x 1072 page drawn last, read back; a page laid out and not drawn is drawn first. Empty without either.
-    virtual gfx::Image Render() = 0;
+    /// The 712 x 1072 page drawn last, read back into storage that the composer keeps from one card to the next, until
+    /// the next render; a page laid out and not drawn is drawn first. Empty without either.
+    virtual const gfx::Image& Render() = 0;
 
     /// Lays out and renders in one go.
     gfx::Image Compose(const ZedizozCardEntry& card, const PrintOptionBlock& options);

@@ -85,7 +85,7 @@ void PrintJob::SetState(print::PrintState next) {
     if (IsComposing() && next != print::PrintState::Queued) {
         composeStatus = print::ComposeStatus::Requested;
         pageDrawn = false;
-        renderedPage = {};
+        renderedPage = nullptr;
     }
     if (std::exchange(state, next) != next)
         Queue().NotifyService();
@@ -119,14 +119,14 @@ bool PrintJob::Compose() {
             if (!pageDrawn)
                 FailComposition();
         }
-    } else if (IsComposing() && renderedPage.IsEmpty()) {
-        renderedPage = composer.Render();
-        if (renderedPage.IsEmpty())
+    } else if (IsComposing() && !renderedPage) {
+        renderedPage = &composer.Render();
+        if (renderedPage->IsEmpty())
             FailComposition();
     } else if (IsComposing()) {
-        const bool written = WriteImageData(renderedPage);
+        const bool written = WriteImageData(*renderedPage);
         pageDrawn = false;
-        renderedPage = {};
+        renderedPage = nullptr;
         if (written)
             composeStatus = print::ComposeStatus::Composed;
         else
@@ -138,7 +138,7 @@ bool PrintJob::Compose() {
 void PrintJob::FailComposition() {
     composeStatus = print::ComposeStatus::Requested;
     pageDrawn = false;
-    renderedPage = {};
+    renderedPage = nullptr;
     SetState(print::PrintState::Failed);
 }
 

@@ -91,8 +91,9 @@ struct PrintJob {
     int reprintNumber = 0;
     PrintOptionBlock options;
     qzio::OutputConversion output;
-    bool pageDrawn = false;   ///< The composer's target holds the page, to be read back.
-    gfx::Image renderedPage;  ///< While it waits for its conversion.
+    bool pageDrawn = false;  ///< The composer's target holds the page, to be read back.
+    /// The composer's page, while it waits for its conversion; null before the read-back.
+    const gfx::Image* renderedPage = nullptr;
 
 private:
     void FailComposition();

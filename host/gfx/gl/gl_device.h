@@ -51,7 +51,7 @@ public:
     void PrepareTexture(const TexturePtr& texture) override;
     Image ReadBack(const Surface& surface) override;
     /// The same into a picture that keeps its storage where it has the surface's size; empty where nothing is read.
-    void ReadBack(const Surface& surface, Image& into);
+    void ReadBack(const Surface& surface, Image& into) override;
     std::uint64_t AvailableTextureMemory() const override;
     std::size_t ProgramsBuilt() const override;
 

@@ -174,6 +174,15 @@ TEST(Printing, APreparedComposerAndAPageWithItsPicturesPreparedDrawTheSame) {
         ASSERT_TRUE(prepared->Draw());
         EXPECT_FALSE(prepared->PrepareNextPicture());
         EXPECT_TRUE(prepared->Render() == plain) << "pictures given their storage first";
+
+        // Each card is read back into the storage that the one before it was read into.
+        const std::unique_ptr<print::ICardComposer> another = print::MakeCardComposer();
+        another->Prepare();
+        ASSERT_TRUE(another->LayOut(card, options) && another->Draw());
+        const gfx::Image& first = another->Render();
+        const gfx::Color* made = first.pixels.data();
+        ASSERT_TRUE(another->LayOut(card, options) && another->Draw());
+        EXPECT_EQ(another->Render().pixels.data(), made);
     });
 }
 

@@ -55,14 +55,16 @@ protected:
             calls.emplace_back("draw");
             return works;
         }
-        gfx::Image Render() override {
+        const gfx::Image& Render() override {
             calls.emplace_back("render");
-            return works ? MakePage() : gfx::Image();
+            page = works ? MakePage() : gfx::Image();
+            return page;
         }
         const bool& works;
         const int& pictures;
         int picturesLeft = 0;
         std::vector<std::string>& calls;
+        gfx::Image page;
     };
 
     PrintQueue() {
