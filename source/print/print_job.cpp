@@ -75,7 +75,7 @@ void PrintJob::Setup(const ZedizozCardEntry& entry, const print::PrintOrder& ord
 }
 
 void PrintJob::ReleaseImage() {
-    output.image = std::vector<std::uint8_t>();
+    Queue().KeepImageStorage(std::exchange(output.image, {}));
     output.rawFileNumber = qzio::OutputConversion::kNoRawFile;
 }
 
@@ -124,6 +124,7 @@ bool PrintJob::Compose() {
         if (renderedPage->IsEmpty())
             FailComposition();
     } else if (IsComposing()) {
+        output.image = Queue().TakeImageStorage();
         const bool written = WriteImageData(*renderedPage);
         pageDrawn = false;
         renderedPage = nullptr;

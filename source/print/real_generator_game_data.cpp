@@ -1,7 +1,9 @@
 #include "print/real_generator_game_data.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "gamedata/catalog/zedizoz_card_table.h"
 #include "gamedata/player/player_info.h"
@@ -14,6 +16,8 @@
 namespace {
 
 constexpr int kMostCardsPerPlay = 4;
+/// How many printed cards' images keep their storage for the cards converted after them.
+constexpr std::size_t kKeptImages = 2;
 
 /// Cards that have a pattern of their own, if they are to have one at all.
 constexpr struct { int firstCard, lastCard, mode; } kFixedPatterns[] = {{754, 756, 6}, {757, 758, 1}};
@@ -135,9 +139,26 @@ void CRealGeneratorGameData::OnMediaChanged() {
 }
 
 void CRealGeneratorGameData::PrepareComposer() {
-    if (GetEffectivePrinterUse(gamedata::GameData<CCabinetSettingGameData>().printer) ||
-        HasJob(print::PrintState::Queued))
-        m_composer->Prepare();
+    if (!GetEffectivePrinterUse(gamedata::GameData<CCabinetSettingGameData>().printer) &&
+        !HasJob(print::PrintState::Queued))
+        return;
+    m_composer->Prepare();
+    // The first card's conversion then writes into pages that have been given already.
+    if (m_imageStorage.empty())
+        m_imageStorage.emplace_back(qzio::OutputConversion::kImageBytes);
+}
+
+std::vector<std::uint8_t> CRealGeneratorGameData::TakeImageStorage() {
+    if (m_imageStorage.empty())
+        return {};
+    std::vector<std::uint8_t> image = std::move(m_imageStorage.back());
+    m_imageStorage.pop_back();
+    return image;
+}
+
+void CRealGeneratorGameData::KeepImageStorage(std::vector<std::uint8_t>&& image) {
+    if (image.capacity() >= qzio::OutputConversion::kImageBytes && m_imageStorage.size() < kKeptImages)
+        m_imageStorage.push_back(std::move(image));
 }
 
 void CRealGeneratorGameData::ProcessPrintJobs(print::PrintKind kind) {

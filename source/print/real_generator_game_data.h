@@ -70,6 +70,9 @@ private:
     friend struct PrintJob;
 
     print::ICardComposer& GetComposer() { return *m_composer; }
+    /// The storage of a printed card's image, for the next card's conversion; empty when none is kept.
+    std::vector<std::uint8_t> TakeImageStorage();
+    void KeepImageStorage(std::vector<std::uint8_t>&& image);
     void CountPrintError() { ++m_uncountedErrors; }
     void NotifyService();
 
@@ -83,6 +86,8 @@ private:
 
     std::unique_ptr<print::ICardComposer> m_composer;
     std::array<PrintJob, kJobCount> m_jobs;
+    /// Images' storage that printed cards left, which the cards converted next take over.
+    std::vector<std::vector<std::uint8_t>> m_imageStorage;
     std::array<bool, print::kPrintKindCount> m_kindAllowed{};
     std::array<bool, print::kPrintKindCount> m_composedAhead{};
     int m_uncountedErrors = 0;

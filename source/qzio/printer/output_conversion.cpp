@@ -74,10 +74,11 @@ constexpr PatternRule kPatternRules[] = {
 
 /// A band of columns at a time, each of its rows read whole from one cache line, so that the page is read once and
 /// the image written in as many runs as the band is wide.
-std::vector<std::uint8_t> TransposePage(const gfx::Image& page) {
+/// Into the image's own storage, where it has room: every byte is written.
+void TransposePage(const gfx::Image& page, std::vector<std::uint8_t>& image) {
     constexpr int kBandWidth = 16;
     constexpr std::size_t kBytes = qzio::OutputConversion::kBytesPerPixel;
-    std::vector<std::uint8_t> image(page.pixels.size() * kBytes);
+    image.resize(page.pixels.size() * kBytes);
     const std::size_t columnBytes = static_cast<std::size_t>(page.height) * kBytes;
     for (int left = 0; left < page.width; left += kBandWidth) {
         const int right = std::min(left + kBandWidth, page.width);
@@ -90,7 +91,6 @@ std::vector<std::uint8_t> TransposePage(const gfx::Image& page) {
             }
         }
     }
-    return image;
 }
 
 /// The pattern's rows run against the image's.
@@ -141,10 +141,11 @@ std::uint16_t OutputConversion::GetPatternNumber() const {
 }
 
 bool ConvertCardPage(const gfx::Image& page, OutputConversion& output) {
-    output.image = {};
-    if (page.width != kCardPageWidth || page.height != kCardPageHeight || !output.IsValid())
+    if (page.width != kCardPageWidth || page.height != kCardPageHeight || !output.IsValid()) {
+        output.image.clear();
         return false;
-    output.image = TransposePage(page);
+    }
+    TransposePage(page, output.image);
     // A pattern file that cannot be written is left out: the card itself still prints.
     if (output.NeedsRawFile())
         WritePatternFile(output);

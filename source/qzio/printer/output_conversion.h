@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct OutputConversion {
     static constexpr int kNoRawFile = -1;
     static constexpr int kRawFileCount = 24;
     static constexpr int kBytesPerPixel = 3;
+    static constexpr std::size_t kImageBytes = std::size_t{kCardPageWidth} * kCardPageHeight * kBytesPerPixel;
 
     static constexpr bool IsMode(int mode) { return mode >= kPlainMode && mode <= kLastMode; }
     bool NeedsRawFile() const { return mode >= kFirstPictureMode; }
@@ -36,8 +38,9 @@ struct OutputConversion {
     std::vector<std::uint8_t> image;  ///< 1072 x 712, as blue, green, red.
 };
 
-/// Fills the block's image from a rendered page, and writes its pattern file if it needs one; a pattern file that
-/// cannot be written is left out. False, for a page of the wrong size or an unknown mode, leaves no image.
+/// Fills the block's image from a rendered page, in the storage that the image has, and writes its pattern file if it
+/// needs one; a pattern file that cannot be written is left out. False, for a page of the wrong size or an unknown
+/// mode, leaves no image.
 bool ConvertCardPage(const gfx::Image& page, OutputConversion& output);
 
 }  // namespace qzio

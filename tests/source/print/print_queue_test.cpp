@@ -196,6 +196,26 @@ TEST_F(PrintQueue, PrintsTheTransposedPageAndReportsEachState) {
     EXPECT_EQ(image.At(1000, 673), 0xFF102030);
 }
 
+TEST_F(PrintQueue, ConvertsACardIntoTheStorageThatAPrintedCardLeft) {
+    const auto composeOne = [&] {
+        EXPECT_TRUE(Queue().AddPrintJob(bought));
+        Queue().AllowPrinting(print::PrintKind::Generator);
+        for (int step = 0; step < 4; ++step)
+            Device().Update();
+        const auto composed = std::ranges::find_if(Queue().GetJobs(), [](const PrintJob& job) {
+            return job.state == Queued && job.composeStatus == print::ComposeStatus::Composed;
+        });
+        return composed == Queue().GetJobs().end() ? nullptr : composed->output.image.data();
+    };
+    const std::uint8_t* first = composeOne();
+    ASSERT_NE(first, nullptr);
+    Run(kPrintSeconds + 1);
+    ASSERT_EQ(CardsPrinted(), 1);
+    // Memory given back would go to this first.
+    const std::vector<std::uint8_t> other(qzio::OutputConversion::kImageBytes);
+    EXPECT_EQ(composeOne(), first);
+}
+
 TEST_F(PrintQueue, ReportsAChangeThatCameWhileARequestWasUnderWay) {
     Queue().AddPrintJob(bought);
     SetFault(Fault::ServiceSlow, true);
