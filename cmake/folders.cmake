@@ -1,4 +1,5 @@
-# One library per folder of folders.txt, made of every source below it except a program's main.cpp.
+# One library per folder of folders.txt, made of every source below it except a program's main.cpp and the host
+# library's build id (cmake/build_id.cmake).
 # A folder may have a folder.cmake that sets:
 #   packages  pkg-config names of the third-party libraries that it uses
 #   uses      the game libraries to link, where all earlier rows would be too many
@@ -17,7 +18,7 @@ endfunction()
 
 function(quillmarrow_add_library folder name earlier)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$|^${host_build_id_source}$")
     if(NOT sources)
         return()
     endif()
@@ -32,6 +33,7 @@ function(quillmarrow_add_library folder name earlier)
     if(folder MATCHES "^host/")
         add_library(${name} OBJECT ${sources})
         target_link_libraries(quillmarrow-host PRIVATE ${name})
+        set_property(GLOBAL APPEND PROPERTY quillmarrow_host_objects $<TARGET_OBJECTS:${name}>)
     else()
         add_library(${name} STATIC ${sources})
         target_link_libraries(${name} INTERFACE ${uses} quillmarrow-host)
@@ -47,6 +49,7 @@ function(quillmarrow_add_library folder name earlier)
     endif()
 endfunction()
 
+set(host_build_id_source ${PROJECT_SOURCE_DIR}/host/zel/build_id.cpp)
 add_library(quillmarrow-host SHARED)
 target_link_libraries(quillmarrow-host PRIVATE ${CMAKE_DL_LIBS})
 

@@ -88,4 +88,4 @@ endforeach()
 
 # These tests run what the build has made.
 add_dependencies(test_app quillmarrow data)
-add_dependencies(test_tools_drive quillmarrow-drive data)
+add_dependencies(test_tools_drive quillmarrow-drive quillmarrow data)

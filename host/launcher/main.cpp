@@ -10,6 +10,7 @@
 #include "host/display/display.h"
 #include "host/launcher/boot.h"
 #include "host/launcher/rasteriser_threads.h"
+#include "host/zel/build_check.h"
 
 namespace fs = std::filesystem;
 using namespace launcher;

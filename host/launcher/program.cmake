@@ -1,1 +1,2 @@
 quillmarrow_add_program(quillmarrow quillmarrow-host)
+quillmarrow_use_build_id(quillmarrow)

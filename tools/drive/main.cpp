@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "host/zel/allocation_tally.h"
+#include "host/zel/build_check.h"
 #include "host/zel/counting_allocator.h"
 #include "tools/drive/huge_pages.h"
 #include "tools/drive/run.h"

@@ -1,1 +1,2 @@
 quillmarrow_add_program(quillmarrow-drive tools_drive)
+quillmarrow_use_build_id(quillmarrow-drive)
