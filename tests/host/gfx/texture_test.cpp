@@ -76,12 +76,16 @@ TEST_F(Textures, PackedRowsHandedOverAreKeptAsTheyAreAndDrawAsCopiedOnes) {
         const std::uint8_t* given = rows.data();
         State().textures[0] = texture;
         ASSERT_TRUE(texture->Write({1, 2, 3, 4}, std::move(rows)));
+        ASSERT_TRUE(texture->Write({0, 0, 1, 1}, std::vector<std::uint8_t>{5, 0, 0, 0}));
         if (usage == Usage::Static) {
-            EXPECT_EQ(texture->GetStorage().patches.back().bytes.data(), given);
+            EXPECT_EQ(texture->GetStorage().patches.front().bytes.data(), given);
+        } else {
+            EXPECT_EQ(texture->Lock({1, 2, 2, 3}).Row<Color>(2)[1], colors[0]) << "a dynamic texture's rows hold it";
         }
         DrawRect({4, 0, 8, 4});
 
         Image expected(kSize, kSize);
+        expected.At(4, 0) = 5;
         expected.At(5, 2) = 1;
         expected.At(6, 2) = 2;
         expected.At(5, 3) = 3;
@@ -90,6 +94,24 @@ TEST_F(Textures, PackedRowsHandedOverAreKeptAsTheyAreAndDrawAsCopiedOnes) {
         EXPECT_FALSE(texture->Write({0, 0, 2, 2}, std::vector<std::uint8_t>(bytes.size() - 1)));
         EXPECT_FALSE(texture->Write({3, 3, 5, 5}, std::vector<std::uint8_t>(bytes.size())));
     }
+}
+
+// A texture that is written again and again before it is drawn keeps one patch for each place, and each level's own.
+TEST_F(Textures, APatchReplacesOnlyThePatchesOfItsOwnLevelThatItCovers) {
+    const TexturePtr texture = Texture::Create({4, 4, Format::A8R8G8B8, Usage::Static, 2});
+    const auto write = [&](const Rect& rect, int level) {
+        ASSERT_TRUE(texture->Write(
+            rect, std::vector<std::uint8_t>(static_cast<std::size_t>(rect.Width() * rect.Height()) * sizeof(Color)),
+            level));
+    };
+    write({0, 0, 2, 2}, 1);
+    write({0, 0, 1, 1}, 0);
+    write({2, 2, 4, 4}, 0);
+    write({0, 0, 4, 2}, 0);
+    std::vector<std::pair<int, Rect>> patches;
+    for (const auto& patch : texture->GetStorage().patches)
+        patches.emplace_back(patch.level, patch.rect);
+    EXPECT_EQ(patches, (std::vector<std::pair<int, Rect>>{{1, {0, 0, 2, 2}}, {0, {2, 2, 4, 4}}, {0, {0, 0, 4, 2}}}));
 }
 
 TEST_F(Textures, ALockKeepsWhatWasThere) {

@@ -71,10 +71,10 @@ protected:
     gfx::TexturePtr m_field;
 };
 
-/// Passes everything on to a device, except that no pixel shader compiles there.
-class DeviceWithoutPixelShaders final : public gfx::Device {
+/// Passes everything on to a device, with the state that each draw has here.
+class ForwardingDevice : public gfx::Device {
 public:
-    explicit DeviceWithoutPixelShaders(gfx::Device& device) : m_device(device) {}
+    explicit ForwardingDevice(gfx::Device& device) : m_device(device) {}
 
     gfx::SwapChainPtr CreateSwapChain(display::Window& window, int width, int height, bool verticalSync) override {
         return m_device.CreateSwapChain(window, width, height, verticalSync);
@@ -83,18 +83,26 @@ public:
                                             std::string* errors) override {
         return m_device.CreateVertexShader(name, source, errors);
     }
-    gfx::PixelShaderPtr CreatePixelShader(std::string_view name, std::string_view, std::string* errors) override {
-        return m_device.CreatePixelShader(name, "void main() { no " + std::string(name) + " here }", errors);
+    gfx::PixelShaderPtr CreatePixelShader(std::string_view name, std::string_view source,
+                                          std::string* errors) override {
+        return m_device.CreatePixelShader(name, source, errors);
     }
     bool SetRenderTarget(int index, const gfx::Surface& target) override {
-        return m_device.SetRenderTarget(index, target);
+        const bool set = m_device.SetRenderTarget(index, target);
+        State().viewport = m_device.State().viewport;
+        State().scissor = m_device.State().scissor;
+        return set;
     }
     const gfx::Surface& GetRenderTarget(int index) const override { return m_device.GetRenderTarget(index); }
     void SetDepthStencil(const gfx::DepthStencilPtr& surface) override { m_device.SetDepthStencil(surface); }
     const gfx::DepthStencilPtr& GetDepthStencil() const override { return m_device.GetDepthStencil(); }
-    void Clear(const gfx::ClearValues& values) override { m_device.Clear(values); }
+    void Clear(const gfx::ClearValues& values) override {
+        m_device.State() = State();
+        m_device.Clear(values);
+    }
     void DrawVertices(gfx::Primitive primitive, const gfx::VertexLayout& layout, std::span<const std::byte> vertices,
                       std::optional<std::span<const std::uint16_t>> indices) override {
+        m_device.State() = State();
         m_device.DrawVertices(primitive, layout, vertices, indices);
     }
     bool StretchRect(const gfx::Surface& source, const std::optional<gfx::Rect>& sourceRect,
@@ -111,6 +119,33 @@ public:
 
 private:
     gfx::Device& m_device;
+};
+
+/// No pixel shader compiles there.
+class DeviceWithoutPixelShaders final : public ForwardingDevice {
+public:
+    using ForwardingDevice::ForwardingDevice;
+
+    gfx::PixelShaderPtr CreatePixelShader(std::string_view name, std::string_view, std::string* errors) override {
+        return ForwardingDevice::CreatePixelShader(name, "void main() { no " + std::string(name) + " here }", errors);
+    }
+};
+
+/// Counts the draws that read a texture that they draw into, which a graphics card does not define.
+class DeviceThatCountsDrawsIntoWhatTheyRead final : public ForwardingDevice {
+public:
+    using ForwardingDevice::ForwardingDevice;
+
+    void DrawVertices(gfx::Primitive primitive, const gfx::VertexLayout& layout, std::span<const std::byte> vertices,
+                      std::optional<std::span<const std::uint16_t>> indices) override {
+        for (int target = 0; target < gfx::kRenderTargetCount; ++target) {
+            const gfx::TexturePtr& drawn = GetRenderTarget(target).texture;
+            readingDrawn += drawn && std::ranges::find(State().textures, drawn) != State().textures.end();
+        }
+        ForwardingDevice::DrawVertices(primitive, layout, vertices, indices);
+    }
+
+    int readingDrawn = 0;
 };
 
 }  // namespace
@@ -224,8 +259,11 @@ TEST_F(PostEffects, AGlowBlurredInPartsIsTheWholeGlowThereAndLeavesTheRest) {
 
     // A band along the top and a block in the middle, of the quarter-size result, as a backdrop shows them.
     const std::array parts{gfx::Rect{10, -1, 50, 9}, gfx::Rect{24, 30, 40, 38}};
-    const auto parted = Game::MakeHexagonalBlurEffectMultiStage(*m_device, kSourceSize, kSourceSize, kStages);
+    DeviceThatCountsDrawsIntoWhatTheyRead device(*m_device);
+    const auto parted = Game::MakeHexagonalBlurEffectMultiStage(device, kSourceSize, kSourceSize, kStages);
     parted->Apply(source, parts);
+    EXPECT_EQ(device.readingDrawn, 0);
+    EXPECT_FALSE(m_device->GetRenderTarget(1)) << "a later draw would write into the blur's texture too";
     const gfx::Image blurred = m_device->ReadBack(parted->GetTexture());
     ASSERT_EQ(blurred.width, kSourceSize >> kStages);
     int differing = 0;
