@@ -90,6 +90,10 @@ TEST_F(InputTest, FiltersNoiseJumpsAndRecoilFromAKnob) {
     constexpr float kUnit = 1.0f / 65535;
     EXPECT_THAT(Filter({128 * kUnit, 129 * kUnit, -300 * kUnit}), Near({0, 129 * kUnit, -300 * kUnit}));
     EXPECT_THAT(Filter({0.02f, 0.3f, 0.02f, 0.021f}), Near({0.02f, 0.02f, 0.02f, 0.021f}));
+    // A turn that speeds up steadily is no jump; jumps that last past the window leave no turn behind.
+    EXPECT_THAT(Filter({0.03f, 0.04f, 0.045f}), Near({0.03f, 0.04f, 0.045f}));
+    EXPECT_THAT(Filter({0.02f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f}),
+                Near({0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0}));
     EXPECT_THAT(Filter({0.03f, 0.03f, 0, -0.005f, 0, 0, 0, 0, -0.005f}),
                 Near({0.03f, 0.03f, 0, 0, 0, 0, 0, 0, -0.005f}));
 }
