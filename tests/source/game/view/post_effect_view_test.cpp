@@ -223,6 +223,21 @@ TEST_F(PostEffectStage, WithoutTheScreensOnlyASetThatIsDrawnHasItsTargetsGivenSt
     }
 }
 
+// The capture that a set offers ahead is the one that its effector draws into, and the effector offers the pictures
+// of the stages that have one.
+TEST_F(PostEffectStage, AnEffectorTakesTheCaptureOfferedForItAndOffersItsStagesPictures) {
+    test::HoldingPreloadQueue queue;
+    gfx::SetPreloadQueue(&queue);
+    PriorityRangePostEffector::OfferCapture();
+    ASSERT_EQ(queue.held.size(), 1u);
+    const auto stage = std::make_shared<ScriptedEffect>(true);
+    const PriorityRangePostEffector effector({40, 50}, {nullptr, stage});
+    effector.OfferPictures();
+    gfx::SetPreloadQueue(nullptr);
+    EXPECT_EQ(effector.GetCaptureTexture()->GetTexture(), queue.held.front());
+    EXPECT_EQ(queue.held, (std::vector<gfx::TexturePtr>{queue.held.front(), stage->GetTexture()}));
+}
+
 TEST_F(PostEffectStage, ADrawnSetStandsInForItsRangeOnTheScreen) {
     BackgroundSet set;
     set.main.package = kNoBackgroundPackage;
