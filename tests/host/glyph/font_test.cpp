@@ -82,6 +82,25 @@ TEST_F(GlyphFont, IsMeasuredWhileAnotherThreadIsInsideAGlyphOfItsFileButNotWhile
     EXPECT_EQ(measured.get().advance, alone.advance);
 }
 
+// An instance reads each face of the file once. A thread that finds as many instances in use as there are threads
+// that lay texts out waits for the first one, whose faces it then takes.
+TEST_F(GlyphFont, AFileReadsAFaceOnceAnInstanceAndMakesNoMoreInstancesThanThreadsThatLayTextsOut) {
+    const glyph::FontFilePtr file = glyph::InstallFont(glyph::FaceTable::Get()->standard.path);
+    ASSERT_TRUE(file);
+    std::vector<glyph::FontFile::Held> held;
+    for (int thread = 0; thread < 3; ++thread)
+        held.push_back(file->Hold());
+    const FT_Face face = held.front().Face(0);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(held.front().Face(0), face);
+    EXPECT_NE(held.back().Face(0), face);
+    auto fourth = std::async(std::launch::async, [&] { return file->Hold().Face(0); });
+    constexpr auto kLongerThanAnInstanceTakesToMake = std::chrono::milliseconds(200);
+    EXPECT_EQ(fourth.wait_for(kLongerThanAnInstanceTakesToMake), std::future_status::timeout);
+    held.erase(held.begin());
+    EXPECT_EQ(fourth.get(), face);
+}
+
 TEST(GlyphFiles, MissingOrBrokenFilesGiveNoFont) {
     const test::Sandbox sandbox;
     EXPECT_FALSE(Font::Create({.face = "", .size = 22}));

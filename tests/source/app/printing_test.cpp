@@ -183,6 +183,7 @@ TEST(Printing, APreparedComposerAndAPageWithItsPicturesPreparedDrawTheSame) {
         const gfx::Color* made = first.pixels.data();
         ASSERT_TRUE(another->LayOut(card, options) && another->Draw());
         EXPECT_EQ(another->Render().pixels.data(), made);
+        EXPECT_TRUE(another->Render().IsEmpty()) << "a page drawn once is rendered once";
     });
 }
 
