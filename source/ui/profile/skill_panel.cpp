@@ -46,6 +46,14 @@ void PrepareSkillPanelDraws() {
     device.ReadBack(picture.GetTexture());
 }
 
+std::shared_ptr<FontSet> HoldSkillPanelFont() {
+    return GetPanelFont();
+}
+
+std::string MakeSkillPanelName(std::uint32_t skillBaseId, std::uint32_t skillNameId, bool secondTextStyle) {
+    return BuildSkillLevelText(GetSkillLevelPanelStyles(), skillNameId, secondTextStyle, skillBaseId);
+}
+
 std::string GetSkillFrameSymbol(std::uint32_t skillType, std::uint32_t medal) {
     constexpr const char* kMedals[] = {"none", "silver", "gold", "sp"};
     return FormatString("frame_%s_%s", skillType == kGodType ? "god" : "normal",
@@ -118,11 +126,12 @@ bool CSkillPanelComponent::CreateTexture(const QZ2D::CMovieClip& textClip) {
 }
 
 void CSkillPanelComponent::RenderName() {
+    ++m_nameDraws;
     m_target.Begin();
     qz2d::GetRenderContext().GetDevice().Clear({.color = gfx::Color{0}});
     m_font->DrawText(static_cast<float>(m_textureSize.width / 2),
                      static_cast<float>(m_textureSize.height / 2 - kNameLift), 0,
-                     BuildSkillLevelText(GetSkillLevelPanelStyles(), m_skillNameId, secondTextStyle, m_skillBaseId),
+                     ui::MakeSkillPanelName(m_skillBaseId, m_skillNameId, secondTextStyle),
                      {.hAlign = QZ2D::Anchor::Center, .vAlign = QZ2D::Anchor::Center});
     m_font->DrawPriority(0);
     m_font->EndFrame();

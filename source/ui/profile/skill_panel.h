@@ -18,6 +18,12 @@ std::string GetSkillFrameSymbol(std::uint32_t skillType, std::uint32_t medal);
 /// Draws a name once into a picture of a few pixels, so that a software driver has compiled what the first panel's
 /// name needs before the frame that makes it: for the first frame of a scene that shows panels. Main thread only.
 void PrepareSkillPanelDraws();
+/// The font that every panel draws its name with. A scene that holds it keeps the glyphs that were laid out with it
+/// until its panels draw them; nobody holding it, it goes. Main thread only.
+std::shared_ptr<FontSet> HoldSkillPanelFont();
+/// The name that a panel with these values draws, which `FontSet::LayoutText` on the held font readies ahead, on any
+/// thread, so that the panel's redraw finds its glyphs rasterised. Main thread only.
+std::string MakeSkillPanelName(std::uint32_t skillBaseId, std::uint32_t skillNameId, bool secondTextStyle);
 
 }  // namespace ui
 
@@ -39,6 +45,8 @@ public:
     /// Redraws when something has changed.
     void SetParams(const Params& params);
     void Redraw();
+    /// How often it has drawn its name into its texture.
+    int CountNameDraws() const { return m_nameDraws; }
 
     bool visible = true;
     bool secondTextStyle = false;  ///< Counts from the next redraw.
@@ -58,4 +66,5 @@ private:
     std::uint32_t m_skillNameId = 0;
     std::uint32_t m_skillType = 0;
     std::uint32_t m_medal = 0;
+    int m_nameDraws = 0;
 };

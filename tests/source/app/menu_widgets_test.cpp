@@ -8,6 +8,7 @@
 #include "framework/sub_monitor.h"
 #include "gamedata/battle/battle_matching.h"
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/course/skill_records.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/customize/backgrounds.h"
 #include "gamedata/music/chart_availability.h"
@@ -27,6 +28,8 @@
 #include "qz2d/render/render_context.h"
 #include "scene/card_entry/common/card_entry_packages.h"
 #include "scene/card_entry/windows/pin_windows.h"
+#include "scene/events/course/skill_level_courses.h"
+#include "scene/events/course/skill_level_panel.h"
 #include "scene/music_select/scene_layout.h"
 #include "scene/result/total/achievement_window.h"
 #include "scene/result/total/skill_name_dialog.h"
@@ -431,6 +434,32 @@ TEST_F(MenuWidgets, TheProfileShowsRadarSkillAndRating) {
             Shot("profile_" + std::to_string(to));
             Until([&] { return rating.IsFinished(); });
         }
+    });
+}
+
+TEST_F(MenuWidgets, ACoursePanelDrawsItsSkillNameOnceAsItIsMadeAndNotAgainWhereItWasDrawnAhead) {
+    Run([&] {
+        ASSERT_NE(GraphicUtility::LoadIfs(SkillLevelSelect::kCoursePackage), nullptr);
+        SkillCourse course;
+        course.seasonId = 1;
+        course.courseId = 1;
+        course.skillLevel = course.skillNameId = 3;
+        for (SkillCourse::Track& track : course.tracks)
+            track.musicId = 87;
+        const SkillCourseRecord record;
+        const SkillLevelSelect::SkillLevelEntry entry{&course, &record, true};
+
+        SkillLevelSelect::CSkillLevelPanel panel;
+        panel.Create(kFront, false);
+        const CSkillPanelComponent& skill = panel.GetSkillWidget();
+        EXPECT_EQ(skill.CountNameDraws(), 1) << "once, in the variant that it shows";
+        panel.DrawSkillName(entry);
+        EXPECT_EQ(skill.CountNameDraws(), 2);
+        panel.SetCourse(&entry, false);
+        EXPECT_EQ(skill.CountNameDraws(), 2) << "the name was drawn ahead";
+        course.skillNameId = 4;
+        panel.SetCourse(&entry, false);
+        EXPECT_EQ(skill.CountNameDraws(), 3);
     });
 }
 

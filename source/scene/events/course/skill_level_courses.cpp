@@ -104,6 +104,21 @@ LevelSet CollectLevels(int mode, int modeVariant, const CourseAccess& access) {
     return levels;
 }
 
+std::set<SkillName> CollectSkillNames(int mode, int level, const CourseAccess& access) {
+    std::set<SkillName> names;
+    const auto database = gamedata::GameData<CSkillAnalyzerCourseData>().GetCourseDatabase(mode);
+    if (!database)
+        return names;
+    for (const auto& [season, courses] : database->GetSeasons()) {
+        for (const auto& [id, course] : courses) {
+            if (std::clamp(course.category, 0, kLastLevel) == level && IsCourseOffered(course, access))
+                names.insert(
+                    {static_cast<std::uint32_t>(course.skillLevel), static_cast<std::uint32_t>(course.skillNameId)});
+        }
+    }
+    return names;
+}
+
 int FindOpeningLevel(const LevelSet& levels, int savedLevel) {
     int level = savedLevel;
     while (!levels.contains(level) && level >= kFirstLevel)

@@ -70,6 +70,16 @@ using LevelSet = std::set<int>;
 
 /// The levels that have courses offered in a mode; mode 1 only with the god mode's variant.
 LevelSet CollectLevels(int mode, int modeVariant, const CourseAccess& access);
+
+/// A course's skill level and the name of its skill, which its panel shows.
+struct SkillName {
+    std::uint32_t level = 0;
+    std::uint32_t nameId = 0;
+
+    auto operator<=>(const SkillName&) const = default;
+};
+/// Those of the courses offered at a level of a mode, each once.
+std::set<SkillName> CollectSkillNames(int mode, int level, const CourseAccess& access);
 /// The level that the select opens at: the saved one when it is in the set, else the nearest lower one, else 1.
 int FindOpeningLevel(const LevelSet& levels, int savedLevel);
 /// The level kept over a mode change: the same or the nearest lower one in the set, 0 when there is none.

@@ -95,7 +95,23 @@ void CSkillLevelListView::Park() {
     ui::PlayLayerFrom(m_layers.GetLayer(Info), "in_end");
 }
 
+void CSkillLevelListView::DrawNamesAhead(int mode, int level) {
+    const SkillLevelSlot* slot = m_courses.FindSlot(mode, level);
+    if (m_opened || !slot || m_namesDrawnAhead >= kSmallPanelCount)
+        return;
+    const int panel = m_namesDrawnAhead++;
+    const int centre = kSmallPanelCount / 2;
+    const int index = slot->cursor + panel - centre;
+    if (index < 0 || index >= static_cast<int>(slot->entries.size()))
+        return;
+    const SkillLevelEntry& entry = slot->entries[index];
+    m_smallPanels[panel].DrawSkillName(entry);
+    if (panel == centre)
+        m_bigPanel.DrawSkillName(entry);
+}
+
 void CSkillLevelListView::Open(int mode, int level) {
+    m_opened = true;
     for (int i = 0; i < kSmallPanelCount; ++i) {
         m_smallPanels[i].PlaceAt(kRightX, kRestY[i]);
         m_smallPanels[i].MoveTo(kCentreX, kRestY[i], kSlideSpeed);
@@ -303,6 +319,8 @@ void CSkillLevelListView::Release() {
     if (!m_built)
         return;
     m_built = false;
+    m_opened = false;
+    m_namesDrawnAhead = 0;
     for (CSkillLevelPanel& panel : m_smallPanels)
         panel.Release();
     m_bigPanel.Release();

@@ -38,6 +38,10 @@ public:
     bool Build();
     void Park();
     void Open(int mode, int level);
+    bool IsOpened() const { return m_opened; }
+    /// Until the list first opens: draws the skill names that its panels, out of sight, will show when it opens at
+    /// this level, a panel a frame, so that the opening finds them drawn.
+    void DrawNamesAhead(int mode, int level);
     void SetLevel(int mode, int level, bool animate);
     int MoveCursor(int delta);
     void ChangeLevel(int mode, int level);
@@ -83,6 +87,9 @@ private:
     CULNumberTexture m_averageNumber;
     CULKazariFontMcOff m_hintText;
     bool m_built = false;
+    bool m_opened = false;
+    /// Of the small panels; the centre one's name is the large panel's too.
+    int m_namesDrawnAhead = 0;
 };
 
 }  // namespace SkillLevelSelect

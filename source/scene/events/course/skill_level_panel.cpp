@@ -167,9 +167,9 @@ void CSkillLevelPanel::Create(QZ2D::Priority priority, bool large) {
     for (const std::string_view clip : kLevelClips)
         GraphicUtility::SetClipSymbol(m_rootLayer, clip, kLevelPackage, "level_small");
 
-    m_skillWidget.Create(m_rootLayer, "skill_usr", false);
+    // The variant is given before the widget is made, whose first redraw then draws the name once as it shows.
     m_skillWidget.secondTextStyle = true;
-    m_skillWidget.Redraw();
+    m_skillWidget.Create(m_rootLayer, "skill_usr", false);
 
     for (int i = large ? Message : Icon; i < kTextureCount; ++i) {
         m_textures[i] = i == Jacket ? std::make_unique<CULMusicJacketTexture>() : std::make_unique<CULTexture>();
@@ -199,6 +199,20 @@ void CSkillLevelPanel::Create(QZ2D::Priority priority, bool large) {
     }
 }
 
+std::optional<CSkillPanelComponent::Params> CSkillLevelPanel::SkillParamsOf(const SkillLevelEntry& entry) {
+    if (!entry.course || !entry.record || entry.course->courseId == 0 || entry.course->seasonId == -1)
+        return std::nullopt;
+    const SkillCourse& course = *entry.course;
+    return CSkillPanelComponent::Params{static_cast<std::uint32_t>(course.skillLevel),
+                                        static_cast<std::uint32_t>(course.skillNameId),
+                                        static_cast<std::uint32_t>(course.skillType), 0u};
+}
+
+void CSkillLevelPanel::DrawSkillName(const SkillLevelEntry& entry) {
+    if (const std::optional<CSkillPanelComponent::Params> params = SkillParamsOf(entry))
+        m_skillWidget.SetParams(*params);
+}
+
 void CSkillLevelPanel::SetCourse(const SkillLevelEntry* entry, bool isNew) {
     if (!entry || !entry->course || !entry->record) {
         m_seasonId = -1;
@@ -209,15 +223,15 @@ void CSkillLevelPanel::SetCourse(const SkillLevelEntry* entry, bool isNew) {
     const SkillCourse& course = *entry->course;
     m_seasonId = course.seasonId;
     m_courseId = course.courseId;
-    if (m_courseId == 0 || m_seasonId == -1)
+    const std::optional<CSkillPanelComponent::Params> skillParams = SkillParamsOf(*entry);
+    if (!skillParams)
         return;
     m_hasCourse = true;
     m_skillNameId = course.skillNameId;
     m_skillLevel = course.skillLevel;
     m_skillType = course.skillType;
     m_matchingAssist = course.matchingAssist;
-    m_skillWidget.SetParams({static_cast<std::uint32_t>(m_skillLevel), static_cast<std::uint32_t>(m_skillNameId),
-                             static_cast<std::uint32_t>(m_skillType), 0u});
+    m_skillWidget.SetParams(*skillParams);
     m_course = &course;
     m_playable = entry->playable;
     if (!m_rootLayer)

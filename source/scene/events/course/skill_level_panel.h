@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "qz2d/binders/ul_number_texture.h"
 #include "qz2d/text/kazari_font.h"
@@ -33,6 +34,10 @@ public:
     void Create(QZ2D::Priority priority, bool large);
     /// Without a course only the course fields are cleared; the pictures and texts stay.
     void SetCourse(const SkillLevelEntry* entry, bool isNew);
+    /// The skill widget's values that `SetCourse` gives for the entry; none where it gives none.
+    static std::optional<CSkillPanelComponent::Params> SkillParamsOf(const SkillLevelEntry& entry);
+    /// Gives the skill widget the entry's values ahead of `SetCourse`, which then finds its name drawn.
+    void DrawSkillName(const SkillLevelEntry& entry);
     void Release() override;
     void Update() override;
     void Draw() override;
@@ -53,6 +58,7 @@ public:
     bool HasMatchingAssist() const { return m_matchingAssist; }
     int GetSkillNameId() const { return m_skillNameId; }
     int GetSkillType() const { return m_skillType; }
+    const CSkillPanelComponent& GetSkillWidget() const { return m_skillWidget; }
 
 private:
     void ApplyTextures(const SkillLevelEntry& entry, bool isNew);

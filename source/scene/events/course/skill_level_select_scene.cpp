@@ -11,6 +11,7 @@
 #include "gamedata/credit_state.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_params.h"
+#include "gamedata/player/skill_level_styles.h"
 #include "gamedata/progress/skill_course.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
@@ -107,6 +108,7 @@ bool CSkillLevelSelectScene::OnSceneAttach(const framework::SceneValue&) {
     StartMenuMusic();
     // The catalogue's table is read here, in the frame that may take long, not in the one that sees the load end.
     CollectLevelSets();
+    HoldPanelNames();
     m_lanePreviewLoaded = false;
     // The lane preview is made in a later frame, which would otherwise make its targets' storage and build its
     // programs.
@@ -133,6 +135,8 @@ void CSkillLevelSelectScene::LoadMain() {
     if (!GraphicUtility::LoadIfsList(kPackages) || !previewLoaded)
         framework::RecordDataError(framework::DataErrorKind::Graphic);
     COptionSelect::CreateTextureCache();
+    for (const std::string& name : m_panelNames)
+        m_panelFont->LayoutText(name);
 }
 
 void CSkillLevelSelectScene::OnLoading() {
@@ -188,6 +192,35 @@ void CSkillLevelSelectScene::CollectLevelSets() {
     CCatalogInfoGameData& catalog = gamedata::GameData<CCatalogInfoGameData>();
     catalog.Initialize();
     catalog.UpdateUnlocks();
+}
+
+std::pair<int, int> CSkillLevelSelectScene::FindSavedOpening() const {
+    int mode = ReadSavedMode(gamedata::GetPlayerParam(gamedata::Param::LastCourseMode));
+    if (mode == kGodMode && LevelsOf(kGodMode).empty())
+        mode = kNormalMode;
+    return {mode, FindOpeningLevel(LevelsOf(mode),
+                                   ReadSavedLevel(gamedata::GetPlayerParam(gamedata::Param::LastSkillLevel)))};
+}
+
+void CSkillLevelSelectScene::HoldPanelNames() {
+    // The list's panels draw their names before it opens and as it opens at the saved level; their glyphs,
+    // rasterised while the scene loads, are then only drawn. The level's widget draws the first variant of the name,
+    // with the base of the name's level.
+    m_panelFont = ui::HoldSkillPanelFont();
+    m_panelNames.clear();
+    const CourseAccess access = CourseAccess::OfPlayer();
+    const SkillLevelPanelStyles& styles = GetSkillLevelPanelStyles();
+    const auto [savedMode, savedLevel] = FindSavedOpening();
+    for (const auto& [mode, level] : {std::pair{kNormalMode, kFirstLevel}, std::pair{savedMode, savedLevel}}) {
+        for (const SkillName& name : CollectSkillNames(mode, level, access)) {
+            for (std::string text :
+                 {ui::MakeSkillPanelName(name.level, name.nameId, true),
+                  ui::MakeSkillPanelName(FindSkillLevelText(styles, name.nameId).baseId, name.nameId, false)}) {
+                if (std::ranges::find(m_panelNames, text) == m_panelNames.end())
+                    m_panelNames.push_back(std::move(text));
+            }
+        }
+    }
 }
 
 void CSkillLevelSelectScene::OnSceneUpdate() {
@@ -321,6 +354,8 @@ void CSkillLevelSelectScene::StateFuncIn() {
                     m_inLayer->SetPlayRate(1.0f);
                     m_inLayer->Play(true);
                 }
+            } else if (!m_listView->IsOpened()) {
+                m_listView->DrawNamesAhead(kNormalMode, kFirstLevel);
             }
             if (!m_inLayer || m_inLayer->IsPastLabel("skill_all_in")) {
                 if (overlay) {
@@ -342,11 +377,7 @@ void CSkillLevelSelectScene::StateFuncIn() {
         }
         case InStep::Restore:
             if (firstFrame) {
-                int mode = ReadSavedMode(gamedata::GetPlayerParam(gamedata::Param::LastCourseMode));
-                if (mode == kGodMode && LevelsOf(kGodMode).empty())
-                    mode = kNormalMode;
-                const int level = FindOpeningLevel(
-                    LevelsOf(mode), ReadSavedLevel(gamedata::GetPlayerParam(gamedata::Param::LastSkillLevel)));
+                const auto [mode, level] = FindSavedOpening();
                 m_listView->Open(mode, level);
                 if (mode == kGodMode)
                     Play(kGodModeSound);

@@ -3,6 +3,9 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/pjo_base_scene.h"
 #include "platform/state_machine.h"
@@ -11,6 +14,7 @@
 #include "scene/events/course/skill_level_courses.h"
 
 class COptionSelect;
+class FontSet;
 class MusicPreviewPlayer;
 namespace ui {
 class ILanePreview;
@@ -51,6 +55,10 @@ private:
 
     void MakeLanePreview();
     void CollectLevelSets();
+    /// The mode and level that the list opens at after its first opening, by what the player saved.
+    std::pair<int, int> FindSavedOpening() const;
+    /// Held from the scene's attach, with its panels' names at both openings laid out on the load thread.
+    void HoldPanelNames();
     void DrawLevelDots() const;
     void StartMenuMusic();
     void RequestPreview();
@@ -79,6 +87,8 @@ private:
     std::atomic<bool> m_lanePreviewLoaded = false;
     /// The preview's layers, made while the others load, until the frame after the load's end.
     QZ2D::CHeldLayers m_held;
+    std::shared_ptr<FontSet> m_panelFont;
+    std::vector<std::string> m_panelNames;
 };
 
 }  // namespace SkillLevelSelect

@@ -148,6 +148,17 @@ TEST_F(SkillLevelCourseList, ListsCoursesByTypeAndLevelWithTheLastOneSelected) {
               (LevelSet{1, 3, SkillCourse::kEventCategory, SkillCourse::kOtherCategory}));
 }
 
+TEST_F(SkillLevelCourseList, CollectsTheSkillNamesOfALevelsOfferedCoursesEachOnce) {
+    Offer(Course(1, 0, 1) + Course(2, 0, 1, 0, 90) + Course(3, 1, 3) + Course(4, 1, 4) + Course(6, 0, 1, 1));
+    gamedata::GetPlayerInfo().skillLevel = 2;
+    const CourseAccess access = CourseAccess::OfPlayer();
+    EXPECT_EQ(CollectSkillNames(kNormalMode, 1, access), (std::set<SkillName>{{1, 1}}));
+    EXPECT_EQ(CollectSkillNames(kNormalMode, 3, access), (std::set<SkillName>{{3, 3}}));
+    EXPECT_TRUE(CollectSkillNames(kNormalMode, 4, access).empty()) << "not offered";
+    EXPECT_EQ(CollectSkillNames(kGodMode, 1, access), (std::set<SkillName>{{1, 1}}));
+    EXPECT_TRUE(CollectSkillNames(kGodMode, 3, access).empty());
+}
+
 TEST_F(SkillLevelCourseList, ReadsTheSelectedCoursesFirstJacketAheadForTheLoadingScreenToTake) {
     CIndividualJacketLoader& jackets = CIndividualJacketLoader::GetInstance();
     SkillLevelCourses courses;
