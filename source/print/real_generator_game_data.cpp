@@ -142,6 +142,10 @@ void CRealGeneratorGameData::PrepareComposer() {
     if (!GetEffectivePrinterUse(gamedata::GameData<CCabinetSettingGameData>().printer) &&
         !HasJob(print::PrintState::Queued))
         return;
+    PrepareComposerForTestPrints();
+}
+
+void CRealGeneratorGameData::PrepareComposerForTestPrints() {
     m_composer->Prepare();
     // The first card's conversion then writes into pages that have been given already.
     if (m_imageStorage.empty())

@@ -38,6 +38,8 @@ public:
     /// Makes what the first card's render needs, for a scene that may print, as it attaches; nothing where the printer
     /// is not in use and no job waits.
     void PrepareComposer();
+    /// The same for the printer's test page, whose test prints do not wait for the settings to use the printer.
+    void PrepareComposerForTestPrints();
     /// Lets the jobs of a kind be printed, until none of them is left in progress.
     void AllowPrinting(print::PrintKind kind);
     /// Queues the generator's failed jobs again.

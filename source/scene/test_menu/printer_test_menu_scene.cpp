@@ -181,6 +181,8 @@ bool CPrinterOptionTestMenuScene::OnAttach(const framework::SceneValue& param) {
     auto& queue = gamedata::GameData<CRealGeneratorGameData>();
     queue.localHistory.Load();
     queue.ClearServiceHistory();
+    // A test print then draws and converts its card in frames that have nothing to make.
+    queue.PrepareComposerForTestPrints();
     if (IO::ICardPrinter* printer = IO::GetDeviceHub().GetPrinter()) {
         printer->ApplyPrintingEnabled(true);
         printer->RequestStatus();

@@ -174,6 +174,12 @@ TEST_F(PrintQueue, PreparesTheComposerOnlyWhereThePrinterIsInUseOrACardWaits) {
     EXPECT_THAT(composerCalls, ElementsAre("prepare", "prepare")) << "a card that waits is printed all the same";
 }
 
+TEST_F(PrintQueue, PreparesTheComposerForTheTestPageWhateverTheSettingsSay) {
+    gamedata::GameData<CCabinetSettingGameData>().printer.usePrinter = false;
+    Queue().PrepareComposerForTestPrints();
+    EXPECT_THAT(composerCalls, ElementsAre("prepare"));
+}
+
 TEST_F(PrintQueue, PrintsTheTransposedPageAndReportsEachState) {
     ASSERT_TRUE(Queue().AddPrintJob({}));
     Run(2);
