@@ -114,6 +114,29 @@ TEST_F(Textures, APatchReplacesOnlyThePatchesOfItsOwnLevelThatItCovers) {
     EXPECT_EQ(patches, (std::vector<std::pair<int, Rect>>{{1, {0, 0, 2, 2}}, {0, {2, 2, 4, 4}}, {0, {0, 0, 4, 2}}}));
 }
 
+// Read back into a picture that differs from it in either side, a surface gives a picture of its own size; no surface
+// gives nothing.
+TEST_F(Textures, ASurfaceReadBackIntoAPictureOfAnotherSizeGivesOneOfItsOwn) {
+    DrawRect(kWhole, 0x40FFFFFF);
+    const Image expected = m_device->ReadBack(m_target);
+    for (const auto& [width, height] : {std::pair{kSize, 1}, {1, kSize}, {kSize, 2 * kSize}}) {
+        Image into(width, height);
+        m_device->ReadBack(m_target, into);
+        EXPECT_EQ(into, expected) << width << "x" << height;
+    }
+    Image into(kSize, kSize);
+    m_device->ReadBack(Surface{}, into);
+    EXPECT_TRUE(into.IsEmpty());
+}
+
+// What a texture's storage takes is no longer left of the budget.
+TEST_F(Textures, TheBudgetLeftShrinksByATexturesStorage) {
+    const std::uint64_t before = m_device->AvailableTextureMemory();
+    State().textures[0] = Texture::FromImage(test::PatternImage(kSize, kSize));
+    DrawRect(kWhole);
+    EXPECT_LT(m_device->AvailableTextureMemory(), before);
+}
+
 TEST_F(Textures, ALockKeepsWhatWasThere) {
     const TexturePtr texture = Texture::Create({2, 2, Format::A8R8G8B8, Usage::Dynamic});
     texture->Lock().Row<Color>(0)[1] = kWhite;

@@ -148,9 +148,11 @@ TEST_F(H264Encoder, EncodesEachFrameOfAScreenAsItShowed) {
     const gfx::SwapChainPtr chain = m_device->CreateSwapChain(*window, kSize, kSize, true);
     constexpr int kFrames = 12;
     const auto grey = [](int frame) { return 40 + 15 * frame; };
-    for (const int encodedSize : {kSize, 2 * kSize}) {
+    // The screen's size, and others: one as wide or as tall is no screen-sized picture either.
+    for (const auto& [encodedWidth, encodedHeight] :
+         {std::pair{kSize, kSize}, {2 * kSize, 2 * kSize}, {kSize, 2 * kSize}, {2 * kSize, kSize}}) {
         Nvc::NvcH264EncoderImpl encoder;
-        ASSERT_TRUE(encoder.Initialize(*m_device, encodedSize, encodedSize, 60000, 1000, 5000));
+        ASSERT_TRUE(encoder.Initialize(*m_device, encodedWidth, encodedHeight, 60000, 1000, 5000));
         for (int frame = 0; frame < kFrames; ++frame) {
             m_device->ColorFill(chain->BackBuffer(), std::nullopt, Rgb(grey(frame), grey(frame), grey(frame)));
             chain->Present();
@@ -167,9 +169,10 @@ TEST_F(H264Encoder, EncodesEachFrameOfAScreenAsItShowed) {
             });
             zel_thread_sleep(1);
         }
-        ASSERT_EQ(lumas.size(), kFrames) << encodedSize;
+        ASSERT_EQ(lumas.size(), kFrames) << encodedWidth << "x" << encodedHeight;
         for (int frame = 0; frame < kFrames; ++frame)
-            EXPECT_NEAR(lumas[frame], 16 + grey(frame) * 219 / 255, 4) << encodedSize << " " << frame;
+            EXPECT_NEAR(lumas[frame], 16 + grey(frame) * 219 / 255, 4)
+                << encodedWidth << "x" << encodedHeight << " " << frame;
     }
 }
 
