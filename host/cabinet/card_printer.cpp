@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 #include "host/cabinet/faults.h"
 #include "host/gfx/image.h"
@@ -74,7 +75,15 @@ bool IsWellFormed(const PrintRequest& request) {
            pattern < kPatternCount && (pattern < kFirstCustomPattern || zel_fs_stat(GetPatternFilePath(pattern)));
 }
 
-gfx::Image CopyImage(const PrintRequest& request) {
+/// The bytes of a request, which the caller may reuse once the call returns.
+struct Received {
+    int width = 0;
+    int height = 0;
+    int rowBytes = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+gfx::Image ToImage(const Received& request) {
     gfx::Image image(request.width, request.height);
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* pixel = &request.pixels[static_cast<std::size_t>(y) * request.rowBytes];
@@ -172,17 +181,34 @@ public:
         const std::scoped_lock lock(m_mutex);
         if (!m_thread.Joinable())
             m_thread = zel::Thread("printer head", [this] { RunJobs(); });
-        m_jobs.push_back({CopyImage(request), std::move(onComplete), jobNumber});
+        // The caller's bytes are copied as they are, into storage that a printed job left where there is one: the
+        // caller's frame neither converts them nor gives fresh memory its pages.
+        Received copy{request.width, request.height, request.rowBytes, TakeSpareBytes()};
+        const auto bytes = request.pixels.first(static_cast<std::size_t>(request.rowBytes) * request.height);
+        copy.pixels.assign(bytes.begin(), bytes.end());
+        m_jobs.push_back({std::move(copy), std::move(onComplete), jobNumber});
         m_wake.Post();
         return kOk;
     }
 
 private:
+    /// Storage kept for the next jobs' bytes.
+    static constexpr std::size_t kSpareBytes = 2;
+
     struct Job {
-        gfx::Image image;
+        Received request;
         CompletionCallback onComplete;
         std::uint32_t number;
     };
+
+    /// Under the lock.
+    std::vector<std::uint8_t> TakeSpareBytes() {
+        if (m_spareBytes.empty())
+            return {};
+        std::vector<std::uint8_t> bytes = std::move(m_spareBytes.back());
+        m_spareBytes.pop_back();
+        return bytes;
+    }
 
     static Result Reach(const Identification& printer) {
         return HasFault(Fault::PrinterMissing) || printer.serial != kThisPrinter.serial ? kNotFound : g_error.load();
@@ -212,15 +238,19 @@ private:
     void RunJobs() {
         while (m_wake.Wait() && !m_stop.Wait(std::chrono::seconds(kPrintSeconds))) {
             std::unique_lock lock(m_mutex);
-            const Job job = std::move(m_jobs.front());
+            Job job = std::move(m_jobs.front());
             m_jobs.pop_front();
             lock.unlock();
-            job.onComplete(Print(job.image), job.number);
+            job.onComplete(Print(ToImage(job.request)), job.number);
+            lock.lock();
+            if (m_spareBytes.size() < kSpareBytes)
+                m_spareBytes.push_back(std::move(job.request.pixels));
         }
     }
 
     std::mutex m_mutex;
     std::deque<Job> m_jobs;
+    std::vector<std::vector<std::uint8_t>> m_spareBytes;
     zel::Semaphore m_wake;
     zel::Event m_stop;
     zel::Thread m_thread;
