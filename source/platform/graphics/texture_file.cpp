@@ -8,6 +8,7 @@
 
 #include "host/gfx/image.h"
 #include "host/gfx/texture.h"
+#include "host/zel/log.h"
 #include "platform/files.h"
 #include "platform/worker_pool.h"
 
@@ -26,6 +27,7 @@ using platform::TextureAlpha;
 using Picture = platform::TextureReadAhead::Picture;
 
 constexpr std::size_t kAlphaCount = 2;
+constexpr const char* kLogCategory = "picture";
 
 std::optional<gfx::Image> Decode(std::span<const std::byte> file) {
     return gfx::DecodeImage({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});
@@ -105,6 +107,7 @@ gfx::TexturePtr TakeOrReadTexture(std::string_view path, TextureAlpha alpha) {
     const std::shared_ptr<Picture> picture = GetPicturesReadAhead().Take(path, alpha);
     if (!picture)
         return ReadTexture(path, alpha);
+    zel_log_misc(kLogCategory, "%.*s was read ahead", static_cast<int>(path.size()), path.data());
     if (picture->job)
         picture->job->Wait();
     return std::move(picture->texture);

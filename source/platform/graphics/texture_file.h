@@ -5,7 +5,8 @@
 //
 // A picture may be read ahead of the frame that shows it, so that that frame costs no reading and no decoding: the
 // next `CreateTextureFromFile` (or `CreateOpaqueTextureFromFile`, for one read ahead as opaque) of the same path
-// takes it, waiting for it if it is still being read, and the one after that reads the file again.
+// takes it, waiting for it if it is still being read, and logs that it was read ahead; the one after that reads the
+// file again.
 
 #include <cstddef>
 #include <memory>
