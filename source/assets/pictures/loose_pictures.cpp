@@ -52,10 +52,19 @@ qz2d::VemTexturePtr LoadOrFallBack(std::string_view folder, std::string_view nam
 }
 
 // A frame name that is empty, or that would reach outside the frame folder, shows the standard frame.
-qz2d::VemTexturePtr LoadFrame(std::string_view name) {
+std::string FramePath(std::string_view name) {
     constexpr char kStandardFrame[] = "qorvan_0000";
     const bool usable = !name.empty() && platform::IsSafeRelativePath(name);
-    return LoadRequired(PathOf("game_qorvan", usable ? name : kStandardFrame));
+    return PathOf("game_qorvan", usable ? name : kStandardFrame);
+}
+
+qz2d::VemTexturePtr LoadFrame(std::string_view name) {
+    return LoadRequired(FramePath(name));
+}
+
+std::string GetFrameNameOfItem(StampKey item) {
+    const auto info = gamedata::GameData<CustomQorvanInfoGameData>().GetInfo(item);
+    return info ? info->texture_name : std::string();
 }
 
 /// The crew icons that something still shows, by name: the panels that show a member's icon beside each other share
@@ -117,8 +126,11 @@ qz2d::VemTexturePtr LoadQorvanFrameTexture(int frameId) {
 }
 
 qz2d::VemTexturePtr LoadQorvanFrameTextureByItem(StampKey item) {
-    const auto info = gamedata::GameData<CustomQorvanInfoGameData>().GetInfo(item);
-    return LoadFrame(info ? info->texture_name : "");
+    return LoadFrame(GetFrameNameOfItem(item));
+}
+
+std::string GetQorvanFramePathByItem(StampKey item) {
+    return FramePath(GetFrameNameOfItem(item));
 }
 
 qz2d::VemTexturePtr LoadHalGeneCrewItemTexture(int id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,8 @@ std::string_view GetSpecialQorvanFrameName(int frameId);
 // An unknown frame is the standard one.
 qz2d::VemTexturePtr LoadQorvanFrameTexture(int frameId);
 qz2d::VemTexturePtr LoadQorvanFrameTextureByItem(std::optional<int> item);
+/// The file that the frame of an item is read from, to read it ahead elsewhere.
+std::string GetQorvanFramePathByItem(std::optional<int> item);
 
 // A generator's item without a picture of its own has the common one.
 qz2d::VemTexturePtr LoadHalGeneCrewItemTexture(int id);

@@ -24,6 +24,7 @@ CMusicSelectLanePreview::CMusicSelectLanePreview(Callbacks callbacks)
         m_layer->SetPlayRate(0);
         m_layer->Stop(false);
     }
+    ReadFrameAhead();
 }
 
 CMusicSelectLanePreview::~CMusicSelectLanePreview() = default;
@@ -84,9 +85,15 @@ void CMusicSelectLanePreview::Start() {
         m_callbacks.onOpen();
 }
 
+void CMusicSelectLanePreview::ReadFrameAhead() {
+    if (const StampKey key = GetUsableCustomFrameKey())
+        m_frameAhead.Start(GetQorvanFramePathByItem(key));
+}
+
 void CMusicSelectLanePreview::Stop() {
     if (!IsPlaying() || !m_layer)
         return;
+    ReadFrameAhead();
     m_world->Stop();
     m_layer->SetFrameLabel("out", false, true);
     m_layer->SetPlayRate(1);

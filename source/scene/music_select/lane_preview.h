@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/graphics/texture_file.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/textures/vem_texture.h"
 #include "ui/preview/lane_preview_factory.h"
@@ -33,10 +34,13 @@ private:
     void Start();
     void Stop();
     bool MayOpen() const;
+    /// The player's frame, for the next opening to take unless the frame is changed before it.
+    void ReadFrameAhead();
 
     QZ2D::LayerPtr m_layer;
     std::shared_ptr<Game::GamePreview> m_world;
     qz2d::VemTexturePtr m_frame;
+    platform::TextureReadAhead m_frameAhead;
     Callbacks m_callbacks;
 };
 

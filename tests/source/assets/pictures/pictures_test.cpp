@@ -385,6 +385,24 @@ TEST_F(Pictures, LoosePicturesHaveTheirFallBacks) {
     EXPECT_FALSE(m_log.Contains("nobody"));
 }
 
+TEST_F(Pictures, AFrameReadAheadByItsItemsPathIsTheOneThatTheItemLoads) {
+    PutPicture("/data/graphics/game_qorvan/qorvan_0000.png", kGrey);
+    PutPicture("/data/graphics/game_qorvan/qorvan_0007.png", kRed);
+    m_sandbox.Put("/data/others/custom_qorvan.xml",
+                  Xml("custom_qorvan_data", {{"info", Xml({{"id", 3}, {"texture_name", "qorvan_0007"}})},
+                                             {"info", Xml({{"id", 4}, {"texture_name", "../outside"}})}}));
+    gamedata::GameData<CustomQorvanInfoGameData>().LoadFile("/data/others/custom_qorvan.xml");
+    for (const auto& [item, path] : {std::pair{3, "/data/graphics/game_qorvan/qorvan_0007.png"},
+                                     {4, "/data/graphics/game_qorvan/qorvan_0000.png"},
+                                     {99, "/data/graphics/game_qorvan/qorvan_0000.png"}}) {
+        EXPECT_EQ(GetQorvanFramePathByItem(item), path);
+        ReadTextureAhead(path);
+        PutPicture(path, kGreen);
+        EXPECT_EQ(ColorOf(LoadQorvanFrameTextureByItem(item)->GetTexture()), item == 3 ? kRed : kGrey) << item;
+        PutPicture(path, item == 3 ? kRed : kGrey);
+    }
+}
+
 TEST_F(Pictures, ACrewIconReadAheadIsTheOneShownOnceAndADroppedOneIsReadAnew) {
     constexpr char kIcon[] = "/data/graphics/crew_icon/psd_crew_0001.png";
     PutPicture("/data/graphics/crew_icon/psd_crew_0014.png", kGrey);
