@@ -46,6 +46,7 @@ CMusicHiscoreGameData::CMusicHiscoreGameData() : m_entries(gamedata::kChartCount
 
 void CMusicHiscoreGameData::Reset() {
     m_loaded = false;
+    m_version = gamedata::NextDataVersion();
     for (int chart = 0; chart < gamedata::kChartCount; ++chart) {
         for (int musicId = 0; musicId < gamedata::kMusicIdCount; ++musicId)
             m_entries[IndexOf(musicId, chart)] = EmptyEntry(musicId, chart);
@@ -53,6 +54,7 @@ void CMusicHiscoreGameData::Reset() {
 }
 
 bool CMusicHiscoreGameData::ReadHiscore(platform::PropertyNode reply) {
+    m_version = gamedata::NextDataVersion();
     for (platform::PropertyNode node : reply.All("sc/d")) {
         const int musicId = node.Get("id");
         const int chart = node.Get("ty");
@@ -78,6 +80,7 @@ void CMusicHiscoreGameData::MergeOwnHiscore(int musicId, int chart, std::uint32_
     if (!HasEntry(musicId, chart))
         return;
     HiscoreEntry& entry = m_entries[IndexOf(musicId, chart)];
+    m_version = gamedata::NextDataVersion();
     Challenge(entry.area, score);
     Challenge(entry.local, score);
     if (exScore != 0 && gamedata::GetPlayContext().IsExScoreDisplayEnabled()) {

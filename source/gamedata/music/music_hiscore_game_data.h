@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamedata/base_game_data.h"
+#include "gamedata/data_version.h"
 
 namespace platform {
 class PropertyNode;
@@ -57,9 +58,12 @@ public:
     const HiscoreEntry* GetEntry(int musicId, int chart) const;
     /// Whether any answer has arrived.
     bool IsLoaded() const { return m_loaded; }
+    /// Another whenever an entry may have changed (`gamedata::NextDataVersion`).
+    std::uint64_t Version() const { return m_version; }
 
 private:
     bool m_loaded = false;
+    std::uint64_t m_version = gamedata::NextDataVersion();
     std::vector<HiscoreEntry> m_entries;
 };
 

@@ -137,6 +137,7 @@ void CMusicInfoGameData::Reset() {
 
 void CMusicInfoGameData::Clear() {
     m_list = std::make_unique<MusicList>();
+    m_version = gamedata::NextDataVersion();
 }
 
 std::optional<std::vector<MusicInfoEntry>> CMusicInfoGameData::ReadMusicDbFile(std::string* error) {
@@ -174,6 +175,7 @@ bool CMusicInfoGameData::LoadMusicDb() {
         m_list->entries = std::move(*entries);
     for (std::size_t position = 0; position < m_list->entries.size(); ++position)
         m_list->FindOrAdd(m_list->entries[position].id).position = position;
+    m_version = gamedata::NextDataVersion();
     UpdateNewestFixedDate();
     return entries.has_value();
 }
@@ -192,6 +194,7 @@ void CMusicInfoGameData::ReadOverrides(platform::PropertyNode reply) {
         const auto found = sent.find(music.id);
         music.activeOverride = found == sent.end() ? nullptr : music.Keep(std::move(found->second));
     }
+    m_version = gamedata::NextDataVersion();
     UpdateNewestFixedDate();
 }
 

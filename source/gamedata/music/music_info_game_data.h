@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamedata/base_game_data.h"
+#include "gamedata/data_version.h"
 #include "gamedata/music/music_info_entry.h"
 
 namespace platform {
@@ -50,6 +51,8 @@ public:
     const MusicInfoEntry* GetMusicByIndex(int position) const;
     /// All of them, in the file's order.
     std::vector<const MusicInfoEntry*> GetMusics() const;
+    /// Another whenever the list or an override changes (`gamedata::NextDataVersion`).
+    std::uint64_t Version() const { return m_version; }
 
     /// The latest release among the file's fixed musics that have an available chart.
     std::uint32_t GetNewestFixedDate() const { return m_newestFixedDate; }
@@ -69,6 +72,7 @@ private:
     struct MusicList;
 
     std::unique_ptr<MusicList> m_list;
+    std::uint64_t m_version = gamedata::NextDataVersion();
     std::uint32_t m_newestFixedDate = 0;
     bool m_operatorFlag = false;
     std::vector<int> m_limitedGroups;

@@ -8,6 +8,8 @@
 
 #include "gamedata/music/music_hiscore_game_data.h"
 #include "gamedata/registry.h"
+#include "host/zel/allocation_tally.h"
+#include "host/zel/counting_allocator.h"
 #include "tests/support/game_data_fixture.h"
 
 using CabinetHiscoreTable = test::GameDataTest;
@@ -58,6 +60,38 @@ TEST_F(CabinetHiscoreTable, CountsTheLocalRecordOfEveryChart) {
     gamedata::GameData<CMusicHiscoreGameData>().ReadHiscore(Reply(test::Xml({{"sc", items}})));
     EXPECT_EQ(GetCabinetHiscoreRank("WREN"), 9) << "three NOVICE records, and so the lowest category";
     EXPECT_EQ(GetCabinetHiscoreRank("NOBODY"), 0);
+}
+
+// Counted once: asked again, the rank reads no record and allocates nothing until the table changes.
+TEST_F(CabinetHiscoreTable, IsCountedAgainOnlyOnceTheTableHasChanged) {
+    BootWithMusics(test::MusicXml(1, "", test::ChartXml("novice", 5)) +
+                   test::MusicXml(2, "", test::ChartXml("novice", 3)) +
+                   test::MusicXml(3, "", test::ChartXml("novice", 4)));
+    const auto holdAll = [](const char* name) {
+        std::string items;
+        for (const int music : {1, 2, 3})
+            items += test::Xml("d", {{"id", music}, {"ty", 0}, {"l_nm", name}, {"l_sc", 900}});
+        return test::Xml({{"sc", items}});
+    };
+    auto& table = gamedata::GameData<CMusicHiscoreGameData>();
+    table.ReadHiscore(Reply(holdAll("WREN")));
+    EXPECT_EQ(GetCabinetHiscoreRank("WREN"), 9);
+
+    constexpr std::string_view kCountedAs = "cabinet rank";
+    ASSERT_TRUE(zel::AreAllocationsCounted());
+    const zel::CountingName counted(kCountedAs);
+    const std::int64_t before = zel::CountedAllocations(kCountedAs);
+    {
+        const zel::AllocationsCountedAs asking(counted);
+        EXPECT_EQ(GetCabinetHiscoreRank("NOBODY"), 0);
+    }
+    EXPECT_EQ(zel::CountedAllocations(kCountedAs) - before, 0);
+
+    table.ReadHiscore(Reply(holdAll("ROBIN")));
+    EXPECT_EQ(GetCabinetHiscoreRank("WREN"), 0);
+    EXPECT_EQ(GetCabinetHiscoreRank("ROBIN"), 9);
+    table.Reset();
+    EXPECT_EQ(GetCabinetHiscoreRank("ROBIN"), 0);
 }
 
 TEST(CabinetHiscoreRank, HasMarksForRanksOneToNineOnly) {
