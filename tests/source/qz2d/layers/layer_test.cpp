@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <array>
 #include <thread>
 
 #include "host/vem/vem.h"
@@ -312,8 +313,30 @@ TEST_F(Layers, ListsThePicturesThatTheLayersShowOnAnyFrameOnceEach) {
     const auto empty = vem_layer_create_from_bitmap({});
     vem_layer_list_textures(textures);
     EXPECT_THAT(textures, testing::ElementsAre(1));
+    // Its extent is its bitmap's; one that shows nothing has none.
+    const auto dot = vem_layer_create_from_bitmap({.id = 1, .width = 1, .height = 1});
+    for (const auto& [layer, side] : {std::pair{shown, 2}, {dot, 1}, {empty, 0}}) {
+        vem::LayerState state;
+        ASSERT_EQ(vem_layer_get_state(layer, &state), vem::kOk);
+        EXPECT_EQ(state.width, side);
+        EXPECT_EQ(state.height, side);
+    }
+    vem_object_destroy(dot);
+
+    // A group's list holds the pictures of its own layers alone; there are as many groups as the player names.
+    const auto grouped = vem_layer_create_from_bitmap({.id = 2, .width = 2, .height = 2});
+    EXPECT_EQ(vem_layer_set_group(grouped, vem::kGroupCount - 1), vem::kOk);
+    EXPECT_EQ(vem_layer_set_group(shown, vem::kGroupCount), vem::kErrorInvalid);
+    vem_layer_list_group_textures(vem::kGroupCount - 1, textures);
+    EXPECT_THAT(textures, testing::ElementsAre(2));
+    vem_layer_list_group_textures(0, textures);
+    EXPECT_THAT(textures, testing::ElementsAre(1));
+    std::array<vem::LayerHandle, 4> listed{};
+    ASSERT_EQ(vem_layer_list(listed), 3);
+    EXPECT_THAT(std::span(listed).first(3), testing::UnorderedElementsAre(shown, empty, grouped));
     vem_object_destroy(shown);
     vem_object_destroy(empty);
+    vem_object_destroy(grouped);
 }
 
 }  // namespace
