@@ -155,6 +155,36 @@ TEST(Printing, ACollectionCardHidesTheLogoSlotThatItLeavesEmpty) {
     });
 }
 
+// A page lets go of the packages that it loaded, and keeps those that were loaded before it, which a scene uses.
+TEST(Printing, APageLetsGoOfThePackagesThatItLoadedAndKeepsThoseLoadedBeforeIt) {
+    constexpr int kMemorialPackage = 174;
+    RunBooted([](CApp&) {
+        FontSet font(1);
+        const auto loaded = [] {
+            std::vector<const QZ2D::CFileData*> packages;
+            for (const QZ2D::CFileData* package : QZ2D::ListFileData())
+                if (package->GetState() != QZ2D::CFileData::State::Empty)
+                    packages.push_back(package);
+            return packages;
+        };
+        const auto openAndClose = [&] {
+            print::CardPage page(font);
+            page.Open(kMemorialPackage, "no such symbol");
+            return loaded().size();
+        };
+        const auto before = loaded();
+        EXPECT_GT(openAndClose(), before.size());
+        EXPECT_EQ(loaded(), before);
+
+        const QZ2D::CFileData* held = GraphicUtility::LoadIfs(kMemorialPackage);
+        ASSERT_TRUE(held);
+        const auto withHeld = loaded();
+        EXPECT_EQ(openAndClose(), withHeld.size());
+        EXPECT_EQ(loaded(), withHeld);
+        GraphicUtility::ReleaseIfs(held->GetName());
+    });
+}
+
 TEST(Printing, APreparedComposerAndAPageWithItsPicturesPreparedDrawTheSame) {
     RunBooted([](CApp&) {
         const ZedizozCardEntry& card = *gamedata::FindZedizozCard(kTrackCard);
