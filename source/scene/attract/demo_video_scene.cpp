@@ -8,6 +8,7 @@
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
 #include "gamedata/switches/event_params.h"
+#include "host/gfx/capture.h"
 #include "host/ulm/credit.h"
 #include "host/ulm/system.h"
 #include "io/input.h"
@@ -116,8 +117,8 @@ void CAttractDemoVideoScene::OnLoaded() {
 void CAttractDemoVideoScene::OnSceneUpdate() {
     if (m_current.player) {
         const qz2d::VemTexturePtr& frame = m_current.player->Update();
-        if (m_blurEffect && m_current.player->HasNewPicture())
-            m_blurEffect->Apply(frame->GetTexture(), m_blurParts);
+        m_blurBehind = m_blurBehind || m_current.player->HasNewPicture();
+        BlurIfDrawn(frame->GetTexture());
     }
     m_stateRunner.Update();
 }
@@ -230,7 +231,15 @@ void CAttractDemoVideoScene::ShowMovie() {
 
     PrepareBlur();
     ShowBackdrop(size, placement);
-    m_blurEffect->Apply(frame->GetTexture(), m_blurParts);
+    m_blurBehind = true;
+    BlurIfDrawn(frame->GetTexture());
+}
+
+void CAttractDemoVideoScene::BlurIfDrawn(const gfx::TexturePtr& picture) {
+    if (!m_blurEffect || !m_blurBehind || !gfx::IsScreenDrawing())
+        return;
+    m_blurEffect->Apply(picture, m_blurParts);
+    m_blurBehind = false;
 }
 
 void CAttractDemoVideoScene::PrepareBlur() {

@@ -47,6 +47,9 @@ private:
     /// before has its size, with its textures' storage: in the frame before the movie starts, which then only blurs.
     void PrepareBlur();
     void ShowMovie();
+    /// Blurs the movie's latest picture where the blur does not hold it yet, in a frame that draws the screens: while
+    /// they are not drawn, neither is the blurred backdrop.
+    void BlurIfDrawn(const gfx::TexturePtr& picture);
     void ShowBackdrop(media::Size size, const scene::MoviePlacement& placement);
     void StopSound();
 
@@ -63,6 +66,8 @@ private:
     qz2d::VemTexturePtr m_blurTexture;
     /// What the screen shows of the blurred movie, in its texels: only that is blurred.
     std::vector<gfx::Rect> m_blurParts;
+    /// The blur holds a picture older than the movie's latest.
+    bool m_blurBehind = false;
     QZ2D::CSprite m_frameTop;
     QZ2D::CSprite m_frameBottom;
     QZ2D::CSprite m_infoText;
