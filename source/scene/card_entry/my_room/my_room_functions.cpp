@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "host/zel/log.h"
+
 namespace {
+
+constexpr const char* kLogCategory = "room";
 
 scene::MyRoomFunctionFactory& GetFactory() {
     static scene::MyRoomFunctionFactory factory;
@@ -29,8 +33,10 @@ std::unique_ptr<IMyRoomFunction> MakeMyRoomFunction(MyRoomPanelKind kind, CCardE
 }
 
 void PrepareMyRoomFunction(MyRoomPanelKind kind) {
-    if (const MyRoomFunctionPreparer& prepare = GetPreparer())
+    if (const MyRoomFunctionPreparer& prepare = GetPreparer()) {
+        zel_log_misc(kLogCategory, "prepares the function of panel %u", static_cast<unsigned>(kind));
         prepare(kind);
+    }
 }
 
 }  // namespace scene

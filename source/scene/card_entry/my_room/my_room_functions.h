@@ -37,6 +37,7 @@ using MyRoomFunctionPreparer = std::function<void(MyRoomPanelKind kind)>;
 /// Without one, the four functions are absent and their panels unavailable; this build sets none.
 void SetMyRoomFunctionFactory(MyRoomFunctionFactory factory, MyRoomFunctionPreparer prepare = {});
 std::unique_ptr<IMyRoomFunction> MakeMyRoomFunction(MyRoomPanelKind kind, CCardEntryWork& work);
+/// Makes ahead, as the room attaches, what the panel's function would make in a frame of the room; it logs the panel.
 void PrepareMyRoomFunction(MyRoomPanelKind kind);
 
 }  // namespace scene
