@@ -135,7 +135,10 @@ bool AutomaRuzurazoTest::BuildGameFiles(bool force) {
         if (!music || (!force && music->GetWavePath() && music->GetEffectWavePath()))
             return true;
         // The system's lock keeps a reset, as the page's closing makes, from meeting the build.
-        m_buildJob = GetBackgroundWorkerPool().Post([force] { System().BuildGameFiles(force); });
+        m_buildJob = GetBackgroundWorkerPool().Post([force] {
+            System().BuildGameFiles(force);
+            zel_log_misc("developer", "the track's files are built on the background worker");
+        });
     }
     if (!m_buildJob->IsDone())
         return false;
