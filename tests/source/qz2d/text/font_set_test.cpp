@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <numbers>
 #include <set>
 #include <thread>
 
+#include "host/gfx/storage.h"
 #include "host/gfx/texture.h"
 #include "host/glyph/face_table.h"
 #include "host/glyph/font.h"
@@ -240,6 +242,29 @@ TEST(ChipTextures, AChipThatMakesTheTextureTallerMovesNoneOfTheChipsBefore) {
     const gfx::TexturePtr& texture = chips.Fetch();
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->Height(), 256);
+}
+
+// A chip added beside one sent before is sent on its own, with its own texels and a border of clear white.
+TEST(ChipTextures, AChipAddedAfterAFetchIsSentWithItsOwnTexels) {
+    qz2d::ChipTexture chips(64, 64);
+    const std::vector<std::uint8_t> first(8 * 8, 100), second(8 * 8, 200);
+    ASSERT_TRUE(chips.Add(8, 8, 8, first));
+    ASSERT_TRUE(chips.Fetch());
+    const std::optional<gfx::Rect> added = chips.Add(8, 8, 8, second);
+    ASSERT_TRUE(added);
+    ASSERT_GT(added->left, 8);
+    const gfx::TexturePtr& texture = chips.Fetch();
+    ASSERT_TRUE(texture);
+    const auto& patch = texture->GetStorage().patches.back();
+    ASSERT_TRUE(patch.rect.Contains(*added));
+    const auto texel = [&](int x, int y) {
+        gfx::Color color;
+        std::memcpy(&color, patch.bytes.data() + ((y - patch.rect.top) * patch.rect.Width() + x - patch.rect.left) * 4,
+                    sizeof color);
+        return color;
+    };
+    EXPECT_EQ(texel(added->left + 4, added->top + 4), 0xC8FFFFFFu);
+    EXPECT_EQ(texel(added->left - 1, added->top + 4), 0x00FFFFFFu);
 }
 
 TEST_F(FontSets, ATextThatNoOneSeesIsNotDrawnButWarnsOfTheGlyphsThatWentAsADrawDoes) {
