@@ -76,6 +76,14 @@ bool CSkillPanelComponent::Create(QZ2D::CLayerBase* layer, std::string_view clip
     return true;
 }
 
+bool CSkillPanelComponent::Create(QZ2D::CLayerBase* layer, std::string_view clipPath, bool holdStart,
+                                  const Params& params) {
+    if (m_layer || !layer)
+        return false;
+    Store(params);
+    return Create(layer, clipPath, holdStart);
+}
+
 void CSkillPanelComponent::Update() {
     QZ2D::CMovieClip* panel = m_layer ? m_layer->GetMovieClip(m_clipPath) : nullptr;
     if (!panel)
@@ -86,8 +94,11 @@ void CSkillPanelComponent::Update() {
 }
 
 void CSkillPanelComponent::SetParams(const Params& params) {
-    if (!m_layer)
-        return;
+    if (m_layer && Store(params))
+        Redraw();
+}
+
+bool CSkillPanelComponent::Store(const Params& params) {
     bool changed = false;
     const auto take = [&](std::uint32_t& stored, std::optional<std::uint32_t> given) {
         changed |= given && std::exchange(stored, *given) != *given;
@@ -96,8 +107,7 @@ void CSkillPanelComponent::SetParams(const Params& params) {
     take(m_skillNameId, params.skillNameId);
     take(m_skillType, params.skillType);
     take(m_medal, params.medal);
-    if (changed)
-        Redraw();
+    return changed;
 }
 
 void CSkillPanelComponent::Redraw() {

@@ -41,6 +41,8 @@ public:
 
     /// False without a layer, and the second time. `holdStart` keeps the panel on its first frame.
     bool Create(QZ2D::CLayerBase* layer, std::string_view clipPath, bool holdStart);
+    /// The same, drawn at once with the values given, as `SetParams` after it would leave it: the name is drawn once.
+    bool Create(QZ2D::CLayerBase* layer, std::string_view clipPath, bool holdStart, const Params& params);
     void Update();
     /// Redraws when something has changed.
     void SetParams(const Params& params);
@@ -52,6 +54,8 @@ public:
     bool secondTextStyle = false;  ///< Counts from the next redraw.
 
 private:
+    /// Keeps the values given; true when one of them differs from the one kept.
+    bool Store(const Params& params);
     bool CreateTexture(const QZ2D::CMovieClip& textClip);
     void RenderName();
 

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <utility>
 
 #include "framework/process_dispatcher.h"
 #include "framework/sub_monitor.h"
@@ -460,6 +462,38 @@ TEST_F(MenuWidgets, ACoursePanelDrawsItsSkillNameOnceAsItIsMadeAndNotAgainWhereI
         course.skillNameId = 4;
         panel.SetCourse(&entry, false);
         EXPECT_EQ(skill.CountNameDraws(), 3);
+    });
+}
+
+// A panel given its values as it is made draws its name once, where one made, redrawn and given them draws it for
+// each, and both show the same.
+TEST_F(MenuWidgets, ASkillPanelMadeWithItsValuesDrawsItsNameOnceAndShowsWhatItWouldAfterThem) {
+    Run([&] {
+        CMenuBG2::GetInstance().HideOnly();
+        constexpr int kShowingFrames = 30;
+        const CSkillPanelComponent::Params values{5, 5, 1, 2};
+        // How often the panel drew its name as it was made, and the screen that shows it; without a panel, none.
+        const auto show = [&](std::optional<bool> madeWithValues) {
+            const QZ2D::LayerPtr layer(GraphicUtility::CreateLayerById(WidgetPackage::kLoading, "loading", kFront + 4));
+            CSkillPanelComponent panel;
+            if (madeWithValues == true) {
+                EXPECT_TRUE(panel.Create(layer.get(), "title_usr", false, values));
+            } else if (madeWithValues == false) {
+                EXPECT_TRUE(panel.Create(layer.get(), "title_usr", false));
+                panel.Redraw();
+                panel.SetParams(values);
+            }
+            const int draws = panel.CountNameDraws();
+            // The layer shows the panel's clip a few frames in.
+            Frames(kShowingFrames);
+            return std::pair(draws, Picture());
+        };
+        const auto [drawsAfter, after] = show(false);
+        const auto [drawsWith, with] = show(true);
+        EXPECT_EQ(drawsAfter, 3);
+        EXPECT_EQ(drawsWith, 1);
+        EXPECT_TRUE(with == after);
+        EXPECT_FALSE(with == show(std::nullopt).second);
     });
 }
 

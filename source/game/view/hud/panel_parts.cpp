@@ -129,10 +129,9 @@ void RebuildSkill(std::optional<CSkillPanelComponent>& skill, const PanelRoot& r
     root.Show(clip, true);
     skill.reset();
     skill.emplace();
-    skill->Create(&root.Layer(), root.Path(clip), holdStart);
-    skill->Redraw();
     const auto value = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
-    skill->SetParams({value(values[0]), value(values[1]), value(values[2]), value(values[3])});
+    skill->Create(&root.Layer(), root.Path(clip), holdStart,
+                  {value(values[0]), value(values[1]), value(values[2]), value(values[3])});
 }
 
 void HoldRatingClip(const PanelRoot& root, std::string_view clip) {

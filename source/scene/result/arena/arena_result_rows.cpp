@@ -252,18 +252,18 @@ void CResultAllComponentArena::SetupRowWidgets(int slot, const Player& player, c
     SetupRankChange(slot, base);
     row.rank = std::make_unique<CArenaRankIconComponent>();
     row.rank->Create(main, base + "/arena_rank_usr", kRankPriority, true, false);
-    row.skill = std::make_unique<CSkillPanelComponent>();
-    row.skill->Create(main, base + "/skill_usr", false);
+    CSkillPanelComponent::Params skill;
     if (player.own) {
         const gamedata::PlayerDisplayData own = GetMyPlayerDisplayData();
         row.rank->SetRank(own.arenaRank);
-        row.skill->SetParams({own.skillLevel, own.skillNameId, own.skillType & 1u, own.skillMedal});
+        skill = {own.skillLevel, own.skillNameId, own.skillType & 1u, own.skillMedal};
     } else if (member.record.present) {
         row.rank->SetRank(member.record.arenaRank);
-        row.skill->SetParams({member.record.skillLevel, member.record.skillNameId, member.record.skillType & 1u,
-                              member.record.skillMedal});
+        skill = {member.record.skillLevel, member.record.skillNameId, member.record.skillType & 1u,
+                 member.record.skillMedal};
     }
-    row.skill->Redraw();
+    row.skill = std::make_unique<CSkillPanelComponent>();
+    row.skill->Create(main, base + "/skill_usr", false, skill);
 }
 
 void CResultAllComponentArena::SetupRankChange(int slot, const std::string& base) {

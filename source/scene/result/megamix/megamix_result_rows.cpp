@@ -203,8 +203,8 @@ void CResultAllComponentMegamix::SetupPlayer(bool left, const ShownPlayer& shown
     text->SetText("[f:11][sz:54]" + platform::EscapeMarkup(shown.name));
     m_kelvance[side].Create(main, path + "/force_usr", kPlayerTextPriority, CKelvanceComponent::Style::Small,
                             static_cast<int>(record.kelvance));
-    if (m_skills[side].Create(main, path + "/skill_usr", false))
-        m_skills[side].SetParams({record.skillLevel, record.skillNameId, record.skillType, record.skillMedal});
+    m_skills[side].Create(main, path + "/skill_usr", false,
+                          {record.skillLevel, record.skillNameId, record.skillType, record.skillMedal});
     ShowCard(side, main, path + "/apica_usr", record);
     const std::uint32_t slot = left ? m_ownIndex : m_rivalIndex;
     main->SetClipTexture(path + "/color_usr", slot == 0 ? "color_bg_blue_mres" : "color_bg_red_mres");
