@@ -11,7 +11,7 @@ using ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem;
 // Without wave-info files every table is empty: nothing can be generated, and nothing is offered.
 TEST(ZudorizidiRuzurazoSystem, GeneratesNothingWithoutWaveInfoNorFromAVersionBeyondTheTables) {
     CZudorizidiRuzurazoSystem* system = CZudorizidiRuzurazoSystem::GetInstance();
-    for (const std::uint32_t version : {12u, 20u, 21u, 0xFFFFFFFFu}) {
+    for (const std::uint32_t version : {0u, 1u, 12u, 20u, 21u, 0xFFFFFFFFu}) {
         GenerateParam param;
         param.musics = {{87, 2}, {272, 2}, {305, 2}, {431, 2}};
         param.dbVer = version;
