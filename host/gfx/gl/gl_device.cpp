@@ -70,6 +70,7 @@ GlDevice::GlDevice(std::shared_ptr<display::Output> output)
     g_current = this;
     DrawPlainStateOnce();
     GenerateMipsOnce();
+    FillPartOnce();
     m_loader = TextureLoader::Start(*m_output, m_backend->uploader.Released());
 }
 
@@ -96,6 +97,17 @@ void GlDevice::GenerateMipsOnce() {
         m_backend->uploader.GenerateMips(*texture);
     }
     m_backend->stream.Finish();
+}
+
+void GlDevice::FillPartOnce() {
+    constexpr int kSide = 2;
+    constexpr Rect kPart = {0, 0, 1, 1};
+    for (const Format format : {Format::A8R8G8B8, Format::X8R8G8B8}) {
+        if (const TexturePtr target = Texture::CreateRenderTarget(kSide, kSide, format))
+            ColorFill(target, kPart, kBlack);
+    }
+    m_backend->stream.Finish();
+    m_targets = {};
 }
 
 GlDevice::~GlDevice() {

@@ -66,6 +66,9 @@ private:
     /// The same for a picture's lower levels, which a software driver makes by drawing: made once here for small
     /// pictures, where a scene's first picture with lower levels would otherwise wait for that code.
     void GenerateMipsOnce();
+    /// The same for a fill of part of a target, which a software driver makes by drawing in each of the targets'
+    /// formats: a noise effect's first band would otherwise wait for that code in the middle of a play.
+    void FillPartOnce();
     bool IsOwnThread() const { return std::this_thread::get_id() == m_thread; }
     /// The same, with a warning for the first call that comes from elsewhere.
     bool CheckThread(const char* operation);
