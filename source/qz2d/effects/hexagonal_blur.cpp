@@ -128,6 +128,10 @@ void HexagonalBlurEffect::PrepareTargets() {
         m_device.PrepareTexture(target);
 }
 
+void HexagonalBlurEffect::ListTargets(std::vector<gfx::TexturePtr>& targets) const {
+    targets.insert(targets.end(), {m_vertical, m_diagonal, m_result});
+}
+
 gfx::Vec4 HexagonalBlurEffect::Reach(int width, int height) const {
     return {m_strengthX / static_cast<float>(width), m_strengthY / static_cast<float>(height)};
 }
@@ -233,6 +237,11 @@ void HexagonalBlurEffectMultiStage::SetParameter(std::string_view name, float va
 void HexagonalBlurEffectMultiStage::PrepareTargets() {
     for (HexagonalBlurEffect& stage : m_stages)
         stage.PrepareTargets();
+}
+
+void HexagonalBlurEffectMultiStage::ListTargets(std::vector<gfx::TexturePtr>& targets) const {
+    for (const HexagonalBlurEffect& stage : m_stages)
+        stage.ListTargets(targets);
 }
 
 bool HexagonalBlurEffectMultiStage::HasShaders() const {

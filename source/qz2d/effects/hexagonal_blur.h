@@ -49,6 +49,8 @@ public:
     bool HasShaders() const { return m_firstPass && m_secondPass; }
     /// Gives the passes' textures their storage ahead of the first Apply.
     void PrepareTargets();
+    /// Adds the passes' textures.
+    void ListTargets(std::vector<gfx::TexturePtr>& targets) const;
     /// Fills `read` with the parts of a source of that size that the blur of these parts of the result reads, in
     /// the room that it has.
     void PartsRead(std::span<const gfx::Rect> parts, int sourceWidth, int sourceHeight,
@@ -91,6 +93,8 @@ public:
     bool HasShaders() const;
     /// Gives every stage's textures their storage ahead of the first Apply.
     void PrepareTargets();
+    /// Adds every stage's textures.
+    void ListTargets(std::vector<gfx::TexturePtr>& targets) const;
 
 private:
     gfx::Device& m_device;

@@ -22,6 +22,8 @@ public:
     void ApplyShader() override {}
     bool Render(const gfx::TexturePtr& source) override;
     gfx::TexturePtr GetTexture() const override { return m_target; }
+    /// Its blur's.
+    void ListInnerTargets(std::vector<gfx::TexturePtr>& targets) const override { m_blur->ListTargets(targets); }
 
     float GetRenderStrengthAdd() const { return m_renderStrengthAdd; }
     float GetRenderStrengthMax() const { return m_renderStrengthMax; }

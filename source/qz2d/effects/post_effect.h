@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "host/gfx/device.h"
 
@@ -19,6 +20,8 @@ public:
     /// False, with nothing drawn, while the effect is inactive or its shader did not compile.
     virtual bool Render(const gfx::TexturePtr& source) = 0;
     virtual gfx::TexturePtr GetTexture() const = 0;
+    /// Adds the textures that it draws into on its way to its own, which nothing else reads.
+    virtual void ListInnerTargets(std::vector<gfx::TexturePtr>& /*targets*/) const {}
 };
 
 /// Lets charts and tables steer any effect by the names of its parameters.

@@ -42,6 +42,16 @@ void PriorityRangePostEffector::MarkDrawnEachFrame() const {
     }
     if (const gfx::TexturePtr& texture = m_capture.GetTexture())
         texture->MarkDrawnEachFrame();
+    // Drawn only to make the effects' pictures, they are left out with them while the screens are not drawn.
+    std::vector<gfx::TexturePtr> inner;
+    for (const auto& effect : m_effects) {
+        if (effect)
+            effect->ListInnerTargets(inner);
+    }
+    for (const gfx::TexturePtr& texture : inner) {
+        if (texture)
+            texture->MarkDrawnEachFrame();
+    }
 }
 
 void PriorityRangePostEffector::Update() {

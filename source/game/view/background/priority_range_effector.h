@@ -44,7 +44,7 @@ public:
     /// Called after every run of the chain. It must hold a function.
     void AddListener(Listener listener) { m_listeners.push_back(std::move(listener)); }
     /// For a chain whose pictures are shown only on the main screen, after the chain has run in the same frame: while
-    /// the screens are not drawn, neither are the capture and the effects' pictures.
+    /// the screens are not drawn, neither are the capture, the effects' pictures and what they draw on the way.
     void MarkDrawnEachFrame() const;
 
     /// What the frame's drawing calls once a level has been drawn.

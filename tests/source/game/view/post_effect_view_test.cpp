@@ -198,6 +198,30 @@ TEST_F(PostEffectStage, WithoutTheScreensASetIsLeftOutOnlyWhereItShowsWhatItsCha
     }
 }
 
+TEST_F(PostEffectStage, WithoutTheScreensALeftOutGlowDrawsNothingOnItsWayToItsPicture) {
+    // A glow blurs in three stages of three passes each before it lays its picture.
+    constexpr std::size_t kBlurTargets = 9;
+    for (const std::optional<std::uint32_t> resultPriority : {std::optional<std::uint32_t>{}, std::optional(60u)}) {
+        const bool leftOut = !resultPriority;
+        const PostEffectProcessor processor(nullptr, {.chain = {BackgroundEffect::Luminous},
+                                                      .resultPriority = resultPriority,
+                                                      .fromPriority = 40,
+                                                      .toPriority = 50});
+        std::vector<gfx::TexturePtr> inner;
+        processor.FindController(BackgroundEffect::Luminous, 0)->GetPostEffect()->ListInnerTargets(inner);
+        ASSERT_EQ(inner.size(), kBlurTargets);
+        const gfx::StateGuard saved(*m_device);
+        m_device->SetDepthStencil(nullptr);
+        for (const gfx::TexturePtr& target : inner) {
+            m_device->SetRenderTarget(0, target);
+            gfx::SetScreenDrawing(false);
+            EXPECT_EQ(m_device->DropsDraws(), leftOut) << resultPriority.value_or(0);
+            gfx::SetScreenDrawing(true);
+            EXPECT_FALSE(m_device->DropsDraws());
+        }
+    }
+}
+
 TEST_F(PostEffectStage, WithoutTheScreensOnlyASetThatIsDrawnHasItsTargetsGivenStorageAhead) {
     const struct {
         std::optional<std::uint32_t> resultPriority;
