@@ -46,6 +46,9 @@ public:
     /// Whether the main screen takes the page's choices now: off while a window of music select is open.
     virtual void SetSelectionActive(bool /*active*/) {}
     virtual void Reset() = 0;
+    /// From any thread: rasterises every glyph that the offsets and the lane speed may show, ahead of the frame that
+    /// first draws them, which still gives them their places in the screen's font set.
+    virtual void PrepareGlyphs() {}
 };
 
 class ISubMonitorMusicSearchPage {

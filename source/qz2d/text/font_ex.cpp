@@ -210,6 +210,11 @@ FontSet& FontEx::GetStaticFontSet(Screen screen) {
     return (screen == Screen::Sub ? Fonts().subScreen : Fonts().mainScreen).Get();
 }
 
+void FontEx::PrepareScreenLayouts() {
+    for (const Screen screen : {Screen::Main, Screen::Sub})
+        GetStaticFontSet(screen).PrepareLayouts();
+}
+
 void FontEx::ReloadPictureGlyphs() {
     Fonts().mainScreen.IfCreated(RegisterPictureGlyphs);
     Fonts().subScreen.IfCreated(RegisterPictureGlyphs);

@@ -26,6 +26,9 @@ std::unique_ptr<FontSet> CreateOwnFontSet(int glyphs, int chipTextureSize, std::
 
 /// Empties the glyph caches of the two screens' sets and registers the picture glyphs again.
 void ReloadPictureGlyphs();
+/// Makes the room that the two screens' sets take for their first cached layouts, where they have none yet, so that
+/// the frame that first draws a text on a screen has none to make.
+void PrepareScreenLayouts();
 
 /// Draw decorated text centred on the point, at the front of the main screen. The colour stays for later prints.
 [[gnu::format(printf, 3, 4)]] void Print(int x, int y, const char* format, ...);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <span>
+#include <vector>
 
 #include "host/zel/log.h"
 #include "qz2d/text/glyph_cache.h"
@@ -192,6 +194,21 @@ void FontSet::EndFrame() {
         lock.lock();
     }
     m_work->EndFrame();
+}
+
+void FontSet::PrepareGlyphs(std::string_view text) {
+    // Room for a shadow and an outline of each character.
+    constexpr std::size_t kRecordsPerCharacter = 3;
+    std::vector<qz2d::GlyphCache::Character> records(text.size() * kRecordsPerCharacter);
+    const int count =
+        Work::Use(m_work, [&](Work& work) { return FontRenderScriptParser::Parse(text, work.glyphs, records); });
+    // A glyph at a time, so that a frame that draws with the set meanwhile waits for one at most.
+    for (const qz2d::GlyphCache::Character& record : std::span(records).first(static_cast<std::size_t>(count)))
+        Work::Use(m_work, [&](Work& work) { work.glyphs.PrepareGlyphs({&record, 1}); });
+}
+
+void FontSet::PrepareLayouts() {
+    Work::Use(m_work, [](Work& work) { work.layouts.Prepare(); });
 }
 
 gfx::TexturePtr FontSet::GetChipTexture() const {

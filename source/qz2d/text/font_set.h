@@ -76,6 +76,11 @@ public:
     void DrawPriority(QZ2D::Priority priority);
     /// Discards the queued texts.
     void EndFrame();
+    /// From any thread: makes the room that the set's first cached layouts take, which its first draws would.
+    void PrepareLayouts();
+    /// From any thread: rasterises the glyphs of the text that the set has not cached, so that a layout that meets
+    /// them later only gives them their chips. Where they lie in the set's texture is left to that layout.
+    void PrepareGlyphs(std::string_view text);
 
     /// The texture that holds the cached glyphs, given those that it lacks; null before Create.
     gfx::TexturePtr GetChipTexture() const;

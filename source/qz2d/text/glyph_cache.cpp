@@ -52,6 +52,7 @@ void GlyphCache::Reset() {
     ++m_metricsVersion;
     m_glyphs.Clear();
     m_chips.Clear();
+    m_prepared.clear();
     m_texture.Reset();
     m_glyphWithoutChipNoted = false;
 }
@@ -130,9 +131,31 @@ bool GlyphCache::LoadFontChipTexture(std::span<const Character> records) {
     return anyNew;
 }
 
+void GlyphCache::PrepareGlyphs(std::span<const Character> records) {
+    for (const Character& record : records) {
+        if (FindChip(record) || m_chips.IsFull())
+            continue;
+        const GlyphId id = Identify(record.font, record.size, record.code);
+        const int weight = WeightOf(record);
+        if (GetGlyph(id).isPicture || m_prepared.contains(id.Key(weight)))
+            continue;
+        if (glyph::Font* font = GetFontObject(id))
+            m_prepared.emplace(id.Key(weight), font->Rasterize(id.code, weight));
+    }
+}
+
+glyph::Coverage GlyphCache::TakeCoverage(glyph::Font& font, const GlyphId& id, int weight) {
+    const auto prepared = m_prepared.find(id.Key(weight));
+    if (prepared == m_prepared.end())
+        return font.Rasterize(id.code, weight);
+    glyph::Coverage coverage = std::move(prepared->second);
+    m_prepared.erase(prepared);
+    return coverage;
+}
+
 GlyphCache::Chip GlyphCache::Rasterize(const GlyphId& id, int weight, const CHARMETRICS& metrics) {
     glyph::Font* font = GetFontObject(id);
-    glyph::Coverage coverage = font ? font->Rasterize(id.code, weight) : glyph::Coverage{};
+    glyph::Coverage coverage = font ? TakeCoverage(*font, id, weight) : glyph::Coverage{};
     if (coverage.levels.empty())
         return {};
     for (std::uint8_t& level : coverage.levels)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "host/glyph/font.h"
@@ -36,6 +37,9 @@ public:
 
     /// Rasterises the records' glyphs that have no chip yet. False when there was none.
     bool LoadFontChipTexture(std::span<const Character> records);
+    /// Rasterises the records' glyphs that have no chip yet, and keeps them aside: a later LoadFontChipTexture takes
+    /// them as they are, and gives them their chips in its own order.
+    void PrepareGlyphs(std::span<const Character> records);
     const Chip* FindChip(const Character& record) const;
     /// True the first time that a text is drawn with a glyph that has no chip, so that it is logged once, not at every
     /// frame of every text: without a readable font no glyph gets one. Main thread.
@@ -77,11 +81,14 @@ private:
     Glyph GetGlyph(const GlyphId& id);
     Chip Rasterize(const GlyphId& id, int weight, const CHARMETRICS& metrics);
     std::optional<gfx::Rect> AddChip(int width, int height, int pitch, std::span<const std::uint8_t> alpha);
+    glyph::Coverage TakeCoverage(glyph::Font& font, const GlyphId& id, int weight);
 
     /// The last one holds the default font.
     std::array<Slot, kFontSlotCount + 1> m_slots;
     GlyphTable<Glyph> m_glyphs;
     GlyphTable<Chip> m_chips;
+    /// Glyphs rasterised ahead of their chips, by their chips' keys.
+    std::unordered_map<std::uint64_t, glyph::Coverage> m_prepared;
     ChipTexture m_texture;
     std::uint32_t m_metricsVersion = 0;
     mutable bool m_glyphWithoutChipNoted = false;

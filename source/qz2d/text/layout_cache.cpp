@@ -66,10 +66,7 @@ bool LayoutCache::IsWorthStoring(std::string_view text) {
 
 std::shared_ptr<const GlyphStrips> LayoutCache::Store(std::string_view text, std::span<const Character> records,
                                                       const TextBounds& bounds, const GlyphCache& glyphs) {
-    if (m_index.empty()) {
-        m_index.assign(kIndexSlots, kNoEntry);
-        m_free.reserve(kCapacity);
-    }
+    MakeIndex();
     const std::size_t slot = FindSlot(text);
     if (m_index[slot] == kNoEntry && Count() >= kCapacity)
         return nullptr;
@@ -104,22 +101,38 @@ LayoutCache::Entry& LayoutCache::TakeFreeEntry(std::size_t textBytes, std::size_
         m_free.erase(std::next(fits).base());
         return m_entries[index];
     }
-    if (m_free.empty()) {
-        // Many at once, while the rolling numbers of a new screen make their first layouts.
-        const std::size_t made = std::min(kEntriesMadeAtOnce, kCapacity - m_entries.size());
-        for (std::size_t count = 0; count < made; ++count) {
-            Entry& entry = m_entries.emplace_back();
-            entry.text.reserve(kRoomForTextBytes);
-            entry.layout.records.reserve(kRoomForRecords);
-            entry.strips = std::make_shared<GlyphStrips>();
-            entry.strips->vertices.reserve(kRoomForRecords * kStripVerticesPerGlyph);
-            m_free.push_back(static_cast<std::uint32_t>(m_entries.size() - 1));
-        }
-        std::reverse(m_free.end() - static_cast<std::ptrdiff_t>(made), m_free.end());
-    }
+    if (m_free.empty())
+        MakeFreeEntries();
     const std::uint32_t index = m_free.back();
     m_free.pop_back();
     return m_entries[index];
+}
+
+void LayoutCache::MakeIndex() {
+    if (!m_index.empty())
+        return;
+    m_index.assign(kIndexSlots, kNoEntry);
+    m_free.reserve(kCapacity);
+}
+
+void LayoutCache::MakeFreeEntries() {
+    // Many at once, while the rolling numbers of a new screen make their first layouts.
+    const std::size_t made = std::min(kEntriesMadeAtOnce, kCapacity - m_entries.size());
+    for (std::size_t count = 0; count < made; ++count) {
+        Entry& entry = m_entries.emplace_back();
+        entry.text.reserve(kRoomForTextBytes);
+        entry.layout.records.reserve(kRoomForRecords);
+        entry.strips = std::make_shared<GlyphStrips>();
+        entry.strips->vertices.reserve(kRoomForRecords * kStripVerticesPerGlyph);
+        m_free.push_back(static_cast<std::uint32_t>(m_entries.size() - 1));
+    }
+    std::reverse(m_free.end() - static_cast<std::ptrdiff_t>(made), m_free.end());
+}
+
+void LayoutCache::Prepare() {
+    MakeIndex();
+    if (m_entries.empty())
+        MakeFreeEntries();
 }
 
 void LayoutCache::ForgetAll() {

@@ -48,6 +48,8 @@ public:
                                              const TextBounds& bounds, const GlyphCache& glyphs);
     /// Forgets the layouts that no draw has asked for in a while.
     void EndFrame();
+    /// Makes the room of the first layouts that it will store, where it has none yet, as its first Store would.
+    void Prepare();
 
     /// How many layouts it holds.
     std::size_t Count() const { return m_entries.size() - m_free.size(); }
@@ -67,6 +69,8 @@ private:
     /// The slot of the text's entry in the index, or the empty slot where it would go.
     std::size_t FindSlot(std::string_view text) const;
     Entry& TakeFreeEntry(std::size_t textBytes, std::size_t records);
+    void MakeIndex();
+    void MakeFreeEntries();
     void ForgetAll();
     void Reindex();
 

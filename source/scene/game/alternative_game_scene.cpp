@@ -22,6 +22,7 @@
 #include "print/real_generator_game_data.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/render/texture_registry.h"
+#include "qz2d/text/font_ex.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/attract_rules.h"
@@ -69,7 +70,10 @@ bool AlternativeGameScene::OnSceneAttach(const framework::SceneValue& param) {
     // Here, where the frame is the scene's first, rather than in the frame that makes the field.
     PrepareGameSceneDraws();
     PrepareTimingTextGlyphs();
+    FontEx::PrepareScreenLayouts();
     BuildWorld(param);
+    if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
+        m_subSettingPage = &subMonitor->GetSettingPage();
     ShutterLog::Printf("<AGS %s Build>", GetLogName(m_mode));
     m_resources = std::dynamic_pointer_cast<GraphicsJob>(ui::GetStageLoading().TakeStageJob());
 
@@ -118,6 +122,8 @@ void AlternativeGameScene::LoadMain() {
     if (m_generatedTrack && m_resources)
         m_resources->WaitPrepared();
     m_world->ThreadLoad();
+    if (m_subSettingPage)
+        m_subSettingPage->PrepareGlyphs();
     if (m_resources) {
         ShutterLog::Printf("<AGS LoadGraphicResources NeedWaitJoin>");
     } else {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/pjo_base_scene.h"
+#include "framework/sub_monitor.h"
 #include "platform/state_machine.h"
 #include "qz2d/layers/held_layers.h"
 
@@ -51,6 +52,8 @@ private:
     std::shared_ptr<GraphicsJob> m_resources;
     DemoExit m_demoExit = DemoExit::None;
     QZ2D::CHeldLayers m_held;
+    /// The sub screen's page that the play shows, whose glyphs the load rasterises; null without the sub monitor.
+    framework::ISubMonitorSettingPage* m_subSettingPage = nullptr;
     bool m_running = false;
     bool m_generatedTrack = false;
     /// Whether the world stops the waiting loop of the stage's loading, as every world does but the megamix battle's.

@@ -62,6 +62,9 @@ std::shared_ptr<IGameOnlineMatchingView> MakeGameOnlineMatchingView(std::optiona
 /// Lays out every glyph of the speed that the view shows, so that the frame that first draws it rasterises none. Any
 /// thread.
 void LayOutOnlineMatchingViewGlyphs();
+/// Rasterises the glyphs of the speed and of the chart's texts that the view of that setup shows, and leaves them to
+/// the frame that first draws them, which gives them their places in the font sets' textures. Any thread.
+void PrepareOnlineMatchingViewGlyphs(const HudSetup& setup);
 
 /// The tutorial's pages, its navigator and her answers to the player's timing.
 class ITutorialGameDescription : public IGameComponent, public IEventProcessor<TutorialEvent> {};

@@ -30,6 +30,16 @@ constexpr std::string_view kOwnSkip = "skip_00_usr";
 constexpr std::string_view kJoiningLines = "joining_usr";
 constexpr int kLevelTextSize = 22;
 
+/// The chart's title and artist.
+std::string MusicText(const std::string& text) {
+    return "[f:12][sz:22][c:FFFFFF]" + text;
+}
+
+/// Its effector and illustrator, whose names are shown as they are.
+std::string CreditText(const std::string& text) {
+    return "[f:12][sz:22][c:FFFFFF][esc:]" + text;
+}
+
 std::string MakeLocation(std::string_view location, int hiscoreRank) {
     return std::string(location) + " " + GetCabinetHiscoreRankMark(hiscoreRank);
 }
@@ -180,13 +190,12 @@ private:
         m_layer->SetClipTexture(kInfoClip, "font_matching");
         FontSet* music = &MusicFontUtility::GetFont();
         constexpr std::uint32_t kCentred = TextAlign::kCentered;
-        AddText("title_mat_usr", music, "[f:12][sz:22][c:FFFFFF]" + chart.title, {0, -3}, kLeftMiddle, true);
-        AddText("artist_mat_usr", music, "[f:12][sz:22][c:FFFFFF]" + chart.artist, {0, -3}, kLeftMiddle, true);
+        AddText("title_mat_usr", music, MusicText(chart.title), {0, -3}, kLeftMiddle, true);
+        AddText("artist_mat_usr", music, MusicText(chart.artist), {0, -3}, kLeftMiddle, true);
         AddText("bpm_usr", nullptr, "[f:11][sz:30][c:FFFFFF][ttr:14][tr:14]" + FormatTempoRange(tempos), {0, -5},
                 kCentred, false);
-        AddText("effect_mat_usr", music, "[f:12][sz:22][c:FFFFFF][esc:]" + chart.effector, {0, -1}, kLeftMiddle, true);
-        AddText("illust_mat_usr", music, "[f:12][sz:22][c:FFFFFF][esc:]" + chart.illustrator, {0, -1}, kLeftMiddle,
-                true);
+        AddText("effect_mat_usr", music, CreditText(chart.effector), {0, -1}, kLeftMiddle, true);
+        AddText("illust_mat_usr", music, CreditText(chart.illustrator), {0, -1}, kLeftMiddle, true);
     }
 
     void ShowJacket() const {
@@ -346,6 +355,15 @@ private:
 
 void LayOutOnlineMatchingViewGlyphs() {
     HudSpeedReady::LayOutGlyphs();
+}
+
+void PrepareOnlineMatchingViewGlyphs(const HudSetup& setup) {
+    HudSpeedReady::PrepareGlyphs();
+    const HudSetup::Chart& chart = setup.chart;
+    FontSet& music = MusicFontUtility::GetFont();
+    for (const std::string& text :
+         {MusicText(chart.title), MusicText(chart.artist), CreditText(chart.effector), CreditText(chart.illustrator)})
+        music.PrepareGlyphs(text);
 }
 
 std::shared_ptr<IGameOnlineMatchingView> MakeGameOnlineMatchingView(std::optional<HudSetup> setup,

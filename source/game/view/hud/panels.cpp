@@ -7,6 +7,7 @@
 #include "io/led/zones.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/text/font_ex.h"
 
 namespace Game::Hud {
 namespace {
@@ -27,6 +28,13 @@ constexpr char kGaugeWhole[] = "[f:11][c:FFFFFF][sz:27][ol:2][olc:535353]%d";
 constexpr char kGaugeParts[] = "[f:11][c:FFFFFF][sz:27][ol:2][olc:535353]%d.[c:D5D5D5][sz:22]%0*d";
 constexpr int kGaugeFigures = 10;
 
+/// Every figure that the gauge's text shows, at each of its sizes.
+std::string FormatEveryGaugeFigure() {
+    std::string everyFigure;
+    platform::FormatStringInPlace(everyFigure, kGaugeParts, kEveryFigure, kGaugeFigures, kEveryFigure);
+    return everyFigure;
+}
+
 }  // namespace
 
 void FormatGaugeText(std::int32_t hundredths, std::string& text) {
@@ -36,6 +44,10 @@ void FormatGaugeText(std::int32_t hundredths, std::string& text) {
         platform::FormatStringInPlace(text, kGaugeParts, hundredths / 100, 2, hundredths % 100);
     else
         platform::FormatStringInPlace(text, kGaugeParts, hundredths / 100, 1, hundredths / 10 % 10);
+}
+
+void PrepareGaugeGlyphs() {
+    FontEx::GetDefaultFont().PrepareGlyphs(FormatEveryGaugeFigure());
 }
 
 HudGauge::HudGauge(SharedLayer layer, std::string clipName, GaugeKindLevel gauge, QZ2D::Priority priority)
@@ -51,9 +63,7 @@ HudGauge::HudGauge(SharedLayer layer, std::string clipName, GaugeKindLevel gauge
     }
     BindText(m_text, *m_layer, m_clipName + "/percent_usr/num_usr", priority, {0, -3},
              TextAlign::kRight | TextAlign::kMiddle);
-    std::string everyFigure;
-    platform::FormatStringInPlace(everyFigure, kGaugeParts, kEveryFigure, kGaugeFigures, kEveryFigure);
-    m_text.LoadGlyphs(everyFigure);
+    m_text.LoadGlyphs(FormatEveryGaugeFigure());
     SetTarget(GetGaugeParams(gauge).startValue);
 }
 

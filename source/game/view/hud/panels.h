@@ -11,6 +11,10 @@ namespace Game::Hud {
 /// (the tenths from 10 %) small.
 void FormatGaugeText(std::int32_t hundredths, std::string& text);
 
+/// From any thread: rasterises the glyphs of every figure that a gauge shows ahead of the frame that makes it, which
+/// gives them their chips.
+void PrepareGaugeGlyphs();
+
 /// The groove gauge. It also tints the cabinet's lights while a hard gauge is low.
 class HudGauge {
 public:

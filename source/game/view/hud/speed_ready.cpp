@@ -53,6 +53,11 @@ void HudSpeedReady::LayOutGlyphs() {
     }
 }
 
+void HudSpeedReady::PrepareGlyphs() {
+    for (const auto& [style, characters] : kEveryGlyph)
+        FontEx::GetStaticFontSet().PrepareGlyphs(std::string(style).append(characters));
+}
+
 void HudSpeedReady::Update() {
     const auto color = [this](HiSpeedAdjustMode mode) { return m_hiSpeed->adjustMode == mode ? "00FF00" : "FFFFFF"; };
     texts[Bpm].SetTextF("[f:11][c:FFFFFF][sz:32][ol:4][olc:202020]%d", static_cast<int>(m_settings.bpm));

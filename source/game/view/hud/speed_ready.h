@@ -38,6 +38,9 @@ public:
     /// rasterises none; the offsets, shown only where one is set, are left to their first draw. Any thread: it holds
     /// the font set for one glyph at a time.
     static void LayOutGlyphs();
+    /// Rasterises the same glyphs and leaves them to the draws that first lay them out, which give them their places
+    /// in the font set's texture. Any thread, as LayOutGlyphs.
+    static void PrepareGlyphs();
 
 private:
     void Slide();

@@ -16,6 +16,7 @@
 #include "game/view/background/tunnel.h"
 #include "game/view/field/screen_cover.h"
 #include "game/view/hud/hud_views.h"
+#include "game/view/hud/panels.h"
 #include "game/view/pseudo3d/engine.h"
 #include "game/view/pseudo3d/scene_renderer.h"
 #include "game/world/audio/game_audio.h"
@@ -107,9 +108,13 @@ void GameWorldQXR::ThreadLoad() {
     // The frame that makes the background draws into its captures.
     for (const BackgroundPostEffectDesc& set : m_background.postEffects)
         PostEffectProcessor::PrepareCapture(set);
-    // So that the frame that makes the HUD decodes none of its pictures. Its glyphs are left to that frame: laid out
-    // ahead, they would lie elsewhere in the font set's texture, which the title's scrolling samples between texels.
+    // So that the frame that makes the HUD decodes none of its pictures, and the frames that lay out its glyphs
+    // rasterise few of them: those are only rasterised here, and still given their places in the font sets' textures
+    // there, where they would lie otherwise, for the title's scrolling samples between texels.
     ReadCrewIconAhead(static_cast<int>(m_desc.player.crewId), static_cast<int>(m_desc.player.crewCostume));
+    Hud::PrepareGaugeGlyphs();
+    if (!m_desc.noMatching)
+        PrepareOnlineMatchingViewGlyphs(MakeHudSetup(m_desc));
 
     m_lanes = std::make_shared<LaneConverter>();
     m_audio = std::make_shared<GameAudio>(m_lanes);

@@ -35,6 +35,9 @@ constexpr std::size_t kTextRoom = 64;
 using PageText = std::array<char, kTextRoom>;
 
 /// A judgement offset as the page shows it: signed, in milliseconds or in steps.
+/// Every character that FormatOffsetText and FormatLaneSpeedText write after the style.
+constexpr std::string_view kEveryCharacter = "+-0123456789.ms";
+
 PageText FormatOffsetText(int value, bool milliseconds) {
     PageText text{};
     std::snprintf(text.data(), text.size(), "%s%s%d%s", kTextStyle, value > 0 ? "+" : "", value,
@@ -101,6 +104,10 @@ void CSubMonitorProcess::CSubMonitorSettingPageImpl::SetLanePreviewEnabled(bool 
     m_lanePreview->SetAllowed(enabled);
     if (!enabled)
         SetLanePreviewOn(false);
+}
+
+void CSubMonitorProcess::CSubMonitorSettingPageImpl::PrepareGlyphs() {
+    FontEx::GetStaticFontSet(FontEx::Screen::Sub).PrepareGlyphs(std::string(kTextStyle).append(kEveryCharacter));
 }
 
 void CSubMonitorProcess::CSubMonitorSettingPageImpl::Reset() {

@@ -57,6 +57,7 @@ public:
     /// Music select's name for the same: a closing window of its own takes the preview away.
     void SetSelectionActive(bool active) override { SetLanePreviewEnabled(active); }
     void Reset() override;
+    void PrepareGlyphs() override;
 
     void Update() override;
     void Draw() override;

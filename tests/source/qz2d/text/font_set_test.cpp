@@ -267,6 +267,53 @@ TEST(ChipTextures, AChipAddedAfterAFetchIsSentWithItsOwnTexels) {
     EXPECT_EQ(texel(added->left - 1, added->top + 4), 0x00FFFFFFu);
 }
 
+TEST_F(FontSets, GlyphsRasterisedAheadOnAnotherThreadAreGivenTheirChipsByTheLayoutThatMeetsThem) {
+    constexpr std::string_view kDrawn = "[ol:2]bad[ol:0]dab";
+    const auto draw = [&](FontSet& set) {
+        set.DrawText(10, 10, 0, kDrawn);
+        return Frame();
+    };
+    FontSet plain(64);
+    plain.Create(256, 256, 256);
+    plain.SetFont(0, FontFace::kBody);
+    const gfx::Image expected = draw(plain);
+    const gfx::TexturePtr expectedChips = plain.GetChipTexture();
+    ASSERT_FALSE(Ink(expected).IsEmpty());
+
+    m_set.Create(256, 256, 256);
+    m_set.SetFont(0, FontFace::kBody);
+    // Other glyphs, and some of the same in another order, the outlined ones among them.
+    std::thread([&] { m_set.PrepareGlyphs("[ol:2]dx[ol:0]ba"); }).join();
+    EXPECT_EQ(m_set.GetCachedCount(), 0);
+    EXPECT_EQ(draw(m_set).pixels, expected.pixels);
+    EXPECT_EQ(m_set.GetCachedCount(), plain.GetCachedCount());
+    EXPECT_EQ(m_device->ReadBack(m_set.GetChipTexture()).pixels, m_device->ReadBack(expectedChips).pixels);
+}
+
+TEST_F(FontSets, ASetWhoseLayoutsWerePreparedCachesItsFirstLayoutWithoutAllocating) {
+    for (const bool prepared : {false, true}) {
+        FontSet& set = Blocks();
+        if (prepared)
+            set.PrepareLayouts();
+        std::int64_t allocations = -1;
+        std::thread([&] {
+            constexpr std::string_view kName = "layout cache test";
+            zel::TallyAllocationsAs(kName);
+            // A text is cached as it is drawn a second time.
+            set.DrawText(0, 0, 0, "##");
+            set.EndFrame();
+            const std::int64_t before = zel::CountedAllocations(kName);
+            set.DrawText(0, 0, 0, "##");
+            allocations = zel::CountedAllocations(kName) - before;
+            set.EndFrame();
+        }).join();
+        if (prepared)
+            EXPECT_EQ(allocations, 0);
+        else
+            EXPECT_GT(allocations, 0);
+    }
+}
+
 TEST_F(FontSets, ATextThatNoOneSeesIsNotDrawnButWarnsOfTheGlyphsThatWentAsADrawDoes) {
     constexpr char kGone[] = "文字がロードされてない";
     FontSet& set = Blocks();
