@@ -4,12 +4,26 @@
 
 #include "host/gfx/storage.h"
 #include "tests/support/drawing.h"
+#include "tests/support/holding_preload_queue.h"
 
 namespace gfx {
 namespace {
 
 using test::IsNearColor;
 using Textures = test::DrawingTest;
+
+/// The device's loader takes a static texture's patches as soon as a write offers it the texture, whenever its thread
+/// comes to it: these hold what is offered, so that the patches stay for a test to look at.
+class HeldPreloads {
+public:
+    HeldPreloads() { SetPreloadQueue(&m_queue); }
+    ~HeldPreloads() { SetPreloadQueue(nullptr); }
+    HeldPreloads(const HeldPreloads&) = delete;
+    HeldPreloads& operator=(const HeldPreloads&) = delete;
+
+private:
+    test::HoldingPreloadQueue m_queue;
+};
 
 TEST_F(Textures, EachFormatSamplesAsItsColour) {
     const struct {
@@ -67,6 +81,7 @@ TEST_F(Textures, AWriteReachesOnlyItsRectangleAndOnlyLaterDraws) {
 }
 
 TEST_F(Textures, PackedRowsHandedOverAreKeptAsTheyAreAndDrawAsCopiedOnes) {
+    const HeldPreloads held;
     for (const Usage usage : {Usage::Static, Usage::Dynamic}) {
         const TexturePtr texture = Texture::Create({4, 4, Format::A8R8G8B8, usage});
         const Color colors[] = {1, 2, 3, 4};
@@ -98,6 +113,7 @@ TEST_F(Textures, PackedRowsHandedOverAreKeptAsTheyAreAndDrawAsCopiedOnes) {
 
 // A texture that is written again and again before it is drawn keeps one patch for each place, and each level's own.
 TEST_F(Textures, APatchReplacesOnlyThePatchesOfItsOwnLevelThatItCovers) {
+    const HeldPreloads held;
     const TexturePtr texture = Texture::Create({4, 4, Format::A8R8G8B8, Usage::Static, 2});
     const auto write = [&](const Rect& rect, int level) {
         ASSERT_TRUE(texture->Write(
