@@ -14,6 +14,14 @@ using testing::Not;
 
 namespace {
 
+/// A link where the file system allows one, as a sanitized driver is large; else a copy.
+void LinkOrCopy(const fs::path& from, const fs::path& to) {
+    std::error_code linked;
+    fs::create_hard_link(from, to, linked);
+    if (linked)
+        fs::copy_file(from, to);
+}
+
 /// Copies the host library into `folder` with another build's id in place of this build's.
 void CopyLibraryOfAnotherBuild(const fs::path& from, const fs::path& folder) {
     std::string bytes(fs::file_size(from), '\0');
@@ -38,13 +46,13 @@ TEST(BuildCheck, AProgramStartsOnlyBesideTheHostLibraryOfItsOwnBuild) {
     for (const char* build : {"own", "other"}) {
         fs::create_directory(folder.Path() / build);
         if (std::string_view(build) == "own")
-            fs::copy_file(library, folder.Path() / build / library.filename());
+            LinkOrCopy(library, folder.Path() / build / library.filename());
         else
             CopyLibraryOfAnotherBuild(library, folder.Path() / build);
     }
     for (const char* program : {"quillmarrow-drive", "quillmarrow"}) {
         for (const char* build : {"own", "other"})
-            fs::copy_file(bin / program, folder.Path() / build / program);
+            LinkOrCopy(bin / program, folder.Path() / build / program);
         const test::ShellResult own = test::RunShell(test::Quoted(folder.Path() / "own" / program) + " --help");
         EXPECT_EQ(own.exitCode, 0) << own.output;
         EXPECT_THAT(own.output, Not(HasSubstr("another build")));
