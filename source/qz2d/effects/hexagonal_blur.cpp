@@ -176,13 +176,16 @@ LitPart HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<cons
         if (blurred.IsEmpty())
             continue;
         const gfx::Rect read = Widened(blurred, across, down, bounds);
+        // Both of the first pass's targets at once, as it draws into them: a software rasteriser then clears and
+        // draws them in one pass.
+        m_device.SetRenderTarget(0, m_vertical);
+        m_device.SetRenderTarget(1, m_diagonal);
         if (!litFirst.Contains(read)) {
-            m_device.ColorFill(m_vertical, read, firstDark);
-            m_device.ColorFill(m_diagonal, read, firstDark);
+            state.scissor = {.enabled = read != bounds, .rect = read};
+            m_device.Clear({.color = firstDark});
         }
         state.pixelShader = m_firstPass;
         state.textures[1] = nullptr;
-        m_device.SetRenderTarget(1, m_diagonal);
         Fill(m_device, m_vertical, source, gfx::Intersection(read, litFirst));
 
         if (!litSecond.Contains(blurred))

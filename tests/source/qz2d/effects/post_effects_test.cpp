@@ -148,6 +148,40 @@ public:
     int readingDrawn = 0;
 };
 
+/// Counts the passes that a software rasteriser makes of what is drawn: one more wherever the targets that a draw,
+/// clear or fill writes are others than the last one's.
+class PassCountingDevice final : public ForwardingDevice {
+public:
+    using ForwardingDevice::ForwardingDevice;
+
+    void Clear(const gfx::ClearValues& values) override {
+        Note(GetRenderTarget(0), GetRenderTarget(1));
+        ForwardingDevice::Clear(values);
+    }
+    void DrawVertices(gfx::Primitive primitive, const gfx::VertexLayout& layout, std::span<const std::byte> vertices,
+                      std::optional<std::span<const std::uint16_t>> indices) override {
+        Note(GetRenderTarget(0), GetRenderTarget(1));
+        ForwardingDevice::DrawVertices(primitive, layout, vertices, indices);
+    }
+    bool ColorFill(const gfx::Surface& surface, const std::optional<gfx::Rect>& rect, gfx::Color color) override {
+        Note(surface, {});
+        return ForwardingDevice::ColorFill(surface, rect, color);
+    }
+
+    int passes = 0;
+
+private:
+    void Note(const gfx::Surface& first, const gfx::Surface& second) {
+        if (first == m_first && second == m_second)
+            return;
+        ++passes;
+        m_first = first;
+        m_second = second;
+    }
+
+    gfx::Surface m_first, m_second;
+};
+
 }  // namespace
 
 TEST_F(PostEffects, ColourConversionsFollowTheirFormulas) {
@@ -350,6 +384,19 @@ TEST_F(PostEffects, AGlowOfASmallLitPartIsBlurredAndLaidOnlyNearItAsTheWholeGlow
         EXPECT_TRUE(changed.left > 0 && changed.top > 0 && changed.right < kFieldSize && changed.bottom < kFieldSize)
             << strength;
     }
+}
+
+/// Each stage of a glow blurred near a small lit part makes black what its first pass does not draw in the pass that
+/// draws its two targets, and what its second pass does not draw in the one that draws the result: two passes a stage.
+TEST_F(PostEffects, AGlowOfASmallLitPartTakesTwoPassesAStage) {
+    constexpr gfx::Rect kLit{238, 241, 251, 247};
+    const gfx::TexturePtr source = gfx::Texture::FromImage(test::PatternImage(kFieldSize, kFieldSize));
+    PassCountingDevice counting(*m_device);
+    const auto glow = MakeGlow(counting, 1.0f);
+    glow->ApplyWithin(source, {0, 0, kFieldSize, kFieldSize}, kLit);
+    counting.passes = 0;
+    glow->ApplyWithin(source, {0, 0, kFieldSize, kFieldSize}, kLit);
+    EXPECT_EQ(counting.passes, 2 * kFieldGlowStages);
 }
 
 TEST_F(PostEffects, TheGlowWorksOnlyWithAStrength) {
