@@ -131,7 +131,8 @@ public:
     }
 };
 
-/// Counts the draws that read a texture that they draw into, which a graphics card does not define.
+/// Counts the draws that read a texture that they draw into, which a graphics card does not define, and those that
+/// filter a second texture otherwise than their first.
 class DeviceThatCountsDrawsIntoWhatTheyRead final : public ForwardingDevice {
 public:
     using ForwardingDevice::ForwardingDevice;
@@ -142,10 +143,13 @@ public:
             const gfx::TexturePtr& drawn = GetRenderTarget(target).texture;
             readingDrawn += drawn && std::ranges::find(State().textures, drawn) != State().textures.end();
         }
+        for (std::size_t sampler = 1; sampler < State().textures.size(); ++sampler)
+            filteredApart += State().textures[sampler] && State().samplers[sampler] != State().samplers[0];
         ForwardingDevice::DrawVertices(primitive, layout, vertices, indices);
     }
 
     int readingDrawn = 0;
+    int filteredApart = 0;
 };
 
 /// Counts the passes that a software rasteriser makes of what is drawn: one more wherever the targets that a draw,
@@ -297,6 +301,7 @@ TEST_F(PostEffects, AGlowBlurredInPartsIsTheWholeGlowThereAndLeavesTheRest) {
     const auto parted = Game::MakeHexagonalBlurEffectMultiStage(device, kSourceSize, kSourceSize, kStages);
     parted->Apply(source, parts);
     EXPECT_EQ(device.readingDrawn, 0);
+    EXPECT_EQ(device.filteredApart, 0) << "the second pass reads both halves of the first's alike";
     EXPECT_FALSE(m_device->GetRenderTarget(1)) << "a later draw would write into the blur's texture too";
     const gfx::Image blurred = m_device->ReadBack(parted->GetTexture());
     ASSERT_EQ(blurred.width, kSourceSize >> kStages);
