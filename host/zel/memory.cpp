@@ -1,5 +1,6 @@
 #include "host/zel/memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -30,6 +31,10 @@ void AdviseHugePages(void* block, std::size_t size) {
 void ForgetPages(void* block, std::size_t size) {
     if (block)
         AdviseWholePages(block, size, MADV_DONTNEED);
+}
+
+void GiveBackFreePages() {
+    malloc_trim(0);
 }
 
 }  // namespace zel

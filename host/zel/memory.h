@@ -13,4 +13,10 @@ void AdviseHugePages(void* block, std::size_t size);
 /// though it is not freed yet. They read as zeros if they are touched again.
 void ForgetPages(void* block, std::size_t size);
 
+/// Gives every whole page that the heap holds free back to the system, in each thread's arena as in the main one. A
+/// heap that is told to keep what is freed (the software renderer's device tells it so) otherwise holds, in the arena
+/// of each thread that ever loaded something, every page that the thread took. Takes a few milliseconds, with each
+/// arena locked in turn: for a moment between loads, not for a frame.
+void GiveBackFreePages();
+
 }  // namespace zel

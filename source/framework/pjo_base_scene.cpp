@@ -1,6 +1,7 @@
 #include "framework/pjo_base_scene.h"
 
 #include "host/zel/log.h"
+#include "host/zel/memory.h"
 #include "platform/diagnostics/debug_dump.h"
 
 namespace {
@@ -76,6 +77,9 @@ bool CPJOBaseScene::StartLoadThread() {
 
 void CPJOBaseScene::LoadThreadEntry() {
     zel_log_info(kLogCategory, "LoadThread start.");
+    // The scene before has let go of what it held: the pages that the heap kept of it go back before this load
+    // takes its own, which would otherwise stand on top of them at the scene's peak.
+    zel::GiveBackFreePages();
     LoadMain();
     m_loaded = true;
     zel_log_info(kLogCategory, "LoadThread end.");
