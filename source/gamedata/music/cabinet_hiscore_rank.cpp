@@ -67,7 +67,8 @@ int RankAmong(std::string_view name, const HolderCounts& holders) {
 }
 
 /// The cabinet's holders as the music list and the table were when they were last counted: a play asks for ranks
-/// several times, and with the full music data each count reads some 15,000 records.
+/// several times, and with the full music data each count reads some 15,000 records. The main thread's alone, as the
+/// ranks are.
 struct CountedHolders {
     std::uint64_t musicsVersion = 0;
     std::uint64_t tableVersion = 0;
