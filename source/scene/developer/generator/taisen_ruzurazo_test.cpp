@@ -7,7 +7,7 @@
 #include "gamedata/music/music_info_game_data.h"
 #include "gamedata/registry.h"
 #include "generator/battle/battle_context.h"
-#include "generator/waveinfo/wave_info.h"
+#include "generator/waveinfo/wave_info_store.h"
 #include "host/zel/log.h"
 #include "io/input.h"
 #include "platform/text/sjis.h"
@@ -73,8 +73,8 @@ void Shuffle(List& list) {
 }  // namespace
 
 GenerateParam TaisenRuzurazoTest::BuildGenerateParam() {
-    ZudorizidiRuzurazo::WaveInfoTable table;
-    ZudorizidiRuzurazo::LoadWaveInfoTable(table, kWaveInfoVersion);
+    // The table that the boot read ahead, which the conductor's context takes as well.
+    const ZudorizidiRuzurazo::WaveInfoTable& table = ZudorizidiRuzurazo::GetWaveInfoStore().Get(kWaveInfoVersion).table;
     GenerateParam param;
     for (const auto& [musicId, info] : table)
         if (musicId < kLastPlainMusicId)

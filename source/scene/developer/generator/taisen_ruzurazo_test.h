@@ -23,7 +23,7 @@ public:
     void Draw() override;
     void Term() override;
 
-    /// The wave-info musics below 90000 at grade 2, shuffled and cut to 16.
+    /// The wave-info musics below 90000 at grade 2, shuffled and cut to 16, from the table that every reader shares.
     static GenerateParam BuildGenerateParam();
     /// An intro card, up to 16 normal cards and up to 4 ending cards, each kind shuffled on its own.
     static std::vector<BattleCard> BuildCardDeck(const ZudorizidiRuzurazo::Battle::Conductor& conductor);
