@@ -70,7 +70,8 @@ std::string Numbered(const char* format, int number) {
 
 bool IsWellFormed(const PrintRequest& request) {
     const int pattern = request.pattern - kPatternBase;
-    return request.width > 0 && request.height > 0 && request.rowBytes >= request.width * kBytesPerPixel &&
+    return request.width > 0 && request.height > 0 &&
+           request.rowBytes >= std::int64_t{request.width} * kBytesPerPixel &&
            std::ssize(request.pixels) >= std::int64_t{request.rowBytes} * request.height && pattern > 0 &&
            pattern < kPatternCount && (pattern < kFirstCustomPattern || zel_fs_stat(GetPatternFilePath(pattern)));
 }

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <mutex>
+
 #include "gamedata/catalog/zedizoz_card_entry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/cabinet/faults.h"
@@ -579,6 +581,74 @@ TEST_F(PrintQueue, TakesADamagedRollForOneOfUnknownStateUntilANewRollIsLoaded) {
     EXPECT_EQ(Device().GetResultCode(), printer::kOk);
     EXPECT_EQ(Device().GetRemainingCount(), printer::kCardsPerRoll - 1);
     EXPECT_EQ(GetPrintableCardCount(), 4);
+}
+
+// The simulated printer takes a card's bytes only where they make the whole card, and prints each card as it was sent:
+// without the rows' padding, and untouched by what the caller writes into its buffer once the call has returned.
+TEST_F(PrintQueue, TheSimulatedPrinterRefusesBytesThatDoNotMakeACardAndPrintsEachAsItWasSent) {
+    const std::unique_ptr<printer::Library> library = printer::Library::Load();
+    ASSERT_TRUE(library);
+    printer::Identification found;
+    std::uint32_t count = 0;
+    ASSERT_EQ(library->CPUXSearchPrinters(found, count), printer::kOk);
+    std::mutex lock;
+    std::vector<std::pair<printer::Result, std::uint32_t>> reports;
+    const auto send = [&](const printer::PrintRequest& request, std::uint32_t number) {
+        return library->CPUASendImagePrint(
+            request,
+            [&](printer::Result result, std::uint32_t job) {
+                const std::scoped_lock hold(lock);
+                reports.emplace_back(result, job);
+            },
+            number, found);
+    };
+    // Three by two, each row padded to 12 bytes.
+    std::vector<std::uint8_t> bytes(24, 0xEE);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x)
+            std::copy_n(std::array<std::uint8_t, 3>{std::uint8_t(x), std::uint8_t(y), 0x40}.begin(), 3,
+                        bytes.begin() + y * 12 + x * 3);
+    }
+    const printer::PrintRequest good{3, 2, 12, bytes, printer::Coating::Plain, printer::kPatternBase + 1};
+    const auto with = [&](auto change) {
+        printer::PrintRequest request = good;
+        change(request);
+        return request;
+    };
+    const std::vector<std::pair<const char*, printer::PrintRequest>> refused = {
+        {"no width", with([](auto& request) { request.width = 0; })},
+        {"no height", with([](auto& request) { request.height = -2; })},
+        {"rows shorter than the width", with([](auto& request) { request.rowBytes = 8; })},
+        {"bytes cut short", with([&](auto& request) { request.pixels = std::span(bytes).first(23); })},
+        {"a width whose rows overflow", with([](auto& request) { request.width = 0x40000001; })},
+        {"no pattern", with([](auto& request) { request.pattern = printer::kPatternBase; })},
+        {"a pattern past the last", with([](auto& request) { request.pattern += printer::kPatternCount; })},
+        {"a custom pattern without its file",
+         with([](auto& request) { request.pattern = printer::kPatternBase + printer::kFirstCustomPattern; })},
+    };
+    for (const auto& [fault, request] : refused)
+        EXPECT_EQ(send(request, 9), printer::kBadRequest) << fault;
+
+    ASSERT_EQ(send(good, 1), printer::kOk);
+    std::ranges::fill(bytes, 0);
+    const std::vector<std::uint8_t> small = {1, 2, 3, 4, 5, 6};
+    ASSERT_EQ(send({1, 2, 3, small, printer::Coating::Plain, printer::kPatternBase + 1}, 2), printer::kOk);
+    Run(2 * kPrintSeconds);
+    {
+        const std::scoped_lock hold(lock);
+        EXPECT_THAT(reports, ElementsAre(std::pair(printer::kOk, 1u), std::pair(printer::kOk, 2u)));
+    }
+    const auto received = [](int card) {
+        const std::string png = zel::ReadFile(printer::GetReceivedImagePath(card)).value_or("");
+        return gfx::DecodeImage({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()}).value_or(gfx::Image());
+    };
+    gfx::Image first(3, 2);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x)
+            first.At(x, y) = gfx::kBlack | 0x400000 | y << 8 | x;
+    }
+    EXPECT_EQ(received(1).pixels, first.pixels);
+    EXPECT_EQ(received(2).pixels, (std::vector<gfx::Color>{0xFF030201, 0xFF060504}));
 }
 
 TEST_F(PrintQueue, ConvertsEveryPixelToItsPlaceWithRowsAndColumnsExchanged) {
