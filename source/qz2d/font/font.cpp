@@ -72,6 +72,10 @@ Result LoadGlyphs(int font, const FontSpec& spec, std::string_view characters) {
     return GetEngine() ? GetEngine()->page.LoadGlyphs(font, spec, characters) : Result::Failed;
 }
 
+void PrepareGlyphs(const FontSpec& spec, std::string_view characters) {
+    GetPreparedGlyphs().Prepare(spec, characters);
+}
+
 Result RegisterPictureGlyph(int font, std::uint16_t code, std::span<const std::uint8_t> alpha, int width, int height,
                             const ColorF& color) {
     if (!InRange(font, 0, kFontCount))

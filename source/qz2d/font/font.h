@@ -8,7 +8,8 @@
 #include "qz2d/text/text_types.h"
 
 /// The numbered fonts: plain text of fixed pitch, for test menus, counters and overlays. A font draws only the
-/// characters that it was given, from one page that all fonts share. Main thread only.
+/// characters that it was given, from one page that all fonts share. Main thread only, but for
+/// PrepareGlyphs.
 ///
 /// Texts may hold <color RRGGBBAA>, <tt w h>, <font n>, <pitch x y> and <scale x y>, each closed as in </color>;
 /// "<<" is a "<".
@@ -59,6 +60,9 @@ Result AddFont(int font, const FontSpec& spec, std::string_view characters);
 Result RemoveFont(int font);
 /// Rasterises those of the characters that the font lacks.
 Result LoadGlyphs(int font, const FontSpec& spec, std::string_view characters);
+/// From any thread, with or without the page: rasterises the characters ahead for fonts of those settings and keeps
+/// them, so that a later AddFont or LoadGlyphs with the same settings only gives them their cells, where it would have.
+void PrepareGlyphs(const FontSpec& spec, std::string_view characters);
 /// `alpha` has width x height bytes, or none for a blank glyph.
 Result RegisterPictureGlyph(int font, std::uint16_t code, std::span<const std::uint8_t> alpha, int width, int height,
                             const ColorF& color = vem::kWhite);

@@ -1,9 +1,11 @@
 #include "qz2d/font/glyph_page.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "host/gfx/texture.h"
 #include "host/glyph/font.h"
+#include "qz2d/immortal.h"
 #include "qz2d/log.h"
 #include "qz2d/text/charset.h"
 
@@ -82,6 +84,50 @@ gfx::Image PaintCell(const glyph::Coverage& coverage, const FontSpec& spec, int 
 
 }  // namespace
 
+PaintedGlyph PaintGlyph(glyph::Font& face, const FontSpec& spec, std::uint16_t code) {
+    const glyph::Metrics metrics = face.Measure(code).value_or(glyph::Metrics{});
+    const glyph::Coverage coverage = face.Rasterize(code);
+    const int margin = coverage.levels.empty() ? 0 : std::max({spec.thickening, spec.outline, 0});
+    return {.glyph = {.cell = {},
+                      .originX = metrics.originX,
+                      .originY = face.Ascent() - metrics.originY,
+                      .advance = metrics.advance + 2 * margin,
+                      .lineHeight = face.Height() + 2 * margin},
+            .picture = PaintCell(coverage, spec, margin)};
+}
+
+PreparedGlyphs::Key PreparedGlyphs::KeyOf(const FontSpec& spec, std::uint16_t code) {
+    return {std::string(spec.face), spec.size,
+            spec.thickening,        spec.outline,
+            ToARGB(spec.fillColor), ToARGB(spec.outlineColor),
+            spec.charset,           code};
+}
+
+void PreparedGlyphs::Prepare(const FontSpec& spec, std::string_view characters) {
+    const auto face = qz2d::OpenFont(spec.face, spec.size, spec.charset, true);
+    if (!face)
+        return;
+    while (const auto code = qz2d::TakeCode(characters)) {
+        if (Find(spec, *code))
+            continue;
+        PaintedGlyph painted = PaintGlyph(*face, spec, *code);
+        const std::scoped_lock lock(m_lock);
+        m_glyphs.try_emplace(KeyOf(spec, *code), std::move(painted));
+    }
+}
+
+const PaintedGlyph* PreparedGlyphs::Find(const FontSpec& spec, std::uint16_t code) const {
+    const std::scoped_lock lock(m_lock);
+    const auto found = m_glyphs.find(KeyOf(spec, code));
+    return found != m_glyphs.end() ? &found->second : nullptr;
+}
+
+PreparedGlyphs& GetPreparedGlyphs() {
+    // A worker may still be preparing as the program ends.
+    static auto& prepared = MakeImmortal<PreparedGlyphs>();
+    return prepared;
+}
+
 GlyphPage::GlyphPage() : m_texture(gfx::Texture::Create({.width = kSize, .height = kSize, .filledOverTime = true})) {}
 
 const Glyph* GlyphPage::FindGlyph(int font, std::uint16_t code) const {
@@ -138,18 +184,17 @@ Result GlyphPage::LoadGlyphs(int font, const FontSpec& spec, std::string_view ch
     const auto face = qz2d::OpenFont(spec.face, spec.size, spec.charset, true);
     if (!face)
         return Result::Failed;
+    const PreparedGlyphs& prepared = GetPreparedGlyphs();
     while (const auto code = qz2d::TakeCode(characters)) {
         if (FindGlyph(font, *code))
             continue;
-        const glyph::Metrics metrics = face->Measure(*code).value_or(glyph::Metrics{});
-        const glyph::Coverage coverage = face->Rasterize(*code);
-        const int margin = coverage.levels.empty() ? 0 : std::max({spec.thickening, spec.outline, 0});
-        const Glyph glyph{.cell = {},
-                          .originX = metrics.originX,
-                          .originY = face->Ascent() - metrics.originY,
-                          .advance = metrics.advance + 2 * margin,
-                          .lineHeight = face->Height() + 2 * margin};
-        if (const Result result = AddGlyph(font, *code, glyph, PaintCell(coverage, spec, margin)); result != Result::Ok)
+        const PaintedGlyph* painted = prepared.Find(spec, *code);
+        PaintedGlyph own;
+        if (!painted) {
+            own = PaintGlyph(*face, spec, *code);
+            painted = &own;
+        }
+        if (const Result result = AddGlyph(font, *code, painted->glyph, painted->picture); result != Result::Ok)
             return result;
     }
     return Result::Ok;

@@ -1,14 +1,22 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "host/gfx/image.h"
 #include "host/gfx/types.h"
+#include "host/zel/thread.h"
 #include "qz2d/font/font.h"
+
+namespace glyph {
+class Font;
+}
 
 namespace QZ2D::FONT {
 
@@ -19,6 +27,42 @@ struct Glyph {
     int advance = 0;
     int lineHeight = 0;
 };
+
+/// A glyph as its font's settings paint it, before it has a cell in the page.
+struct PaintedGlyph {
+    Glyph glyph;
+    /// Empty for a glyph without pixels.
+    gfx::Image picture;
+};
+
+/// Measures, rasterises and paints one character in the face and settings given; any thread.
+PaintedGlyph PaintGlyph(glyph::Font& face, const FontSpec& spec, std::uint16_t code);
+
+/// Glyphs painted ahead, on any thread, for fonts that are made later: a font of the same settings takes them as they
+/// are, the same as it would paint them. Kept for good: only what is prepared is kept.
+class PreparedGlyphs {
+public:
+    void Prepare(const FontSpec& spec, std::string_view characters);
+    /// Null when that glyph was not prepared; the glyph stays where it is.
+    const PaintedGlyph* Find(const FontSpec& spec, std::uint16_t code) const;
+
+private:
+    struct Key {
+        std::string face;
+        int size, thickening, outline;
+        gfx::Color fill, outlineColor;
+        qz2d::Charset charset;
+        std::uint16_t code;
+
+        auto operator<=>(const Key&) const = default;
+    };
+    static Key KeyOf(const FontSpec& spec, std::uint16_t code);
+
+    mutable zel::Mutex m_lock;
+    std::map<Key, PaintedGlyph> m_glyphs;
+};
+
+PreparedGlyphs& GetPreparedGlyphs();
 
 /// The one texture of all numbered fonts, and the record of each glyph in it.
 class GlyphPage {

@@ -41,6 +41,9 @@ struct TestEntry {
     /// Does no device, file or network work.
     std::unique_ptr<ITest> (*factory)();
     const char* name;
+    /// Null, or work of the page's `Init` that it finds done: the runner starts it on the background worker as it
+    /// attaches, and `Init` does whatever is not done yet itself. Any thread.
+    void (*prepare)() = nullptr;
 };
 
 /// The engine pages: fonts, particles, buffers, the camera, sound, payment, the track generator and the inputs.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/zel/log.h"
+#include "platform/worker_pool.h"
 #include "qz2d/font/font_manager.h"
 #include "scene/developer/page_controls.h"
 
@@ -32,6 +33,12 @@ CTestPageRunnerScene::CTestPageRunnerScene(const char* title, std::span<const Du
 bool CTestPageRunnerScene::OnAttach(const framework::SceneValue&) {
     CBaseScene::OnAttach();
     zel_log_info("developer", "%s: %zu pages", m_title, m_pages.size());
+    for (std::size_t row = 0; row < m_pages.size(); ++row) {
+        if (const auto prepare = m_pages[row].prepare) {
+            zel_log_info("developer", "prepares page %zu ahead", row);
+            GetBackgroundWorkerPool().Post(prepare);
+        }
+    }
     return true;
 }
 

@@ -29,6 +29,7 @@ constexpr int kFirstRoundFont = 9, kLastRoundFont = 14;
 constexpr int kRounds = 3;
 constexpr int kTrialFonts[] = {20, 21, 22};
 constexpr const FontSpec kSpec{.face = FontFace::kBold, .size = 16};
+constexpr const FontSpec kOutlinedSpec{.face = FontFace::kBold, .size = 16, .outline = 1};
 
 /// Full-width signs, digits and letters and both kana sets; the second list has no kana.
 constexpr const char* kFirstList =
@@ -73,6 +74,12 @@ void PrintCards(int font, int count) {
 
 }  // namespace
 
+void QZ2DFontManagerTest::PrepareGlyphs() {
+    for (const char* list : {kFirstList, kSecondList})
+        QZ2D::FONT::PrepareGlyphs(kSpec, list);
+    QZ2D::FONT::PrepareGlyphs(kSpec, ThirdList());
+}
+
 void QZ2DFontManagerTest::Init() {
     for (int round = 0; round < kRounds; ++round) {
         for (int font = kFirstRoundFont; font <= kLastRoundFont; ++font)
@@ -99,13 +106,16 @@ void QZ2DFontManagerTest::Term() {
     QZ2D::FONT::RemoveFont(kCardFont);
 }
 
+void QZ2DFontManagerTrial::PrepareGlyphs() {
+    const std::string list = ThirdList();
+    for (const FontSpec& spec : {kSpec, kOutlinedSpec})
+        QZ2D::FONT::PrepareGlyphs(spec, list);
+}
+
 void QZ2DFontManagerTrial::Init() {
     const std::string list = ThirdList();
-    for (const int font : kTrialFonts) {
-        FontSpec spec = kSpec;
-        spec.outline = font == kTrialFonts[1] ? 1 : 0;
-        QZ2D::FONT::AddFont(font, spec, list);
-    }
+    for (const int font : kTrialFonts)
+        QZ2D::FONT::AddFont(font, font == kTrialFonts[1] ? kOutlinedSpec : kSpec, list);
 }
 
 bool QZ2DFontManagerTrial::Update() {

@@ -7,6 +7,9 @@ namespace DustmereTest {
 /// "QZ2DFontManager Test": numbered fonts made and removed in rounds, then the appeal cards' texts in the one left.
 class QZ2DFontManagerTest final : public ITest {
 public:
+    /// Rasterises the characters of the page's fonts ahead, for the entry's `prepare`.
+    static void PrepareGlyphs();
+
     void Init() override;
     bool Update() override;
     void Draw() override;
@@ -16,6 +19,9 @@ public:
 /// "QZ2DFontManager IROIRO Trial": one greeting in a font without and with an outline.
 class QZ2DFontManagerTrial final : public ITest {
 public:
+    /// Rasterises the characters of the page's fonts ahead, for the entry's `prepare`.
+    static void PrepareGlyphs();
+
     void Init() override;
     bool Update() override;
     void Draw() override;

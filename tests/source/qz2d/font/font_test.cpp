@@ -1,5 +1,7 @@
 #include "qz2d/font/font.h"
 
+#include <thread>
+
 #include "platform/text/sjis.h"
 #include "tests/support/text_stage.h"
 
@@ -85,6 +87,28 @@ TEST_F(NumberedFonts, DrawsOnTheMainScreenBehindTheLayersOfItsPriority) {
     Printed(std::string(16385, '#'));
     EXPECT_EQ(m_log.Count("font display buffer over"), 2);
     EXPECT_EQ(qz2d::GetRenderStats().Current().textDrawCalls, 1u);
+}
+
+// A font whose glyphs another thread rasterised ahead with its settings draws as one that painted them itself; a font
+// of other settings paints its own.
+TEST_F(NumberedFonts, GlyphsPreparedOnAnotherThreadDrawAsTheFontWouldHavePaintedThem) {
+    constexpr int kFont = 12;
+    const FONT::FontSpec spec{.face = FontFace::kBold, .size = 24, .outline = 1};
+    const FONT::FontSpec wider{.face = FontFace::kBold, .size = 24, .outline = 2};
+    ASSERT_EQ(FONT::AddFont(kFont, spec, "Hg"), Result::Ok);
+    const gfx::Image painted = Printed("Hg", {}, kFont);
+    const float width = FONT::MeasureText("Hg", kFont);
+    ASSERT_FALSE(Ink(painted).IsEmpty());
+    ASSERT_EQ(FONT::RemoveFont(kFont), Result::Ok);
+
+    std::thread([&] { FONT::PrepareGlyphs(spec, "Hgx"); }).join();
+    ASSERT_EQ(FONT::AddFont(kFont, spec, "Hg"), Result::Ok);
+    EXPECT_EQ(Printed("Hg", {}, kFont).pixels, painted.pixels);
+    EXPECT_EQ(FONT::MeasureText("Hg", kFont), width);
+
+    ASSERT_EQ(FONT::AddFont(kFont + 1, wider, "Hg"), Result::Ok);
+    EXPECT_EQ(FONT::MeasureText("Hg", kFont + 1), width + 2 * 2);
+    EXPECT_EQ(Ink(Printed("Hg", {}, kFont + 1)).Height(), Ink(painted).Height() + 2);
 }
 
 TEST_F(NumberedFonts, ARemovedFontGivesItsRoomBack) {
