@@ -118,6 +118,9 @@ void PreparedGlyphs::Prepare(const FontSpec& spec, std::string_view characters) 
 
 const PaintedGlyph* PreparedGlyphs::Find(const FontSpec& spec, std::uint16_t code) const {
     const std::scoped_lock lock(m_lock);
+    // The key holds a copy of the face's name: a font made while nothing was prepared makes none.
+    if (m_glyphs.empty())
+        return nullptr;
     const auto found = m_glyphs.find(KeyOf(spec, code));
     return found != m_glyphs.end() ? &found->second : nullptr;
 }
