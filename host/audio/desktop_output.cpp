@@ -54,6 +54,15 @@ constexpr zel::Duration kWaitStep = std::chrono::microseconds(250);
 /// block, and the reserve's rise after it ran dry: with the card's blocks of 256 frames, a read then leaves at most
 /// 256 frames behind it, beyond that rise.
 constexpr std::size_t kCardBlockFrames = 256;
+/// A card's block that has not come this long after it could is not a thread woken a little late but one whose
+/// processor the kernel has not given up: on this machine the card's, the rendering thread's and the device's own
+/// threads waited 3 to 9 ms now and then, woken on a processor that another program's thread kept, inside the kernel
+/// or with the interrupt that the wake sends coming late, while a block takes 0.1 to 0.9 ms to render. The queue holds
+/// some 4.5 ms past a block's due, with the device's wait; the device reads every 2.9 ms, and looks again while it
+/// waits for the card.
+constexpr zel::Duration kStuckCard = std::chrono::milliseconds(1);
+/// A card's block later than this is a card that stopped, which moving does not help.
+constexpr zel::Duration kStoppedCard = std::chrono::milliseconds(50);
 
 constexpr std::string_view kServerSockets[] = {"pulse/native", "pipewire-0"};
 constexpr const char* kSystemServerSocket = "/var/run/pulse/native";
@@ -168,6 +177,10 @@ void DesktopOutput::Fill(std::span<float> samples) {
     const std::size_t frames = samples.size() / static_cast<std::size_t>(m_channels);
     const zel::Duration asked = zel::Now();
     zel::Duration now = asked;
+    // Room comes only with the device's reads: with room now, the card had it since the last read at the latest.
+    bool moved = CardStuck(now, std::max(zel::Duration(m_cardDue.load()), m_lastRead));
+    if (moved)
+        MoveCardHere();
     if (!m_queue.ReadyFor(frames, now)) {
         {
             const std::lock_guard lock(m_wakeMutex);
@@ -178,10 +191,16 @@ void DesktopOutput::Fill(std::span<float> samples) {
         while (!m_queue.ReadyFor(frames, now) && now - asked < kLongestWaitForCard) {
             std::this_thread::sleep_for(kWaitStep);
             now = zel::Now();
+            // The card may play as soon as it is told that the device waits.
+            if (!moved && CardStuck(now, asked)) {
+                moved = true;
+                MoveCardHere();
+            }
         }
     }
     m_queue.NoteDriverHeld(DriverHeld());
     m_queue.Read(samples, now, now - asked, CardBehind(now));
+    m_lastRead = now;
     {
         const std::lock_guard lock(m_wakeMutex);
         m_deviceWaits = false;
@@ -211,10 +230,34 @@ double DesktopOutput::CardBehind(zel::Duration now) const {
     return late > 0.0 ? late : std::min(0.0, late + static_cast<double>(kCardBlockFrames));
 }
 
+void DesktopOutput::Play(std::span<const float> samples) {
+    m_renderingThread.Note();
+    m_queue.Write(samples, zel::Now());
+}
+
+std::size_t DesktopOutput::CardRoom() const {
+    return std::max(m_blockFrames, kCardBlockFrames);
+}
+
+bool DesktopOutput::CardStuck(zel::Duration now, zel::Duration since) const {
+    const zel::Duration::rep due = m_cardDue;
+    if (due == 0 || m_lastRead == zel::Duration::zero() || now - zel::Duration(due) > kStoppedCard)
+        return false;
+    return now - since > kStuckCard && m_queue.HasRoomBeyond(CardRoom());
+}
+
+void DesktopOutput::MoveCardHere() {
+    // Both, as either may be the one that waits: a thread that sleeps is woken here later, as the card by this read.
+    const bool card = m_cardThread.MoveHere();
+    if (m_renderingThread.MoveHere() || card)
+        m_queue.NoteWriterMoved();
+}
+
 bool DesktopOutput::WaitToPlay(zel::Duration due, zel::Duration timeout) {
+    m_cardThread.Note();
     const zel::Duration start = zel::Now();
     m_cardDue = due.count();
-    const std::size_t mostBefore = std::max(m_blockFrames, kCardBlockFrames);
+    const std::size_t mostBefore = CardRoom();
     std::unique_lock lock(m_wakeMutex);
     bool waited = false;
     bool waitedForDue = false;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/audio/playback_queue.h"
+#include "host/zel/thread.h"
 #include "host/zel/time.h"
 
 namespace audio {
@@ -35,7 +36,8 @@ public:
     DesktopOutput(const DesktopOutput&) = delete;
     DesktopOutput& operator=(const DesktopOutput&) = delete;
 
-    void Play(std::span<const float> samples) { m_queue.Write(samples, zel::Now()); }
+    /// On the thread that renders the card's blocks.
+    void Play(std::span<const float> samples);
     /// Whether the device opened, and so paces the card through WaitToPlay.
     bool PacesCard() const { return m_device != 0; }
     /// For the card's thread, before it plays a block due at `due` by its own clock: waits until the queue has room
@@ -54,6 +56,14 @@ private:
     zel::Duration DriverHeld() const;
     /// Frames that the card is behind its own clock now, or ahead of it when negative.
     double CardBehind(zel::Duration now) const;
+    /// The most that the queue may hold for the card to play its next block.
+    std::size_t CardRoom() const;
+    /// Whether the card's block is late beyond a late wake of its own: it has room, and could have played it `since`,
+    /// but nothing came.
+    bool CardStuck(zel::Duration now, zel::Duration since) const;
+    /// On the device's thread, when the card is stuck: its threads are moved onto this processor, where they run as
+    /// soon as the device's thread sleeps.
+    void MoveCardHere();
 
     int m_channels;
     PlaybackQueue m_queue;
@@ -69,6 +79,11 @@ private:
     zel::Duration m_deviceAsked{};   ///< When the device that waits asked; under m_wakeMutex.
     /// When the card's next block is due by its own clock, in nanoseconds.
     std::atomic<zel::Duration::rep> m_cardDue = 0;
+    /// The card's thread, which waits for its blocks to be due, and the thread that renders them, which waits for the
+    /// card: either may be woken on a processor that the kernel does not give up at once.
+    zel::MovableThread m_cardThread;
+    zel::MovableThread m_renderingThread;
+    zel::Duration m_lastRead{};  ///< The device's thread's own.
     double m_framesPerNanosecond;
 };
 

@@ -235,6 +235,7 @@ void PlaybackQueue::Read(std::span<float> samples, zel::Duration now, zel::Durat
         .reserve = m_reserve,
         .waitMicroseconds = waited.count() / kNanosecondsPerMicrosecond,
         .readGapMicroseconds = m_lastReadTime != 0 ? (now.count() - m_lastReadTime) / kNanosecondsPerMicrosecond : 0,
+        .writerMoved = std::exchange(m_writerMoved, false),
         .driverHeldMicroseconds = m_driverHeld.count() / kNanosecondsPerMicrosecond};
     TakeWriterFigures(read);
     m_lastReadTime = now.count();

@@ -37,6 +37,8 @@ public:
 
     /// For the reader: what the device's driver holds after its reads, as far as it is known, which the reads note.
     void NoteDriverHeld(zel::Duration held) { m_driverHeld = held; }
+    /// For the reader: the writer's threads were moved onto its processor, which the next read notes.
+    void NoteWriterMoved() { m_writerMoved = true; }
 
     std::size_t QueuedFrames() const;
     /// For a writer that the reader holds back while the queue is full: whether it holds no more than `most` frames
@@ -110,6 +112,7 @@ private:
     std::ptrdiff_t m_leastSpare = 0;
     zel::Duration::rep m_lastReadTime = 0;
     zel::Duration m_driverHeld{};
+    bool m_writerMoved = false;
     QueueMeter m_meter;
 };
 

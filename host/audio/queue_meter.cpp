@@ -65,6 +65,7 @@ void QueueMeter::NoteRead(const QueueRead& read) {
     longest(m_second.longestReadGap, read.readGapMicroseconds);
     longest(m_second.longestWait, read.waitMicroseconds);
     m_second.waits += read.waitMicroseconds > 0;
+    m_second.writerMoves += read.writerMoved;
     m_second.cardGaps += static_cast<std::uint32_t>(read.cardGaps);
     m_second.deviceGaps += static_cast<std::uint32_t>(read.deviceGaps);
     // The level stays until the next read, one block later.

@@ -39,6 +39,8 @@ struct QueueSecond {
     /// Reads for which the device waited for a writer woken late, and the longest wait in microseconds.
     std::uint32_t waits = 0;
     std::int32_t longestWait = 0;
+    /// Reads at which the writer's block was so late that its threads were moved onto the device's processor.
+    std::uint32_t writerMoves = 0;
     /// Gaps (gap_counter.h) in what the card wrote to the queue, and in what the device read from it: those of the
     /// first kind came from the mixer, the others from the queue running dry.
     std::uint32_t cardGaps = 0;
@@ -66,6 +68,7 @@ struct QueueRead {
     std::int64_t writeGapMicroseconds = 0;    ///< The longest between two of the writer's blocks since the read before.
     zel::ThreadUsage writeGapUsage;           ///< What the writer used and met in it.
     std::int64_t writerWakeMicroseconds = 0;  ///< The latest that the writer woke for a block since the read before.
+    bool writerMoved = false;                 ///< The writer's threads were moved onto the reader's processor.
     std::size_t cardGaps = 0;                 ///< Completed in what was written since the read before.
     std::size_t deviceGaps = 0;               ///< Completed in what this read played.
     std::int64_t driverHeldMicroseconds = 0;  ///< What the device's driver holds after it, as the game reckons it.

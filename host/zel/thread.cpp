@@ -253,6 +253,48 @@ bool RaiseToAudioPriority() {
     return false;
 }
 
+struct MovableThread::State {
+    enum class Place { Own, Changing, Moved };
+    std::atomic<int> thread = 0;
+    /// Changing while one side sets the thread's processors, so that the other leaves them alone.
+    std::atomic<Place> place = Place::Own;
+    cpu_set_t own{};  ///< Where it could run before it was moved; written only while changing.
+};
+
+MovableThread::MovableThread() : m_state(std::make_unique<State>()) {}
+MovableThread::~MovableThread() = default;
+
+void MovableThread::Note() {
+    m_state->thread.store(gettid(), std::memory_order_relaxed);
+    auto moved = State::Place::Moved;
+    if (!m_state->place.compare_exchange_strong(moved, State::Place::Changing))
+        return;
+    sched_setaffinity(0, sizeof m_state->own, &m_state->own);
+    m_state->place = State::Place::Own;
+}
+
+bool MovableThread::MoveHere() {
+    const int thread = m_state->thread.load(std::memory_order_relaxed);
+    if (thread == 0 || IsClockStepped())
+        return false;
+    auto before = m_state->place.load();
+    if (before == State::Place::Changing || !m_state->place.compare_exchange_strong(before, State::Place::Changing))
+        return false;
+    const bool wasMoved = before == State::Place::Moved;
+    const int here = sched_getcpu();
+    bool moved = (wasMoved || sched_getaffinity(thread, sizeof m_state->own, &m_state->own) == 0) && here >= 0 &&
+                 CPU_ISSET(here, &m_state->own);
+    if (moved) {
+        cpu_set_t only;
+        CPU_ZERO(&only);
+        CPU_SET(here, &only);
+        moved = sched_setaffinity(thread, sizeof only, &only) == 0;
+    }
+    // Once moved, it stays so until it notes itself again, even where a later move fails.
+    m_state->place = moved || wasMoved ? State::Place::Moved : State::Place::Own;
+    return moved;
+}
+
 int LiveThreadCount() {
     return g_liveThreads;
 }

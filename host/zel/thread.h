@@ -123,6 +123,29 @@ int CurrentThreadId();
 /// system grants. False when it got neither. On the stepped clock, where threads take turns, it changes nothing.
 bool RaiseToAudioPriority();
 
+/// A thread that another may move onto the processor that it runs on itself, for a while. A kernel that does not
+/// preempt its own code leaves a thread woken on a processor where another is inside the kernel waiting until that one
+/// leaves it, whatever its priority; moved to the processor of a thread that runs, it runs as soon as that one sleeps.
+/// On the stepped clock, where the host binds its threads itself, it is never moved.
+class MovableThread {
+public:
+    MovableThread();
+    ~MovableThread();
+    MovableThread(const MovableThread&) = delete;
+    MovableThread& operator=(const MovableThread&) = delete;
+
+    /// On the thread itself, now and then: notes it, and after it was moved lets it run where it could before. Never
+    /// waits or allocates.
+    void Note();
+    /// From another thread: moves the thread that last noted itself onto the caller's processor until its next
+    /// `Note`. False when none did, it may not run there, or the kernel refused. Never waits or allocates.
+    bool MoveHere();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 /// The number of host threads that have not been joined.
 int LiveThreadCount();
 

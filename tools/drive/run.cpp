@@ -136,6 +136,7 @@ void RecordSoundQueue(Report& report) {
                                      {"longest_read_gap_us", second.longestReadGap},
                                      {"waits", second.waits},
                                      {"longest_wait_us", second.longestWait},
+                                     {"card_moves", second.writerMoves},
                                      {"card_gaps", second.cardGaps},
                                      {"device_gaps", second.deviceGaps},
                                      {"driver_held_us", second.driverHeld}});
