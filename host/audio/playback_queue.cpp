@@ -158,9 +158,10 @@ std::size_t PlaybackQueue::FramesToTake(std::size_t frames, std::size_t queued, 
     m_levelKnown = true;
     const double surplus = m_level - m_reserve;
     if (surplus > threshold) {
-        // Dropped at once, and the smoothed level with it.
-        const auto skipped = static_cast<std::size_t>(surplus - threshold / 2);
-        m_read += std::min(skipped, queued - frames) * m_channels;
+        // Dropped at once, and the smoothed level with it. What a writer held back has yet to write is not here to
+        // drop: it is heard as late as the level tells.
+        const std::size_t skipped = std::min(static_cast<std::size_t>(surplus - threshold / 2), queued - frames);
+        m_read += skipped * m_channels;
         m_level -= static_cast<double>(skipped);
         return frames;
     }

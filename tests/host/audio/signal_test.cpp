@@ -113,6 +113,10 @@ struct QueueRun {
     /// As the machine's device holds the writer back: a block is written only while the queue holds no more than
     /// this and the reserve's rise, and the writer is behind its clock until then. 0: never held.
     std::size_t writerHeldAbove = 0;
+    /// Each frame written carries its number from 1, in place of the tone, so that a read tells how long what it
+    /// plays waited: against the lag that the queue tells, which places the music, that is how far the music is heard
+    /// from where it is placed.
+    bool numbered = false;
 
     int gaps = 0;               ///< Reads with silence in them, after the first second.
     std::size_t lastGapAt = 0;  ///< The frame of the last of them.
@@ -121,6 +125,9 @@ struct QueueRun {
     float largestStep = 0.0f;   ///< Between two frames played, from the fifth second.
     /// The queue's own figures for every second of the run.
     std::vector<audio::QueueSecond> seconds;
+    /// Numbered, for every second: the most by which the lag that the queue told after a read missed how long the
+    /// last frame that it played waited, beyond the device's block, in frames.
+    std::vector<double> lagMisses;
 
     /// The frame up to which the writer has written by `time`, if it is not late.
     double Writable(std::size_t time) const {
@@ -158,8 +165,9 @@ struct QueueRun {
                 if (writerHeldAbove != 0 && !queue.HasRoomBeyond(writerHeldAbove))
                     break;
                 for (std::size_t i = 0; i < kWriterBlock; ++i)
-                    block[i] =
-                        static_cast<float>(std::sin(2.0 * std::numbers::pi * toneFrequency * (written + i) / kRate));
+                    block[i] = numbered ? static_cast<float>(written + i + 1)
+                                        : static_cast<float>(
+                                              std::sin(2.0 * std::numbers::pi * toneFrequency * (written + i) / kRate));
                 queue.Write(block, at(written / writerSpeed));
             }
         };
@@ -178,6 +186,13 @@ struct QueueRun {
             }
             queue.Read(played, at(static_cast<double>(readAt)), at(static_cast<double>(readAt - time)),
                        Behind(readAt, written));
+            if (numbered && played.back() != 0.0f) {
+                // The last frame played was due by the writer's clock at its number; the device's block is read
+                // at once.
+                const double waited = static_cast<double>(readAt) - static_cast<double>(played.back()) / writerSpeed;
+                lagMisses.resize(readAt / kRate + 1);
+                lagMisses[readAt / kRate] = std::max(lagMisses[readAt / kRate], std::abs(queue.Lag() - waited));
+            }
             if (time < kRate)
                 continue;
             if (std::ranges::count(played, 0.0f) > 1) {
@@ -601,3 +616,30 @@ TEST(PlaybackQueue, StretchesRatherThanDropsFrames) {
 }
 
 }  // namespace
+
+TEST(PlaybackQueue, TellsALagThatFollowsWhatIsHeardThroughADrySpell) {
+    // The machine's device reads blocks of 128 frames and holds the writer back beyond its block; the writer's thread
+    // sleeps 7 to 18 ms every 4 s, which runs the queue dry and raises the reserve, on clocks that drift apart or not.
+    // After every read the lag that the queue tells, by which the music is placed, is within 1 ms of how long the
+    // last frame played waited. After a sleep longer than a stall the first read dropped what the writer had yet to
+    // write from the lag as well, and told it 4 to 6 ms short for some 30 ms.
+    constexpr double kMostMiss = kRate / 1000.0;
+    for (const double speed : {1.0, 0.9995, 1.0005}) {
+        for (const std::size_t sleep : {300, 550, 800}) {
+            const QueueRun run = QueueRun{.writerSpeed = speed,
+                                          .readerBurst = 128,
+                                          .sleepPeriod = 4 * kRate,
+                                          .sleepFrames = sleep,
+                                          .writerHeldAbove = 256,
+                                          .numbered = true}
+                                     .Play(30);
+            std::uint32_t underruns = 0;
+            for (const audio::QueueSecond& second : run.seconds)
+                underruns += second.underruns;
+            EXPECT_GE(underruns, 2u) << speed << " " << sleep;
+            ASSERT_EQ(run.lagMisses.size(), 30u);
+            for (std::size_t second = 1; second < run.lagMisses.size(); ++second)
+                EXPECT_LE(run.lagMisses[second], kMostMiss) << speed << " " << sleep << " " << second;
+        }
+    }
+}
