@@ -290,6 +290,37 @@ TEST_F(FontSets, GlyphsRasterisedAheadOnAnotherThreadAreGivenTheirChipsByTheLayo
     EXPECT_EQ(m_device->ReadBack(m_set.GetChipTexture()).pixels, m_device->ReadBack(expectedChips).pixels);
 }
 
+// A glyph is rasterised ahead once, and not at all where it has its chip already or is a picture; and each glyph of a
+// text rasterised ahead is one that its first draw does not rasterise again.
+TEST_F(FontSets, GlyphsArePreparedOnceEachAndSpareTheirFirstDrawItsRasterising) {
+    constexpr std::string_view kText = "[ol:2]quill[ol:0]marrow";
+    constexpr std::int64_t kGlyphs = 5 + 5 + 6;
+    int run = 0;
+    const auto allocations = [&](const auto& work) {
+        std::int64_t counted = -1;
+        std::thread([&] {
+            const std::string name = "prepared glyphs " + std::to_string(++run);
+            zel::TallyAllocationsAs(name);
+            const std::int64_t before = zel::CountedAllocations(name);
+            work();
+            counted = zel::CountedAllocations(name) - before;
+        }).join();
+        return counted;
+    };
+    FontSet& set = Blocks();
+    const std::int64_t nothing = allocations([&] { set.PrepareGlyphs("##"); });
+    const std::int64_t first = allocations([&] { set.PrepareGlyphs(kText); });
+    EXPECT_GE(first - nothing, kGlyphs);
+    EXPECT_EQ(allocations([&] { set.PrepareGlyphs(kText); }), nothing) << "prepared already";
+    const std::int64_t drawnPrepared = allocations([&] { set.LayoutText(kText); });
+    EXPECT_EQ(allocations([&] { set.PrepareGlyphs(kText); }), nothing) << "each has its chip";
+
+    FontSet plain(64);
+    plain.Create(256, 256, 256);
+    plain.SetFont(0, FontFace::kBody);
+    EXPECT_GE(allocations([&] { plain.LayoutText(kText); }) - drawnPrepared, kGlyphs);
+}
+
 TEST_F(FontSets, ASetWhoseLayoutsWerePreparedCachesItsFirstLayoutWithoutAllocating) {
     for (const bool prepared : {false, true}) {
         FontSet& set = Blocks();
