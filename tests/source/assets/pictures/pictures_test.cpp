@@ -401,6 +401,14 @@ TEST_F(Pictures, AFrameReadAheadByItsItemsPathIsTheOneThatTheItemLoads) {
         EXPECT_EQ(ColorOf(LoadQorvanFrameTextureByItem(item)->GetTexture()), item == 3 ? kRed : kGrey) << item;
         PutPicture(path, item == 3 ? kRed : kGrey);
     }
+    // A damaged frame read ahead is reported as one read on the spot is, and is not kept: mended, it shows.
+    constexpr char kCut[] = "/data/graphics/game_qorvan/qorvan_0007.png";
+    m_sandbox.Put(kCut, "\x89PNG\r\n\x1a\ncut");
+    ReadTextureAhead(kCut);
+    EXPECT_TRUE(LoadQorvanFrameTextureByItem(3)->IsPlaceholder());
+    EXPECT_EQ(zel::MissingReports(), std::vector<std::string>{std::string("picture ") + kCut});
+    PutPicture(kCut, kGreen);
+    EXPECT_EQ(ColorOf(LoadQorvanFrameTextureByItem(3)->GetTexture()), kGreen);
 }
 
 TEST_F(Pictures, ACrewIconReadAheadIsTheOneShownOnceAndADroppedOneIsReadAnew) {
