@@ -473,27 +473,31 @@ TEST_F(MenuWidgets, ASkillPanelMadeWithItsValuesDrawsItsNameOnceAndShowsWhatItWo
         constexpr int kShowingFrames = 30;
         const CSkillPanelComponent::Params values{5, 5, 1, 2};
         // How often the panel drew its name as it was made, and the screen that shows it; without a panel, none.
-        const auto show = [&](std::optional<bool> madeWithValues) {
+        const auto show = [&](std::optional<bool> madeWithValues, const CSkillPanelComponent::Params& shown) {
             const QZ2D::LayerPtr layer(GraphicUtility::CreateLayerById(WidgetPackage::kLoading, "loading", kFront + 4));
             CSkillPanelComponent panel;
             if (madeWithValues == true) {
-                EXPECT_TRUE(panel.Create(layer.get(), "title_usr", false, values));
+                EXPECT_TRUE(panel.Create(layer.get(), "title_usr", false, shown));
+                // Made already, it is not made again and takes no other values, so it has nothing to draw again.
+                EXPECT_FALSE(panel.Create(layer.get(), "title_usr", false, {6, 6, 0, 0}));
+                panel.SetParams(shown);
             } else if (madeWithValues == false) {
                 EXPECT_TRUE(panel.Create(layer.get(), "title_usr", false));
                 panel.Redraw();
-                panel.SetParams(values);
+                panel.SetParams(shown);
             }
             const int draws = panel.CountNameDraws();
             // The layer shows the panel's clip a few frames in.
             Frames(kShowingFrames);
             return std::pair(draws, Picture());
         };
-        const auto [drawsAfter, after] = show(false);
-        const auto [drawsWith, with] = show(true);
+        const auto [drawsAfter, after] = show(false, values);
+        const auto [drawsWith, with] = show(true, values);
         EXPECT_EQ(drawsAfter, 3);
         EXPECT_EQ(drawsWith, 1);
         EXPECT_TRUE(with == after);
-        EXPECT_FALSE(with == show(std::nullopt).second);
+        EXPECT_FALSE(with == show(std::nullopt, values).second);
+        EXPECT_FALSE(with == show(true, {5, 9, 1, 2}).second) << "the name shows";
     });
 }
 

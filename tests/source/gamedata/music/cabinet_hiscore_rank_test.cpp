@@ -62,6 +62,31 @@ TEST_F(CabinetHiscoreTable, CountsTheLocalRecordOfEveryChart) {
     EXPECT_EQ(GetCabinetHiscoreRank("NOBODY"), 0);
 }
 
+// A reply's records that name no chart of the table are left out, a name longer than the table keeps is cut, and the
+// rest of the reply is read all the same.
+TEST_F(CabinetHiscoreTable, ReadsTheRecordsOfAGarbledReplyThatNameAChartAndNoOthers) {
+    BootWithMusics(
+        test::MusicXml(1, "", test::ChartXml("novice", 5)) + test::MusicXml(2, "", test::ChartXml("novice", 3)) +
+        test::MusicXml(3, "", test::ChartXml("novice", 4)) + test::MusicXml(4, "", test::ChartXml("novice", 4)));
+    std::string items;
+    for (const int music : {1, 2, 3})
+        items += test::Xml("d", {{"id", music}, {"ty", 0}, {"l_nm", "WREN"}, {"l_sc", 900}});
+    for (const auto& [music, chart] : {std::pair(1, -1), {1, 99}, {-4, 0}, {1 << 20, 0}})
+        items += test::Xml("d", {{"id", music}, {"ty", chart}, {"l_nm", "ROBIN"}, {"l_sc", 950}});
+    items += test::Xml("d", {{"ty", 0}, {"l_nm", "ROBIN"}});
+    items += test::Xml("d", {{"id", 4}, {"ty", 0}, {"l_nm", "ROBINROBINROBIN"}, {"l_sc", "lots"}});
+    auto& table = gamedata::GameData<CMusicHiscoreGameData>();
+    EXPECT_TRUE(table.ReadHiscore(Reply(test::Xml({{"sc", items}}))));
+    EXPECT_EQ(GetCabinetHiscoreRank("WREN"), 9);
+    EXPECT_EQ(GetCabinetHiscoreRank("ROBIN"), 0);
+    ASSERT_TRUE(table.GetEntry(1, 0));
+    EXPECT_EQ(table.GetEntry(1, 0)->local.name, "WREN");
+    EXPECT_EQ(table.GetEntry(1, 0)->local.score, 900u);
+    ASSERT_TRUE(table.GetEntry(4, 0));
+    EXPECT_EQ(table.GetEntry(4, 0)->local.name, "ROBINROB");
+    EXPECT_EQ(table.GetEntry(4, 0)->local.score, 0u);
+}
+
 // Counted once: asked again, the rank reads no record and allocates nothing until the table changes.
 TEST_F(CabinetHiscoreTable, IsCountedAgainOnlyOnceTheTableHasChanged) {
     BootWithMusics(test::MusicXml(1, "", test::ChartXml("novice", 5)) +

@@ -78,6 +78,8 @@ TEST_F(FontSets, TextsWithoutAnyFontThatCanBeReadWarnOnceForEachSizeAndDrawBlank
     m_sandbox.Put("/data/graphics/font/faces.xml", "<fonts><default file='0000'/><fallb");
     m_set.Create(256, 256, 256);
     m_set.SetFont(0, FontFace::kBody);
+    // Glyphs prepared ahead from no font are none, and warn no more than the draws do.
+    std::thread([&] { m_set.PrepareGlyphs("[sz:20]abc[sz:24]abc"); }).join();
     for (int frame = 0; frame < 3; ++frame) {
         m_set.DrawText(10, 10, 0, "[sz:20]abc");
         m_set.DrawText(10, 40, 0, "[sz:24]abc");
