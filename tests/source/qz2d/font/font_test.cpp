@@ -109,6 +109,11 @@ TEST_F(NumberedFonts, GlyphsPreparedOnAnotherThreadDrawAsTheFontWouldHavePainted
     ASSERT_EQ(FONT::AddFont(kFont + 1, wider, "Hg"), Result::Ok);
     EXPECT_EQ(FONT::MeasureText("Hg", kFont + 1), width + 2 * 2);
     EXPECT_EQ(Ink(Printed("Hg", {}, kFont + 1)).Height(), Ink(painted).Height() + 2);
+    // A wider outline's lines lie as much further apart as its glyphs grow; a descender stays below the line.
+    EXPECT_EQ(Ink(Printed("H\nH", {}, kFont + 1)).Height(), Ink(Printed("H\nH", {}, kFont)).Height() + 2 + 2);
+    const gfx::Rect upper = Ink(Printed("H", {}, kFont)), lower = Ink(Printed("g", {}, kFont));
+    EXPECT_GT(lower.bottom, upper.bottom);
+    EXPECT_GT(lower.top, upper.top);
 }
 
 TEST_F(NumberedFonts, ARemovedFontGivesItsRoomBack) {
