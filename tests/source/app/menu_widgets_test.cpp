@@ -465,6 +465,28 @@ TEST_F(MenuWidgets, ACoursePanelDrawsItsSkillNameOnceAsItIsMadeAndNotAgainWhereI
     });
 }
 
+// A course panel's skill widget has values only for a course of a season that has its record.
+TEST(CoursePanels, GiveTheSkillWidgetValuesOnlyForACourseOfASeasonWithItsRecord) {
+    const SkillCourseRecord record;
+    const auto paramsOf = [&](int seasonId, int courseId, bool recorded) {
+        SkillCourse course;
+        course.seasonId = seasonId;
+        course.courseId = courseId;
+        course.skillLevel = 3;
+        course.skillNameId = 4;
+        course.skillType = 1;
+        const auto params = SkillLevelSelect::CSkillLevelPanel::SkillParamsOf({&course, recorded ? &record : nullptr});
+        return params ? std::optional(std::tuple(params->skillBaseId, params->skillNameId, params->skillType,
+                                                 params->medal))
+                      : std::nullopt;
+    };
+    EXPECT_EQ(paramsOf(1, 1, true), std::tuple(3u, 4u, 1u, 0u));
+    EXPECT_EQ(paramsOf(-1, 1, true), std::nullopt) << "no season";
+    EXPECT_EQ(paramsOf(1, 0, true), std::nullopt) << "no course";
+    EXPECT_EQ(paramsOf(1, 1, false), std::nullopt) << "no record";
+    EXPECT_EQ(SkillLevelSelect::CSkillLevelPanel::SkillParamsOf({}), std::nullopt);
+}
+
 // A panel given its values as it is made draws its name once, where one made, redrawn and given them draws it for
 // each, and both show the same.
 TEST_F(MenuWidgets, ASkillPanelMadeWithItsValuesDrawsItsNameOnceAndShowsWhatItWouldAfterThem) {
