@@ -476,8 +476,8 @@ TEST(CoursePanels, GiveTheSkillWidgetValuesOnlyForACourseOfASeasonWithItsRecord)
         course.skillNameId = 4;
         course.skillType = 1;
         const auto params = SkillLevelSelect::CSkillLevelPanel::SkillParamsOf({&course, recorded ? &record : nullptr});
-        return params ? std::optional(std::tuple(params->skillBaseId, params->skillNameId, params->skillType,
-                                                 params->medal))
+        return params ? std::optional(
+                            std::tuple(params->skillBaseId, params->skillNameId, params->skillType, params->medal))
                       : std::nullopt;
     };
     EXPECT_EQ(paramsOf(1, 1, true), std::tuple(3u, 4u, 1u, 0u));
