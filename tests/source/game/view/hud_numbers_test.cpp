@@ -29,6 +29,9 @@ TEST(HudNumbers, GaugeTextKeepsThreeDigits) {
     EXPECT_TRUE(format(9995).ends_with("]99.[c:D5D5D5][sz:22]9"));
     EXPECT_TRUE(format(957).ends_with("]9.[c:D5D5D5][sz:22]57"));
     EXPECT_TRUE(format(ToGaugeHundredths(0.004f)).ends_with("]0.[c:D5D5D5][sz:22]01"));
+    for (const auto& [hundredths, end] :
+         {std::pair(100, "]1.[c:D5D5D5][sz:22]00"), {1000, "]10.[c:D5D5D5][sz:22]0"}, {1234, "]12.[c:D5D5D5][sz:22]3"}})
+        EXPECT_TRUE(format(hundredths).ends_with(end)) << format(hundredths);
 }
 
 TEST(HudNumbers, PremiumTimeStopsAtZero) {
