@@ -493,6 +493,33 @@ TEST(PlaybackQueue, CountsNoGapInWhatAFullQueueDropped) {
     EXPECT_EQ(seconds.back().cardGaps, 0u);
 }
 
+TEST(PlaybackQueue, DropsWholeFramesAndKeepsEachChannelInItsPlace) {
+    // Each frame's left sample is its number and its right one the number's negative; whatever is dropped or
+    // stretched away, every frame played keeps them so, in order.
+    constexpr std::size_t kReaderBlock = 128;
+    const auto at = [](std::size_t frame) { return zel::Duration(std::llround(frame * 1e9 / kRate)); };
+    for (const std::size_t written : {3001, 3002, 3003, 3004}) {
+        audio::PlaybackQueue queue(2, kRate);
+        std::vector<float> sound(2 * written);
+        for (std::size_t frame = 0; frame < written; ++frame) {
+            sound[2 * frame] = static_cast<float>(frame + 1);
+            sound[2 * frame + 1] = -static_cast<float>(frame + 1);
+        }
+        queue.Write(sound, at(0));
+        std::vector<float> played(2 * kReaderBlock);
+        float last = 0.0f;
+        for (std::size_t time = 0; queue.QueuedFrames() > kReaderBlock; time += kReaderBlock) {
+            queue.Read(played, at(time));
+            for (std::size_t frame = 0; frame < kReaderBlock; ++frame) {
+                ASSERT_EQ(played[2 * frame], -played[2 * frame + 1]) << written << " at " << time + frame;
+                ASSERT_GT(played[2 * frame], last) << written << " at " << time + frame;
+                last = played[2 * frame];
+            }
+        }
+        EXPECT_GT(last, static_cast<float>(kReaderBlock)) << written << ": something was dropped";
+    }
+}
+
 TEST(PlaybackQueue, TakesUpAWriterHeldBehindOrAheadOfItsClock) {
     // A device that keeps the writer's queue short leaves the writer's lateness outside the queue: the reads take it up
     // as they take up a surplus or a shortage of their own, by a few frames more or fewer. Until they have, it is
