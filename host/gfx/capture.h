@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "host/display/display.h"
 #include "host/gfx/image.h"
 
@@ -19,5 +22,9 @@ Image CaptureScreen(display::Screen screen);
 /// The same into a picture that keeps its storage where it has the screen's size already, as one read in every frame
 /// does.
 void CaptureScreen(display::Screen screen, Image& into);
+/// Changes whenever what `CaptureScreen` would read of the screen may have changed since it was last asked: at each
+/// draw, clear or copy into its back buffer, at each write into the frame that it shows from elsewhere, and when it
+/// shows another. No two screens, nor two swap chains of one, give the same value. None without a swap chain.
+std::optional<std::uint64_t> ScreenVersion(display::Screen screen);
 
 }  // namespace gfx

@@ -49,4 +49,9 @@ void CaptureScreen(display::Screen screen, Image& into) {
         into = {};
 }
 
+std::optional<std::uint64_t> ScreenVersion(display::Screen screen) {
+    gl::GlDevice* device = gl::GlDevice::Current();
+    return device ? device->ScreenVersion(screen) : std::nullopt;
+}
+
 }  // namespace gfx

@@ -359,6 +359,12 @@ void GlDevice::Capture(display::Screen screen, Image& into) {
         into = {};
 }
 
+std::optional<std::uint64_t> GlDevice::ScreenVersion(display::Screen screen) {
+    if (const auto chain = m_chains[static_cast<int>(screen)].lock())
+        return chain->Version();
+    return std::nullopt;
+}
+
 bool GlDevice::CheckThread(const char* operation) {
     if (IsOwnThread())
         return true;

@@ -58,6 +58,8 @@ public:
     Image Capture(display::Screen screen);
     /// The same into a picture that keeps its storage where it has the screen's size; empty without a swap chain.
     void Capture(display::Screen screen, Image& into);
+    /// What `gfx::ScreenVersion` gives.
+    std::optional<std::uint64_t> ScreenVersion(display::Screen screen);
 
 private:
     /// A software driver compiles the code of a draw state at the first draw in it, which would otherwise come in

@@ -1,5 +1,6 @@
 #include "host/gfx/gl/swap_chain.h"
 
+#include <atomic>
 #include <utility>
 
 #include "host/gfx/gl/backend.h"
@@ -10,6 +11,9 @@ namespace {
 
 /// Below this scale a linear filter skips texels, and thin lines and small text break up.
 constexpr double kSmallestDirectScale = 0.45;
+
+/// Shared by every chain, so that no two give the same version.
+std::atomic<std::uint64_t> g_lastVersion = 0;
 
 }  // namespace
 
@@ -72,6 +76,25 @@ void GlSwapChain::BeforeWrite(const Surface& surface) {
 void GlSwapChain::CopyNow() {
     const Surface frame = std::exchange(m_frame, {});
     m_backend.framebuffers.Copy(frame, frame.Bounds(), m_backBuffer, m_backBuffer->Bounds(), m_frameFilter);
+    ++m_backBuffer->GetStorage().writes;
+}
+
+bool GlSwapChain::Source::IsSame(const Source& other) const {
+    // Owners compare by their shared count, which outlives the texture while a weak pointer holds it: a texture made
+    // later where another was is not the same.
+    const bool sameTexture = !texture.owner_before(other.texture) && !other.texture.owner_before(texture);
+    return sameTexture && level == other.level && filter == other.filter && writes == other.writes;
+}
+
+std::uint64_t GlSwapChain::Version() {
+    // The copy of a noted frame overwrites the whole back buffer, and the copy counts as a write of it.
+    const Source source = m_frame ? Source{m_frame.texture, m_frame.level, m_frameFilter, m_frame.texture->WriteCount()}
+                                  : Source{m_backBuffer, 0, Filter::Linear, m_backBuffer->WriteCount()};
+    if (m_version == 0 || !source.IsSame(m_versionSource)) {
+        m_versionSource = source;
+        m_version = ++g_lastVersion;
+    }
+    return m_version;
 }
 
 Surface GlSwapChain::ReducedFor(const Surface& picture, display::Size window) {

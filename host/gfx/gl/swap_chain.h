@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "host/display/output.h"
 #include "host/display/vertical_blank.h"
@@ -26,8 +28,20 @@ public:
     void CopyLater(const Surface& frame, Filter filter);
     void BeforeRead(const Surface& surface);
     void BeforeWrite(const Surface& surface);
+    /// What `gfx::ScreenVersion` gives.
+    std::uint64_t Version();
 
 private:
+    /// Where the back buffer's texels come from when it is read: the frame noted for it, or its own.
+    struct Source {
+        std::weak_ptr<Texture> texture;
+        int level = 0;
+        Filter filter = Filter::Linear;
+        std::uint64_t writes = 0;
+
+        bool IsSame(const Source& other) const;
+    };
+
     void CopyNow();
     Surface ReducedFor(const Surface& picture, display::Size window);
 
@@ -43,6 +57,8 @@ private:
     Filter m_frameFilter = Filter::Linear;
     bool m_framePresented = false;
     TexturePtr m_halfSize;
+    Source m_versionSource;
+    std::uint64_t m_version = 0;
 };
 
 }  // namespace gfx::gl

@@ -55,6 +55,7 @@ bool NvcH264EncoderImpl::Initialize(gfx::Device& device, int width, int height, 
     if (!m_encoder)
         return false;
     m_stopRequested = false;
+    m_screenVersion.reset();
     m_pendingFrames.Clear();
     m_outputPackets.Clear();
     m_thread = zel::Thread("VideoEncoder", [this] { EncoderThread(); });
@@ -66,11 +67,16 @@ bool NvcH264EncoderImpl::Initialize(gfx::Device& device, int width, int height, 
 }
 
 bool NvcH264EncoderImpl::EncodeFrame(const gfx::Surface& source, FrameTags tags) {
+    m_screenVersion.reset();
     return Queue([&](gfx::Image& surface) { CopySurface(m_device->ReadBack(source), surface); }, tags);
 }
 
 bool NvcH264EncoderImpl::EncodeScreen(display::Screen screen, FrameTags tags) {
-    return Queue(
+    // A screen that shows what it showed at the last read is not read again: the frame takes the last picture.
+    const std::optional<std::uint64_t> version = gfx::ScreenVersion(screen);
+    if (version && version == m_screenVersion)
+        return Queue({}, tags);
+    const bool queued = Queue(
         [this, screen](gfx::Image& surface) {
             // A screen read in every frame reads into the picture of the frame before, and one of the surface's size
             // changes places with it rather than be copied.
@@ -81,14 +87,18 @@ bool NvcH264EncoderImpl::EncodeScreen(display::Screen screen, FrameTags tags) {
                 CopySurface(m_screenPicture, surface);
         },
         tags);
+    if (queued)
+        m_screenVersion = version;
+    return queued;
 }
 
 bool NvcH264EncoderImpl::Queue(const std::function<void(gfx::Image& surface)>& read, FrameTags tags) {
     auto surface = m_stopRequested ? std::nullopt : m_freeSurfaces.Pop();
     if (!surface)
         return false;
-    read(*surface);
-    return m_pendingFrames.Push({std::move(*surface), tags});
+    if (read)
+        read(*surface);
+    return m_pendingFrames.Push({std::move(*surface), tags, !read});
 }
 
 void NvcH264EncoderImpl::RequestStop() {
@@ -130,14 +140,22 @@ void NvcH264EncoderImpl::Drain() {
 void NvcH264EncoderImpl::EncoderThread() {
     KeyFrameCadence cadence;
     std::deque<FrameTags> tags;
+    // The latest picture that a frame brought, which a frame that repeats it encodes again. It changes places with
+    // each new one, so one more surface than the free ones goes round.
+    gfx::Image latest;
     while (!m_pendingFrames.IsClosedAndEmpty()) {
         auto frame = m_pendingFrames.Pop();
         if (!frame) {
             zel_thread_sleep(1);
             continue;
         }
+        if (!frame->repeatsLatest) {
+            if (latest.width != frame->surface.width || latest.height != frame->surface.height)
+                latest = gfx::Image(frame->surface.width, frame->surface.height, gfx::kBlack);
+            std::swap(latest, frame->surface);
+        }
         tags.push_back(frame->tags);
-        QueueOutput(m_encoder->Encode(frame->surface, cadence.IsDue(frame->tags.a)), tags);
+        QueueOutput(m_encoder->Encode(latest, cadence.IsDue(frame->tags.a)), tags);
         m_freeSurfaces.Push(std::move(frame->surface));
     }
     QueueOutput(m_encoder->Finish(), tags);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -54,13 +55,16 @@ private:
     struct PendingFrame {
         gfx::Image surface;
         FrameTags tags;
+        /// Nothing was read into the surface: the frame shows the picture of the one before.
+        bool repeatsLatest = false;
     };
     struct OutputPacket {
         std::vector<std::uint8_t> bytes;
         FrameTags tags;
     };
 
-    /// Reads the picture into a surface, only when one is free for it.
+    /// Reads the picture into a surface, only when one is free for it; without a read the frame repeats the one
+    /// before.
     bool Queue(const std::function<void(gfx::Image& surface)>& read, FrameTags tags);
     void Drain();
     void EncoderThread();
@@ -71,6 +75,8 @@ private:
     GuardedQueue<gfx::Image> m_freeSurfaces;
     /// The main thread's: the screen as last read, kept for the next read.
     gfx::Image m_screenPicture;
+    /// The main thread's: the screen's version at the read of the latest frame, none after a frame of a surface.
+    std::optional<std::uint64_t> m_screenVersion;
     GuardedQueue<PendingFrame> m_pendingFrames;
     GuardedQueue<OutputPacket> m_outputPackets;
     bool m_stopRequested = false;

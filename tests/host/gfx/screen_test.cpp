@@ -1,6 +1,10 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 #include "host/display/monitors.h"
 #include "host/display/window.h"
 #include "host/gfx/capture.h"
@@ -70,6 +74,69 @@ TEST_F(Screens, AShotReadIntoAPictureOfTheScreensSizeKeepsItsStorage) {
     EXPECT_EQ(small, CaptureScreen(Screen::Main));
     CaptureScreen(Screen::Sub, small);
     EXPECT_TRUE(small.IsEmpty());
+}
+
+// A screen read in every frame is read again only where what it shows may have changed.
+TEST_F(Screens, AScreensVersionChangesWithWhatItWouldShow) {
+    constexpr Color kGreen = 0xFF00FF00;
+    const TexturePtr other = Texture::CreateRenderTarget(kSize, kSize);
+    // As the encoder reads it: the frame presented, its version asked, the screen read.
+    std::optional<std::uint64_t> last;
+    const auto frameChanges = [&](const std::function<void()>& change) {
+        change();
+        m_chain->Present();
+        const auto before = std::exchange(last, ScreenVersion(Screen::Main));
+        CaptureScreen(Screen::Main);
+        return before != last;
+    };
+    frameChanges([&] { Frame(kBlack); });
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool changes;
+    } kCases[] = {
+        {"the same frame noted again", [&] { CopyToBackBuffer(); }, false},
+        {"nothing", [] {}, true},  // The frame was copied into the back buffer as it was read.
+        {"nothing again", [] {}, false},
+        {"a frame noted and drawn over before it showed",
+         [&] {
+             CopyToBackBuffer();
+             DrawRect(kWhole, 0xFF222222);
+         },
+         true},
+        {"the frame drawn and noted", [&] { Frame(kWhite); }, true},
+        {"a draw left out",
+         [&] {
+             SetScreenDrawing(false);
+             Frame(kGreen);
+         },
+         false},
+        {"another frame noted",
+         [&] { m_device->StretchRect(other, std::nullopt, m_chain->BackBuffer(), std::nullopt, Filter::Linear); },
+         true},
+        {"the same with another filter",
+         [&] { m_device->StretchRect(other, std::nullopt, m_chain->BackBuffer(), std::nullopt, Filter::Point); }, true},
+        {"a draw into the back buffer",
+         [&] {
+             SetScreenDrawing(true);
+             m_device->ColorFill(m_chain->BackBuffer(), std::nullopt, kGreen);
+         },
+         true},
+        {"a write of its texels",
+         [&] {
+             const Image red(kSize, kSize, 0xFFFF0000);
+             m_chain->BackBuffer().texture->Write(kWhole, std::as_bytes(std::span(red.pixels)));
+         },
+         true},
+    };
+    for (const auto& [name, change, changes] : kCases)
+        EXPECT_EQ(frameChanges(change), changes) << name;
+    ASSERT_TRUE(last);
+    EXPECT_FALSE(ScreenVersion(Screen::Sub));
+
+    // Another chain of the same screen counts on from where every chain stands.
+    m_chain = m_device->CreateSwapChain(*m_window, kSize, kSize, true);
+    EXPECT_GT(ScreenVersion(Screen::Main), last);
 }
 
 TEST_F(Screens, TheBackBufferKeepsWhatWasCopiedWhenEitherSideIsDrawnTo) {

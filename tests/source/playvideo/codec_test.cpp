@@ -141,20 +141,23 @@ TEST_F(H264Encoder, ForcesKeyFramesByCountOrByTimeAndItsOutputDecodes) {
 }
 
 // The screen is read into the picture of the frame before, which changes places with a surface of its size and is
-// copied into one of another size: each frame is encoded as that frame showed it.
+// copied into one of another size, and a frame in which the screen showed what it showed before repeats the
+// picture of that one: each frame is encoded as that frame showed it.
 TEST_F(H264Encoder, EncodesEachFrameOfAScreenAsItShowed) {
     const zel::SteppedClock clock;
     const auto window = display::Window::Create({display::Screen::Main, "main", kSize, kSize}, nullptr);
     const gfx::SwapChainPtr chain = m_device->CreateSwapChain(*window, kSize, kSize, true);
     constexpr int kFrames = 12;
-    const auto grey = [](int frame) { return 40 + 15 * frame; };
+    // Every third frame shows what the one before showed.
+    const auto grey = [](int frame) { return 40 + 15 * (frame % 3 == 2 ? frame - 1 : frame); };
     // The screen's size, and others: one as wide or as tall is no screen-sized picture either.
     for (const auto& [encodedWidth, encodedHeight] :
          {std::pair{kSize, kSize}, {2 * kSize, 2 * kSize}, {kSize, 2 * kSize}, {2 * kSize, kSize}}) {
         Nvc::NvcH264EncoderImpl encoder;
         ASSERT_TRUE(encoder.Initialize(*m_device, encodedWidth, encodedHeight, 60000, 1000, 5000));
         for (int frame = 0; frame < kFrames; ++frame) {
-            m_device->ColorFill(chain->BackBuffer(), std::nullopt, Rgb(grey(frame), grey(frame), grey(frame)));
+            if (frame % 3 != 2)
+                m_device->ColorFill(chain->BackBuffer(), std::nullopt, Rgb(grey(frame), grey(frame), grey(frame)));
             chain->Present();
             while (!encoder.EncodeScreen(display::Screen::Main, {frame, frame}))
                 zel_thread_sleep(1);
