@@ -37,6 +37,8 @@ public:
     virtual ~PreloadQueue() = default;
     /// The texture is `Preload::Queued` already.
     virtual void Add(const TexturePtr& texture) = 0;
+    /// Whether a texture offered to it has not been made yet, or is being made.
+    virtual bool IsBusy() const { return false; }
 };
 
 /// Null for none. A queue is told of no texture once this returns.

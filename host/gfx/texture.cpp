@@ -73,6 +73,11 @@ void SetPreloadQueue(PreloadQueue* queue) {
     g_preloadQueue = queue;
 }
 
+bool IsPreloading() {
+    const std::scoped_lock lock(g_preloadMutex);
+    return g_preloadQueue && g_preloadQueue->IsBusy();
+}
+
 bool OfferForPreload(const TexturePtr& texture) {
     const std::scoped_lock lock(g_preloadMutex);
     if (!g_preloadQueue)

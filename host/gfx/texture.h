@@ -150,6 +150,9 @@ private:
 /// storage, with what it holds by then, on a thread of its own, ahead of the first draw. False when the device has no
 /// loader, or has made the storage already.
 bool OfferForPreload(const TexturePtr& texture);
+/// Whether the device's loader has textures offered to it that it has not made yet. While it gives one its storage, it
+/// holds a lock of the graphics driver that the device's own draws and textures take as well.
+bool IsPreloading();
 
 /// The bytes of every texture that exists.
 std::uint64_t TextureBytesInUse();

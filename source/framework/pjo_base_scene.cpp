@@ -57,6 +57,8 @@ void CPJOBaseScene::RunSceneState() {
             }
             break;
         case SceneState::Loaded:
+            if (m_framesInState < kMostFramesHeldBeforeLoaded && IsHeldBeforeLoaded())
+                break;
             OnLoaded();
             SetDrawEnabled(true);
             [[fallthrough]];

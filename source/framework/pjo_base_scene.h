@@ -8,6 +8,10 @@
 
 /// A scene that first runs `LoadMain` on a thread of its own. Until that is done it is not drawn and ignores TEST.
 class CPJOBaseScene : public CScene {
+public:
+    /// Half a second: a loader that is slower than that no longer holds the scene's start.
+    static constexpr std::uint32_t kMostFramesHeldBeforeLoaded = 30;
+
 protected:
     enum class SceneState { Loading, Loaded, Starting, Running, Leaving, Left };
 
@@ -25,6 +29,9 @@ protected:
     virtual void OnLoading() {}
     /// In the frame that sees the load end, after its `OnLoading`: work that may come a frame before `OnLoaded`.
     virtual void OnLoadEnded() {}
+    /// In each frame after the load's end, before `OnLoaded`: true holds the scene in the frame between them, for at
+    /// most `kMostFramesHeldBeforeLoaded` frames, while what its first frames draw is still being made elsewhere.
+    virtual bool IsHeldBeforeLoaded() const { return false; }
     virtual void OnLoaded() {}
     virtual void OnChildReturned(const framework::SceneValue& /*result*/) {}
     virtual void OnSceneUpdate() {}

@@ -43,11 +43,12 @@ TextureLoader::~TextureLoader() {
 }
 
 void TextureLoader::Add(const TexturePtr& texture) {
-    if (m_failed)
-        return;
     {
         const std::scoped_lock lock(m_mutex);
+        if (m_failed)
+            return;
         m_queue.push_back(texture);
+        m_pending.fetch_add(1, std::memory_order_acq_rel);
     }
     m_work.Post();
 }
@@ -55,7 +56,10 @@ void TextureLoader::Add(const TexturePtr& texture) {
 void TextureLoader::Run() {
     if (!m_context->Attach()) {
         zel_log_warning("gfx", "The texture loader's context cannot be made current; textures upload as drawn.");
+        // What was offered meanwhile is made by the device's thread as it is drawn.
+        const std::scoped_lock lock(m_mutex);
         m_failed = true;
+        m_pending = 0;
         return;
     }
     {
@@ -72,6 +76,7 @@ void TextureLoader::Run() {
         for (const auto& offered : batch) {
             if (const TexturePtr texture = offered.lock())
                 Load(*texture);
+            m_pending.fetch_sub(1, std::memory_order_acq_rel);
         }
         batch.clear();
     }

@@ -28,6 +28,7 @@ public:
     TextureLoader& operator=(const TextureLoader&) = delete;
 
     void Add(const TexturePtr& texture) override;
+    bool IsBusy() const override { return m_pending.load(std::memory_order_acquire) > 0; }
 
 private:
     void Run();
@@ -41,6 +42,8 @@ private:
     zel::Semaphore m_work;
     std::atomic<bool> m_stopping = false;
     std::atomic<bool> m_failed = false;
+    /// Offered and not yet made or passed over.
+    std::atomic<int> m_pending = 0;
     zel::Thread m_thread;
 };
 

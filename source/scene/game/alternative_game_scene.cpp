@@ -14,6 +14,7 @@
 #include "gamedata/rules/game_music_data.h"
 #include "gamedata/settings/shop_closing_watch.h"
 #include "generator/system/zudorizidi_ruzurazo_system.h"
+#include "host/gfx/texture.h"
 #include "host/zel/log.h"
 #include "io/input.h"
 #include "io/lamps.h"
@@ -144,6 +145,12 @@ void AlternativeGameScene::OnLoadEnded() {
     m_held.Hold([this] { m_world->PrepareMain(m_resources); });
     // Their pictures are first drawn as the play starts, in the next frame.
     qz2d::OfferLayerPictures(m_held.ListHeld());
+}
+
+bool AlternativeGameScene::IsHeldBeforeLoaded() const {
+    // The pictures offered as the load ended are given their storage before the play's first frames draw: while the
+    // device's loader gives one its storage it holds a lock of the graphics driver that those frames' draws take.
+    return gfx::IsPreloading();
 }
 
 void AlternativeGameScene::OnLoaded() {

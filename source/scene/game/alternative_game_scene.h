@@ -31,6 +31,7 @@ private:
     void LoadMain() override;
     /// What of the world may be made a frame early, held until the scene has loaded.
     void OnLoadEnded() override;
+    bool IsHeldBeforeLoaded() const override;
     void OnLoaded() override;
     void OnSceneUpdate() override;
     void OnDraw() override;

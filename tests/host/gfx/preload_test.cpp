@@ -137,6 +137,40 @@ TEST_F(Preloads, TheLoaderMakesTheLowerLevelsOfATextureThatFollowsItsTopAsTheDev
     EXPECT_NE(quarter[true].At(1, 1), pattern.At(4, 4));
 }
 
+TEST_F(Preloads, TheLoaderIsBusyFromATexturesOfferUntilItHasMadeIt) {
+    EXPECT_FALSE(IsPreloading());
+    const TexturePtr texture = Texture::FromImage(test::PatternImage(kSize, kSize));
+    {
+        // The loader makes the texture under its storage's mutex: held here, it has not begun.
+        const std::scoped_lock held(texture->GetStorage().mutex);
+        ASSERT_TRUE(OfferForPreload(texture));
+        EXPECT_TRUE(IsPreloading());
+    }
+    ASSERT_TRUE(AwaitLoader(texture));
+    const auto end = std::chrono::steady_clock::now() + kLoaderTimeLimit;
+    while (IsPreloading() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(IsPreloading());
+
+    // One that went before the loader came to it keeps the loader busy only until it passes it by.
+    const TexturePtr first = Texture::FromImage(test::PatternImage(kSize, kSize));
+    {
+        const std::scoped_lock held(first->GetStorage().mutex);
+        ASSERT_TRUE(OfferForPreload(first));
+        ASSERT_TRUE(OfferForPreload(Texture::FromImage(test::PatternImage(kSize, kSize))));
+    }
+    ASSERT_TRUE(AwaitLoader(first));
+    while (IsPreloading() && std::chrono::steady_clock::now() < end + kLoaderTimeLimit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(IsPreloading());
+
+    HoldingQueue queue;
+    SetPreloadQueue(&queue);
+    EXPECT_FALSE(IsPreloading()) << "a queue that does not tell is never busy";
+    SetPreloadQueue(nullptr);
+    EXPECT_FALSE(IsPreloading()) << "nor is a device without a loader";
+}
+
 TEST_F(Preloads, WithoutALoaderTheDevicesThreadMakesAPreparedTextureAtOnce) {
     SetPreloadQueue(nullptr);
     const TexturePtr texture = Texture::FromImage(test::PatternImage(kSize, kSize));

@@ -47,6 +47,15 @@ private:
     void OnSceneDetach(bool) override { ProcessStage::Note(*this, "detach"); }
 };
 
+/// Held after its load's end for as many frames as it is told, or for good.
+class HeldScene : public LoadingScene {
+public:
+    static inline int heldFrames = 0;
+
+private:
+    bool IsHeldBeforeLoaded() const override { return heldFrames-- > 0; }
+};
+
 class Scenes : public test::LayerStage, public ProcessStage {
 protected:
     void SetUp() override {
@@ -54,6 +63,7 @@ protected:
         Register<test::ProbeSequence>({2, 4, 5});
         Register<PhaseScene>({10, 11});
         Register<LoadingScene>({20});
+        Register<HeldScene>({21});
         ASSERT_TRUE(Start() && m_dispatcher->CreateProcess(framework::SceneId::MainFlow));
         RunFrames();
     }
@@ -102,6 +112,19 @@ TEST_F(Scenes, ALoadingSceneIsUndrawnAndIgnoresTest) {
     EXPECT_FALSE(framework::GetTestModeState().requested);
     EXPECT_THAT(RunFrames(3), ElementsAre("10 main", "20 loaded", "20 update", "20 draw", "20 detach", "release",
                                           "10 detach", "2 got 0"));
+}
+
+TEST_F(Scenes, ASceneHeldAfterItsLoadEndsIsLoadedAndDrawnOnceItIsNoLongerHeldOrHalfASecondHasPassed) {
+    for (const int held : {3, 1000}) {
+        HeldScene::heldFrames = held;
+        Call(2, 21);
+        RunFrames(LoadingScene::kLoadFrames);
+        const int frames = std::min<int>(held, CPJOBaseScene::kMostFramesHeldBeforeLoaded);
+        EXPECT_THAT(RunFrames(frames), IsEmpty()) << held;
+        EXPECT_THAT(RunFrames(), ElementsAre("21 loaded", "21 update", "21 draw")) << held;
+        framework::FindProcess<HeldScene>(Id(21))->Leave();
+        RunFrames(4);
+    }
 }
 
 TEST_F(Scenes, ASceneKilledWhileLoadingJoinsBeforeItReleases) {
