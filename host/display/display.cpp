@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "host/display/output.h"
 #include "host/display/vertical_blank.h"
@@ -69,6 +70,12 @@ std::string Open(Backend backend) {
     const std::scoped_lock lock(g_mutex);
     g_current = g_opened = CreateOutput(backend, error);
     return error;
+}
+
+void Open(std::shared_ptr<Output> output) {
+    Close();
+    const std::scoped_lock lock(g_mutex);
+    g_current = g_opened = std::move(output);
 }
 
 void Close() {

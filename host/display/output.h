@@ -24,6 +24,14 @@ public:
     virtual void Detach() = 0;
 };
 
+/// A second context that shares the objects of an output's and is made current on a screen's window, for a thread
+/// that swaps the window's buffers while the output's own context draws the next frame.
+class WindowContext : public SharedContext {
+public:
+    /// Shows what the window's framebuffer holds, without waiting for the display's blank.
+    virtual void Swap() = 0;
+};
+
 /// An OpenGL context and what it can show its pictures on. Only the graphics device uses it.
 class Output {
 public:
@@ -32,6 +40,10 @@ public:
     /// Called while the output's context is current, which it stays; null when the system offers none. It must go
     /// before the output does.
     virtual std::unique_ptr<SharedContext> CreateSharedContext() { return nullptr; }
+    /// The same on the screen's open window, which it must not outlast; null when there is none, or where the
+    /// window's swaps are not worth a thread of their own. The output's own context is left on the window never
+    /// shown, as a window can be current on one thread at a time.
+    virtual std::unique_ptr<WindowContext> CreateWindowContext(Screen /*screen*/) { return nullptr; }
 
     /// Makes the context current on the calling thread, or gives it up again.
     virtual bool Attach() = 0;
@@ -63,6 +75,9 @@ private:
 /// Null on failure, with the reason in `error`.
 std::shared_ptr<Output> CreateHeadlessOutput(std::string& error);
 std::shared_ptr<Output> CreateDesktopOutput(std::string& error);
+
+/// Makes an output made elsewhere the one that is open, as `Open` does its own.
+void Open(std::shared_ptr<Output> output);
 
 /// The output that is open, if any.
 std::shared_ptr<Output> CurrentOutput();

@@ -80,6 +80,21 @@ private:
     SDL_GLContext m_context;
 };
 
+/// A context of its own on a window that the output keeps.
+class DesktopWindowContext final : public WindowContext {
+public:
+    DesktopWindowContext(const DesktopWindow& window, SDL_GLContext context) : m_window(window), m_context(context) {}
+    ~DesktopWindowContext() override { SDL_GL_DeleteContext(m_context); }
+
+    bool Attach() override { return SDL_GL_MakeCurrent(m_window.Handle(), m_context) == 0; }
+    void Detach() override { SDL_GL_MakeCurrent(nullptr, nullptr); }
+    void Swap() override { SDL_GL_SwapWindow(m_window.Handle()); }
+
+private:
+    const DesktopWindow& m_window;
+    SDL_GLContext m_context;
+};
+
 /// Windows on the user's desktop. The event thread makes and pumps them; the drawing thread only
 /// binds and swaps.
 class DesktopOutput final : public Output {
@@ -128,6 +143,26 @@ public:
             return nullptr;
         }
         return std::make_unique<DesktopSharedContext>(m_thread, window, context);
+    }
+
+    std::unique_ptr<WindowContext> CreateWindowContext(Screen screen) override {
+        // A graphics processor swaps without the drawing thread; a software driver hands the display the window's
+        // picture as it swaps.
+        const auto& window = WindowOf(screen);
+        if (!window || !IsSoftware())
+            return nullptr;
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+        const SDL_GLContext context = SDL_GL_CreateContext(window->Handle());
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        if (!context) {
+            Attach();
+            return nullptr;
+        }
+        // Swaps never wait for the blank where a window has a thread of its own; the interval may be the context's.
+        SDL_GL_SetSwapInterval(0);
+        // The new context was made current on the window; the output's own goes back to the window never shown.
+        Attach();
+        return std::make_unique<DesktopWindowContext>(*window, context);
     }
 
     bool OpenWindow(const WindowDesc& desc) override {

@@ -1,10 +1,13 @@
 #include "host/gfx/gl/swap_chain.h"
 
+#include <epoxy/gl.h>
+
 #include <atomic>
 #include <utility>
 
 #include "host/gfx/gl/backend.h"
 #include "host/zel/allocation_tally.h"
+#include "host/zel/time.h"
 
 namespace gfx::gl {
 namespace {
@@ -33,6 +36,10 @@ void GlSwapChain::Present() {
     m_framePresented = true;
     m_onPresent();
 
+    if (SwapsAside()) {
+        PresentAside();
+        return;
+    }
     bool hasWaited = false;
     const auto window = [&] {
         const zel::GraphicsDriverCalls driver;
@@ -49,6 +56,35 @@ void GlSwapChain::Present() {
     if (hasWaited)
         m_blank.LimitSwapRate();
     else if (m_verticalSync)
+        display::VerticalBlank::Wait();
+}
+
+bool GlSwapChain::SwapsAside() {
+    // On the machine's clock, so that the thread that swaps takes turns with none.
+    if (!m_swapper && !std::exchange(m_triedSwapper, true) && !zel::IsClockStepped())
+        m_swapper = WindowSwapper::Start(m_output, m_screen);
+    return m_swapper != nullptr;
+}
+
+void GlSwapChain::PresentAside() {
+    m_swapper->AwaitWindow();
+    const auto window = [&] {
+        const zel::GraphicsDriverCalls driver;
+        return m_output.BindWindow(m_screen);
+    }();
+    if (!window) {
+        m_backend.stream.Finish();
+        m_swapper->Swap(nullptr);
+    } else {
+        m_backend.framebuffers.CopyToWindow(ReducedFor(m_frame ? m_frame : BackBuffer(), *window), *window);
+        const zel::GraphicsDriverCalls driver;
+        GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        // The window is current on one thread at a time.
+        m_output.Attach();
+        m_swapper->Swap(drawn);
+    }
+    if (m_verticalSync)
         display::VerticalBlank::Wait();
 }
 

@@ -7,6 +7,7 @@
 #include "host/display/output.h"
 #include "host/display/vertical_blank.h"
 #include "host/gfx/device.h"
+#include "host/gfx/gl/window_swapper.h"
 
 namespace gfx::gl {
 
@@ -42,6 +43,9 @@ private:
         bool IsSame(const Source& other) const;
     };
 
+    /// Whether the window is swapped by a thread of its own, which is started at the first ask.
+    bool SwapsAside();
+    void PresentAside();
     void CopyNow();
     Surface ReducedFor(const Surface& picture, display::Size window);
 
@@ -59,6 +63,8 @@ private:
     TexturePtr m_halfSize;
     Source m_versionSource;
     std::uint64_t m_version = 0;
+    std::unique_ptr<WindowSwapper> m_swapper;
+    bool m_triedSwapper = false;
 };
 
 }  // namespace gfx::gl
