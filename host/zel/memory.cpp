@@ -28,6 +28,11 @@ void AdviseHugePages(void* block, std::size_t size) {
         AdviseWholePages(block, size, MADV_HUGEPAGE);
 }
 
+void AdviseSmallPages(void* block, std::size_t size) {
+    if (block && size >= kLeastSize)
+        AdviseWholePages(block, size, MADV_NOHUGEPAGE);
+}
+
 void ForgetPages(void* block, std::size_t size) {
     if (block)
         AdviseWholePages(block, size, MADV_DONTNEED);

@@ -84,7 +84,8 @@ std::size_t FloatWaveSamples(std::uint64_t bytes) {
 /// floats' pages go back to the system as they are converted, so that the two are never held whole together.
 QZSoundLib2017::WavePtr ConvertToPcm16(std::span<float> samples, std::size_t first, std::size_t end) {
     const std::size_t bytes = (samples.size() * sizeof(std::int16_t) + 15) / 16 * 16;
-    auto result = std::make_shared<QZSoundLib2017::WaveDataImpl>(kPcmFormat, bytes);
+    auto result = std::make_shared<QZSoundLib2017::WaveDataImpl>(kPcmFormat, bytes, std::span<const std::byte>{},
+                                                                 QZSoundLib2017::WaveWriting::Runs);
     for (std::size_t at = first; at < end; at += kConvertedAtOnce) {
         const std::size_t count = std::min(kConvertedAtOnce, end - at);
         QZSoundLib2017::ConvertFloatToInt16(result->GetSamples().subspan(at, count), samples.subspan(at, count));

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "host/zel/memory.h"
 #include "sound/wave/riff.h"
 
 namespace QZSoundLib2017 {
@@ -26,14 +27,19 @@ void WaveDataImpl::Deleter::operator()(std::byte* block) const {
     std::free(block);
 }
 
-WaveDataImpl::WaveDataImpl(const WaveFormat& format, std::size_t dataSize, std::span<const std::byte> source)
+WaveDataImpl::WaveDataImpl(const WaveFormat& format, std::size_t dataSize, std::span<const std::byte> source,
+                           WaveWriting writing)
     : m_format(format) {
     const std::size_t headerSize = Riff::kFileHeaderSize + 2 * Riff::kChunkHeaderSize + GetFormatSize();
     const std::size_t lead = (kAlignment - headerSize % kAlignment) % kAlignment;
-    // The system hands out large zeroed blocks lazily, so silence that is never written takes no memory.
-    m_block.reset(static_cast<std::byte*>(std::calloc(lead + headerSize + dataSize, 1)));
+    // The system hands out large zeroed blocks lazily, so silence that is never written takes no memory: for a wave
+    // written in runs, only while it does so a small page at a time, which is asked for before the header is written.
+    const std::size_t blockSize = lead + headerSize + dataSize;
+    m_block.reset(static_cast<std::byte*>(std::calloc(blockSize, 1)));
     if (!m_block)
         throw std::bad_alloc();
+    if (writing == WaveWriting::Runs)
+        zel::AdviseSmallPages(m_block.get(), blockSize);
     m_image = {m_block.get() + lead, headerSize + dataSize};
 
     audio::WriteField(BeginChunk(m_image, Riff::kFileId, m_image.size() - Riff::kChunkHeaderSize), 0, Riff::kWaveId);

@@ -33,11 +33,21 @@ public:
 
 using WavePtr = std::shared_ptr<WaveBuffer>;
 
+/// How much of a new wave's silence is to be written over.
+enum class WaveWriting {
+    /// All of it, or nearly: the block takes whatever pages the heap asks for, huge ones for fewer faults.
+    Whole,
+    /// Runs of it, the rest left silent: the block takes its memory a small page at a time, so that silence never
+    /// written holds none, whatever pages the heap asks for.
+    Runs,
+};
+
 /// A wave in one block of memory, with its samples on a 16-byte boundary.
 class WaveDataImpl final : public WaveBuffer, IUncopyable {
 public:
     /// The samples are those of `source`, followed by silence.
-    WaveDataImpl(const WaveFormat& format, std::size_t dataSize, std::span<const std::byte> source = {});
+    WaveDataImpl(const WaveFormat& format, std::size_t dataSize, std::span<const std::byte> source = {},
+                 WaveWriting writing = WaveWriting::Whole);
 
     const WaveFormat& GetFormat() const override { return m_format; }
     std::span<std::byte> GetData() const override { return m_data; }

@@ -1,7 +1,13 @@
 #include <gmock/gmock.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sound/voice/pcm_feeder.h"
@@ -40,6 +46,44 @@ TEST(Wave, IsAlignedAndIsItsOwnFileImage) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetFormat(), wave->GetFormat());
     EXPECT_THAT(std::vector(copy->GetSamples().begin(), copy->GetSamples().end()), ElementsAre(0, -5, 0));
+}
+
+/// The pages of a block that are held in memory.
+std::size_t ResidentPages(std::span<const std::byte> block) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(block.data()) & ~(page - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(block.data() + block.size());
+    std::vector<unsigned char> held((end - first + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(first), end - first, held.data()) != 0)
+        return 0;
+    return static_cast<std::size_t>(std::ranges::count_if(held, [](unsigned char flags) { return flags & 1; }));
+}
+
+// The driver starts the game with a heap that asks for huge pages, each handed out whole at its first touch: a wave
+// that is to be written only in runs (a render from a point in a track) still holds only the pages of its header and
+// its runs. The heap reads what it asks for as the program starts, so the check runs in a program of its own.
+TEST(Wave, AWaveWrittenInRunsHoldsOnlyThePagesOfItsRunsWhereTheHeapAsksForHugePages) {
+    constexpr std::string_view kHugePages = "glibc.malloc.hugetlb=1";
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (!tunables || std::string_view(tunables).find(kHugePages) == std::string_view::npos) {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const std::string command = "GLIBC_TUNABLES=" + std::string(kHugePages) + " '" + self +
+                                    "' '--gtest_filter=Wave.AWaveWrittenInRunsHoldsOnlyThePagesOfItsRuns*' >/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return;
+    }
+    constexpr std::size_t kBytes = 32 << 20;
+    constexpr std::size_t kRunAt = (9 << 20) + 1000;
+    constexpr std::size_t kRunSamples = 64 << 10;
+    const WaveFormat format = audio::MakePlainFormat(WaveTag::Pcm, 44100, 16, 2);
+    WaveDataImpl wave(format, kBytes, {}, WaveWriting::Runs);
+    const std::span<std::int16_t> run = wave.GetSamples().subspan(kRunAt, kRunSamples);
+    std::ranges::fill(run, std::int16_t{7});
+
+    const std::size_t runPages = kRunSamples * sizeof(std::int16_t) / static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    EXPECT_LE(ResidentPages(wave.GetImage()), runPages + 4);
+    EXPECT_EQ(wave.GetSamples()[kRunAt - 1], 0);
+    EXPECT_EQ(wave.GetSamples()[kRunAt + kRunSamples - 1], 7);
 }
 
 TEST(Wave, RiffWalkTakesOddChunksPaddedOrNot) {
