@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+
 #include "host/gfx/capture.h"
 #include "host/gfx/gl/gl_device.h"
 #include "host/zel/log.h"
@@ -34,6 +36,17 @@ std::unique_ptr<Device> Device::Create() {
         KeepFreedMemory();
     zel_log_info("gfx", "Drawing with %s.", output->Renderer().c_str());
     return std::make_unique<gl::GlDevice>(std::move(output));
+}
+
+Rect AreaOfLevel(const Rect& area, int level) {
+    return {area.left >> level, area.top >> level, std::max(area.right >> level, 1), std::max(area.bottom >> level, 1)};
+}
+
+void Device::RebuildLevels(const TexturePtr& texture, std::span<const Rect> areas) {
+    for (int level = 1; texture && level < texture->LevelCount(); ++level) {
+        for (const Rect& area : areas)
+            StretchRect(texture, area, {texture, level}, AreaOfLevel(area, level), Filter::Linear);
+    }
 }
 
 Image CaptureScreen(display::Screen screen) {

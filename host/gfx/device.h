@@ -122,6 +122,9 @@ public:
     virtual bool ColorFill(const Surface& surface, const std::optional<Rect>& rect, Color color) = 0;
     /// Makes a texture's lower levels anew from level 0.
     virtual void GenerateMips(const TexturePtr& texture) = 0;
+    /// Makes parts of a render target's lower levels anew, each level from level 0 itself as `StretchRect` with a
+    /// linear filter makes it: `areas` are of level 0, each on whole texels of the lowest level.
+    virtual void RebuildLevels(const TexturePtr& texture, std::span<const Rect> areas);
     /// Gives a texture its storage in the device, with what it holds so far, so that the frame which first draws
     /// with it has none to make: for a large texture that lasts, such as a font set's glyphs. Where the device has a
     /// loader, that makes it on its own thread, and any thread may ask; else the device's thread makes it now.
@@ -140,6 +143,9 @@ public:
 protected:
     RenderState m_state;
 };
+
+/// The part of a lower level that an area of level 0 stands for.
+Rect AreaOfLevel(const Rect& area, int level);
 
 /// Saves the state and the targets of a device, and puts them back when it goes. These nest.
 class StateGuard {

@@ -71,6 +71,7 @@ GlDevice::GlDevice(std::shared_ptr<display::Output> output)
     DrawPlainStateOnce();
     GenerateMipsOnce();
     FillPartOnce();
+    RebuildLevelsOnce();
     m_loader = TextureLoader::Start(*m_output, m_backend->uploader.Released());
 }
 
@@ -108,6 +109,27 @@ void GlDevice::FillPartOnce() {
     }
     m_backend->stream.Finish();
     m_targets = {};
+}
+
+void GlDevice::RebuildLevelsOnce() {
+    // A program that reads a constant stays off a software rasteriser's fast path for plain 2D draws, whose filter
+    // rounds down where the driver's own copies round to the nearest: the levels come out as those copies made them.
+    m_levelShader =
+        CreatePixelShader("lower level", "void main() { oColor = texture(s0, vTexCoord) * pc[0]; }", nullptr);
+    constexpr int kSide = 16;
+    constexpr int kLevels = 5;
+    constexpr Rect kArea = {0, 0, kSide, kSide};
+    constexpr std::size_t kRoomForAreas = 64;
+    constexpr std::size_t kCornersOfAnArea = 6;
+    m_levelCorners.reserve(kRoomForAreas * kCornersOfAnArea);
+    if (const TexturePtr target = Texture::CreateRenderTarget(kSide, kSide, Format::A8R8G8B8, kLevels))
+        RebuildLevels(target, std::span(&kArea, 1));
+    m_backend->stream.Finish();
+    // Nothing holds the picture on to the first frame.
+    m_backend->framebuffers.Attach({});
+    m_passTarget = {};
+    m_backend->textures.ReleaseUnowned();
+    m_backend->uploader.DeleteReleased();
 }
 
 GlDevice::~GlDevice() {
@@ -315,6 +337,49 @@ void GlDevice::GenerateMips(const TexturePtr& texture) {
         return;
     if (CheckThread("GenerateMips") && !m_filter.Skips(texture))
         m_backend->uploader.GenerateMips(*texture);
+}
+
+void GlDevice::RebuildLevels(const TexturePtr& texture, std::span<const Rect> areas) {
+    if (!texture || texture->LevelCount() == 1 || areas.empty() || !CheckThread("RebuildLevels"))
+        return;
+    const StateGuard keeper(*this);
+    m_state = {};
+    m_state.textures[0] = texture;
+    m_state.samplers[0] = {.minFilter = Filter::Linear,
+                           .magFilter = Filter::Linear,
+                           .addressU = Address::Clamp,
+                           .addressV = Address::Clamp};
+    m_state.combine = {.color = Combine::Texture, .alpha = Combine::Texture};
+    m_state.pixelShader = m_levelShader;
+    m_state.pixelConstants[0] = {1, 1, 1, 1};
+    SetRenderTarget(1, {});
+    SetDepthStencil(nullptr);
+    // Pixels' corners, as pre-transformed positions name their centres; each level samples level 0 alone.
+    constexpr float kHalfPixel = 0.5f;
+    const Rect whole = texture->Bounds();
+    const auto u = [&](int x) { return static_cast<float>(x) / static_cast<float>(whole.Width()); };
+    const auto v = [&](int y) { return static_cast<float>(y) / static_cast<float>(whole.Height()); };
+    for (int level = 1; level < texture->LevelCount(); ++level) {
+        m_levelCorners.clear();
+        for (const Rect& from : areas) {
+            const Rect to = AreaOfLevel(from, level);
+            const auto corner = [&](bool right, bool bottom) {
+                return ScreenTexturedVertex{static_cast<float>(right ? to.right : to.left) - kHalfPixel,
+                                            static_cast<float>(bottom ? to.bottom : to.top) - kHalfPixel,
+                                            0,
+                                            1,
+                                            kWhite,
+                                            u(right ? from.right : from.left),
+                                            v(bottom ? from.bottom : from.top)};
+            };
+            m_levelCorners.insert(m_levelCorners.end(),
+                                  {corner(false, false), corner(true, false), corner(true, true), corner(false, false),
+                                   corner(true, true), corner(false, true)});
+        }
+        if (!SetRenderTarget(0, {texture, level}))
+            break;
+        Draw(Primitive::TriangleList, std::span<const ScreenTexturedVertex>(m_levelCorners));
+    }
 }
 
 void GlDevice::PrepareTexture(const TexturePtr& texture) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "host/display/output.h"
 #include "host/gfx/device.h"
@@ -48,6 +49,8 @@ public:
                      const std::optional<Rect>& destinationRect, Filter filter) override;
     bool ColorFill(const Surface& surface, const std::optional<Rect>& rect, Color color) override;
     void GenerateMips(const TexturePtr& texture) override;
+    /// One draw a level for all the areas, where a copy of each area would be a pass of its own for a software driver.
+    void RebuildLevels(const TexturePtr& texture, std::span<const Rect> areas) override;
     void PrepareTexture(const TexturePtr& texture) override;
     Image ReadBack(const Surface& surface) override;
     /// The same into a picture that keeps its storage where it has the surface's size; empty where nothing is read.
@@ -71,6 +74,8 @@ private:
     /// The same for a fill of part of a target, which a software driver makes by drawing in each of the targets'
     /// formats: a noise effect's first band would otherwise wait for that code in the middle of a play.
     void FillPartOnce();
+    /// The same for the draws that rebuild parts of lower levels.
+    void RebuildLevelsOnce();
     bool IsOwnThread() const { return std::this_thread::get_id() == m_thread; }
     /// The same, with a warning for the first call that comes from elsewhere.
     bool CheckThread(const char* operation);
@@ -111,6 +116,9 @@ private:
     /// What the current pass draws into, and how many draws it holds.
     Surface m_passTarget;
     int m_drawsInPass = 0;
+    /// The corners of the areas of a level that is rebuilt, kept from one rebuild to the next.
+    std::vector<ScreenTexturedVertex> m_levelCorners;
+    PixelShaderPtr m_levelShader;
 };
 
 }  // namespace gfx::gl

@@ -15,6 +15,8 @@ using namespace QZ2D;
 namespace {
 
 constexpr gfx::Format kPreparedFormat = gfx::Format::A8R8G8B8;
+/// As many parts as a frame of the field gives its lower levels, with room to spare.
+constexpr std::size_t kRoomForAreas = 64;
 
 /// Textures with storage, for the targets that are made next.
 struct PreparedTextures {
@@ -75,6 +77,7 @@ void CPriorityRangeRenderTarget::DropPreparedTextures() {
 }
 
 CPriorityRangeRenderTarget::CPriorityRangeRenderTarget() {
+    m_areasToRebuild.reserve(kRoomForAreas);
     m_beginHook = AddDrawCallback(DrawList::PreLevel, kMainScreenGroup, [this](int level) {
         if (m_enabled && level == m_high - 1 && level >= m_low)
             BeginCapture();
@@ -150,10 +153,8 @@ bool CPriorityRangeRenderTarget::BeginCapture() {
 bool CPriorityRangeRenderTarget::EndCapture() {
     if (!m_saved)
         return false;
-    if (m_texture->LevelCount() > 1) {
-        for (const gfx::Rect& area : AreasToMip())
-            RebuildMipsOf(AlignToMips(area));
-    }
+    if (m_texture->LevelCount() > 1)
+        RebuildMips();
     RestoreTargets();
     return true;
 }
@@ -193,12 +194,11 @@ void CPriorityRangeRenderTarget::ClearBetweenDraws(const gfx::Rect& area) const 
     device.State().scissor = scissor;
 }
 
-void CPriorityRangeRenderTarget::RebuildMipsOf(const gfx::Rect& from) const {
-    for (int level = 1; level < m_texture->LevelCount(); ++level) {
-        const gfx::Rect to{from.left >> level, from.top >> level, std::max(from.right >> level, 1),
-                           std::max(from.bottom >> level, 1)};
-        qz2d::GetRenderContext().GetDevice().StretchRect(m_texture, from, {m_texture, level}, to, gfx::Filter::Linear);
-    }
+void CPriorityRangeRenderTarget::RebuildMips() {
+    m_areasToRebuild.clear();
+    for (const gfx::Rect& area : AreasToMip())
+        m_areasToRebuild.push_back(AlignToMips(area));
+    qz2d::GetRenderContext().GetDevice().RebuildLevels(m_texture, m_areasToRebuild);
 }
 
 void CPriorityRangeRenderTarget::RestoreTargets() {

@@ -82,8 +82,8 @@ private:
     virtual std::span<const gfx::Rect> AreasToClear() const { return UsedAreas(); }
     /// The parts whose lower levels are read, which are made anew once a capture has drawn.
     virtual std::span<const gfx::Rect> AreasToMip() const { return UsedAreas(); }
-    /// Makes the lower levels anew from that part of level 0.
-    void RebuildMipsOf(const gfx::Rect& area) const;
+    /// Makes the lower levels of those parts anew from level 0.
+    void RebuildMips();
     void RestoreTargets();
 
     std::atomic<bool> m_enabled = false;
@@ -98,7 +98,8 @@ private:
     gfx::Color m_clearColor = gfx::kTransparent;
     float m_clearDepth = 1;
     std::uint8_t m_clearStencil = 0;
-    std::optional<SavedTargets> m_saved;  ///< While it captures.
+    std::optional<SavedTargets> m_saved;      ///< While it captures.
+    std::vector<gfx::Rect> m_areasToRebuild;  ///< Room for the parts whose lower levels are made, kept between frames.
     QZ2D::DrawHook m_beginHook;
     QZ2D::DrawHook m_endHook;
 };

@@ -1,5 +1,6 @@
 #include "tests/support/drawing.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "host/gfx/storage.h"
@@ -376,6 +377,44 @@ TEST_F(Drawing, APassCountsItsDrawsUntilItEndsOrTheTargetChanges) {
     EXPECT_EQ(m_device->DrawsInPass(), 1);
     EXPECT_EQ(m_device->ReadBack(other), Image(kSize, kSize, kRed));
     EXPECT_EQ(Picture(), Image(kSize, kSize, kRed));
+}
+
+// Parts of the lower levels made in one draw a level come out as a copy of each part would make them, to the
+// rounding of the driver's filters, and leave the rest of each level and the device's state and targets alone.
+TEST_F(Drawing, LowerLevelsRebuiltInPartsAreCopiesOfLevelZerosPartsAndNothingElse) {
+    constexpr int kSide = 64;
+    constexpr int kLevels = 5;
+    constexpr Rect kAreas[] = {{0, 0, 16, 16}, {32, 16, 48, 48}};
+    const TexturePtr pattern = Texture::FromImage(test::PatternImage(kSide, kSide));
+    const auto made = [&] {
+        const TexturePtr texture = Texture::CreateRenderTarget(kSide, kSide, Format::A8R8G8B8, kLevels);
+        m_device->StretchRect(pattern, std::nullopt, texture, std::nullopt, Filter::Point);
+        for (int level = 1; level < kLevels; ++level)
+            m_device->ColorFill({texture, level}, std::nullopt, kRed);
+        return texture;
+    };
+    const TexturePtr drawn = made();
+    const TexturePtr copied = made();
+    State().scissor = {true, {0, 0, 2, 2}};
+    const RenderState before = State();
+    m_device->RebuildLevels(drawn, kAreas);
+    m_device->Device::RebuildLevels(copied, kAreas);
+    EXPECT_EQ(m_device->GetRenderTarget(0), Surface(m_target));
+    EXPECT_TRUE(State().scissor == before.scissor && State().textures == before.textures);
+
+    for (int level = 1; level < kLevels; ++level) {
+        const Image fromDraws = m_device->ReadBack({drawn, level});
+        const Image fromCopies = m_device->ReadBack({copied, level});
+        for (int y = 0; y < fromDraws.height; ++y) {
+            for (int x = 0; x < fromDraws.width; ++x) {
+                const bool inside = std::ranges::any_of(kAreas, [&](const Rect& area) {
+                    return AreaOfLevel(area, level).Contains(Rect{x, y, x + 1, y + 1});
+                });
+                EXPECT_EQ(inside, fromCopies.At(x, y) != kRed) << level << ": " << x << "," << y;
+                EXPECT_EQ(fromDraws.At(x, y), fromCopies.At(x, y)) << level << ": " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(Drawing, GuardsNestAndRestoreTargetsAndState) {
