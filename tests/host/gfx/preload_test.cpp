@@ -157,6 +157,7 @@ TEST_F(Preloads, TheLoaderIsBusyFromATexturesOfferUntilItHasMadeIt) {
     {
         const std::scoped_lock held(first->GetStorage().mutex);
         ASSERT_TRUE(OfferForPreload(first));
+        EXPECT_TRUE(IsPreloading()) << "busy again with each texture offered";
         ASSERT_TRUE(OfferForPreload(Texture::FromImage(test::PatternImage(kSize, kSize))));
     }
     ASSERT_TRUE(AwaitLoader(first));
