@@ -15,6 +15,7 @@
 #include "qz2d/render/covering_quad.h"
 #include "qz2d/render/ink_record.h"
 #include "qz2d/render/kept_cells.h"
+#include "qz2d/render/layer_state_once.h"
 #include "qz2d/render/pixel_shader_set.h"
 #include "qz2d/render/player_callbacks.h"
 #include "qz2d/render/render_stats.h"
@@ -181,9 +182,12 @@ bool CDirectX::Start(gfx::Device& device) {
                           : !m_pixelShaders->HasDefault() ? "default pixel shader"
                           : !m_whiteTexture               ? "white texture"
                                                           : nullptr;
-    if (lacking)
+    if (lacking) {
         LogWarning(VEMUTILS::kLogCategory, "The 2D engine cannot start without its %s.", lacking);
-    return !lacking;
+        return false;
+    }
+    DrawLayerStateOnce(*this);
+    return true;
 }
 
 void CDirectX::Stop() {

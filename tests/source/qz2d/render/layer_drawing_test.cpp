@@ -8,6 +8,7 @@
 #include "qz2d/capture/priority_range_target.h"
 #include "qz2d/layers/primitives.h"
 #include "qz2d/render/draw_callbacks.h"
+#include "qz2d/render/layer_state_once.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/render_stats.h"
 #include "qz2d/render/render_target_texture.h"
@@ -555,6 +556,27 @@ TEST_F(LayerDrawing, TexturesAreConvertedAndBadRequestsRefused) {
     Show({test::Named("slot")})->SetTextureOfClips("slot", {id, 3, 1, 0, 1, 0, 1});
     EXPECT_EQ(Row(), "rbg.............");
     CTexture::delete_texture(id);
+}
+
+TEST_F(LayerDrawing, ALayersStateDrawnOnceLeavesTheTargetTheStateAndTheNextFrameAsTheyWere) {
+    const LayerPtr layer = ShowColor(0x99CC6633);
+    const gfx::Image drawn = Render(0xFF6496C8);
+    CDirectX& context = qz2d::GetRenderContext();
+    gfx::Device& device = context.GetDevice();
+    context.ComposeAlpha(true);
+    context.SetRenderState(kBlendAdd);
+    const gfx::RenderState state = device.State();
+    const gfx::Surface target = device.GetRenderTarget(0);
+    DrawLayerStateOnce(context);
+    EXPECT_EQ(device.GetRenderTarget(0), target);
+    EXPECT_EQ(device.State().blend, state.blend);
+    EXPECT_EQ(device.State().textures, state.textures);
+    EXPECT_EQ(device.State().pixelShader, state.pixelShader);
+    EXPECT_EQ(device.State().viewport, state.viewport);
+    EXPECT_TRUE(context.ComposesAlpha());
+    context.ComposeAlpha(false);
+    context.SetRenderState(kBlendNormal);
+    EXPECT_EQ(Render(0xFF6496C8), drawn);
 }
 
 TEST(TextureIdTable, HandsOutIdsInTurn) {
