@@ -139,7 +139,8 @@ TEST_F(Preloads, TheLoaderMakesTheLowerLevelsOfATextureThatFollowsItsTopAsTheDev
 
 TEST_F(Preloads, TheLoaderIsBusyFromATexturesOfferUntilItHasMadeIt) {
     EXPECT_FALSE(IsPreloading());
-    const TexturePtr texture = Texture::FromImage(test::PatternImage(kSize, kSize));
+    // Unwritten, so that no offer of its own as it is written can reach the loader first.
+    const TexturePtr texture = Texture::Create({kSize, kSize});
     {
         // The loader makes the texture under its storage's mutex: held here, it has not begun.
         const std::scoped_lock held(texture->GetStorage().mutex);
@@ -153,7 +154,7 @@ TEST_F(Preloads, TheLoaderIsBusyFromATexturesOfferUntilItHasMadeIt) {
     EXPECT_FALSE(IsPreloading());
 
     // One that went before the loader came to it keeps the loader busy only until it passes it by.
-    const TexturePtr first = Texture::FromImage(test::PatternImage(kSize, kSize));
+    const TexturePtr first = Texture::Create({kSize, kSize});
     {
         const std::scoped_lock held(first->GetStorage().mutex);
         ASSERT_TRUE(OfferForPreload(first));
