@@ -8,6 +8,7 @@
 
 #include "host/gfx/gl/object.h"
 #include "host/gfx/opaque_cells.h"
+#include "host/gfx/texel_patches.h"
 #include "host/gfx/texture.h"
 
 namespace gfx {
@@ -47,16 +48,9 @@ void SetPreloadQueue(PreloadQueue* queue);
 /// The texels that wait for the device, and the device's copy.
 class Texture::Storage {
 public:
-    /// Packed rows for one rectangle.
-    struct Patch {
-        int level;
-        Rect rect;
-        std::vector<std::uint8_t> bytes;
-    };
-
     // Any thread, under the mutex.
     std::mutex mutex;
-    std::vector<Patch> patches;
+    TexelPatches patches;
     std::vector<std::uint8_t> shadow;  ///< Level 0 of a dynamic texture.
     Rect shadowChanged;
     /// Of level 0, for a texture of one level with alpha that the device never draws into.

@@ -200,12 +200,9 @@ void Texture::AddPatch(int level, const Rect& rect, std::vector<std::uint8_t>&& 
     const int pitch = BlocksOf(m_desc.format).RowBytes(rect);
     {
         const std::scoped_lock lock(m_storage->mutex);
-        // A texture that is rewritten but never drawn must not pile its past up.
-        std::erase_if(m_storage->patches,
-                      [&](const Storage::Patch& old) { return old.level == level && rect.Contains(old.rect); });
-        m_storage->patches.push_back({level, rect, std::move(rows)});
+        const TexelPatches::Patch& patch = m_storage->patches.Add(level, rect, std::move(rows));
         if (level == 0)
-            NoteOpaqueTexels(rect, std::as_bytes(std::span(m_storage->patches.back().bytes)), pitch);
+            NoteOpaqueTexels(rect, std::as_bytes(std::span(patch.bytes)), pitch);
         m_storage->changed = true;
         ++m_storage->writes;
     }

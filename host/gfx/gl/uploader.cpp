@@ -136,14 +136,11 @@ void DefineLevels(Texture& texture, TexelWriter& writer, Bytes zeros) {
     writer.Describe(texture.LevelCount());
     for (int level = 0; level < texture.LevelCount(); ++level) {
         const Rect bounds = texture.Bounds(level);
-        const auto whole = std::ranges::find_if(
-            storage.patches, [&](const auto& patch) { return patch.level == level && patch.rect == bounds; });
         if (level == 0 && !storage.shadow.empty()) {
             writer.Define(level, bounds, storage.shadow);
             storage.shadowChanged = {};
-        } else if (whole != storage.patches.end()) {
-            writer.Define(level, bounds, whole->bytes);
-            storage.patches.erase(whole);
+        } else if (const auto whole = storage.patches.TakeExactly(level, bounds)) {
+            writer.Define(level, bounds, *whole);
         } else {
             writer.Define(level, bounds, zeros.first(BlocksOf(texture.Desc().format).Bytes(bounds)));
         }
@@ -185,7 +182,7 @@ void SendWrittenTexels(Texture& texture, bool isNew, ZeroBlock& zeros) {
         storage.object.SetBytes(LevelBytes(texture));
     }
     SendShadowRows(texture, writer);
-    for (const auto& patch : std::exchange(storage.patches, {}))
+    for (const auto& patch : storage.patches.TakeAll())
         writer.Replace(patch.level, patch.rect, patch.bytes);
 
     {
