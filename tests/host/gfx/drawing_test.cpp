@@ -383,35 +383,49 @@ TEST_F(Drawing, APassCountsItsDrawsUntilItEndsOrTheTargetChanges) {
 // rounding of the driver's filters, and leave the rest of each level and the device's state and targets alone.
 TEST_F(Drawing, LowerLevelsRebuiltInPartsAreCopiesOfLevelZerosPartsAndNothingElse) {
     constexpr int kSide = 64;
-    constexpr int kLevels = 5;
     constexpr Rect kAreas[] = {{0, 0, 16, 16}, {32, 16, 48, 48}};
-    const TexturePtr pattern = Texture::FromImage(test::PatternImage(kSide, kSide));
-    const auto made = [&] {
-        const TexturePtr texture = Texture::CreateRenderTarget(kSide, kSide, Format::A8R8G8B8, kLevels);
-        m_device->StretchRect(pattern, std::nullopt, texture, std::nullopt, Filter::Point);
-        for (int level = 1; level < kLevels; ++level)
-            m_device->ColorFill({texture, level}, std::nullopt, kRed);
-        return texture;
-    };
-    const TexturePtr drawn = made();
-    const TexturePtr copied = made();
-    State().scissor = {true, {0, 0, 2, 2}};
-    const RenderState before = State();
-    m_device->RebuildLevels(drawn, kAreas);
-    m_device->Device::RebuildLevels(copied, kAreas);
-    EXPECT_EQ(m_device->GetRenderTarget(0), Surface(m_target));
-    EXPECT_TRUE(State().scissor == before.scissor && State().textures == before.textures);
+    // Alpha that varies, as in the field's captures, and a second target bound, which the levels' draws leave alone.
+    Image image = test::PatternImage(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x)
+            image.At(x, y) = (image.At(x, y) & 0x00FFFFFF) | static_cast<Color>((x * 29 + y * 13) & 0xFF) << 24;
+    }
+    const TexturePtr pattern = Texture::FromImage(image);
+    const TexturePtr second = Texture::CreateRenderTarget(kSide, kSide);
+    m_device->ColorFill(second, std::nullopt, kBlue);
+    for (const int levels : {2, 5}) {
+        const auto made = [&] {
+            const TexturePtr texture = Texture::CreateRenderTarget(kSide, kSide, Format::A8R8G8B8, levels);
+            m_device->StretchRect(pattern, std::nullopt, texture, std::nullopt, Filter::Point);
+            for (int level = 1; level < levels; ++level)
+                m_device->ColorFill({texture, level}, std::nullopt, kRed);
+            return texture;
+        };
+        const TexturePtr drawn = made();
+        const TexturePtr copied = made();
+        State().scissor = {true, {0, 0, 2, 2}};
+        ASSERT_TRUE(m_device->SetRenderTarget(1, second));
+        const RenderState before = State();
+        m_device->RebuildLevels(drawn, kAreas);
+        EXPECT_EQ(m_device->GetRenderTarget(0), Surface(m_target));
+        EXPECT_EQ(m_device->GetRenderTarget(1), Surface(second));
+        EXPECT_TRUE(State().scissor == before.scissor && State().textures == before.textures);
+        m_device->SetRenderTarget(1, {});
+        EXPECT_EQ(m_device->ReadBack(second), Image(kSide, kSide, kBlue));
+        m_device->Device::RebuildLevels(copied, kAreas);
 
-    for (int level = 1; level < kLevels; ++level) {
-        const Image fromDraws = m_device->ReadBack({drawn, level});
-        const Image fromCopies = m_device->ReadBack({copied, level});
-        for (int y = 0; y < fromDraws.height; ++y) {
-            for (int x = 0; x < fromDraws.width; ++x) {
-                const bool inside = std::ranges::any_of(kAreas, [&](const Rect& area) {
-                    return AreaOfLevel(area, level).Contains(Rect{x, y, x + 1, y + 1});
-                });
-                EXPECT_EQ(inside, fromCopies.At(x, y) != kRed) << level << ": " << x << "," << y;
-                EXPECT_EQ(fromDraws.At(x, y), fromCopies.At(x, y)) << level << ": " << x << "," << y;
+        for (int level = 1; level < levels; ++level) {
+            const Image fromDraws = m_device->ReadBack({drawn, level});
+            const Image fromCopies = m_device->ReadBack({copied, level});
+            for (int y = 0; y < fromDraws.height; ++y) {
+                for (int x = 0; x < fromDraws.width; ++x) {
+                    const bool inside = std::ranges::any_of(kAreas, [&](const Rect& area) {
+                        return AreaOfLevel(area, level).Contains(Rect{x, y, x + 1, y + 1});
+                    });
+                    EXPECT_EQ(inside, fromCopies.At(x, y) != kRed) << levels << " " << level << ": " << x << "," << y;
+                    EXPECT_EQ(fromDraws.At(x, y), fromCopies.At(x, y))
+                        << levels << " " << level << ": " << x << "," << y;
+                }
             }
         }
     }

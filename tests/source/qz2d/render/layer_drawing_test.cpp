@@ -567,8 +567,10 @@ TEST_F(LayerDrawing, ALayersStateDrawnOnceLeavesTheTargetTheStateAndTheNextFrame
     context.SetRenderState(kBlendAdd);
     const gfx::RenderState state = device.State();
     const gfx::Surface target = device.GetRenderTarget(0);
+    const gfx::Image shown = device.ReadBack(target);
     DrawLayerStateOnce(context);
     EXPECT_EQ(device.GetRenderTarget(0), target);
+    EXPECT_EQ(device.ReadBack(target), shown) << "drawn into the target it found";
     EXPECT_EQ(device.State().blend, state.blend);
     EXPECT_EQ(device.State().textures, state.textures);
     EXPECT_EQ(device.State().pixelShader, state.pixelShader);
