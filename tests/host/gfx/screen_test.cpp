@@ -11,6 +11,7 @@
 #include "host/gfx/texture.h"
 #include "host/zel/time.h"
 #include "tests/support/drawing.h"
+#include "tests/support/sandbox.h"
 
 namespace gfx {
 namespace {
@@ -328,6 +329,7 @@ TEST(DesktopScreens, BothPresentOnTheOffscreenDriver) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(display::Open(display::Backend::Desktop), "");
     KeepDriverLoaded();
+    const test::LogCapture log;
     {
         const auto device = Device::Create();
         ASSERT_TRUE(device);
@@ -343,6 +345,8 @@ TEST(DesktopScreens, BothPresentOnTheOffscreenDriver) {
         }
         EXPECT_FALSE(display::HasVerticalSync(120));
     }
+    // On the machine's clock each window is swapped by a thread of its own, on a context of the window's.
+    EXPECT_FALSE(log.Contains("cannot be made current"));
     display::Close();
 }
 

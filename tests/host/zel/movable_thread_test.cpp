@@ -86,9 +86,9 @@ TEST(MovableThread, RunsOnTheProcessorOfTheThreadThatMovedItUntilItNotesItselfAg
     Noter noter(movable);
     ASSERT_EQ(Listed(ProcessorsOf(noter.Id())), Listed(allowed));
 
-    // Moved twice before it notes itself, it still goes back to where it could run at first.
-    for (int move = 0; move < 2; ++move) {
-        const int here = sched_getcpu();
+    // Moved twice before it notes itself, onto the first processor and the last, it still goes back to where it
+    // could run at first.
+    for (const int here : {Listed(allowed).front(), Listed(allowed).back()}) {
         ASSERT_TRUE(Bind(0, Only(here)));
         ASSERT_TRUE(movable.MoveHere());
         EXPECT_EQ(Listed(ProcessorsOf(noter.Id())), std::vector{here});
