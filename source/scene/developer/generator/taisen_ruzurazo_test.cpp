@@ -74,7 +74,10 @@ void Shuffle(List& list) {
 
 GenerateParam TaisenRuzurazoTest::BuildGenerateParam() {
     // The table that the boot read ahead, which the conductor's context takes as well.
-    const ZudorizidiRuzurazo::WaveInfoTable& table = ZudorizidiRuzurazo::GetWaveInfoStore().Get(kWaveInfoVersion).table;
+    return BuildGenerateParam(ZudorizidiRuzurazo::GetWaveInfoStore().Get(kWaveInfoVersion).table);
+}
+
+GenerateParam TaisenRuzurazoTest::BuildGenerateParam(const ZudorizidiRuzurazo::WaveInfoTable& table) {
     GenerateParam param;
     for (const auto& [musicId, info] : table)
         if (musicId < kLastPlainMusicId)

@@ -7,6 +7,7 @@
 
 #include "gamedata/mix/generate_param.h"
 #include "generator/battle/battle_conductor.h"
+#include "generator/waveinfo/wave_info.h"
 #include "platform/state_machine.h"
 #include "scene/developer/test_page.h"
 
@@ -25,6 +26,8 @@ public:
 
     /// The wave-info musics below 90000 at grade 2, shuffled and cut to 16, from the table that every reader shares.
     static GenerateParam BuildGenerateParam();
+    /// The same from the given table.
+    static GenerateParam BuildGenerateParam(const ZudorizidiRuzurazo::WaveInfoTable& table);
     /// An intro card, up to 16 normal cards and up to 4 ending cards, each kind shuffled on its own.
     static std::vector<BattleCard> BuildCardDeck(const ZudorizidiRuzurazo::Battle::Conductor& conductor);
     static std::string MenuLine(const std::string& text) { return text + "[/c]"; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "generator/waveinfo/wave_info_store.h"
 #include "scene/developer/generator/taisen_ruzurazo_test.h"
@@ -12,10 +14,10 @@ using DustmereTest::TaisenRuzurazoTest;
 
 constexpr std::uint32_t kBattleVersion = 20;
 
-std::string MusicsFile(const std::string& ids) {
+std::string MusicsFile(const std::vector<int>& ids) {
     std::string musics;
-    for (const char id : ids)
-        musics += std::string("<music><name>song</name><meta><music_id>") + id +
+    for (const int id : ids)
+        musics += "<music><name>song</name><meta><music_id>" + std::to_string(id) +
                   "</music_id><bpm>120</bpm><path>p</path></meta></music>";
     const std::string phrase =
         "<phrase><meta><name>a</name><wave>0</wave><start>1</start><length>1</length></meta></phrase>";
@@ -26,9 +28,9 @@ std::string MusicsFile(const std::string& ids) {
 // changed after it was parsed is not parsed again in the frame that opens the page.
 TEST(TaisenRuzurazoTest, TakesItsMusicsFromTheSharedWaveInfoTable) {
     const test::Sandbox sandbox;
-    sandbox.Put(ZudorizidiRuzurazo::GetWaveInfoPath(kBattleVersion), MusicsFile("37"));
+    sandbox.Put(ZudorizidiRuzurazo::GetWaveInfoPath(kBattleVersion), MusicsFile({3, 7}));
     ASSERT_EQ(ZudorizidiRuzurazo::GetWaveInfoStore().Get(kBattleVersion).table.size(), 2u);
-    sandbox.Put(ZudorizidiRuzurazo::GetWaveInfoPath(kBattleVersion), MusicsFile("5"));
+    sandbox.Put(ZudorizidiRuzurazo::GetWaveInfoPath(kBattleVersion), MusicsFile({5}));
 
     const GenerateParam param = TaisenRuzurazoTest::BuildGenerateParam();
     ASSERT_EQ(param.musics.size(), 2u);
@@ -37,6 +39,28 @@ TEST(TaisenRuzurazoTest, TakesItsMusicsFromTheSharedWaveInfoTable) {
         EXPECT_EQ(music.grade, 2);
     }
     EXPECT_EQ(param.dbVer, kBattleVersion);
+}
+
+// Of the musics below 90000, sixteen at most, each once; the battle-only ones from 90000 up never.
+TEST(TaisenRuzurazoTest, TakesAtMostSixteenMusicsBelowTheBattleOnes) {
+    const struct {
+        std::vector<int> ids;
+        std::size_t taken;
+    } cases[] = {{{89999, 90000, 90001, 4}, 2},
+                 {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 90000}, 16}};
+    for (const auto& c : cases) {
+        ZudorizidiRuzurazo::WaveInfoTable table;
+        for (const int id : c.ids)
+            table[id] = {};
+        const GenerateParam param = TaisenRuzurazoTest::BuildGenerateParam(table);
+        EXPECT_EQ(param.musics.size(), c.taken);
+        std::set<std::int32_t> taken;
+        for (const GenerateParam::Music& music : param.musics) {
+            EXPECT_LT(music.musicId, 90000);
+            taken.insert(music.musicId);
+        }
+        EXPECT_EQ(taken.size(), param.musics.size());
+    }
 }
 
 }  // namespace
