@@ -28,7 +28,7 @@ constexpr TestEntry kTestList[] = {
     {MakePage<SoundVolumeTest>, "SoundVolumeTest"},
     {MakePage<AutomaRuzurazoTest>, "Zudorizidi Ruzurazo v3.0"},
     {MakePage<ParticleEmitterTest>, "Perticle Emitter Test"},
-    {MakePage<PriorityRangeMaskTest>, "Priority Range Mask Test"},
+    {MakePage<PriorityRangeMaskTest>, "Priority Range Mask Test", PriorityRangeMaskTest::PrepareMask},
     {MakePage<VemRenderBufferTest>, "VemRenderBuffer Test"},
     {MakePage<FontExTest>, "FontEx"},
     {MakePage<Test1>, "Test1"},

@@ -274,6 +274,13 @@ void VemRenderBufferTest::Draw() {
 
 PriorityRangeMaskTest::PriorityRangeMaskTest() : m_emitter(kParticleCapacity) {}
 
+void PriorityRangeMaskTest::PrepareMask() {
+    // The mask's storage and its text's outlined glyphs, which its first frame would otherwise make.
+    CPriorityRangeRenderTarget::OfferTexture(kMainScreenWidth, kMainScreenHeight,
+                                             CPriorityRangeRenderTarget::kDefaultMipLevels);
+    FontEx::GetStaticFontSet().PrepareGlyphs(kDragAnyText);
+}
+
 void PriorityRangeMaskTest::Init() {
     m_mask.CreateMask(kMainScreenWidth, kMainScreenHeight, kMaskLow, kMaskHigh);
     const QZ2D::CFileData* package = GraphicUtility::LoadIfs(kSigmaPackage);

@@ -79,6 +79,8 @@ class PriorityRangeMaskTest final : public ITest {
 public:
     PriorityRangeMaskTest();
 
+    /// Work of its `Init` and first frame done ahead, from any thread.
+    static void PrepareMask();
     void Init() override;
     bool Update() override;
     void Draw() override;
