@@ -24,6 +24,7 @@
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/render/texture_registry.h"
 #include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 #include "ui/attract_rules.h"
@@ -98,7 +99,9 @@ void AlternativeGameScene::BuildWorld(const framework::SceneValue& param) {
         return;
     }
     const auto stage = param.As<GameMusicData>();
-    // For the players' skill panels, whose names the frame that makes the HUD draws.
+    // For the players' skill panels, whose names the frame that makes the HUD draws: the font that they draw with is
+    // held from here, so that they find it made, and the load makes the room of its first layouts.
+    m_panelFont = ui::HoldSkillPanelFont();
     ui::PrepareSkillPanelDraws();
     if (m_mode == GameSceneMode::Megamix) {
         framework::RequestSubMonitorPage(framework::SubMonitorPage::MegamixStage);
@@ -125,6 +128,8 @@ void AlternativeGameScene::LoadMain() {
     m_world->ThreadLoad();
     if (m_subSettingPage)
         m_subSettingPage->PrepareGlyphs();
+    if (m_panelFont)
+        m_panelFont->PrepareLayouts();
     if (m_resources) {
         ShutterLog::Printf("<AGS LoadGraphicResources NeedWaitJoin>");
     } else {
@@ -234,6 +239,7 @@ void AlternativeGameScene::OnDetach() {
 void AlternativeGameScene::OnSceneDetach(bool) {
     m_running = false;
     m_world.reset();
+    m_panelFont = nullptr;
     ResetLedBaseColors();
     gamedata::GameData<CRealGeneratorGameData>().SetPauseCountdown(0);
 }

@@ -7,6 +7,8 @@
 #include "platform/state_machine.h"
 #include "qz2d/layers/held_layers.h"
 
+class FontSet;
+
 namespace Game {
 
 class GraphicsJob;
@@ -53,6 +55,8 @@ private:
     std::shared_ptr<GraphicsJob> m_resources;
     DemoExit m_demoExit = DemoExit::None;
     QZ2D::CHeldLayers m_held;
+    /// The skill panels' font, held while the play lasts; the load makes the room of its first layouts.
+    std::shared_ptr<FontSet> m_panelFont;
     /// The sub screen's page that the play shows, whose glyphs the load rasterises; null without the sub monitor.
     framework::ISubMonitorSettingPage* m_subSettingPage = nullptr;
     bool m_running = false;
