@@ -120,6 +120,10 @@ CoinConsume::CoinConsume() {
 
 CoinConsume::~CoinConsume() = default;
 
+void CoinConsume::PrepareGlyphs() {
+    CPaymentSelectComponent::PrepareGlyphs();
+}
+
 void CoinConsume::Init(QZ2D::Priority priority) {
     Release();
     m_paymentSelect = std::make_unique<CPaymentSelectComponent>();

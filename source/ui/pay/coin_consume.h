@@ -59,6 +59,8 @@ public:
     CoinConsume(const CoinConsume&) = delete;
     CoinConsume& operator=(const CoinConsume&) = delete;
 
+    /// From any thread: rasterises the glyphs that Init lays out, so that Init only gives them their chips.
+    static void PrepareGlyphs();
     void Init(QZ2D::Priority priority);
     /// Safe to call twice.
     void Release();

@@ -1,6 +1,8 @@
 #include "ui/pay/payment_select.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "assets/sound/sound_control.h"
 #include "gamedata/events/arena_info_game_data.h"
@@ -81,9 +83,11 @@ FixedFormatString<32> CursorClipName(int card) {
     return FixedFormatString<32>("cursor_%02d_usr", card + 1);
 }
 
+constexpr std::string_view kPriceDigits = "0123456789";
+
 void PreloadPriceDigits() {
     FontSet& font = FontEx::GetStaticFontSet();
-    for (char digit = '0'; digit <= '9'; ++digit)
+    for (const char digit : kPriceDigits)
         font.LayoutText(std::string(kPriceStyle) + digit);
     font.LogUsage("CoinConsumeComponents::CPaymentSelectComponent::PreloadCharacters");
 }
@@ -93,6 +97,10 @@ bool IsArenaOpen() {
 }
 
 }  // namespace
+
+void CPaymentSelectComponent::PrepareGlyphs() {
+    FontEx::GetStaticFontSet().PrepareGlyphs(std::string(kPriceStyle).append(kPriceDigits));
+}
 
 bool CPaymentSelectComponent::Initialize(QZ2D::Priority priority) {
     m_priority = priority;

@@ -20,6 +20,8 @@ public:
 
     CPaymentSelectComponent() { m_runner.Start(this, &CPaymentSelectComponent::StateFuncClosed); }
 
+    /// From any thread: rasterises the price digits that Initialize lays out.
+    static void PrepareGlyphs();
     bool Initialize(QZ2D::Priority priority) override;
     void Release() override;
     void Update() override;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/gfx/device.h"
+#include "host/gfx/texture.h"
 #include "platform/graphics/render_targets.h"
 #include "platform/math/numbers.h"
 #include "qz2d/render/render_context.h"
@@ -68,7 +69,11 @@ EffectVisualizerTextureRenderer::EffectVisualizerTextureRenderer(int size, bool 
     : m_size(size),
       m_texture(MakeRenderTargetVemTextureEx(2 * size, 2 * size)),
       m_centerColor(playerStyle ? kPlayerCenter : kEffectCenter),
-      m_curves(MakeCurves(playerStyle)) {}
+      m_curves(MakeCurves(playerStyle)) {
+    // The device's loader gives the texture its storage on a thread of its own before the first frame draws it.
+    if (!m_texture->IsPlaceholder())
+        gfx::OfferForPreload(m_texture->GetTexture());
+}
 
 void EffectVisualizerTextureRenderer::Update() {
     Render();

@@ -1,6 +1,7 @@
 // The common widgets in the running game, with their real layouts. WIDGET_SHOTS names a folder for screenshots.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "host/gfx/capture.h"
 #include "host/gfx/device.h"
 #include "host/gfx/image.h"
+#include "host/gfx/storage.h"
 #include "host/zel/missing.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/render/draw_callbacks.h"
@@ -37,6 +39,7 @@
 #include "scene/result/total/skill_name_dialog.h"
 #include "sound/ctrl_sound.h"
 #include "tests/support/game_run.h"
+#include "tests/support/holding_preload_queue.h"
 #include "tests/support/layer_stage.h"
 #include "ui/background/menu_background.h"
 #include "ui/component/clip_frame_counter.h"
@@ -544,6 +547,31 @@ TEST_F(MenuWidgets, TheHexagonGlidesAndGrowsMoreSlowlyBeyondFull) {
         const gfx::Color tip = image.At(400, 71);
         for (const auto& [shift, value] : {std::pair(24, 230), {16, 255}, {8, 0}, {0, 25}})
             EXPECT_NEAR(tip >> shift & 0xFF, value, 2);
+    });
+}
+
+// The hexagon's texture is offered to the device's loader as it is made, so that the frame that first draws it finds
+// its storage made; one that the loader has not come to yet is drawn as any other.
+TEST_F(MenuWidgets, TheHexagonsTextureIsOfferedToTheLoaderAsItIsMadeAndDrawsAsItWould) {
+    Run([&] {
+        const auto draw = [](bool loader) {
+            test::HoldingPreloadQueue queue;
+            if (loader)
+                gfx::SetPreloadQueue(&queue);
+            EffectVisualizerTextureRenderer renderer(100, true);
+            gfx::SetPreloadQueue(nullptr);
+            renderer.targetValues[RadarAxis::Peak] = 8000;
+            for (int frame = 0; frame < 3; ++frame)
+                renderer.Update();
+            const gfx::TexturePtr& texture = renderer.GetTexture().GetTexture();
+            return std::pair(std::ranges::count(queue.held, texture),
+                             qz2d::GetRenderContext().GetDevice().ReadBack(texture));
+        };
+        const gfx::Image without = draw(false).second;
+        const auto [offered, with] = draw(true);
+        EXPECT_EQ(offered, 1);
+        EXPECT_NE(with.At(100, 100), gfx::Color{0}) << "the hexagon's centre";
+        EXPECT_TRUE(with == without);
     });
 }
 

@@ -84,6 +84,8 @@ bool CCardEntryWork::LoadData() {
     fontSet->SetFont(kStandardSlot, FontFace::kStandard);
     fontSet->SetFont(kRoundSlot, kRoundFace);
     GetAcmFont();
+    // The pay flow's windows are made as the load ends, in a frame of their own.
+    CoinConsume::PrepareGlyphs();
     zel_log_info(kLogCategory, "<CardEntrySceneWork LoadData Fin>");
     return true;
 }

@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <map>
+#include <string_view>
+#include <thread>
+#include <utility>
 
 #include "gamedata/credit_state.h"
 #include "gamedata/settings/coin_settings.h"
@@ -12,11 +15,15 @@
 #include "host/cabinet/faults.h"
 #include "host/ulm/credit.h"
 #include "host/ulm/orbcoin.h"
+#include "host/zel/allocation_tally.h"
+#include "host/zel/counting_allocator.h"
 #include "host/zel/env.h"
 #include "host/zel/fs.h"
 #include "io/lamps.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/region.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "sound/ctrl_sound.h"
 #include "tests/support/cabinet_stage.h"
 #include "tests/support/service_rig.h"
@@ -222,6 +229,39 @@ protected:
 
     CoinConsume pay;
 };
+
+// The price digits that the payment select lays out as it is made may be rasterised ahead on another thread, as card
+// entry's load does: its making then gives each its chip, as it would have, and rasterises none of them again.
+TEST_F(PaymentPreset, ItsPriceDigitsPreparedOnAnotherThreadAreNotRasterisedAgainAsItIsMade) {
+    constexpr int kDigits = 10;
+    constexpr std::string_view kCountedAs = "payment select made";
+    ASSERT_TRUE(zel::AreAllocationsCounted());
+    const zel::CountingName counted(kCountedAs);
+    enum class Glyphs { Fresh, Prepared, Cached };
+    const auto make = [&](Glyphs glyphs) {
+        if (glyphs != Glyphs::Cached)
+            FontEx::ReleaseStaticFontSets();
+        const FontSet& font = FontEx::GetStaticFontSet();
+        if (glyphs == Glyphs::Prepared)
+            std::thread(&CoinConsume::PrepareGlyphs).join();
+        const std::int64_t before = zel::CountedAllocations(kCountedAs);
+        {
+            const zel::AllocationsCountedAs making(counted);
+            pay.Init(kPriority);
+        }
+        pay.Release();
+        return std::pair(zel::CountedAllocations(kCountedAs) - before, font.GetCachedCount());
+    };
+    const auto [rasterising, chips] = make(Glyphs::Fresh);
+    const auto [prepared, preparedChips] = make(Glyphs::Prepared);
+    const auto [cached, cachedChips] = make(Glyphs::Cached);
+    EXPECT_GE(chips, kDigits);
+    EXPECT_EQ(preparedChips, chips);
+    EXPECT_EQ(cachedChips, chips);
+    // Each chip given is a few calls; a glyph rasterised is dozens.
+    EXPECT_GE(rasterising - cached, 10 * kDigits);
+    EXPECT_LE(prepared - cached, 3 * kDigits);
+}
 
 // A start or a mode already chosen is the selected kind at once; a print, or a kind of the station or the battles,
 // opens the choice with what the play mode offers.
