@@ -9,6 +9,7 @@
 #include "host/audio/effects.h"
 #include "host/audio/gap_counter.h"
 #include "host/audio/playback_queue.h"
+#include "host/audio/queue_meter.h"
 #include "host/zel/time.h"
 
 namespace {
@@ -669,4 +670,81 @@ TEST(PlaybackQueue, TellsALagThatFollowsWhatIsHeardThroughADrySpell) {
                 EXPECT_LE(run.lagMisses[second], kMostMiss) << speed << " " << sleep << " " << second;
         }
     }
+}
+
+// A second of the device's reads is summed once its frames are read; what the last read took beyond it counts to the
+// next second at that read's level, and each count starts again there.
+TEST(QueueMeter, SumsEachSecondOfReadsAndCarriesWhatWasReadBeyondItIntoTheNext) {
+    constexpr int kFramesASecond = 1000;
+    const auto usage = [](int cpuMicroseconds) {
+        return zel::ThreadUsage{.cpu = std::chrono::microseconds(cpuMicroseconds), .pageFaults = cpuMicroseconds};
+    };
+    const audio::QueueRead reads[] = {
+        {.frames = 400,
+         .spare = 10,
+         .lag = 12,
+         .underrun = true,
+         .waitMicroseconds = 1,
+         .writeGapMicroseconds = 100,
+         .writeGapUsage = usage(10),
+         .writerMoved = true,
+         .cardGaps = 1},
+        {.frames = 400,
+         .spare = 30,
+         .lag = 40,
+         .reserve = 7,
+         .writeGapMicroseconds = 300,
+         .writeGapUsage = usage(30),
+         .writerMoved = true,
+         .driverHeldMicroseconds = 1100},
+        {.frames = 300,
+         .spare = 50,
+         .lag = 50,
+         .reserve = 9,
+         .writeGapMicroseconds = 300,
+         .writeGapUsage = usage(50),
+         .deviceGaps = 2,
+         .driverHeldMicroseconds = 2000},
+        {.frames = 900, .spare = 20, .lag = 20, .reserve = 3},
+    };
+    const std::size_t before = audio::ReadQueueSeconds().size();
+    audio::QueueMeter meter(kFramesASecond);
+    for (const audio::QueueRead& read : reads)
+        meter.NoteRead(read);
+    const std::vector<audio::QueueSecond> seconds = audio::ReadQueueSeconds();
+    ASSERT_EQ(seconds.size(), before + 2);
+
+    const audio::QueueSecond& first = seconds[before];
+    EXPECT_EQ(std::pair(first.lowestSpare, first.highestSpare), std::pair(10, 50));
+    EXPECT_EQ(first.meanSpare, 28);  // (10 * 400 + 30 * 400 + 50 * 300) / 1100
+    EXPECT_EQ(first.meanLag, 33);    // (12 * 400 + 40 * 400 + 50 * 300) / 1100
+    EXPECT_EQ(first.highestLag, 50);
+    EXPECT_EQ(first.reserve, 9);
+    EXPECT_EQ(first.driverHeld, 945);  // (1100 * 400 + 2000 * 300) / 1100
+    EXPECT_EQ(std::pair(first.underruns, first.waits), std::pair(1u, 1u));
+    EXPECT_EQ(first.writerMoves, 2u);
+    EXPECT_EQ(std::pair(first.cardGaps, first.deviceGaps), std::pair(1u, 2u));
+    EXPECT_EQ(first.longestWriteGap, 300);
+    EXPECT_EQ(std::pair(first.writeGapCpu, first.writeGapFaults), std::pair(30, 30)) << "of the first longest gap";
+
+    const audio::QueueSecond& second = seconds[before + 1];
+    EXPECT_EQ(std::pair(second.lowestSpare, second.highestSpare), std::pair(20, 20));
+    EXPECT_EQ(second.meanSpare, 23);  // (50 * 100 + 20 * 900) / 1000
+    EXPECT_EQ(second.meanLag, 23);
+    EXPECT_EQ(second.driverHeld, 200);  // 2000 * 100 / 1000
+    EXPECT_EQ(second.reserve, 3);
+    EXPECT_EQ(std::pair(second.underruns, second.writerMoves), std::pair(0u, 0u));
+    EXPECT_EQ(second.longestWriteGap, 0);
+}
+
+// Two hours of seconds are kept, and none after them.
+TEST(QueueMeter, KeepsTwoHoursOfSeconds) {
+    constexpr int kFramesASecond = 10;
+    constexpr std::size_t kKept = 7200;
+    audio::QueueMeter meter(kFramesASecond);
+    for (std::size_t second = audio::ReadQueueSeconds().size(); second < kKept + 2; ++second)
+        meter.NoteRead({.frames = kFramesASecond, .spare = 1});
+    const std::vector<audio::QueueSecond> seconds = audio::ReadQueueSeconds();
+    ASSERT_EQ(seconds.size(), kKept);
+    EXPECT_EQ(seconds.back().meanSpare, 1);
 }
