@@ -7,6 +7,7 @@
 
 #include "gamedata/mix/version_names.h"
 #include "host/zel/fs.h"
+#include "host/zel/log.h"
 #include "platform/property.h"
 
 namespace ZudorizidiRuzurazo {
@@ -186,6 +187,11 @@ bool LoadWaveInfoTableFromText(WaveInfoTable& table, std::string_view xml) {
     for (const platform::PropertyNode music : root.All("mdb/music")) {
         WaveInfo info = ReadMusic(root, music, complete);
         const std::int32_t id = info.musicId;
+        // Its tempo is divided by wherever its beats are placed in time.
+        if (!std::isfinite(info.bpm) || info.bpm <= 0.0f) {
+            zel_log_warning("generator", "The wave info's music %d has no usable tempo; it is left out.", id);
+            continue;
+        }
         table.insert_or_assign(id, std::move(info));
     }
     return complete;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "generator/waveinfo/wave_info.h"
+#include "tests/support/sandbox.h"
 
 namespace ZudorizidiRuzurazo {
 namespace {
@@ -12,9 +13,10 @@ std::string Phrase(const std::string& name, float start, float length, const std
            std::to_string(length) + "</length></meta>" + extra + "</phrase>";
 }
 
-std::string Music(int id, const std::string& name, const std::string& path, const std::string& limited = "") {
-    return "<music><name>" + name + "</name><meta><music_id>" + std::to_string(id) + "</music_id><bpm>120</bpm><path>" +
-           path + "</path>" + limited + "</meta></music>";
+std::string Music(int id, const std::string& name, const std::string& path, const std::string& limited = "",
+                  const std::string& bpm = "120") {
+    return "<music><name>" + name + "</name><meta><music_id>" + std::to_string(id) + "</music_id><bpm>" + bpm +
+           "</bpm><path>" + path + "</path>" + limited + "</meta></music>";
 }
 
 std::string Tempo(float measure, float bpm, int num, int den) {
@@ -110,6 +112,20 @@ TEST(WaveInfo, LeavesOutRecordsThatWouldBeDividedBy) {
     EXPECT_EQ(music.tempos.size(), 1u);
     EXPECT_EQ(music.phrases.size(), 1u);
     EXPECT_EQ(music.phrases.count("ok"), 1u);
+
+    // A music's own tempo is divided by wherever its beats are placed in time: one that is not a positive number
+    // leaves the music out, with a warning that names it.
+    int id = 10;
+    for (const char* bpm : {"0", "-1", "nan", "inf", "fast", ""}) {
+        const test::LogCapture log;
+        const WaveInfoTable broken = Load("<mdb>" + Music(id, "songa", "stema", "", bpm) + Music(2, "songb", "stemb") +
+                                          "</mdb><phrases><songa>" + Phrase("ok", 1, 1) + "</songa><songb>" +
+                                          Phrase("ok", 1, 1) + "</songb></phrases>");
+        EXPECT_EQ(broken.count(id), 0u) << bpm;
+        EXPECT_EQ(broken.count(2), 1u) << bpm;
+        EXPECT_TRUE(log.Contains("music " + std::to_string(id) + " has no usable tempo")) << bpm;
+        ++id;
+    }
 }
 
 TEST(WaveInfo, ALaterRecordOfTheSameIdReplacesTheEarlier) {
