@@ -187,6 +187,12 @@ bool LoadWaveInfoTableFromText(WaveInfoTable& table, std::string_view xml) {
     for (const platform::PropertyNode music : root.All("mdb/music")) {
         WaveInfo info = ReadMusic(root, music, complete);
         const std::int32_t id = info.musicId;
+        // Music numbers start at 1; an id that is not one reads as 0.
+        if (id <= 0) {
+            zel_log_warning("generator", "The wave info's music \"%s\" has no usable number; it is left out.",
+                            info.name.c_str());
+            continue;
+        }
         // Its tempo is divided by wherever its beats are placed in time.
         if (!std::isfinite(info.bpm) || info.bpm <= 0.0f) {
             zel_log_warning("generator", "The wave info's music %d has no usable tempo; it is left out.", id);

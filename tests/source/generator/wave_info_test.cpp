@@ -126,6 +126,18 @@ TEST(WaveInfo, LeavesOutRecordsThatWouldBeDividedBy) {
         EXPECT_TRUE(log.Contains("music " + std::to_string(id) + " has no usable tempo")) << bpm;
         ++id;
     }
+    // So does a number that is none, below 1 or too large.
+    for (const char* number : {"0", "-5", "seven", "7x", "99999999999", ""}) {
+        const test::LogCapture log;
+        const std::string music = std::string("<music><name>songa</name><meta><music_id>") + number +
+                                  "</music_id><bpm>120</bpm><path>p</path></meta></music>";
+        const WaveInfoTable broken =
+            Load("<mdb>" + music + Music(2, "songb", "stemb") + "</mdb><phrases><songa>" + Phrase("ok", 1, 1) +
+                 "</songa><songb>" + Phrase("ok", 1, 1) + "</songb></phrases>");
+        EXPECT_EQ(broken.size(), 1u) << number;
+        EXPECT_EQ(broken.count(2), 1u) << number;
+        EXPECT_TRUE(log.Contains("music \"songa\" has no usable number")) << number;
+    }
 }
 
 TEST(WaveInfo, ALaterRecordOfTheSameIdReplacesTheEarlier) {
