@@ -38,6 +38,8 @@ public:
     virtual ~PreloadQueue() = default;
     /// The texture is `Preload::Queued` already.
     virtual void Add(const TexturePtr& texture) = 0;
+    /// The surface is `Preload::Queued` already. One that the queue does not make is made by the device's thread.
+    virtual void Add(const DepthStencilPtr& surface) { (void)surface; }
     /// Whether a texture offered to it has not been made yet, or is being made.
     virtual bool IsBusy() const { return false; }
 };
@@ -68,8 +70,11 @@ public:
     RedrawHistory history;
 };
 
-/// For the device's thread only.
+/// For the device's thread, but for the object that the device's loader makes.
 struct DepthStencil::Storage {
+    /// Held by the loader while it makes the object.
+    std::mutex mutex;
+    std::atomic<Preload> preload = Preload::None;
     gl::Object object;
     /// Set while the whole surface is known to hold one value, so that clearing to it costs nothing.
     std::optional<float> uniformDepth;

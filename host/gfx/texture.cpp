@@ -66,6 +66,21 @@ std::vector<std::uint8_t> PackRows(const std::byte* from, std::size_t fromPitch,
     return packed;
 }
 
+/// Queues a texture or surface that nobody has made yet. True while the device's thread has not taken it.
+template <class Object>
+bool Offer(const std::shared_ptr<Object>& object) {
+    const std::scoped_lock lock(g_preloadMutex);
+    if (!g_preloadQueue)
+        return false;
+    std::atomic<Preload>& state = object->GetStorage().preload;
+    Preload none = Preload::None;
+    if (state.compare_exchange_strong(none, Preload::Queued, std::memory_order_acq_rel)) {
+        g_preloadQueue->Add(object);
+        return true;
+    }
+    return none != Preload::Taken;
+}
+
 }  // namespace
 
 void SetPreloadQueue(PreloadQueue* queue) {
@@ -79,16 +94,11 @@ bool IsPreloading() {
 }
 
 bool OfferForPreload(const TexturePtr& texture) {
-    const std::scoped_lock lock(g_preloadMutex);
-    if (!g_preloadQueue)
-        return false;
-    std::atomic<Preload>& state = texture->GetStorage().preload;
-    Preload none = Preload::None;
-    if (state.compare_exchange_strong(none, Preload::Queued, std::memory_order_acq_rel)) {
-        g_preloadQueue->Add(texture);
-        return true;
-    }
-    return none != Preload::Taken;
+    return Offer(texture);
+}
+
+bool OfferForPreload(const DepthStencilPtr& surface) {
+    return Offer(surface);
 }
 
 std::uint64_t TextureBytesInUse() {

@@ -150,6 +150,9 @@ private:
 /// storage, with what it holds by then, on a thread of its own, ahead of the first draw. False when the device has no
 /// loader, or has made the storage already.
 bool OfferForPreload(const TexturePtr& texture);
+/// The same for a depth and stencil surface, whose storage the device's loader takes and touches, so that the frame
+/// which first draws with it finds its pages there.
+bool OfferForPreload(const DepthStencilPtr& surface);
 /// Whether the device's loader has textures offered to it that it has not made yet. While it gives one its storage, it
 /// holds a lock of the graphics driver that the device's own draws and textures take as well.
 bool IsPreloading();

@@ -10,7 +10,9 @@ namespace test {
 class HoldingPreloadQueue final : public gfx::PreloadQueue {
 public:
     void Add(const gfx::TexturePtr& texture) override { held.push_back(texture); }
+    void Add(const gfx::DepthStencilPtr& surface) override { heldSurfaces.push_back(surface); }
     std::vector<gfx::TexturePtr> held;
+    std::vector<gfx::DepthStencilPtr> heldSurfaces;
 };
 
 }  // namespace test

@@ -12,6 +12,11 @@ namespace {
 
 /// Room for the textures that a scene's packages write at once, so that offering one allocates nothing.
 constexpr std::size_t kQueueRoom = 4096;
+/// Room for the depth and stencil surfaces that a scene makes at once.
+constexpr std::size_t kSurfaceQueueRoom = 64;
+/// What a surface holds once the loader has cleared it: the clear values that a context starts with.
+constexpr float kClearedDepth = 1;
+constexpr std::uint8_t kClearedStencil = 0;
 
 }  // namespace
 
@@ -32,6 +37,9 @@ std::unique_ptr<TextureLoader> TextureLoader::Start(display::Output& output, std
 TextureLoader::TextureLoader(std::unique_ptr<display::SharedContext> context, std::shared_ptr<ReleaseQueue> released)
     : m_context(std::move(context)), m_released(std::move(released)) {
     m_queue.reserve(kQueueRoom);
+    m_surfaceQueue.reserve(kSurfaceQueueRoom);
+    m_batch.reserve(kQueueRoom);
+    m_surfaceBatch.reserve(kSurfaceQueueRoom);
     m_thread = zel::Thread("texture loader", [this] { Run(); });
 }
 
@@ -53,6 +61,26 @@ void TextureLoader::Add(const TexturePtr& texture) {
     m_work.Post();
 }
 
+void TextureLoader::Add(const DepthStencilPtr& surface) {
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_failed)
+            return;
+        m_surfaceQueue.push_back(surface);
+        m_pending.fetch_add(1, std::memory_order_acq_rel);
+    }
+    m_work.Post();
+}
+
+bool TextureLoader::TakeOffered() {
+    if (!m_work.Wait() || m_stopping)
+        return false;
+    const std::scoped_lock lock(m_mutex);
+    m_batch.swap(m_queue);
+    m_surfaceBatch.swap(m_surfaceQueue);
+    return true;
+}
+
 void TextureLoader::Run() {
     if (!m_context->Attach()) {
         zel_log_warning("gfx", "The texture loader's context cannot be made current; textures upload as drawn.");
@@ -65,20 +93,31 @@ void TextureLoader::Run() {
     {
         const zel::GraphicsDriverCalls driver;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glGenFramebuffers(1, &m_framebuffer);
+        // Depth and stencil alone: no colour is drawn.
+        constexpr GLenum kNoColor = GL_NONE;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glDrawBuffers(1, &kNoColor);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    std::vector<std::weak_ptr<Texture>> batch;
-    batch.reserve(kQueueRoom);
-    while (m_work.Wait() && !m_stopping) {
-        {
-            const std::scoped_lock lock(m_mutex);
-            batch.swap(m_queue);
-        }
-        for (const auto& offered : batch) {
+    while (TakeOffered()) {
+        for (const auto& offered : m_batch) {
             if (const TexturePtr texture = offered.lock())
                 Load(*texture);
             m_pending.fetch_sub(1, std::memory_order_acq_rel);
         }
-        batch.clear();
+        m_batch.clear();
+        for (const auto& offered : m_surfaceBatch) {
+            if (const DepthStencilPtr surface = offered.lock())
+                Load(*surface);
+            m_pending.fetch_sub(1, std::memory_order_acq_rel);
+        }
+        m_surfaceBatch.clear();
+    }
+    {
+        const zel::GraphicsDriverCalls driver;
+        glDeleteFramebuffers(1, &m_framebuffer);
     }
     m_context->Detach();
 }
@@ -108,6 +147,38 @@ void TextureLoader::Load(Texture& texture) {
         }
         // The device's context may draw with the object once the texels are in it.
         glFinish();
+    }
+    storage.preload.store(Preload::Ready, std::memory_order_release);
+}
+
+void TextureLoader::Load(DepthStencil& surface) {
+    DepthStencil::Storage& storage = surface.GetStorage();
+    const std::scoped_lock lock(storage.mutex);
+    Preload queued = Preload::Queued;
+    if (!storage.preload.compare_exchange_strong(queued, Preload::Loading, std::memory_order_acq_rel))
+        return;
+    storage.object.Create(ObjectKind::Renderbuffer, m_released);
+    MakeDepthStencilStorage(surface);
+    bool cleared = false;
+    {
+        // The system gives a new surface its pages as it is first written: here, and not in a frame.
+        const zel::GraphicsDriverCalls driver;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, storage.object.Name());
+        cleared = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (cleared) {
+            glClearDepth(kClearedDepth);
+            glClearStencil(kClearedStencil);
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // The device's context may draw with the surface once it is made.
+        glFinish();
+    }
+    if (cleared) {
+        storage.uniformDepth = kClearedDepth;
+        storage.uniformStencil = kClearedStencil;
     }
     storage.preload.store(Preload::Ready, std::memory_order_release);
 }

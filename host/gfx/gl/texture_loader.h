@@ -15,7 +15,8 @@ namespace gfx::gl {
 
 /// Sends each static texture to the device on a thread of its own as it is first written, in a context that shares
 /// the device's objects, so that the frame which first draws it only binds it. One that the device's thread needs
-/// before the loader came to it is uploaded there, as it would be without a loader.
+/// before the loader came to it is uploaded there, as it would be without a loader. Depth and stencil surfaces offered
+/// to it are given their storage so too, cleared once, so that their pages are the system's before a frame draws.
 class TextureLoader final : public PreloadQueue {
 public:
     /// While the output's context is current. Null when the output offers no second context.
@@ -28,17 +29,27 @@ public:
     TextureLoader& operator=(const TextureLoader&) = delete;
 
     void Add(const TexturePtr& texture) override;
+    void Add(const DepthStencilPtr& surface) override;
     bool IsBusy() const override { return m_pending.load(std::memory_order_acquire) > 0; }
 
 private:
     void Run();
     void Load(Texture& texture);
+    void Load(DepthStencil& surface);
+    /// Takes what was offered since the last call, or false when the loader stops.
+    bool TakeOffered();
 
     std::unique_ptr<display::SharedContext> m_context;
     std::shared_ptr<ReleaseQueue> m_released;
     ZeroBlock m_zeros;
     std::mutex m_mutex;
     std::vector<std::weak_ptr<Texture>> m_queue;
+    std::vector<std::weak_ptr<DepthStencil>> m_surfaceQueue;
+    // The loader's thread.
+    std::vector<std::weak_ptr<Texture>> m_batch;
+    std::vector<std::weak_ptr<DepthStencil>> m_surfaceBatch;
+    /// The loader's own, where each surface is cleared.
+    unsigned m_framebuffer = 0;
     zel::Semaphore m_work;
     std::atomic<bool> m_stopping = false;
     std::atomic<bool> m_failed = false;

@@ -174,6 +174,18 @@ std::span<const std::uint8_t> ZeroBlock::First(std::size_t bytes) {
     return {m_block.get(), bytes};
 }
 
+void MakeDepthStencilStorage(DepthStencil& surface) {
+    DepthStencil::Storage& storage = surface.GetStorage();
+    storage.uniformDepth.reset();
+    storage.uniformStencil.reset();
+    const zel::GraphicsDriverCalls driver;
+    glBindRenderbuffer(GL_RENDERBUFFER, storage.object.Name());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, surface.Bounds().right, surface.Bounds().bottom);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    storage.object.SetBytes(static_cast<std::size_t>(surface.Bounds().right) * surface.Bounds().bottom *
+                            kDepthStencilTexelBytes);
+}
+
 void SendWrittenTexels(Texture& texture, bool isNew, ZeroBlock& zeros) {
     Texture::Storage& storage = texture.GetStorage();
     TexelWriter writer(texture.Desc().format);
@@ -205,14 +217,11 @@ Uploader::~Uploader() {
 
 unsigned Uploader::Prepare(DepthStencil& surface) {
     DepthStencil::Storage& storage = surface.GetStorage();
+    if (storage.preload.load(std::memory_order_acquire) != Preload::Taken)
+        TakeFromLoader(storage.preload, storage.mutex);
     if (!storage.object.BelongsTo(*m_released)) {
         storage.object.Create(ObjectKind::Renderbuffer, m_released);
-        storage.uniformDepth.reset();
-        storage.uniformStencil.reset();
-        glBindRenderbuffer(GL_RENDERBUFFER, storage.object.Name());
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, surface.Bounds().right, surface.Bounds().bottom);
-        storage.object.SetBytes(static_cast<std::size_t>(surface.Bounds().right) * surface.Bounds().bottom *
-                                kDepthStencilTexelBytes);
+        MakeDepthStencilStorage(surface);
     }
     return storage.object.Name();
 }
@@ -227,14 +236,14 @@ void Uploader::GenerateMips(Texture& texture) {
     texture.GetStorage().drawnInRound = m_stream.Round();
 }
 
-void Uploader::TakeFromLoader(Texture::Storage& storage) {
-    Preload state = storage.preload.load(std::memory_order_acquire);
+void Uploader::TakeFromLoader(std::atomic<Preload>& preload, std::mutex& mutex) {
+    Preload state = preload.load(std::memory_order_acquire);
     while (state != Preload::Taken) {
         if (state == Preload::Loading) {
             // The loader holds the mutex until the object is made.
-            const std::scoped_lock lock(storage.mutex);
-            state = storage.preload.load(std::memory_order_acquire);
-        } else if (storage.preload.compare_exchange_weak(state, Preload::Taken, std::memory_order_acq_rel)) {
+            const std::scoped_lock lock(mutex);
+            state = preload.load(std::memory_order_acquire);
+        } else if (preload.compare_exchange_weak(state, Preload::Taken, std::memory_order_acq_rel)) {
             return;
         }
     }

@@ -47,6 +47,9 @@ inline constexpr std::size_t kZeroBytes = std::size_t{4096} * 4096 * sizeof(Colo
 /// nothing was written.
 void SendWrittenTexels(Texture& texture, bool isNew, ZeroBlock& zeros);
 
+/// Gives a depth and stencil surface its object and storage in the context that is current.
+void MakeDepthStencilStorage(DepthStencil& surface);
+
 /// Gives textures and stencil surfaces their OpenGL objects and keeps those up to date.
 class Uploader {
 public:
@@ -57,7 +60,7 @@ public:
     unsigned Prepare(Texture& texture) {
         Texture::Storage& storage = texture.GetStorage();
         if (storage.preload.load(std::memory_order_acquire) != Preload::Taken)
-            TakeFromLoader(storage);
+            TakeFromLoader(storage.preload, storage.mutex);
         if (storage.changed || !storage.object.BelongsTo(*m_released))
             Upload(texture);
         return storage.object.Name();
@@ -73,7 +76,7 @@ public:
 
 private:
     /// Makes the texture's object this thread's: the one that the loader made, once it is made, or none yet.
-    static void TakeFromLoader(Texture::Storage& storage);
+    static void TakeFromLoader(std::atomic<Preload>& preload, std::mutex& mutex);
     void Upload(Texture& texture);
     void BindForEditing(Texture& texture);
     /// Before texels of a texture that earlier draws may have read are written.

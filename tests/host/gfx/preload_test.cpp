@@ -14,16 +14,28 @@ using Preloads = test::DrawingTest;
 
 constexpr auto kLoaderTimeLimit = std::chrono::seconds(10);
 
-Preload StateOf(const TexturePtr& texture) {
-    return texture->GetStorage().preload.load();
+template <class Object>
+Preload StateOf(const std::shared_ptr<Object>& object) {
+    return object->GetStorage().preload.load();
 }
 
-/// Whether the loader made the texture's object before the time ran out.
-bool AwaitLoader(const TexturePtr& texture) {
+/// Whether the loader made the texture's or surface's object before the time ran out.
+template <class Object>
+bool AwaitLoader(const std::shared_ptr<Object>& object) {
     const auto end = std::chrono::steady_clock::now() + kLoaderTimeLimit;
-    while (StateOf(texture) != Preload::Ready && std::chrono::steady_clock::now() < end)
+    while (StateOf(object) != Preload::Ready && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return StateOf(texture) == Preload::Ready;
+    return StateOf(object) == Preload::Ready;
+}
+
+/// How many pixels of the target are not transparent.
+int CountCovered(const Image& image) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x)
+            count += image.At(x, y) != kTransparent;
+    }
+    return count;
 }
 
 using HoldingQueue = test::HoldingPreloadQueue;
@@ -171,6 +183,38 @@ TEST_F(Preloads, TheLoaderIsBusyFromATexturesOfferUntilItHasMadeIt) {
     EXPECT_FALSE(IsPreloading()) << "a queue that does not tell is never busy";
     SetPreloadQueue(nullptr);
     EXPECT_FALSE(IsPreloading()) << "nor is a device without a loader";
+}
+
+// The loader gives a surface its storage and clears it, so that the device's first clear to the same values has
+// nothing left to do, and a mask drawn into it then masks as in a surface that the device made.
+TEST_F(Preloads, ADepthAndStencilSurfaceMadeByTheLoaderIsClearedAndMasksAsOneTheDeviceMade) {
+    const DepthStencilPtr usual = m_device->GetDepthStencil();
+    const DepthStencilPtr surface = DepthStencil::Create(kSize, kSize);
+    std::thread([&] { ASSERT_TRUE(OfferForPreload(surface)); }).join();
+    ASSERT_TRUE(AwaitLoader(surface));
+    EXPECT_EQ(surface->GetStorage().uniformDepth, 1.0f);
+    EXPECT_EQ(surface->GetStorage().uniformStencil, 0);
+
+    m_device->SetDepthStencil(surface);
+    m_device->Clear({.color = kTransparent});
+    // Nearer than the cleared depth, and through a stencil of zeros: every pixel.
+    State().depth = {.enabled = true, .function = Compare::Less};
+    State().stencil = {.enabled = true, .function = Compare::Equal, .reference = 0};
+    DrawRect(kWhole);
+    EXPECT_EQ(CountCovered(Picture()), kSize * kSize);
+    EXPECT_EQ(StateOf(surface), Preload::Taken);
+    EXPECT_FALSE(OfferForPreload(surface));
+
+    State().depth = {};
+    State().colorWriteMask = kWriteNone;
+    State().stencil = {.enabled = true, .reference = 1, .pass = StencilOp::Replace};
+    DrawRect({1, 2, 3, 4});
+    m_device->Clear({.color = kTransparent});
+    State().colorWriteMask = kWriteAll;
+    State().stencil = {.enabled = true, .function = Compare::Equal, .reference = 1};
+    DrawRect(kWhole);
+    EXPECT_EQ(CountCovered(Picture()), 4);
+    m_device->SetDepthStencil(usual);
 }
 
 TEST_F(Preloads, WithoutALoaderTheDevicesThreadMakesAPreparedTextureAtOnce) {

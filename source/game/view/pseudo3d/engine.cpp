@@ -144,10 +144,15 @@ void Pseudo3dEngine::AddQuad(std::int32_t priority, const CVemRenderBuffer::CBuf
 }
 
 void Pseudo3dEngine::AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask) {
-    if (auto stencil = gfx::DepthStencil::Create(kFieldScreen.width, kFieldScreen.height))
-        m_masks.push_back({mask, std::move(stencil)});
-    else
+    auto stencil = gfx::DepthStencil::Create(kFieldScreen.width, kFieldScreen.height);
+    if (!stencil) {
         zel_log_warning("Pseudo3dEngine", "No stencil surface for a mask: it is left out.");
+        return;
+    }
+    // The device's loader takes its pages ahead of the first frame that draws it, which would fault on each of them.
+    if (gfx::IsScreenDrawing())
+        gfx::OfferForPreload(stencil);
+    m_masks.push_back({mask, std::move(stencil)});
 }
 
 void Pseudo3dEngine::SetScissor(bool enable, const QZ2D::Rect* rect) {

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "game/view/pseudo3d/engine.h"
+#include "host/gfx/capture.h"
+#include "host/gfx/texture.h"
 #include "qz2d/capture/priority_range_target.h"
 #include "qz2d/render/render_context.h"
 
@@ -61,6 +63,9 @@ std::shared_ptr<GameSceneRenderer> MakeGameSceneRenderer(QZ2D::Priority bufferPr
     if (!qz2d::GetRenderContext().HasDevice() ||
         !buffer->CreateMipmappedColor(kBufferSide, kBufferSide, priority, priority + 1, gfx::kTransparent))
         return nullptr;
+    // Its storage is made by the device's loader, where the first frame that draws the field would make it.
+    if (gfx::IsScreenDrawing())
+        gfx::OfferForPreload(buffer->GetTexture());
     return std::make_shared<GameSceneRenderer>(std::move(buffer), enginePriority);
 }
 

@@ -6,9 +6,11 @@
 #include "game/core/input/game_input.h"
 #include "game/view/field/screen_cover.h"
 #include "game/view/pseudo3d/engine.h"
+#include "game/view/pseudo3d/mask.h"
 #include "host/gfx/storage.h"
 #include "host/zel/missing.h"
 #include "tests/support/field_stage.h"
+#include "tests/support/holding_preload_queue.h"
 #include "tests/support/manual_draw_timer.h"
 
 namespace {
@@ -91,6 +93,24 @@ TEST_F(FieldViews, TheLaneRunsFromItsFarEndToTheJudgementLine) {
         EXPECT_NEAR(Changed(empty, image, y).second, 540 + halfWidth, 3);
     }
     EXPECT_TRUE(test::IsNearColor(image.At(400, 1350), gfx::kWhite, 8));
+}
+
+// While the screens are drawn, the field's buffer and each mask's stencil go to the device's loader as they are made,
+// so that the first frame which draws them finds their storage made; without drawing, neither needs any.
+TEST_F(FieldViews, TheBufferAndTheMasksStencilsAreOfferedToTheLoaderOnlyWhileTheScreensAreDrawn) {
+    for (const bool drawing : {true, false}) {
+        test::HoldingPreloadQueue queue;
+        gfx::SetPreloadQueue(&queue);
+        gfx::SetScreenDrawing(drawing);
+        const std::shared_ptr<GameSceneRenderer> made = MakeGameSceneRenderer();
+        ASSERT_TRUE(made);
+        made->GetEngine()->AddMask(Graphics::Pseudo3d::MakePseudo3dMask(made->GetWorld().GetLaneSpace(), {0, 1}));
+        const gfx::TexturePtr& buffer = made->GetRenderBuffer().GetTexture();
+        EXPECT_EQ(queue.held, drawing ? std::vector{buffer} : std::vector<gfx::TexturePtr>{}) << drawing;
+        EXPECT_EQ(queue.heldSurfaces.size(), drawing ? 1u : 0u) << drawing;
+        gfx::SetPreloadQueue(nullptr);
+    }
+    gfx::SetScreenDrawing(true);
 }
 
 TEST_F(FieldViews, ChipsLieOnTheirLanesAndFollowASplit) {
