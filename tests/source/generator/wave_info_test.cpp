@@ -148,5 +148,18 @@ TEST(WaveInfo, ALaterRecordOfTheSameIdReplacesTheEarlier) {
     EXPECT_EQ(GetWaveInfoPath(21), "/data/sound/automa/waves/wave_info_none.xml");
 }
 
+// A file cut short or that is no wave info at all gives no music and is not whole, so that its version falls back.
+TEST(WaveInfo, AFileCutShortOrOfAnotherKindIsEmptyAndNotWhole) {
+    const std::string whole = "<wave_info><mdb>" + Music(7, "songa", "stema") + "</mdb><phrases><songa>" +
+                              Phrase("verse", 5.0f, 2.0f) + "</songa></phrases></wave_info>";
+    for (const std::string& text :
+         {std::string(), whole.substr(0, whole.size() / 2), whole.substr(0, whole.size() - 1),
+          std::string("<other>") + Music(7, "songa", "stema") + "</other>", std::string("\x89PNG\r\n")}) {
+        WaveInfoTable table;
+        EXPECT_FALSE(LoadWaveInfoTableFromText(table, text)) << text;
+        EXPECT_TRUE(table.empty()) << text;
+    }
+}
+
 }  // namespace
 }  // namespace ZudorizidiRuzurazo
