@@ -24,7 +24,10 @@ add_compile_options(
     # Scores and positions must come out the same on every cabinet.
     -ffp-contract=off
     -g1 -pipe -pthread -fPIC -fno-semantic-interposition -ffunction-sections -fdata-sections)
-add_link_options(-pthread -Wl,--gc-sections)
+# The programs find the host library in their own folder through the old form of the search path, which the loader
+# reads before the library path of the environment: the newer form comes after it, and a library path naming another
+# build's folder would load that build's library.
+add_link_options(-pthread -Wl,--gc-sections -Wl,--disable-new-dtags)
 
 # Engines are optimised fully; menu code compiles much faster one level down and is never the bottleneck. Under the
 # sanitizers every frame of a test runs through the menu code's checks too, which unoptimised code makes several times

@@ -37,8 +37,9 @@ void CopyLibraryOfAnotherBuild(const fs::path& from, const fs::path& folder) {
     fs::permissions(folder / from.filename(), fs::perms::owner_all);
 }
 
-// The driver and the launcher load the host library from their own folder. Copied beside the library of another
-// build they refuse to start and say why, before anything reaches the library; beside their own they start.
+// The driver and the launcher load the host library from their own folder, also where the library path names a folder
+// that holds another. Copied beside the library of another build they refuse to start and say why, before anything
+// reaches the library; beside their own they start.
 TEST(BuildCheck, AProgramStartsOnlyBesideTheHostLibraryOfItsOwnBuild) {
     const fs::path bin = launcher::Options::ProgramFolder();
     const fs::path library = bin / "libquillmarrow-host.so";
@@ -56,6 +57,11 @@ TEST(BuildCheck, AProgramStartsOnlyBesideTheHostLibraryOfItsOwnBuild) {
         const test::ShellResult own = test::RunShell(test::Quoted(folder.Path() / "own" / program) + " --help");
         EXPECT_EQ(own.exitCode, 0) << own.output;
         EXPECT_THAT(own.output, Not(HasSubstr("another build")));
+        const std::string elsewhere = "LD_LIBRARY_PATH=" + test::Quoted(folder.Path() / "other");
+        const test::ShellResult pathed =
+            test::RunShell(elsewhere + " " + test::Quoted(folder.Path() / "own" / program) + " --help");
+        EXPECT_EQ(pathed.exitCode, 0) << pathed.output;
+        EXPECT_THAT(pathed.output, Not(HasSubstr("another build")));
 
         const test::ShellResult other = test::RunShell(test::Quoted(folder.Path() / "other" / program) + " --help");
         EXPECT_EQ(other.exitCode, 1) << other.output;
