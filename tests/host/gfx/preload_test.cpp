@@ -190,8 +190,24 @@ TEST_F(Preloads, TheLoaderIsBusyFromATexturesOfferUntilItHasMadeIt) {
 TEST_F(Preloads, ADepthAndStencilSurfaceMadeByTheLoaderIsClearedAndMasksAsOneTheDeviceMade) {
     const DepthStencilPtr usual = m_device->GetDepthStencil();
     const DepthStencilPtr surface = DepthStencil::Create(kSize, kSize);
-    std::thread([&] { ASSERT_TRUE(OfferForPreload(surface)); }).join();
+    {
+        // Held, the loader has not begun it.
+        const std::scoped_lock held(surface->GetStorage().mutex);
+        std::thread([&] { ASSERT_TRUE(OfferForPreload(surface)); }).join();
+        EXPECT_TRUE(IsPreloading());
+    }
     ASSERT_TRUE(AwaitLoader(surface));
+    const auto end = std::chrono::steady_clock::now() + kLoaderTimeLimit;
+    while (IsPreloading() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(IsPreloading()) << "busy only until it has made the surface";
+    const TexturePtr after = Texture::Create({kSize, kSize});
+    {
+        const std::scoped_lock held(after->GetStorage().mutex);
+        ASSERT_TRUE(OfferForPreload(after));
+        EXPECT_TRUE(IsPreloading()) << "busy again with a texture offered after it";
+    }
+    ASSERT_TRUE(AwaitLoader(after));
     EXPECT_EQ(surface->GetStorage().uniformDepth, 1.0f);
     EXPECT_EQ(surface->GetStorage().uniformStencil, 0);
 
