@@ -145,12 +145,13 @@ TEST_F(Textures, ASurfaceReadBackIntoAPictureOfAnotherSizeGivesOneOfItsOwn) {
     EXPECT_TRUE(into.IsEmpty());
 }
 
-// What a texture's storage takes is no longer left of the budget.
+// What a texture's storage takes is no longer left of the budget: four bytes a texel.
 TEST_F(Textures, TheBudgetLeftShrinksByATexturesStorage) {
+    constexpr int kWidth = 8, kHeight = 4;
     const std::uint64_t before = m_device->AvailableTextureMemory();
-    State().textures[0] = Texture::FromImage(test::PatternImage(kSize, kSize));
+    State().textures[0] = Texture::FromImage(test::PatternImage(kWidth, kHeight));
     DrawRect(kWhole);
-    EXPECT_LT(m_device->AvailableTextureMemory(), before);
+    EXPECT_EQ(before - m_device->AvailableTextureMemory(), std::uint64_t{kWidth * kHeight * 4});
 }
 
 TEST_F(Textures, ALockKeepsWhatWasThere) {
