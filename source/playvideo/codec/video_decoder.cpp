@@ -27,11 +27,10 @@ bool NvcVideoDecoderImpl::Open(media::Size maxSize, media::Size outputSize,
 
     m_packetQueue.Clear();
     m_freeSlots.Clear();
-    // The surfaces are megabytes of fresh pages each: the decode thread fills them, not the caller's frame.
-    m_decodeThread = zel::Thread("VideoDecoder", [this, size = outputSize] {
-        MakeSurfaces(size);
-        DecodeThread();
-    });
+    m_surfacePool.assign(kSurfaceCount, gfx::Image(width, height, gfx::kBlack));
+    for (int slot = 0; slot < kSurfaceCount; ++slot)
+        m_freeSlots.Push(slot);
+    m_decodeThread = zel::Thread("VideoDecoder", [this] { DecodeThread(); });
     return m_decodeThread.Joinable();
 }
 
@@ -90,12 +89,6 @@ void NvcVideoDecoderImpl::StartCore() {
     m_pendingUserValues.clear();
     m_pendingPictures.clear();
     m_core = std::make_unique<NvcCuvDecoder>(m_codec, m_sequenceHeader, m_maxSize);
-}
-
-void NvcVideoDecoderImpl::MakeSurfaces(media::Size size) {
-    m_surfacePool.assign(kSurfaceCount, gfx::Image(size.width, size.height, gfx::kBlack));
-    for (int slot = 0; slot < kSurfaceCount; ++slot)
-        m_freeSlots.Push(slot);
 }
 
 void NvcVideoDecoderImpl::DecodeThread() {

@@ -58,7 +58,6 @@ private:
 
     void EndRun();
     void StartCore();
-    void MakeSurfaces(media::Size size);
     void DecodeThread();
     void Decode(const NvcPacket& input);
     bool DeliverPicture();
@@ -67,7 +66,6 @@ private:
     media::Codec m_codec;
     media::Size m_maxSize;
     std::vector<std::uint8_t> m_sequenceHeader;
-    /// Made by the decode thread as it starts; read by the caller only for a frame that the thread has queued.
     std::vector<gfx::Image> m_surfacePool;
     GuardedQueue<int> m_freeSlots;
     GuardedQueue<std::shared_ptr<const NvcPacket>> m_packetQueue;
