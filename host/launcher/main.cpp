@@ -11,6 +11,7 @@
 #include "host/launcher/boot.h"
 #include "host/launcher/rasteriser_threads.h"
 #include "host/zel/build_check.h"
+#include "host/zel/system.h"
 
 namespace fs = std::filesystem;
 using namespace launcher;
@@ -75,6 +76,7 @@ RunResult Play(Options options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zel::LimitHeapArenas();
     CLI::App app("Quillmarrow, an arcade rhythm game.", "quillmarrow");
     Options options;
     if (const auto exitCode = ParseCommandLine(app, options, argc, argv))

@@ -28,6 +28,10 @@ SystemMemory GetSystemMemory() {
             .usedSwapBytes = unit * (system.totalswap - system.freeswap)};
 }
 
+void LimitHeapArenas() {
+    mallopt(M_ARENA_MAX, kHeapArenas);
+}
+
 void ReturnFreeMemory() {
     malloc_trim(0);
 }

@@ -4,6 +4,7 @@
 #include "host/zel/allocation_tally.h"
 #include "host/zel/build_check.h"
 #include "host/zel/counting_allocator.h"
+#include "host/zel/system.h"
 #include "tools/drive/huge_pages.h"
 #include "tools/drive/run.h"
 
@@ -59,6 +60,7 @@ void ResolveOverlay(std::vector<std::string>& words, const std::filesystem::path
 
 int main(int argc, char** argv) {
     AskForHugePages(argv);
+    zel::LimitHeapArenas();
     zel::TallyAllocationsAs(zel::kMainThreadName);
     std::vector<std::string> words(argv, argv + argc);
     RunOptions options;
