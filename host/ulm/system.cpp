@@ -88,6 +88,13 @@ void WriteStoredState() {
     g_library.lastWrite = zel::Now();
 }
 
+/// Gives the saver its first write, unless one has been given: that write shows whether coins can be kept.
+void StartFirstWrite() {
+    GetStoredState();
+    if (!g_library.lastWrite)
+        WriteStoredState();
+}
+
 bool AreTermsPending() {
     return ulm::LoadNumber(kAgreedTerms) < service::GetSetting("terms_version");
 }
@@ -151,11 +158,12 @@ bool IsStoredStateKept() {
     constexpr zel::Duration kRetry = std::chrono::seconds(5);
     // Before the first coin is taken, a write shows whether it can be kept, and with room kept beside it; that one,
     // and each try again while the file cannot be written or that room not kept, is waited for.
-    GetStoredState();
+    // The first is given as the service starts, so that it has been made by the time a frame asks.
+    StartFirstWrite();
     StateSaver& saver = *g_library.saver;
     const auto isKept = [&saver] { return !saver.IsFailing() && saver.KeepsRoom(); };
-    if (!saver.HasTried() || (!isKept() && zel::Now() - g_library.lastWrite.value_or(zel::Duration{}) >= kRetry)) {
-        if (saver.HasTried() || !g_library.lastWrite)
+    if (!saver.HasTried() || (!isKept() && zel::Now() - *g_library.lastWrite >= kRetry)) {
+        if (saver.HasTried())
             WriteStoredState();
         saver.Finish();
     }
@@ -165,6 +173,7 @@ bool IsStoredStateKept() {
 }  // namespace ulm
 
 int ulm_init() {
+    StartFirstWrite();
     g_library.start.emplace("cabinet.alive", service::Message());
     return 0;
 }

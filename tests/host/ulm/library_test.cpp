@@ -212,6 +212,14 @@ TEST_F(ServiceLibrary, KeepsACoinThatFallsInAsTheStorageFillsOverARestart) {
     EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{0, 0}));
 }
 
+TEST_F(ServiceLibrary, GivesTheCreditsTheirFirstWriteAsItStarts) {
+    // That write shows whether a coin can be kept; the frame that first asks then finds it made.
+    ulm_init();
+    ulm_exit();
+    EXPECT_TRUE(std::filesystem::is_regular_file(sandbox.HostPath(kState)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(sandbox.HostPath(std::string(kState) + ".spare")));
+}
+
 TEST_F(ServiceLibrary, TakesNoCoinWithAFolderWhereTheRoomForTheCreditsIsKept) {
     CreditOptionRecord options{0, 1};
     options[59] = 1;  // A coin gives a credit.
