@@ -18,18 +18,29 @@ quillmarrow_use_profile(test_support test)
 # holds by these (ctest's resource groups; a plain ctest leaves them out). The tests of the game and of the driver run
 # a whole cabinet, but for the driver's hands, which play charts in the test's own process; a cabinet that makes
 # megamix tracks holds its generator's source waves as well. The driver's fixtures CabinetPair and CabinetTrio run two
-# or three of those at once, which take a processor each. The cabinets' tests start first, as they take longest.
+# or three of those at once, which take a processor each.
 # Sanitized, three megamix cabinets together peak at about 9.4 GiB, more than three times one of them.
+# ctest starts the tests of higher cost first. A kind's cost is about the seconds that one of its tests takes, so that
+# the longest start first and none is left to run alone at the end: sanitized, the three-cabinet tests take longest,
+# and started after the others they held the memory of two at a time for the last minutes of the run.
 if(QUILLMARROW_SANITIZE)
     set(test_memory_mib 1000)
     set(cabinet_memory_mib 1700)
     set(megamix_cabinet_memory_mib 2600)
     set(trio_cabinet_memory_mib 3200)
+    set(cabinet_cost 19)
+    set(megamix_cabinet_cost 36)
+    set(pair_cost 89)
+    set(trio_cost 100)
 else()
     set(test_memory_mib 600)
     set(cabinet_memory_mib 1400)
     set(megamix_cabinet_memory_mib 2400)
     set(trio_cabinet_memory_mib 2400)
+    set(cabinet_cost 5)
+    set(megamix_cabinet_cost 11)
+    set(pair_cost 48)
+    set(trio_cost 24)
 endif()
 set(group_filter CabinetPair.*:CabinetTrio.*)
 set(hands_filter DataSet/Hands.*)
@@ -62,13 +73,14 @@ foreach(folder IN LISTS all_folders)
     quillmarrow_use_profile(test_${name} test)
     if(folder STREQUAL tools/drive)
         quillmarrow_discover_tests(test_${name} -${group_filter}:${hands_filter}:${megamix_filter} 1
-            ${cabinet_memory_mib} 10)
-        quillmarrow_discover_tests(test_${name} ${megamix_filter}-${group_filter} 1 ${megamix_cabinet_memory_mib} 10)
-        quillmarrow_discover_tests(test_${name} CabinetPair.* 2 ${megamix_cabinet_memory_mib} 100)
-        quillmarrow_discover_tests(test_${name} CabinetTrio.* 3 ${trio_cabinet_memory_mib} 100)
+            ${cabinet_memory_mib} ${cabinet_cost})
+        quillmarrow_discover_tests(test_${name} ${megamix_filter}-${group_filter} 1 ${megamix_cabinet_memory_mib}
+            ${megamix_cabinet_cost})
+        quillmarrow_discover_tests(test_${name} CabinetPair.* 2 ${megamix_cabinet_memory_mib} ${pair_cost})
+        quillmarrow_discover_tests(test_${name} CabinetTrio.* 3 ${trio_cabinet_memory_mib} ${trio_cost})
         quillmarrow_discover_tests(test_${name} ${hands_filter} 1 ${test_memory_mib} 0)
     elseif(folder STREQUAL source/app)
-        quillmarrow_discover_tests(test_${name} * 1 ${cabinet_memory_mib} 10)
+        quillmarrow_discover_tests(test_${name} * 1 ${cabinet_memory_mib} ${cabinet_cost})
     else()
         quillmarrow_discover_tests(test_${name} * 1 ${test_memory_mib} 0)
     endif()

@@ -60,7 +60,7 @@ kLargestTestMib=9600
 
 # run_tests FOLDER [CTEST OPTIONS]: all the tests of a build in one pass, as many at once as there are processors and
 # as the memory that is free holds at what each test holds at its peak (tests.cmake says how much). A test that starts
-# several cabinets counts as that many tests, and those start first, as they take longest. With
+# several cabinets counts as that many tests; the kinds of test that take longest start first. With
 # `--repeat until-pass:2`, the run names each test that passed only on its second try.
 run_tests() {
     local folder=$1
