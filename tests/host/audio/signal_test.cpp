@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -737,14 +738,19 @@ TEST(QueueMeter, SumsEachSecondOfReadsAndCarriesWhatWasReadBeyondItIntoTheNext) 
     EXPECT_EQ(second.longestWriteGap, 0);
 }
 
-// Two hours of seconds are kept, and none after them.
+// Two hours of seconds are kept, and none after them. The seconds are the process's own, so they are filled in a
+// child process, which leaves them as they were for the tests that run after this one in the same process.
 TEST(QueueMeter, KeepsTwoHoursOfSeconds) {
     constexpr int kFramesASecond = 10;
     constexpr std::size_t kKept = 7200;
-    audio::QueueMeter meter(kFramesASecond);
-    for (std::size_t second = audio::ReadQueueSeconds().size(); second < kKept + 2; ++second)
-        meter.NoteRead({.frames = kFramesASecond, .spare = 1});
-    const std::vector<audio::QueueSecond> seconds = audio::ReadQueueSeconds();
-    ASSERT_EQ(seconds.size(), kKept);
-    EXPECT_EQ(seconds.back().meanSpare, 1);
+    const std::size_t before = audio::ReadQueueSeconds().size();
+    const auto fillAndCheck = [&] {
+        audio::QueueMeter meter(kFramesASecond);
+        for (std::size_t second = before; second < kKept + 2; ++second)
+            meter.NoteRead({.frames = kFramesASecond, .spare = 1});
+        const std::vector<audio::QueueSecond> seconds = audio::ReadQueueSeconds();
+        std::exit(seconds.size() == kKept && seconds.back().meanSpare == 1 ? 0 : 1);
+    };
+    EXPECT_EXIT(fillAndCheck(), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(audio::ReadQueueSeconds().size(), before);
 }
