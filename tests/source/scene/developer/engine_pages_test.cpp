@@ -2,9 +2,13 @@
 
 #include <vector>
 
+#include "host/gfx/storage.h"
+#include "qz2d/capture/priority_range_target.h"
 #include "scene/developer/engine/camera_preview_test.h"
 #include "scene/developer/engine/capture_pages.h"
 #include "scene/developer/engine/coin_consume_test.h"
+#include "tests/support/holding_preload_queue.h"
+#include "tests/support/layer_stage.h"
 
 namespace {
 
@@ -72,6 +76,31 @@ TEST(EnginePages, ATopUpAddsAHundredUpToTheLimit) {
         EXPECT_EQ(CoinConsumeTest::SupplyAmount(c.limit, c.extra), c.amount) << c.limit << " " << c.extra;
     EXPECT_STREQ(CoinConsumeTest::ResultText(PayResult::Busy), "");
     EXPECT_STRNE(CoinConsumeTest::ResultText(PayResult::Short), "");
+}
+
+class EnginePagesDrawn : public test::LayerStage {
+protected:
+    EnginePagesDrawn() : LayerStage(test::Sandbox::Data::Built) {}
+};
+
+// The storage that the priority mask's page offers ahead is the one that its mask takes as the page opens, and the
+// page lets it go as it closes: none is left prepared for a later target.
+TEST_F(EnginePagesDrawn, ThePriorityMasksPageTakesTheStorageOfferedAheadForItsMask) {
+    test::HoldingPreloadQueue queue;
+    gfx::SetPreloadQueue(&queue);
+    PriorityRangeMaskTest::PrepareMask();
+    gfx::SetPreloadQueue(nullptr);
+    ASSERT_EQ(queue.held.size(), 1u);
+    const gfx::TexturePtr offered = queue.held.front();
+    {
+        PriorityRangeMaskTest page;
+        page.Init();
+        // What no target took would be held by the prepared storage, which this lets go.
+        CPriorityRangeRenderTarget::DropPreparedTextures();
+        EXPECT_GT(offered.use_count(), 2) << "held by the page beyond the queue and this test";
+        page.Term();
+    }
+    EXPECT_EQ(offered.use_count(), 2);
 }
 
 }  // namespace
