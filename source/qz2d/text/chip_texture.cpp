@@ -19,6 +19,16 @@ constexpr gfx::Color kClearWhite = 0x00FFFFFF;
 /// The texture's height before its shelves need more.
 constexpr int kFirstRows = 64;
 constexpr int kAlphaShift = 24;
+/// How much of the texture Prepare fills under its owner's lock at a time: a fraction of a millisecond.
+constexpr int kTexelsPerStep = 1 << 17;
+
+/// Room for the rectangle's texels, which the system gives fresh pages as they are filled.
+std::vector<std::uint8_t> ReserveTexels(const gfx::Rect& rect) {
+    std::vector<std::uint8_t> texels;
+    texels.reserve(static_cast<std::size_t>(rect.Width()) * rect.Height() * sizeof(gfx::Color));
+    zel::AdviseHugePages(texels.data(), texels.capacity());
+    return texels;
+}
 
 }  // namespace
 
@@ -37,32 +47,66 @@ const gfx::TexturePtr& ChipTexture::Fetch() {
     if (!IsUsable())
         return m_texture;
     if (!m_texture || m_texture->Height() != m_rows) {
-        gfx::TexturePtr taller = gfx::Texture::Create({.width = m_width, .height = m_rows});
-        if (!taller)
-            return m_texture;
-        m_texture = std::move(taller);
-        m_unsent = {0, 0, m_width, m_writtenRows};
+        if (m_prepared.texture && m_prepared.texture->Height() == m_rows) {
+            while (!Prepare()) {
+            }
+        } else {
+            gfx::TexturePtr taller = gfx::Texture::Create({.width = m_width, .height = m_rows});
+            if (!taller)
+                return m_texture;
+            m_texture = std::move(taller);
+            m_prepared = {};
+            m_unsent = {0, 0, m_width, m_writtenRows};
+        }
     }
     if (m_unsent.IsEmpty())
         return m_texture;
     // Written straight into the rows that the texture keeps: a texture made taller is sent whole, and a copy of its
     // texels would be as much fresh memory again in the frame that draws it.
     const gfx::Rect unsent = std::exchange(m_unsent, {});
-    const std::size_t bytes = static_cast<std::size_t>(unsent.Width()) * unsent.Height() * sizeof(gfx::Color);
-    std::vector<std::uint8_t> texels;
-    texels.reserve(bytes);
-    zel::AdviseHugePages(texels.data(), texels.capacity());
-    texels.resize(bytes);
-    std::uint8_t* out = texels.data();
-    for (int y = unsent.top; y < unsent.bottom; ++y) {
-        const auto row = m_alpha.begin() + static_cast<std::ptrdiff_t>(y) * m_width + unsent.left;
-        for (auto alpha = row; alpha != row + unsent.Width(); ++alpha, out += sizeof(gfx::Color)) {
-            const gfx::Color color = *alpha ? kClearWhite | gfx::Color{**alpha} << kAlphaShift : gfx::Color{0};
-            std::memcpy(out, &color, sizeof color);
-        }
-    }
+    std::vector<std::uint8_t> texels = ReserveTexels(unsent);
+    AppendTexels(unsent, texels);
     m_texture->Write(unsent, std::move(texels));
     return m_texture;
+}
+
+bool ChipTexture::Prepare() {
+    if (!IsUsable() || (m_texture && m_texture->Height() == m_rows)) {
+        m_prepared = {};
+        return true;
+    }
+    if (!m_prepared.texture || m_prepared.texture->Height() != m_rows) {
+        m_prepared = {gfx::Texture::Create({.width = m_width, .height = m_rows}), {}, m_writtenRows};
+        if (!m_prepared.texture)
+            return true;
+        m_prepared.texels = ReserveTexels({0, 0, m_width, m_prepared.rows});
+        // What is added from here on goes to the texture after the rows that this fills.
+        m_unsent = {};
+    }
+    const int rowBytes = m_width * static_cast<int>(sizeof(gfx::Color));
+    const int filled = static_cast<int>(m_prepared.texels.size() / rowBytes);
+    const int last = std::min(m_prepared.rows, filled + std::max(1, kTexelsPerStep / m_width));
+    AppendTexels({0, filled, m_width, last}, m_prepared.texels);
+    if (last < m_prepared.rows)
+        return false;
+    if (m_prepared.rows > 0)
+        m_prepared.texture->Write({0, 0, m_width, m_prepared.rows}, std::move(m_prepared.texels));
+    m_texture = std::move(m_prepared.texture);
+    m_prepared = {};
+    return true;
+}
+
+void ChipTexture::AppendTexels(const gfx::Rect& rect, std::vector<std::uint8_t>& out) const {
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(rect.Width()) * rect.Height() * sizeof(gfx::Color));
+    std::uint8_t* texel = out.data() + at;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const auto row = m_alpha.begin() + static_cast<std::ptrdiff_t>(y) * m_width + rect.left;
+        for (auto alpha = row; alpha != row + rect.Width(); ++alpha, texel += sizeof(gfx::Color)) {
+            const gfx::Color color = *alpha ? kClearWhite | gfx::Color{**alpha} << kAlphaShift : gfx::Color{0};
+            std::memcpy(texel, &color, sizeof color);
+        }
+    }
 }
 
 std::optional<gfx::Rect> ChipTexture::Add(int width, int height, int pitch, std::span<const std::uint8_t> alpha) {

@@ -23,6 +23,10 @@ public:
 
     /// The texture with every chip added so far. Null for a size that cannot be had.
     const gfx::TexturePtr& Fetch();
+    /// Makes and writes a step of the texture that the next Fetch would make, new or taller, with every chip added so
+    /// far; that Fetch then takes it and sends only the chips added since. False while rows are left for another
+    /// step, so that a thread which fills it ahead of a frame need hold its owner's lock for one step at a time.
+    bool Prepare();
     bool IsUsable() const { return m_rows > 0; }
     /// The size that the fetched texture has, which chips' texture coordinates are in.
     int Width() const { return m_width; }
@@ -31,10 +35,21 @@ public:
     int GetUsage() const;
 
 private:
+    /// A texture that Prepare makes, and the texels of its rows that it has filled so far.
+    struct Prepared {
+        gfx::TexturePtr texture;
+        std::vector<std::uint8_t> texels;
+        int rows = 0;  ///< Those that it fills: the rows written when it began.
+    };
+
+    /// Appends the texels of the copy's rectangle, packed.
+    void AppendTexels(const gfx::Rect& rect, std::vector<std::uint8_t>& out) const;
+
     int m_width = 0;
     int m_height = 0;  ///< The most that the texture may grow to.
     int m_rows = 0;    ///< How tall the texture is to be.
     gfx::TexturePtr m_texture;
+    Prepared m_prepared;
     /// Every texel by rows down to the lowest written: its alpha, or none where nothing was written, which stays zero.
     std::vector<std::optional<std::uint8_t>> m_alpha;
     /// What the texture has not been given yet.

@@ -266,6 +266,10 @@ bool MusicFontUtility::IsPreloaded() {
     return Fonts().music.IsPreloaded();
 }
 
+void MusicFontUtility::PrepareTexture() {
+    GetFont().PrepareTexture();
+}
+
 void MusicFontUtility::PreloadAllCharacters(std::span<const std::string> musicTexts,
                                             std::span<const std::string> headlineTexts) {
     FontSet* set = Fonts().music.BeginPreload();

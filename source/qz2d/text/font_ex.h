@@ -55,6 +55,9 @@ void PreloadAllCharacters(std::span<const std::string> musicTexts, std::span<con
 void StartPreloadingAllCharacters(std::vector<std::string> musicTexts, std::vector<std::string> headlineTexts);
 /// Whether the glyphs are cached already, so that gathering the texts would be in vain.
 bool IsPreloaded();
+/// From a load thread: waits for the preload and makes the set's texture of the glyphs cached by then, so that the
+/// first frame that draws a music's text (a stage's loading screen, a play's matching) does not.
+void PrepareTexture();
 
 }  // namespace MusicFontUtility
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "host/gfx/capture.h"
 #include "host/zel/log.h"
 #include "qz2d/text/glyph_cache.h"
 #include "qz2d/text/glyph_strips.h"
@@ -209,6 +210,14 @@ void FontSet::PrepareGlyphs(std::string_view text) {
 
 void FontSet::PrepareLayouts() {
     Work::Use(m_work, [](Work& work) { work.layouts.Prepare(); });
+}
+
+void FontSet::PrepareTexture() {
+    if (!gfx::IsScreenDrawing())
+        return;
+    // A step at a time, so that a frame that draws with the set meanwhile waits for one at most.
+    while (Work::Use(m_work, [](Work& work) { return !work.glyphs.GetChipTexture().Prepare(); })) {
+    }
 }
 
 gfx::TexturePtr FontSet::GetChipTexture() const {

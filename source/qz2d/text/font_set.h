@@ -82,6 +82,11 @@ public:
     /// them later only gives them their chips. Where they lie in the set's texture is left to that layout.
     void PrepareGlyphs(std::string_view text);
 
+    /// From any thread: makes the texture of the glyphs cached so far, or makes it taller, where the next draw would,
+    /// and hands it to the device's loader, so that the frame which draws next only sends the glyphs added since.
+    /// Nothing while the screens are not drawn, where it would wait in memory for a shot.
+    void PrepareTexture();
+
     /// The texture that holds the cached glyphs, given those that it lacks; null before Create.
     gfx::TexturePtr GetChipTexture() const;
     /// In hundredths of a percent.

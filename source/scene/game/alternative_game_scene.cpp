@@ -130,6 +130,8 @@ void AlternativeGameScene::LoadMain() {
         m_subSettingPage->PrepareGlyphs();
     if (m_panelFont)
         m_panelFont->PrepareLayouts();
+    // A play that no music select led to (the attract's demo, a direct start) draws the music's texts first.
+    MusicFontUtility::PrepareTexture();
     if (m_resources) {
         ShutterLog::Printf("<AGS LoadGraphicResources NeedWaitJoin>");
     } else {

@@ -24,9 +24,11 @@
 #include "gamedata/switches/event_params.h"
 #include "host/zel/log.h"
 #include "network/peer/network_system.h"
+#include "platform/config.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/text/font_ex.h"
 #include "scene/music_select/load_preparation.h"
 #include "scene/music_select/music_select_scene.h"
 #include "ui/credit_packages.h"
@@ -179,6 +181,11 @@ void CMusicSelectScene::LoadMain() {
     GraphicUtility::LoadIfsList(CDramaWindowComponent::GetPackages());
     COptionSelect::CreateTextureCache();
     m_preparedStatistics = MusicSelect::ComputeShownFolderStatistics();
+    // For the loading screen of the stage that is chosen here, which draws the music's texts first, and the touch
+    // screen's pages, whose first texts are here.
+    MusicFontUtility::PrepareTexture();
+    if (IsAppModeWLK())
+        FontEx::GetStaticFontSet(FontEx::Screen::Sub).PrepareTexture();
     ShutterLog::Printf("<CMusicSelectScene LoadMain Fin>");
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "host/gfx/capture.h"
 #include "host/gfx/storage.h"
 #include "host/gfx/texture.h"
 #include "host/glyph/face_table.h"
@@ -267,6 +268,78 @@ TEST(ChipTextures, AChipAddedAfterAFetchIsSentWithItsOwnTexels) {
     };
     EXPECT_EQ(texel(added->left + 4, added->top + 4), 0xC8FFFFFFu);
     EXPECT_EQ(texel(added->left - 1, added->top + 4), 0x00FFFFFFu);
+}
+
+// A texture made ahead on another thread, a step at a time while chips keep coming, is the one that the next fetch
+// gives, with every chip: the texels of a texture made whole in that fetch, the rows made ahead not written again.
+// Shelves that outgrow it meanwhile start it again at the taller height, which that fetch finishes.
+TEST_F(FontSets, ATextureMadeAheadAStepAtATimeIsTheNextFetchsWithEveryChipAddedMeanwhile) {
+    // Squares of 30 with their borders lie 64 to a shelf of 2048; five shelves are 160 rows, in a texture of 256.
+    constexpr int kWidth = 2048;
+    const auto square = [](int chip) { return std::vector<std::uint8_t>(30 * 30, static_cast<std::uint8_t>(chip)); };
+    const auto add = [&](qz2d::ChipTexture& chips, int from, int to) {
+        for (int chip = from; chip < to; ++chip)
+            ASSERT_TRUE(chips.Add(30, 30, 30, square(chip)));
+    };
+    for (const bool outgrown : {false, true}) {
+        SCOPED_TRACE(outgrown ? "outgrown" : "made ahead");
+        qz2d::ChipTexture ahead(kWidth, 1024), whole(kWidth, 1024);
+        add(ahead, 1, 321);
+        add(whole, 1, 321);
+        std::vector<bool> steps;
+        std::uint64_t bytesMadeAhead = 0;
+        std::thread([&] {
+            const std::uint64_t before = gfx::TextureBytesInUse();
+            steps.push_back(ahead.Prepare());
+            bytesMadeAhead = gfx::TextureBytesInUse() - before;
+            // One chip beside the last shelf, and more on new shelves where the texture is outgrown.
+            add(ahead, 321, outgrown ? 700 : 322);
+            steps.push_back(ahead.Prepare());
+            steps.push_back(ahead.Prepare());
+        }).join();
+        add(whole, 321, outgrown ? 700 : 322);
+        EXPECT_EQ(bytesMadeAhead, std::uint64_t{kWidth} * 256 * 4);
+        EXPECT_EQ(steps, (std::vector<bool>{false, false, !outgrown}));
+        add(ahead, 700, 701);
+        add(whole, 700, 701);
+        const gfx::TexturePtr& fetched = ahead.Fetch();
+        ASSERT_TRUE(fetched);
+        EXPECT_EQ(fetched->Height(), outgrown ? 512 : 256);
+        // The rows made ahead, then the chips added since in one write.
+        EXPECT_EQ(fetched->WriteCount(), 2);
+        EXPECT_EQ(m_device->ReadBack(fetched).pixels, m_device->ReadBack(whole.Fetch()).pixels);
+    }
+}
+
+// A load thread that lays a set's texts out makes its texture too, while the screens are drawn, so that the frame that
+// draws them writes nothing more; while they are not drawn, it leaves the texture to wait for a draw.
+TEST_F(FontSets, ALoadThreadMakesTheTextureOfTheGlyphsItLaidOutForTheFrameThatDrawsThem) {
+    constexpr std::string_view kText = "[sz:30]quill[sz:20]marrow";
+    FontSet plain(64);
+    plain.Create(256, 256, 256);
+    plain.SetFont(0, FontFace::kBody);
+    plain.DrawText(10, 10, 0, kText);
+    const gfx::Image expected = Frame();
+    ASSERT_FALSE(Ink(expected).IsEmpty());
+
+    m_set.Create(256, 256, 256);
+    m_set.SetFont(0, FontFace::kBody);
+    std::uint64_t unseen = 0, drawn = 0;
+    std::thread([&] {
+        m_set.LayoutText(kText);
+        const std::uint64_t before = gfx::TextureBytesInUse();
+        gfx::SetScreenDrawing(false);
+        m_set.PrepareTexture();
+        unseen = gfx::TextureBytesInUse() - before;
+        gfx::SetScreenDrawing(true);
+        m_set.PrepareTexture();
+        drawn = gfx::TextureBytesInUse() - before;
+    }).join();
+    EXPECT_EQ(unseen, 0);
+    EXPECT_GT(drawn, 0);
+    m_set.DrawText(10, 10, 0, kText);
+    EXPECT_EQ(Frame().pixels, expected.pixels);
+    EXPECT_EQ(m_set.GetChipTexture()->WriteCount(), 1);
 }
 
 TEST_F(FontSets, GlyphsRasterisedAheadOnAnotherThreadAreGivenTheirChipsByTheLayoutThatMeetsThem) {
