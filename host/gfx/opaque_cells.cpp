@@ -25,6 +25,17 @@ bool IsOpaque(const Rect& part, const Rect& written, const std::uint8_t* texels,
     return true;
 }
 
+/// Whether any texel of the rectangle is opaque.
+bool HoldsOpaqueTexel(const Rect& rect, const std::uint8_t* texels, int pitch) {
+    std::uint8_t found = 0;
+    for (int y = 0; y < rect.Height(); ++y) {
+        const std::uint8_t* alpha = texels + static_cast<std::ptrdiff_t>(y) * pitch + kAlphaByte;
+        for (int x = 0; x < rect.Width(); ++x)
+            found |= static_cast<std::uint8_t>(alpha[x * kBytesPerTexel] == kFullAlpha);
+    }
+    return found != 0;
+}
+
 }  // namespace
 
 OpaqueCells::Grid::Grid(int cellSize, int width, int height)
@@ -46,23 +57,43 @@ OpaqueCells::OpaqueCells(int width, int height)
     : m_bounds{0, 0, width, height}, m_large(kCellSize, width, height), m_small(kSmallCellSize, width, height) {}
 
 void OpaqueCells::Write(const Rect& rect, const std::uint8_t* texels, int pitch) {
+    // Without an opaque texel the write spoils every cell that it touches, as a glyph's picture does.
+    if (!HoldsOpaqueTexel(rect, texels, pitch)) {
+        Forget(rect);
+        return;
+    }
     const Rect small = m_small.CellsOf(rect);
     for (int row = small.top; row < small.bottom; ++row) {
+        const int cellTop = row * kSmallCellSize;
+        const int cellBottom = std::min(cellTop + kSmallCellSize, m_bounds.bottom);
+        const int top = std::max(cellTop, rect.top), bottom = std::min(cellBottom, rect.bottom);
+        const bool wholeRows = top == cellTop && bottom == cellBottom;
         for (int column = small.left; column < small.right; ++column) {
-            const Rect cell = m_small.CellRect(column, row, m_bounds);
-            const Rect part = Intersection(cell, rect);
+            const int cellLeft = column * kSmallCellSize;
+            const int cellRight = std::min(cellLeft + kSmallCellSize, m_bounds.right);
+            const int left = std::max(cellLeft, rect.left), right = std::min(cellRight, rect.right);
             const std::size_t index = m_small.IndexOf(column, row);
-            // A cell that is only partly written keeps what it was known to be, unless the write spoils it.
-            m_small.opaque[index] = IsOpaque(part, rect, texels, pitch) && (part == cell || m_small.opaque[index]);
+            // A cell that is only partly written keeps what it was known to be, unless the write spoils it: one not
+            // known stays so whatever the write holds.
+            if (wholeRows && left == cellLeft && right == cellRight)
+                m_small.opaque[index] = IsOpaque({left, top, right, bottom}, rect, texels, pitch);
+            else if (m_small.opaque[index])
+                m_small.opaque[index] = IsOpaque({left, top, right, bottom}, rect, texels, pitch);
         }
     }
+    // A large cell is read from its small cells alone.
     const Rect large = m_large.CellsOf(rect);
+    constexpr int kSmallPerLarge = kCellSize / kSmallCellSize;
     for (int row = large.top; row < large.bottom; ++row) {
+        const int firstRow = row * kSmallPerLarge, endRow = std::min(firstRow + kSmallPerLarge, m_small.rows);
         for (int column = large.left; column < large.right; ++column) {
-            // Read from its small cells alone.
-            const std::size_t index = m_large.IndexOf(column, row);
-            m_large.opaque[index] = false;
-            m_large.opaque[index] = AreOpaque(m_large.CellRect(column, row, m_bounds));
+            const int firstColumn = column * kSmallPerLarge;
+            const int endColumn = std::min(firstColumn + kSmallPerLarge, m_small.columns);
+            bool opaque = true;
+            for (int smallRow = firstRow; opaque && smallRow < endRow; ++smallRow)
+                for (int smallColumn = firstColumn; opaque && smallColumn < endColumn; ++smallColumn)
+                    opaque = m_small.opaque[m_small.IndexOf(smallColumn, smallRow)];
+            m_large.opaque[m_large.IndexOf(column, row)] = opaque;
         }
     }
 }
@@ -71,8 +102,8 @@ void OpaqueCells::Forget(const Rect& rect) {
     for (Grid* grid : {&m_large, &m_small}) {
         const Rect cells = grid->CellsOf(rect);
         for (int row = cells.top; row < cells.bottom; ++row)
-            for (int column = cells.left; column < cells.right; ++column)
-                grid->opaque[grid->IndexOf(column, row)] = false;
+            std::fill_n(grid->opaque.begin() + static_cast<std::ptrdiff_t>(grid->IndexOf(cells.left, row)),
+                        std::max(cells.right - cells.left, 0), false);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "qz2d/font/glyph_page.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "host/gfx/texture.h"
@@ -96,11 +97,10 @@ PaintedGlyph PaintGlyph(glyph::Font& face, const FontSpec& spec, std::uint16_t c
             .picture = PaintCell(coverage, spec, margin)};
 }
 
-PreparedGlyphs::Key PreparedGlyphs::KeyOf(const FontSpec& spec, std::uint16_t code) {
-    return {std::string(spec.face), spec.size,
-            spec.thickening,        spec.outline,
-            ToARGB(spec.fillColor), ToARGB(spec.outlineColor),
-            spec.charset,           code};
+PreparedGlyphs::KeyView PreparedGlyphs::KeyOf(const FontSpec& spec, std::uint16_t code) {
+    return {spec.face,
+            {spec.size, spec.thickening, spec.outline, ToARGB(spec.fillColor), ToARGB(spec.outlineColor), spec.charset,
+             code}};
 }
 
 void PreparedGlyphs::Prepare(const FontSpec& spec, std::string_view characters) {
@@ -112,15 +112,13 @@ void PreparedGlyphs::Prepare(const FontSpec& spec, std::string_view characters) 
             continue;
         PaintedGlyph painted = PaintGlyph(*face, spec, *code);
         const std::scoped_lock lock(m_lock);
-        m_glyphs.try_emplace(KeyOf(spec, *code), std::move(painted));
+        const KeyView key = KeyOf(spec, *code);
+        m_glyphs.try_emplace(Key{std::string(key.face), key.settings}, std::move(painted));
     }
 }
 
 const PaintedGlyph* PreparedGlyphs::Find(const FontSpec& spec, std::uint16_t code) const {
     const std::scoped_lock lock(m_lock);
-    // The key holds a copy of the face's name: a font made while nothing was prepared makes none.
-    if (m_glyphs.empty())
-        return nullptr;
     const auto found = m_glyphs.find(KeyOf(spec, code));
     return found != m_glyphs.end() ? &found->second : nullptr;
 }
@@ -172,12 +170,15 @@ Result GlyphPage::AddGlyph(int font, std::uint16_t code, Glyph glyph, const gfx:
         if (!cell)
             return Result::Full;
         glyph.cell = *cell;
-        // The gap is written too: a removed font may have left its texels there.
-        gfx::Image padded(picture.width + kGap, picture.height + kGap);
+        // The gap is written too: a removed font may have left its texels there. The rows are packed as the
+        // texture keeps them, so that it takes them as they are.
+        const std::size_t rowBytes = (static_cast<std::size_t>(picture.width) + kGap) * sizeof(gfx::Color);
+        const std::size_t pictureRowBytes = static_cast<std::size_t>(picture.width) * sizeof(gfx::Color);
+        std::vector<std::uint8_t> padded(rowBytes * (static_cast<std::size_t>(picture.height) + kGap));
         for (int y = 0; y < picture.height; ++y)
-            std::copy_n(&picture.pixels[static_cast<std::size_t>(y) * picture.width], picture.width, &padded.At(0, y));
-        m_texture->Write({cell->left, cell->top, cell->right + kGap, cell->bottom + kGap},
-                         std::as_bytes(std::span(padded.pixels)));
+            std::memcpy(&padded[y * rowBytes], &picture.pixels[static_cast<std::size_t>(y) * picture.width],
+                        pictureRowBytes);
+        m_texture->Write({cell->left, cell->top, cell->right + kGap, cell->bottom + kGap}, std::move(padded));
     }
     m_glyphs[KeyOf(font, code)] = glyph;
     return Result::Ok;

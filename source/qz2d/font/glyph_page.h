@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -47,19 +48,37 @@ public:
     const PaintedGlyph* Find(const FontSpec& spec, std::uint16_t code) const;
 
 private:
-    struct Key {
-        std::string face;
+    /// All of a glyph's settings but its face.
+    struct Settings {
         int size, thickening, outline;
         gfx::Color fill, outlineColor;
         qz2d::Charset charset;
         std::uint16_t code;
 
-        auto operator<=>(const Key&) const = default;
+        auto operator<=>(const Settings&) const = default;
     };
-    static Key KeyOf(const FontSpec& spec, std::uint16_t code);
+    struct Key {
+        std::string face;
+        Settings settings;
+    };
+    /// A key as it is looked for, without a copy of the face's name.
+    struct KeyView {
+        std::string_view face;
+        Settings settings;
+    };
+    /// By face, then settings, whether the face is held or only viewed.
+    struct KeyLess {
+        using is_transparent = void;
+        template <class Left, class Right>
+        bool operator()(const Left& left, const Right& right) const {
+            const auto faces = std::string_view(left.face) <=> std::string_view(right.face);
+            return faces != 0 ? faces < 0 : left.settings < right.settings;
+        }
+    };
+    static KeyView KeyOf(const FontSpec& spec, std::uint16_t code);
 
     mutable zel::Mutex m_lock;
-    std::map<Key, PaintedGlyph> m_glyphs;
+    std::map<Key, PaintedGlyph, KeyLess> m_glyphs;
 };
 
 PreparedGlyphs& GetPreparedGlyphs();
