@@ -1,16 +1,21 @@
 #include "host/audio/decoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "host/audio/packet_decoding.h"
 #include "host/audio/wave_format.h"
+#include "host/zel/log.h"
 
 namespace audio {
 namespace {
 
 constexpr std::size_t kPcmFramesPerPacket = 4096;
+/// A compressed stream shorter than its header says by this part of a second is cut: its encoder's delay is some
+/// 46 ms at most.
+constexpr int kCutSoundFraction = 10;
 
 constexpr struct {
     WaveTag tag;
@@ -90,8 +95,10 @@ std::optional<DecodedSound> DecodeAsf(std::span<const std::byte> file) {
     if (!decoder || !packet)
         return std::nullopt;
     const AVStream* stream = reader.FirstAudioStream();
-    if (stream->duration != AV_NOPTS_VALUE)
-        decoder->Expect(av_rescale_q(stream->duration, stream->time_base, {1, decoder->SampleRate()}));
+    const std::int64_t expected = stream->duration == AV_NOPTS_VALUE
+                                      ? 0
+                                      : av_rescale_q(stream->duration, stream->time_base, {1, decoder->SampleRate()});
+    decoder->Expect(expected);
 
     int result = 0;
     while ((result = av_read_frame(reader.Format(), packet.get())) >= 0) {
@@ -100,7 +107,17 @@ std::optional<DecodedSound> DecodeAsf(std::span<const std::byte> file) {
         if (!decoded)
             return std::nullopt;
     }
-    return result == AVERROR_EOF ? decoder->Finish() : std::nullopt;
+    std::optional<DecodedSound> sound = result == AVERROR_EOF ? decoder->Finish() : std::nullopt;
+    // The reader ends quietly where the packets end: a stream cut short, which its header says is longer, would play
+    // as a shorter sound. The header's length and the decoded frames differ only by the encoder's delay otherwise.
+    const std::int64_t frames =
+        sound && sound->channels > 0 ? static_cast<std::int64_t>(sound->samples.size()) / sound->channels : 0;
+    if (sound && frames + decoder->SampleRate() / kCutSoundFraction < expected) {
+        zel_log_warning("audio", "A compressed sound is cut short: %lld of the %lld frames that its header gives.",
+                        static_cast<long long>(frames), static_cast<long long>(expected));
+        return std::nullopt;
+    }
+    return sound;
 }
 
 }  // namespace audio

@@ -64,9 +64,11 @@ std::string MakeAsf(const Samples& samples) {
         packets += FromHex("820000105D") + Field(padding, 2) + time + Zeros(2) + FromHex("81") + Field(++count, 1) +
                    Zeros(4) + Field(8, 1) + Field(payload.size(), 4) + time + payload + Zeros(padding);
     }
+    // The play's length, in 100 ns, as encoders give it.
+    const auto length = static_cast<std::int64_t>(data.size() / kFrameBytes * 10'000'000 / kRate);
     const std::string file =
-        AsfObject("A1DCAB8C47A9CF118EE400C00C205365",
-                  Zeros(32) + Field(count, 8) + Zeros(28) + Field(kPacketSize, 4) + Field(kPacketSize, 4) + Zeros(4));
+        AsfObject("A1DCAB8C47A9CF118EE400C00C205365", Zeros(32) + Field(count, 8) + Field(length, 8) + Zeros(20) +
+                                                          Field(kPacketSize, 4) + Field(kPacketSize, 4) + Zeros(4));
     const std::string stream = AsfObject("9107DCB7B7A9CF118EE600C00C205365",
                                          FromHex("409E69F84D5BCF11A8FD00805F5C442B") + Zeros(24) + Field(18, 4) +
                                              Zeros(4) + Field(1, 2) + Zeros(4) + StereoFormat() + Zeros(2));

@@ -163,6 +163,23 @@ TEST_F(SoundFileTest, SurvivesTruncationAndRandomDamage) {
     }
 }
 
+// A compressed stream cut short inside a whole container, as a damaged size in its header gives it, loads no voice,
+// where its first part played as the whole sound.
+TEST_F(SoundFileTest, ACompressedStreamCutShortInItsFileLoadsNoVoice) {
+    constexpr std::size_t kTrailerSize = 32;
+    constexpr std::size_t kDataSizeField = 8;
+    constexpr int kSteps = 40;
+    const std::string whole = test::MakeS3vFile({test::SineSamples(1000, 0.5f, 1000)});
+    ASSERT_EQ(CountVoices(whole), 1u);
+    const std::string stream = whole.substr(0, whole.size() - kTrailerSize);
+    for (std::size_t kept = stream.size() / 8; kept < stream.size() * 3 / 4; kept += stream.size() / kSteps) {
+        std::string trailer = whole.substr(stream.size());
+        for (std::size_t i = 0; i < 4; ++i)
+            trailer[kDataSizeField + i] = static_cast<char>(kept >> (8 * i));
+        EXPECT_EQ(CountVoices(stream.substr(0, kept) + trailer), 0u) << kept << " of " << stream.size();
+    }
+}
+
 TEST_F(SoundFileTest, AMissingFileIsLoggedAndReported) {
     const test::LogCapture log;
     zel::ClearMissingReports();
