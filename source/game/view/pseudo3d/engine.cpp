@@ -89,7 +89,7 @@ Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::P
       m_cutsToInk(display::IsSoftwareRenderer()) {
     SetCameraMatrix(kIdentity);
     m_vertices.reserve(kBatchRoom * kVerticesPerQuad);
-    PrepareGlowDraws();
+    PrepareDraws();
     if (m_buffer)
         m_buffer->SetMipsOnDemand(m_cutsToInk);
     if (drawPriority <= QZ2D::kBackPriority)
@@ -103,11 +103,13 @@ Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::P
         &m_drawLevel);
 }
 
-void Pseudo3dEngine::PrepareGlowDraws() {
-    // The first glowing quad comes in the middle of a play, which must not stop to build its state.
-    gfx::RenderState glowing;
-    glowing.vertexShader = m_vertexShader;
-    gfx::PrepareDrawsFrom<Pseudo3dVertex>(m_device, glowing, {m_twoTargetShader});
+void Pseudo3dEngine::PrepareDraws() {
+    // The masks' stencils are first drawn in one of a play's first frames and the first glowing quad comes in the
+    // middle of it, which must not stop to build their state.
+    gfx::RenderState field;
+    field.vertexShader = m_vertexShader;
+    gfx::PrepareDrawsFrom<Pseudo3dVertex>(m_device, field, {m_plainShader, m_twoTargetShader});
+    gfx::PrepareDrawsFrom<gfx::PositionVertex>(m_device, field, {nullptr});
 }
 
 void Pseudo3dEngine::PrepareBatch(std::int32_t priority) {
@@ -141,6 +143,15 @@ void Pseudo3dEngine::AddQuad(std::int32_t priority, const CVemRenderBuffer::CBuf
         const Vector4& corner = quad.corners[i];
         vertices[i] = {corner.x, corner.y, corner.z, PackColor(quad.colors[i]), u[i % 2], v[i / 2]};
     }
+}
+
+void Pseudo3dEngine::PrepareGlow() {
+    if (!gfx::IsScreenDrawing())
+        return;
+    std::vector<gfx::TexturePtr> targets{m_effectTarget};
+    m_glow->ListTargets(targets);
+    for (const gfx::TexturePtr& target : targets)
+        gfx::OfferForPreload(target);
 }
 
 void Pseudo3dEngine::AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask) {

@@ -42,6 +42,9 @@ public:
     /// Makes the room for the quads of a priority that they will be added at, so that the first of them, when it comes
     /// during play, allocates nothing.
     void PrepareBatch(std::int32_t priority);
+    /// For a field that will glow: the device's loader gives the glow's targets their storage now, while the screens
+    /// are drawn, where the first glowing frame would take their pages. Without drawing nothing glows.
+    void PrepareGlow();
     /// It counts for as long as somebody else keeps it.
     void AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask);
 
@@ -94,8 +97,8 @@ private:
     /// How far past its ink a picture of the buffer may be read.
     float InkMargin(const QuadStyle& style) const;
     void SwitchEffect(QuadEffect effect);
-    /// Builds the glow's draw state while the play loads.
-    void PrepareGlowDraws();
+    /// Builds the draw state of the field, its glow and its masks' stencils while the play loads.
+    void PrepareDraws();
     /// The pixels that the vertices cover on the screen, out to whole pixels and a pixel more.
     gfx::Rect ScreenBox(std::span<const Pseudo3dVertex> vertices) const;
 

@@ -127,6 +127,9 @@ void MegamixBattleWorld::PrepareMain(const std::shared_ptr<IGameResources>&) {
     parts.Make<HispUpdater>(parts.context->GetHiSpeedParams(), speed);
     parts.Make<GameOffsetUpdater>(parts.context->GetOffsetParams());
     parts.Make<OptionChangeReporter>(parts.fumenEvents, GetPlayerDisplayOptions);
+    // A battle plays several charts: their long notes and knobs glow while the option is on.
+    if (GetPlayerDisplayOptions().heldNoteEffect)
+        scene->GetEngine()->PrepareGlow();
     parts.AddNoteRenderers(scene, HasNamedFlag(gamedata::GetPlayerInfo(), kCyclingLasersFlag));
     ShutterLog::Printf("Initialized Renderer");
     m_addViews = PrepareViews(scene);

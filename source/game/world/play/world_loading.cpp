@@ -223,7 +223,12 @@ void GameWorldQXR::AddUpdaters(const ScenePtr& scene) {
     parts.Make<LaneMorphingUpdater>(parts.context->GetLaneMorphingDetail(), parts.drawClock);
     parts.Make<HispUpdater>(parts.context->GetHiSpeedParams(), speed);
     parts.Make<GameOffsetUpdater>(parts.context->GetOffsetParams());
-    parts.Make<OptionChangeReporter>(parts.fumenEvents, m_desc.demo ? GetDemoDisplayOptions : GetPlayerDisplayOptions);
+    const OptionChangeReporter::Source options = m_desc.demo ? GetDemoDisplayOptions : GetPlayerDisplayOptions;
+    parts.Make<OptionChangeReporter>(parts.fumenEvents, options);
+    // Long notes and knobs glow while the option is on.
+    if (options().heldNoteEffect && m_chart &&
+        (!m_chart->GetLongButtonNotes().empty() || !m_chart->GetTumamiNotes().empty()))
+        scene->GetEngine()->PrepareGlow();
 }
 
 namespace {

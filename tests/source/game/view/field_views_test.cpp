@@ -9,6 +9,8 @@
 #include "game/view/pseudo3d/mask.h"
 #include "host/gfx/storage.h"
 #include "host/zel/missing.h"
+#include "qz2d/render/draw_callbacks.h"
+#include "qz2d/render/render_context.h"
 #include "tests/support/field_stage.h"
 #include "tests/support/holding_preload_queue.h"
 #include "tests/support/manual_draw_timer.h"
@@ -111,6 +113,46 @@ TEST_F(FieldViews, TheBufferAndTheMasksStencilsAreOfferedToTheLoaderOnlyWhileThe
         gfx::SetPreloadQueue(nullptr);
     }
     gfx::SetScreenDrawing(true);
+}
+
+// A field that will glow hands its glow's target and the targets of the blur's three stages to the loader, each at
+// its stage's size; without drawing nothing glows, and nothing is offered.
+TEST_F(FieldViews, TheGlowsTargetsAreOfferedToTheLoaderOnlyWhileTheScreensAreDrawn) {
+    using Sizes = std::vector<std::pair<int, int>>;
+    const Sizes sizes = {{1080, 1920}, {540, 960}, {540, 960}, {540, 960}, {270, 480},
+                         {270, 480},   {270, 480}, {135, 240}, {135, 240}, {135, 240}};
+    for (const bool drawing : {true, false}) {
+        test::HoldingPreloadQueue queue;
+        gfx::SetPreloadQueue(&queue);
+        gfx::SetScreenDrawing(drawing);
+        scene->GetEngine()->PrepareGlow();
+        Sizes offered;
+        for (const gfx::TexturePtr& texture : queue.held)
+            offered.emplace_back(texture->Width(), texture->Height());
+        EXPECT_EQ(offered, drawing ? sizes : Sizes{}) << drawing;
+        gfx::SetPreloadQueue(nullptr);
+    }
+    gfx::SetScreenDrawing(true);
+}
+
+// The field's first drawn frame, its lane's mask drawn into its stencil and its quads, builds no program: the engine
+// built them all as it was made.
+TEST_F(FieldViews, TheFieldsFirstDrawnFrameBuildsNoProgram) {
+    const gfx::Device& device = qz2d::GetRenderContext().GetDevice();
+    constexpr int kEngineLevel = 55;
+    QZ2D::LevelFlags levels{};
+    levels[kEngineLevel] = true;
+    std::size_t before = 0;
+    std::size_t after = 0;
+    // Before the layers of the engine's level and after the engine, which draws once they are drawn.
+    const QZ2D::DrawHook first = QZ2D::AddDrawCallback(
+        QZ2D::DrawList::PreLevel, QZ2D::kMainScreenGroup, [&](int) { before = device.ProgramsBuilt(); }, &levels);
+    const QZ2D::DrawHook last = QZ2D::AddPostLevelCallback(
+        QZ2D::kMainScreenGroup, [&](int) { after = device.ProgramsBuilt(); }, &levels);
+    Run(2);
+    Shot();
+    EXPECT_GT(before, 0u);
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(FieldViews, ChipsLieOnTheirLanesAndFollowASplit) {
