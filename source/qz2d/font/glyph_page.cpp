@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "host/gfx/texture.h"
 #include "host/glyph/font.h"
+#include "platform/math/numbers.h"
 #include "qz2d/immortal.h"
 #include "qz2d/log.h"
 #include "qz2d/text/charset.h"
@@ -180,7 +182,8 @@ Result GlyphPage::AddGlyph(int font, std::uint16_t code, Glyph glyph, const gfx:
                         pictureRowBytes);
         m_texture->Write({cell->left, cell->top, cell->right + kGap, cell->bottom + kGap}, std::move(padded));
     }
-    m_glyphs[KeyOf(font, code)] = glyph;
+    if (m_glyphs.insert_or_assign(KeyOf(font, code), glyph).second && InRange(font, 0, kFontCount))
+        m_codes[static_cast<std::size_t>(font)].push_back(code);
     return Result::Ok;
 }
 
@@ -220,7 +223,10 @@ Result GlyphPage::RegisterPictureGlyph(int font, std::uint16_t code, std::span<c
 }
 
 void GlyphPage::RemoveFont(int font) {
-    std::erase_if(m_glyphs, [font](const auto& entry) { return static_cast<int>(entry.first >> 16) == font; });
+    if (InRange(font, 0, kFontCount)) {
+        for (const std::uint16_t code : std::exchange(m_codes[static_cast<std::size_t>(font)], {}))
+            m_glyphs.erase(KeyOf(font, code));
+    }
     std::vector<Shelf> shelves;
     for (Shelf shelf : m_shelves) {
         if (shelf.font == font)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <map>
@@ -66,13 +67,14 @@ private:
         std::string_view face;
         Settings settings;
     };
-    /// By face, then settings, whether the face is held or only viewed.
+    /// By settings, then face, whether the face is held or only viewed: glyphs of one font differ in their codes,
+    /// so that the names are compared only where the rest is the same.
     struct KeyLess {
         using is_transparent = void;
         template <class Left, class Right>
         bool operator()(const Left& left, const Right& right) const {
-            const auto faces = std::string_view(left.face) <=> std::string_view(right.face);
-            return faces != 0 ? faces < 0 : left.settings < right.settings;
+            const auto settings = left.settings <=> right.settings;
+            return settings != 0 ? settings < 0 : std::string_view(left.face) < std::string_view(right.face);
         }
     };
     static KeyView KeyOf(const FontSpec& spec, std::uint16_t code);
@@ -112,6 +114,8 @@ private:
 
     gfx::TexturePtr m_texture;
     std::unordered_map<std::uint32_t, Glyph> m_glyphs;
+    /// The codes of each font's glyphs, so that a font goes without a look at the others'.
+    std::array<std::vector<std::uint16_t>, kFontCount> m_codes;
     std::vector<Shelf> m_shelves;  ///< From the top down.
 };
 
