@@ -54,11 +54,16 @@ void CopyRows(std::uint8_t* to, std::size_t toPitch, const std::byte* from, std:
         std::memcpy(to + row * toPitch, from + row * fromPitch, rowBytes);
 }
 
-/// The rows packed tight. The room is not cleared first, as a large texture would pay for that twice.
-std::vector<std::uint8_t> PackRows(const std::byte* from, std::size_t fromPitch, int rowBytes, int rows) {
-    std::vector<std::uint8_t> packed;
-    packed.reserve(static_cast<std::size_t>(rowBytes) * rows);
-    zel::AdviseHugePages(packed.data(), packed.capacity());
+/// The rows packed tight, into the room that `packed` holds where it is large enough. The room is not cleared first,
+/// as a large texture would pay for that twice.
+std::vector<std::uint8_t> PackRows(const std::byte* from, std::size_t fromPitch, int rowBytes, int rows,
+                                   std::vector<std::uint8_t> packed = {}) {
+    packed.clear();
+    if (packed.capacity() < static_cast<std::size_t>(rowBytes) * rows) {
+        packed = {};
+        packed.reserve(static_cast<std::size_t>(rowBytes) * rows);
+        zel::AdviseHugePages(packed.data(), packed.capacity());
+    }
     for (int row = 0; row < rows; ++row) {
         const auto* first = reinterpret_cast<const std::uint8_t*>(from + row * fromPitch);
         packed.insert(packed.end(), first, first + rowBytes);
@@ -191,8 +196,17 @@ bool Texture::Write(const Rect& rect, std::span<const std::byte> texels, int pit
         return true;
     }
 
-    AddPatch(level, rect, PackRows(texels.data(), pitch, rowBytes, rows));
+    AddPatch(level, rect, PackRows(texels.data(), pitch, rowBytes, rows, TakeWaitingLevel(level, rect)));
     return true;
+}
+
+std::vector<std::uint8_t> Texture::TakeWaitingLevel(int level, const Rect& rect) {
+    // Only a whole level, as a movie's or a camera's frames are written: a new write takes the place of the waiting
+    // one anyway, and its room spares the frame fresh storage. Smaller writes, such as glyphs', keep theirs.
+    if (rect != Bounds(level))
+        return {};
+    const std::scoped_lock lock(m_storage->mutex);
+    return m_storage->patches.TakeExactly(level, rect).value_or(std::vector<std::uint8_t>{});
 }
 
 bool Texture::Write(const Rect& rect, std::vector<std::uint8_t>&& texels, int level) {

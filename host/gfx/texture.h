@@ -122,6 +122,8 @@ private:
     void NoteOpaqueTexels(const Rect& rect, std::span<const std::byte> texels, int pitch);
     /// Packed rows that the device sends at its next draw of the texture.
     void AddPatch(int level, const Rect& rect, std::vector<std::uint8_t>&& rows);
+    /// The room of the patch of that whole level that waits for the device, taken out; none for a part of a level.
+    std::vector<std::uint8_t> TakeWaitingLevel(int level, const Rect& rect);
 
     TextureDesc m_desc;
     std::unique_ptr<Storage> m_storage;

@@ -130,6 +130,31 @@ TEST_F(Textures, APatchReplacesOnlyThePatchesOfItsOwnLevelThatItCovers) {
     EXPECT_EQ(patches, (std::vector<std::pair<int, Rect>>{{1, {0, 0, 2, 2}}, {0, {2, 2, 4, 4}}, {0, {0, 0, 4, 2}}}));
 }
 
+// A movie's or a camera's frames, each a whole level copied in before the device has taken the last: the new rows go
+// into the room of the waiting ones, and draw as written; a write of part of the level keeps its own.
+TEST_F(Textures, AWholeLevelWrittenAgainBeforeItIsDrawnTakesTheRoomOfTheWaitingOne) {
+    const HeldPreloads held;
+    const TexturePtr texture = Texture::Create({4, 4, Format::A8R8G8B8, Usage::Static});
+    const Image first(4, 4, 1), second(4, 4, 2);
+    ASSERT_TRUE(texture->Write(texture->Bounds(), std::as_bytes(std::span(first.pixels))));
+    const std::uint8_t* room = texture->GetStorage().patches.back().bytes.data();
+    ASSERT_TRUE(texture->Write(texture->Bounds(), std::as_bytes(std::span(second.pixels))));
+    ASSERT_EQ(texture->GetStorage().patches.size(), 1u);
+    EXPECT_EQ(texture->GetStorage().patches.back().bytes.data(), room);
+    const Color corner[] = {3};
+    ASSERT_TRUE(texture->Write({0, 0, 1, 1}, std::as_bytes(std::span(corner))));
+    EXPECT_NE(texture->GetStorage().patches.back().bytes.data(), room);
+
+    State().textures[0] = texture;
+    DrawRect({4, 0, 8, 4});
+    Image expected(kSize, kSize);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x)
+            expected.At(x, y) = 2;
+    expected.At(4, 0) = 3;
+    EXPECT_EQ(Picture(), expected);
+}
+
 // Read back into a picture that differs from it in either side, a surface gives a picture of its own size; no surface
 // gives nothing.
 TEST_F(Textures, ASurfaceReadBackIntoAPictureOfAnotherSizeGivesOneOfItsOwn) {
