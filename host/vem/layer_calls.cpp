@@ -25,7 +25,9 @@ LayerHandle CreateWithRoot(const PlayerLock& player, const auto& fill) {
 
 void AddPictureTextures(const Clip& clip, std::vector<std::int32_t>& out) {
     const VEM_BITMAP_INFO* picture = clip.set.bitmap || clip.placement ? clip.Picture() : nullptr;
-    if (picture && picture->id > 0 && picture->flatColor == 0)
+    // A tree holds many pictures of each texture, mostly one after another: those that follow the same texture add
+    // nothing for KeepEachOnce to sort.
+    if (picture && picture->id > 0 && picture->flatColor == 0 && (out.empty() || out.back() != picture->id))
         out.push_back(picture->id);
     for (const Clip::Child& child : clip.children)
         AddPictureTextures(*child.clip, out);
