@@ -159,6 +159,9 @@ void NvcH264EncoderImpl::EncoderThread() {
         m_freeSurfaces.Push(std::move(frame->surface));
     }
     QueueOutput(m_encoder->Finish(), tags);
+    // Closed here, before the last packet is known to be out: closing gives back the storage of its frames, which
+    // took the frame that ends the encoding some milliseconds.
+    m_encoder.reset();
     m_outputPackets.Close();
 }
 

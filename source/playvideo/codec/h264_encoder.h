@@ -71,6 +71,7 @@ private:
     void QueueOutput(std::vector<media::Packet> packets, std::deque<FrameTags>& tags);
 
     gfx::Device* m_device = nullptr;
+    /// The encoder's thread's while it runs, which closes it as it ends.
     std::unique_ptr<media::Encoder> m_encoder;
     GuardedQueue<gfx::Image> m_freeSurfaces;
     /// The main thread's: the screen as last read, kept for the next read.
