@@ -122,6 +122,9 @@ void AlternativeGameScene::BuildWorld(const framework::SceneValue& param) {
 
 void AlternativeGameScene::LoadMain() {
     ShutterLog::Printf("<AGS LoadMain>");
+    // A play that no music select led to (the attract's demo, a direct start) draws the music's texts first: offered
+    // to the device's loader before the world's pictures, it is made before the play starts.
+    MusicFontUtility::PrepareTexture();
     // The files of a generated track exist only once the job has built them.
     if (m_generatedTrack && m_resources)
         m_resources->WaitPrepared();
@@ -130,8 +133,6 @@ void AlternativeGameScene::LoadMain() {
         m_subSettingPage->PrepareGlyphs();
     if (m_panelFont)
         m_panelFont->PrepareLayouts();
-    // A play that no music select led to (the attract's demo, a direct start) draws the music's texts first.
-    MusicFontUtility::PrepareTexture();
     if (m_resources) {
         ShutterLog::Printf("<AGS LoadGraphicResources NeedWaitJoin>");
     } else {
