@@ -7,6 +7,7 @@
 #include "game/world/game_preview.h"
 #include "scene/card_entry/my_room/my_room_functions.h"
 #include "scene/events/adventure/map_select.h"
+#include "scene/events/adventure/unlock_window.h"
 #include "scene/events/walk/adventure_walk.h"
 #include "scene/events/walk/walk_board.h"
 #include "scene/music_select/lane_preview.h"
@@ -88,7 +89,12 @@ void InstallEventModes() {
                 return std::make_unique<AdventureRoomFunction>();
             return MakeStationRoomFunction(kind, work);
         },
-        PrepareStationRoomFunction);
+        [](MyRoomPanelKind kind) {
+            // The map select's unlock window, made in the frame that builds the room, then finds its packages.
+            if (kind == MyRoomPanelKind::Adventure)
+                PawletAdventure::PawletAdventureUnlockWindow::LoadPackages();
+            PrepareStationRoomFunction(kind);
+        });
 }
 
 }  // namespace app

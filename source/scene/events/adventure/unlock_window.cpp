@@ -64,11 +64,15 @@ std::string_view CountedSymbol(std::string_view stem, std::size_t count) {
 
 }  // namespace
 
-PawletAdventureUnlockWindow::PawletAdventureUnlockWindow(QZ2D::Priority priority) : m_priority(priority) {
+void PawletAdventureUnlockWindow::LoadPackages() {
     for (const int package : {kWindowPackage, kLevelPackage}) {
         if (!FindIfsFileData(package))
             GraphicUtility::LoadIfs(package);
     }
+}
+
+PawletAdventureUnlockWindow::PawletAdventureUnlockWindow(QZ2D::Priority priority) : m_priority(priority) {
+    LoadPackages();
     if (const QZ2D::CFileData* package = FindIfsFileData(kWindowPackage)) {
         m_layer.reset(
             GraphicUtility::CreateLayer(package, kWindowSymbol, priority, GraphicUtility::kCreateDefault, false));

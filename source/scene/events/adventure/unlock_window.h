@@ -48,6 +48,10 @@ public:
     static constexpr std::uint32_t kStartGuardMs = 666;
     static constexpr std::uint32_t kAutoCloseMs = 5001;
 
+    /// The packages that a window is made from, each loaded where it is not yet. A window loads them as it is made,
+    /// waiting for the loader; a scene that will make one in a later frame may load them ahead, on any thread.
+    static void LoadPackages();
+
     explicit PawletAdventureUnlockWindow(QZ2D::Priority priority);
     ~PawletAdventureUnlockWindow();
 

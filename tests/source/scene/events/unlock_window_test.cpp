@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/frame_time.h"
+#include "host/zel/thread.h"
 #include "host/zel/time.h"
+#include "qz2d/packages/package_catalogue.h"
 #include "scene/events/adventure/unlock_window.h"
 #include "tests/support/package_stage.h"
 
@@ -51,6 +53,25 @@ protected:
 
     std::unique_ptr<PawletAdventureUnlockWindow> window;
 };
+
+class UnlockWindowPackages : public test::PackageStage {
+protected:
+    void SetUp() override {
+        PackageStage::SetUp();
+        LoadPackages({397, 398});
+    }
+};
+
+TEST_F(UnlockWindowPackages, LoadedAheadOnALoadThreadTheyAreTheOnesThatTheWindowIsMadeFrom) {
+    ASSERT_EQ(FindIfsFileData(390), nullptr);
+    zel::Thread load("scene load", [] { PawletAdventureUnlockWindow::LoadPackages(); });
+    load.Join();
+    const QZ2D::CFileData* window = FindIfsFileData(390);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(FindIfsFileData(179), nullptr) << "the level panels";
+    const PawletAdventureUnlockWindow made(33);
+    EXPECT_EQ(FindIfsFileData(390), window) << "not loaded again";
+}
 
 TEST_F(UnlockWindow, SevenNewMapsArePagesOfThreeThreeAndOneThatCloseByThemselves) {
     window->PushRequest(MapsPage{{2, 3, 4}});
