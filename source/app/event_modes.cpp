@@ -5,6 +5,7 @@
 
 #include "app/station_functions.h"
 #include "game/world/game_preview.h"
+#include "gamedata/adventure/map_progress.h"
 #include "scene/card_entry/my_room/my_room_functions.h"
 #include "scene/events/adventure/map_select.h"
 #include "scene/events/adventure/unlock_window.h"
@@ -13,6 +14,7 @@
 #include "scene/music_select/lane_preview.h"
 #include "scene/result/standard/adventure_result_popup.h"
 #include "scene/result/total/adventure_walk.h"
+#include "ui/adventure/adventure_character.h"
 #include "ui/preview/lane_preview_factory.h"
 
 namespace {
@@ -90,9 +92,12 @@ void InstallEventModes() {
             return MakeStationRoomFunction(kind, work);
         },
         [](MyRoomPanelKind kind) {
-            // The map select's unlock window, made in the frame that builds the room, then finds its packages.
-            if (kind == MyRoomPanelKind::Adventure)
+            // The map select's unlock window and character, made in the frame that builds the room, then find their
+            // packages.
+            if (kind == MyRoomPanelKind::Adventure) {
                 PawletAdventure::PawletAdventureUnlockWindow::LoadPackages();
+                PawletAdventure::PawletAdventureCharacter::LoadPackages(PawletAdventure::GetSelectedCharacter());
+            }
             PrepareStationRoomFunction(kind);
         });
 }

@@ -36,6 +36,12 @@ QZ2D::CFileData* LoadPackage(int package) {
 
 }  // namespace
 
+void PawletAdventureCharacter::LoadPackages(int characterId) {
+    const CharacterPackageIds packages = GetCharacterPackageIds(characterId);
+    LoadPackage(packages.common);
+    LoadPackage(packages.character);
+}
+
 PawletAdventureCharacter::PawletAdventureCharacter(QZ2D::CLayerBase* layer, std::string_view clipPath)
     : m_layer(layer), m_clipPath(clipPath) {
     SetCharacter(GetSelectedCharacter(), true);

@@ -23,6 +23,10 @@ enum class CharacterAnimation : int {
 
 class PawletAdventureCharacter {
 public:
+    /// The packages that a view of the character shows, each loaded where it is not yet: for a scene that will make
+    /// one in a later frame, which then does not wait for the loader.
+    static void LoadPackages(int characterId);
+
     /// Shows the player's chosen character at once, without the appearance effect. The layer outlives the view.
     PawletAdventureCharacter(QZ2D::CLayerBase* layer, std::string_view clipPath);
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "framework/frame_time.h"
+#include "gamedata/adventure/map_data.h"
 #include "host/zel/thread.h"
 #include "host/zel/time.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "scene/events/adventure/unlock_window.h"
 #include "tests/support/package_stage.h"
+#include "ui/adventure/adventure_character.h"
 
 // The announcement window with its real layouts, stepped a frame at a time.
 
@@ -58,7 +60,7 @@ class UnlockWindowPackages : public test::PackageStage {
 protected:
     void SetUp() override {
         PackageStage::SetUp();
-        LoadPackages({397, 398});
+        LoadPackages({});
     }
 };
 
@@ -71,6 +73,16 @@ TEST_F(UnlockWindowPackages, LoadedAheadOnALoadThreadTheyAreTheOnesThatTheWindow
     EXPECT_NE(FindIfsFileData(179), nullptr) << "the level panels";
     const PawletAdventureUnlockWindow made(33);
     EXPECT_EQ(FindIfsFileData(390), window) << "not loaded again";
+}
+
+TEST_F(UnlockWindowPackages, ACharactersPackagesLoadedAheadOnALoadThreadAreItsOwnAndTheCommonOne) {
+    const CharacterPackageIds packages = GetCharacterPackageIds(1);
+    ASSERT_EQ(FindIfsFileData(packages.character), nullptr);
+    zel::Thread load("scene load", [] { PawletAdventureCharacter::LoadPackages(1); });
+    load.Join();
+    EXPECT_NE(FindIfsFileData(packages.common), nullptr);
+    EXPECT_NE(FindIfsFileData(packages.character), nullptr);
+    EXPECT_EQ(FindIfsFileData(GetCharacterPackageIds(2).character), nullptr) << "only the character's own";
 }
 
 TEST_F(UnlockWindow, SevenNewMapsArePagesOfThreeThreeAndOneThatCloseByThemselves) {
