@@ -311,6 +311,35 @@ TEST_F(FontSets, ATextureMadeAheadAStepAtATimeIsTheNextFetchsWithEveryChipAddedM
     }
 }
 
+// A texture already fetched is made ahead again once its chips outgrow it, as a set drawn on an earlier screen is
+// when a load lays out more: the next fetch takes it and writes nothing more. One that holds every chip is left as it
+// is.
+TEST_F(FontSets, ATextureFetchedAndThenOutgrownIsMadeAheadAgainAndAWholeOneIsLeftAlone) {
+    constexpr int kWidth = 2048;
+    qz2d::ChipTexture chips(kWidth, 1024);
+    const auto add = [&](int from, int to) {
+        for (int chip = from; chip < to; ++chip)
+            ASSERT_TRUE(chips.Add(30, 30, 30, std::vector<std::uint8_t>(30 * 30, static_cast<std::uint8_t>(chip))));
+    };
+    const auto prepare = [&] {
+        const std::uint64_t before = gfx::TextureBytesInUse();
+        std::thread([&] {
+            while (!chips.Prepare()) {
+            }
+        }).join();
+        return gfx::TextureBytesInUse() - before;
+    };
+    add(1, 321);
+    ASSERT_TRUE(chips.Fetch());
+    EXPECT_EQ(chips.Fetch()->Height(), 256);
+    EXPECT_EQ(prepare(), 0u) << "every chip is in the texture";
+    add(321, 700);
+    EXPECT_EQ(prepare(), std::uint64_t{kWidth} * (512 - 256) * 4) << "the taller texture, less the one it replaces";
+    const gfx::TexturePtr& fetched = chips.Fetch();
+    EXPECT_EQ(fetched->Height(), 512);
+    EXPECT_EQ(fetched->WriteCount(), 1);
+}
+
 // A load thread that lays a set's texts out makes its texture too, while the screens are drawn, so that the frame that
 // draws them writes nothing more; while they are not drawn, it leaves the texture to wait for a draw.
 TEST_F(FontSets, ALoadThreadMakesTheTextureOfTheGlyphsItLaidOutForTheFrameThatDrawsThem) {
