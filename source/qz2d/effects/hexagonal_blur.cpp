@@ -242,6 +242,33 @@ void HexagonalBlurEffectMultiStage::PrepareTargets() {
         stage.PrepareTargets();
 }
 
+void HexagonalBlurEffectMultiStage::PrepareDraws() {
+    // Sides that are not powers of two at every stage, as a screen's are; the driver's code differs for those.
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 72;
+    constexpr gfx::Rect kLit{16, 24, 24, 48};
+    HexagonalBlurEffectMultiStage blur(m_device, kWidth, kHeight, static_cast<int>(m_stages.size()));
+    const gfx::TexturePtr source = CreateRenderTargetTexture(kWidth, kHeight);
+    if (!source || !blur.HasShaders())
+        return;
+    const gfx::StateGuard saved(m_device);
+    const gfx::DepthStencilPtr depthStencils[] = {nullptr, gfx::DepthStencil::Create(kWidth, kHeight)};
+    for (const gfx::Format format : {gfx::Format::A8R8G8B8, gfx::Format::X8R8G8B8}) {
+        const gfx::TexturePtr target = CreateRenderTargetTexture(kWidth, kHeight, format);
+        if (!target)
+            continue;
+        for (const gfx::DepthStencilPtr& depthStencil : depthStencils) {
+            blur.ApplyWithin(source, {0, 0, kWidth, kHeight}, kLit);
+            m_device.State() = {};
+            m_device.SetRenderTarget(0, target);
+            m_device.SetRenderTarget(1, {});
+            m_device.SetDepthStencil(depthStencil);
+            blur.Draw({});
+        }
+        m_device.ReadBack(target);
+    }
+}
+
 void HexagonalBlurEffectMultiStage::ListTargets(std::vector<gfx::TexturePtr>& targets) const {
     for (const HexagonalBlurEffect& stage : m_stages)
         stage.ListTargets(targets);

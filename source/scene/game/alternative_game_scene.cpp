@@ -8,6 +8,7 @@
 #include "game/world/demo/title_demo_world.h"
 #include "game/world/graphics_job.h"
 #include "game/world/megamix/megamix_world.h"
+#include "game/world/options/option_reporter.h"
 #include "game/world/play/game_world_qxr.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/registry.h"
@@ -71,6 +72,8 @@ bool AlternativeGameScene::OnSceneAttach(const framework::SceneValue& param) {
     ShutterLog::Printf("<AGS Init>");
     // Here, where the frame is the scene's first, rather than in the frame that makes the field.
     PrepareGameSceneDraws();
+    if ((IsDemo() ? GetDemoDisplayOptions() : GetPlayerDisplayOptions()).heldNoteEffect)
+        PrepareGameSceneGlowDraws();
     PrepareTimingTextGlyphs();
     FontEx::PrepareScreenLayouts();
     BuildWorld(param);

@@ -154,6 +154,11 @@ void Pseudo3dEngine::PrepareGlow() {
         gfx::OfferForPreload(target);
 }
 
+void Pseudo3dEngine::PrepareGlowDraws() {
+    if (gfx::IsScreenDrawing())
+        m_glow->PrepareDraws();
+}
+
 void Pseudo3dEngine::AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask) {
     auto stencil = gfx::DepthStencil::Create(kFieldScreen.width, kFieldScreen.height);
     if (!stencil) {

@@ -45,6 +45,8 @@ public:
     /// For a field that will glow: the device's loader gives the glow's targets their storage now, while the screens
     /// are drawn, where the first glowing frame would take their pages. Without drawing nothing glows.
     void PrepareGlow();
+    /// Has a software driver build its code for the glow's blur now, drawn: see `PrepareDraws` of the blur.
+    void PrepareGlowDraws();
     /// It counts for as long as somebody else keeps it.
     void AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask);
 

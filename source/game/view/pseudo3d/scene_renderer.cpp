@@ -78,6 +78,11 @@ void PrepareGameSceneDraws() {
         Pseudo3dEngine(nullptr, kUndrawnPriority);
 }
 
+void PrepareGameSceneGlowDraws() {
+    if (qz2d::GetRenderContext().HasDevice())
+        Pseudo3dEngine(nullptr, kUndrawnPriority).PrepareGlowDraws();
+}
+
 Matrix MakeGameCameraMatrix() {
     const float aspect = static_cast<float>(kFieldScreen.width) / static_cast<float>(kFieldScreen.height);
     const float y = 1 / std::tan(kFieldOfView / 2);

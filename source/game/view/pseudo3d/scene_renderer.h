@@ -53,6 +53,9 @@ void PrepareGameSceneBuffer();
 /// Builds the shader programs of a field's draws and of its glow, which the device keeps: the frame that makes the
 /// first field would compile them otherwise. Main thread.
 void PrepareGameSceneDraws();
+/// The same for a field that will glow, drawn: its blur's passes are drawn once, small, so that a software driver
+/// builds its code for them here and not in the first glowing frame. Main thread.
+void PrepareGameSceneGlowDraws();
 
 /// View times projection, transposed. The engine uses it just so.
 Graphics::Matrix MakeGameCameraMatrix();

@@ -340,6 +340,30 @@ TEST_F(PostEffects, AGlowBlurredInPartsAgainAllocatesNothing) {
     EXPECT_EQ(zel::CountedAllocations(kCountedAs) - before, 0);
 }
 
+// A glow's draws made ahead, as a play that will glow starts, touch nothing of the device's or the glow's own: its
+// state, its targets and what they hold, and the stages' textures, which its first blur then makes as before.
+TEST_F(PostEffects, AGlowsDrawsMadeAheadLeaveTheDeviceAndTheGlowAsTheyWere) {
+    const gfx::TexturePtr source = gfx::Texture::FromImage(pattern);
+    const auto glow = MakeGlow(*m_device, 1);
+    const auto fresh = MakeGlow(*m_device, 1);
+    m_device->ColorFill(m_target, std::nullopt, kGround);
+    const gfx::DepthStencilPtr depthStencil = gfx::DepthStencil::Create(kSize, kSize);
+    m_device->SetDepthStencil(depthStencil);
+    State().scissor = {true, {2, 3, 9, 12}};
+    const gfx::ScissorState scissor = State().scissor;
+
+    glow->PrepareDraws();
+    EXPECT_EQ(m_device->GetRenderTarget(0).texture, m_target);
+    EXPECT_EQ(m_device->GetDepthStencil(), depthStencil);
+    EXPECT_EQ(State().scissor, scissor);
+    EXPECT_EQ(Picture(), gfx::Image(kSize, kSize, kGround));
+
+    const gfx::Rect lit{4, 4, 12, 12};
+    glow->ApplyWithin(source, {0, 0, kFieldSize, kFieldSize}, lit);
+    fresh->ApplyWithin(source, {0, 0, kFieldSize, kFieldSize}, lit);
+    EXPECT_EQ(Laid(*glow, {0, 0, kFieldSize, kFieldSize}), Laid(*fresh, {0, 0, kFieldSize, kFieldSize}));
+}
+
 TEST_F(PostEffects, AGlowBlurredWithinWhatItShowsLaysTheWholeGlowThere) {
     // Off the last stage's texels on every side, so that the rounding outwards is tried.
     constexpr gfx::Rect kShown{37, 50, 101, 90};
