@@ -36,6 +36,8 @@ std::optional<int> Parse(const std::vector<std::string>& words, RunOptions& opti
     app.add_option("--developer-config", options.developerConfig,
                    "What the developer configuration file holds at the start, as at the maker's test locations")
         ->option_text("TEXT");
+    app.add_flag("--probe-stalls", options.probeStalls,
+                 "Tell each long frame whether the machine stalled it; needs a real-time priority");
     app.add_flag("--log", options.showLog, "Print the whole log, not only its warnings");
     app.add_option("--hang-seconds", options.hangSeconds, "Real time without a frame that fails; 120 by default")
         ->check(CLI::PositiveNumber)

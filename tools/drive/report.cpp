@@ -66,6 +66,70 @@ JsonValue SummariseAllocations(const SceneFrames& frames) {
     return JsonValue::MakeObject(std::move(threads));
 }
 
+/// How long the machine stalled the processors that the main thread was on in the frame, as far as the probe saw.
+zel::Duration StalledIn(const FrameFigures& figures, const std::vector<MachineStall>& stalls) {
+    zel::Duration stalled{};
+    for (const MachineStall& stall : stalls) {
+        if (std::ranges::find(figures.processors, stall.processor) == figures.processors.end())
+            continue;
+        const zel::Duration from = std::max(stall.from, figures.from);
+        const zel::Duration to = std::min(stall.to, figures.to);
+        if (to > from)
+            stalled += to - from;
+    }
+    return stalled;
+}
+
+/// Each long frame's stall, and for the scene how many long frames the machine stalled, the longest frame that it did
+/// not, and the longest of all with their stalls taken away.
+struct StalledFrames {
+    std::vector<zel::Duration> stalls;
+    std::int64_t stalled = 0;
+    zel::Duration unstalledMax{};
+    zel::Duration lessStallsMax{};
+};
+
+StalledFrames MatchStalls(const SceneFrames& frames, const std::vector<MachineStall>& stalls) {
+    StalledFrames matched{.unstalledMax = frames.laterShortWallMax, .lessStallsMax = frames.laterShortWallMax};
+    for (const LongFrame& frame : frames.laterLongFrames) {
+        const zel::Duration stalled = StalledIn(frame.figures, stalls);
+        matched.stalls.push_back(stalled);
+        if (stalled > zel::Duration{})
+            ++matched.stalled;
+        else
+            matched.unstalledMax = std::max(matched.unstalledMax, frame.figures.wall);
+        matched.lessStallsMax = std::max(matched.lessStallsMax, frame.figures.wall - stalled);
+    }
+    return matched;
+}
+
+JsonValue DescribeLongFrame(const std::string& scene, const LongFrame& frame, zel::Duration stalled) {
+    const FrameFigures& figures = frame.figures;
+    return JsonValue::MakeObject({{"frame", frame.frame},
+                                  {"scene", scene},
+                                  {"wall_ms", ToMilliseconds(figures.wall)},
+                                  {"cpu_ms", ToMilliseconds(figures.cpu)},
+                                  {"stall_ms", ToMilliseconds(stalled)},
+                                  {"page_faults", figures.usage.pageFaults},
+                                  {"waits", figures.usage.waits},
+                                  {"preemptions", figures.usage.preemptions},
+                                  {"processor", figures.processors[0]}});
+}
+
+JsonValue SummariseStalls(const Report& report) {
+    zel::Duration longest{};
+    zel::Duration total{};
+    for (const MachineStall& stall : report.machineStalls) {
+        longest = std::max(longest, stall.to - stall.from);
+        total += stall.to - stall.from;
+    }
+    return JsonValue::MakeObject({{"processors", report.probedProcessors},
+                                  {"count", static_cast<std::int64_t>(report.machineStalls.size())},
+                                  {"dropped", report.droppedStalls},
+                                  {"longest_ms", ToMilliseconds(longest)},
+                                  {"total_ms", ToMilliseconds(total)}});
+}
+
 constexpr int kKibPerMib = 1024;
 
 std::int64_t PeakResidentMib() {
@@ -122,6 +186,12 @@ void Report::AddFrame(const std::string& scene, const FrameFigures& figures, con
         if (!firstOfVisit && figures.wall > sceneFrames.wallTimes.laterFrameMax)
             sceneFrames.worstLaterWallUsage = figures.usage;
         sceneFrames.wallTimes.Add(figures.wall, firstOfVisit);
+        if (probesStalls && !firstOfVisit) {
+            if (figures.wall > kLongFrame)
+                sceneFrames.laterLongFrames.push_back({frames, figures});
+            else
+                sceneFrames.laterShortWallMax = std::max(sceneFrames.laterShortWallMax, figures.wall);
+        }
     }
     sceneFrames.draws.Add(figures.drawCalls, figures.pixels);
     sceneFrames.peakResidentMib = std::max(sceneFrames.peakResidentMib, ResidentMib());
@@ -140,6 +210,7 @@ std::size_t Report::CountFrameRecordBytes() const {
             (sceneFrames.cpuTimes.times.capacity() + sceneFrames.wallTimes.times.capacity()) * sizeof(zel::Duration);
         for (const std::vector<std::int64_t>& counts : sceneFrames.laterAllocations)
             bytes += counts.capacity() * sizeof(std::int64_t);
+        bytes += sceneFrames.laterLongFrames.capacity() * sizeof(LongFrame);
     }
     return bytes;
 }
@@ -150,6 +221,7 @@ std::string Report::ToJson() const {
     JsonValue::Object draws;
     JsonValue::Object allocations;
     JsonValue::Object peakMemory;
+    JsonValue::Array longFrames;
     for (const auto& [scene, sceneFrames] : frameScenes) {
         if (!sceneFrames.cpuTimes.times.empty()) {
             JsonValue::Object cpu = SummariseTimes(sceneFrames.cpuTimes);
@@ -161,6 +233,15 @@ std::string Report::ToJson() const {
             wall["later_max_waits"] = usage.waits;
             wall["later_max_preemptions"] = usage.preemptions;
             wall["later_max_page_faults"] = usage.pageFaults;
+            if (probesStalls) {
+                const StalledFrames matched = MatchStalls(sceneFrames, machineStalls);
+                wall["later_over_4"] = static_cast<std::int64_t>(sceneFrames.laterLongFrames.size());
+                wall["later_over_4_stalled"] = matched.stalled;
+                wall["later_max_unstalled"] = ToMilliseconds(matched.unstalledMax);
+                wall["later_max_less_stalls"] = ToMilliseconds(matched.lessStallsMax);
+                for (std::size_t i = 0; i < matched.stalls.size(); ++i)
+                    longFrames.push_back(DescribeLongFrame(scene, sceneFrames.laterLongFrames[i], matched.stalls[i]));
+            }
             wallTimes[scene] = JsonValue::MakeObject(std::move(wall));
         }
         if (sceneFrames.draws.frames > 0)
@@ -200,6 +281,11 @@ std::string Report::ToJson() const {
                 {{"frames", held.frames},
                  {"by_thread", JsonValue::MakeObject({held.byThread.begin(), held.byThread.end()})}}));
         fields["allocations_while_held"] = JsonValue::MakeArray(std::move(checks));
+    }
+    if (probesStalls) {
+        std::ranges::sort(longFrames, {}, [](const JsonValue& frame) { return frame.Get("frame").AsInt(); });
+        fields["long_frames"] = JsonValue::MakeArray(std::move(longFrames));
+        fields["machine_stalls"] = SummariseStalls(*this);
     }
     if (!draws.empty())
         fields["frame_draws"] = JsonValue::MakeObject(std::move(draws));

@@ -9,6 +9,7 @@
 
 #include "app/frame_threads.h"
 #include "host/zel/time.h"
+#include "tools/drive/stall_probe.h"
 
 namespace drive {
 
@@ -46,6 +47,17 @@ struct FrameFigures {
     /// A scene attached in the frame: it begins a visit even where the scene is the one that ran before, as a page
     /// that returns to its menu and is opened again from it.
     bool sceneAttached = false;
+    /// When the frame began and ended by the machine's clock, the pacer's waits within, and the processors that the
+    /// main thread was on at each end: what the machine's stalls are matched against.
+    zel::Duration from{};
+    zel::Duration to{};
+    std::array<int, 2> processors = {-1, -1};
+};
+
+/// A frame after a visit's first that took longer than the goal by the machine's clock, kept whole.
+struct LongFrame {
+    std::int64_t frame = 0;  ///< Of the run, from 1.
+    FrameFigures figures;
 };
 
 /// The draws of the frames of a scene that drew anything: their sums and the most of one frame.
@@ -65,6 +77,10 @@ struct SceneFrames {
     FrameTimes wallTimes;
     /// Of the frame after a visit's first that took the most of the machine's time.
     zel::ThreadUsage worstLaterWallUsage{};
+    /// Only while the machine's stalls are probed: the frames after a visit's first longer than the goal, and the
+    /// longest of the others.
+    std::vector<LongFrame> laterLongFrames;
+    zel::Duration laterShortWallMax{};
     DrawCounts draws;
     /// Those drawn only for a step, whose times are left out of the two measures above.
     std::int64_t framesDrawnForSteps = 0;
@@ -104,6 +120,14 @@ struct Report {
     bool countsAllocations = false;
     /// The scene of the latest frame: a frame of another begins a visit.
     std::string lastScene;
+    /// Whether a stall probe ran beside the game: the report then matches each long frame against its stalls.
+    bool probesStalls = false;
+    int probedProcessors = 0;
+    std::vector<MachineStall> machineStalls;
+    std::int64_t droppedStalls = 0;
+
+    /// The goal for a frame after a visit's first, by either measure.
+    static constexpr zel::Duration kLongFrame = std::chrono::milliseconds(4);
 
     void AddFrame(const std::string& scene, const FrameFigures& figures, const FrameAllocations& allocations);
     /// The heap that the record of every frame takes, which grows with the run and is none of the game's.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "tools/drive/failure_guard.h"
 #include "tools/drive/lockstep.h"
 #include "tools/drive/session.h"
+#include "tools/drive/stall_probe.h"
 
 namespace fs = std::filesystem;
 using launcher::BootError;
@@ -142,6 +144,12 @@ void RecordSoundQueue(Report& report) {
                                      {"driver_held_us", second.driverHeld}});
 }
 
+void RecordStalls(Report& report, const StallProbe& probe) {
+    report.probedProcessors = probe.CountProcessors();
+    report.machineStalls = probe.TakeStalls();
+    report.droppedStalls = probe.CountDropped();
+}
+
 bool SaveReport(const Report& report, const fs::path& path, FailureGuard& guard) {
     if (path.empty() || std::ofstream(path) << report.ToJson() << std::flush)
         return true;
@@ -159,6 +167,12 @@ int RunScenario(const Scenario& scenario, RunOptions options) {
     Session session(scenario, options.draw, guard);
     if (session.HasFailed())
         return launcher::kExitFailure;
+    std::unique_ptr<StallProbe> probe;
+    if (options.probeStalls && !(probe = StallProbe::Start())) {
+        std::fprintf(stderr, "quillmarrow-drive: the stall probe cannot take a real-time priority\n");
+        return launcher::kExitBadUsage;
+    }
+    session.GetReport().probesStalls = probe != nullptr;
 
     bool held = true;
     try {
@@ -170,6 +184,8 @@ int RunScenario(const Scenario& scenario, RunOptions options) {
     held &= CheckMissing(session.GetReport(), guard);
     held &= CheckCharacters(session.GetReport(), options.cabinet.region, guard);
     RecordSoundQueue(session.GetReport());
+    if (probe)
+        RecordStalls(session.GetReport(), *probe);
     held &= SaveReport(session.GetReport(), options.report, guard);
     return held && !session.HasFailed() ? EXIT_SUCCESS : launcher::kExitFailure;
 }

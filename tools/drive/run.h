@@ -29,6 +29,8 @@ struct RunOptions {
     /// On the real clock without windows, as a cabinet whose frames keep no step with another's.
     bool realClock = false;
     bool showLog = false;
+    /// A stall probe beside the game, whose stalls the report matches against its long frames.
+    bool probeStalls = false;
 };
 
 /// Starts the game, takes it through the scenario and ends it. Gives the exit code, having printed any failure.

@@ -1,5 +1,7 @@
 #include "tools/drive/session.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,8 +63,10 @@ bool Session::TryRunFrame() {
     const std::int64_t mainBefore = zel::CountedAllocations(zel::kMainThreadName);
     const CFramePacer& pacer = GetDisplayRefreshRate();
     const bool drawnForStep = m_drawOptions.noDraw && gfx::IsScreenDrawing();
+    const int processorAtStart = sched_getcpu();
     const zel::ThreadUsage usageStart = zel::CurrentThreadUsage();
-    const zel::Duration wallStart = zel::WallTime() - pacer.TimeWaited();
+    const zel::Duration from = zel::WallTime();
+    const zel::Duration wallStart = from - pacer.TimeWaited();
     {
         const zel::AllocationsCountedAs game(m_gameTally);
         m_gameEnded = m_gameEnded || !m_app->RunFrame();
@@ -71,13 +75,17 @@ bool Session::TryRunFrame() {
         return false;
     const CRenderStats::Record drawn = qz2d::GetRenderStats().Previous();
     const zel::ThreadUsage usage = zel::CurrentThreadUsage() - usageStart;
+    const zel::Duration to = zel::WallTime();
     const FrameFigures figures = {.cpu = usage.cpu,
-                                  .wall = zel::WallTime() - pacer.TimeWaited() - wallStart,
+                                  .wall = to - pacer.TimeWaited() - wallStart,
                                   .usage = usage,
                                   .drawCalls = drawn.drawCalls,
                                   .pixels = drawn.area,
                                   .drawnForStep = drawnForStep,
-                                  .sceneAttached = m_sceneAttachedInFrame};
+                                  .sceneAttached = m_sceneAttachedInFrame,
+                                  .from = from,
+                                  .to = to,
+                                  .processors = {processorAtStart, sched_getcpu()}};
     const std::int64_t mainAfter = zel::CountedAllocations(zel::kMainThreadName);
     const FrameAllocations counts = app::CountFrameThreadAllocations();
     FrameAllocations frame{};

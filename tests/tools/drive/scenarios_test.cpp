@@ -356,6 +356,67 @@ TEST(Report, AFrameDrawnOnlyForAStepCountsApartFromTheScenesTimes) {
     EXPECT_EQ(json.at("frames").AsInt(), 4);
 }
 
+// Each frame after a visit's first that is over the goal by the clock is matched against the stalls that the probe saw
+// on the processors the main thread was on, in the frame's span: a stall elsewhere, or outside it, is not the frame's.
+TEST(Report, ALongFrameIsStalledOnlyByTheMachinesStallsOnItsProcessorsWithinItsSpan) {
+    using std::chrono::microseconds;
+    using std::chrono::milliseconds;
+    drive::Report report;
+    report.probesStalls = true;
+    report.probedProcessors = 3;
+    const auto frame = [&](int startMs, int wallMs, std::array<int, 2> processors) {
+        report.AddFrame("A",
+                        {.cpu = milliseconds(1),
+                         .wall = milliseconds(wallMs),
+                         .usage = {.pageFaults = 2},
+                         .from = milliseconds(startMs),
+                         .to = milliseconds(startMs + wallMs),
+                         .processors = processors},
+                        {});
+    };
+    frame(0, 30, {8, 8});    // A visit's first: never matched.
+    frame(30, 3, {8, 8});    // Under the goal.
+    frame(40, 7, {8, 9});    // Stalled for 4 ms on 9, where it ended, and 1 ms of a stall on 8.
+    frame(50, 6, {8, 8});    // A stall on 10, which it did not run on.
+    frame(60, 5, {10, 10});  // The same stall ended before this frame began.
+    report.machineStalls = {{9, milliseconds(41), milliseconds(45)},
+                            {8, milliseconds(46), milliseconds(48)},
+                            {10, milliseconds(51), milliseconds(59)}};
+    report.machineStalls.push_back({8, microseconds(29'500), milliseconds(30)});
+    const JsonValue::Object json = JsonValue::Parse(report.ToJson()).AsObject();
+    const JsonValue::Object& wall = json.at("frame_wall_ms").AsObject().at("A").AsObject();
+    EXPECT_EQ(wall.at("later_max").AsDouble(), 7.0);
+    EXPECT_EQ(wall.at("later_over_4").AsInt(), 3);
+    EXPECT_EQ(wall.at("later_over_4_stalled").AsInt(), 1);
+    EXPECT_EQ(wall.at("later_max_unstalled").AsDouble(), 6.0);
+    EXPECT_EQ(wall.at("later_max_less_stalls").AsDouble(), 6.0);
+    const JsonValue::Array& frames = json.at("long_frames").AsArray();
+    ASSERT_EQ(frames.size(), 3U);
+    EXPECT_EQ(frames[0].Get("frame").AsInt(), 3);
+    EXPECT_EQ(frames[0].Get("stall_ms").AsDouble(), 5.0);
+    EXPECT_EQ(frames[0].Get("page_faults").AsInt(), 2);
+    EXPECT_EQ(frames[1].Get("stall_ms").AsDouble(), 0.0);
+    EXPECT_EQ(frames[2].Get("processor").AsInt(), 10);
+    EXPECT_EQ(frames[2].Get("stall_ms").AsDouble(), 0.0);
+    const JsonValue& stalls = json.at("machine_stalls");
+    EXPECT_EQ(stalls.Get("count").AsInt(), 4);
+    EXPECT_EQ(stalls.Get("longest_ms").AsDouble(), 8.0);
+    EXPECT_EQ(stalls.Get("total_ms").AsDouble(), 14.5);
+    EXPECT_EQ(stalls.Get("processors").AsInt(), 3);
+}
+
+// Without the probe the report keeps no long frames and tells of no stalls.
+TEST(Report, WithoutAStallProbeTheReportMatchesNoFrames) {
+    using std::chrono::milliseconds;
+    drive::Report report;
+    report.AddFrame("A", {milliseconds(9), milliseconds(9)}, {});
+    report.AddFrame("A", {milliseconds(9), milliseconds(9)}, {});
+    const JsonValue::Object json = JsonValue::Parse(report.ToJson()).AsObject();
+    EXPECT_FALSE(json.contains("long_frames"));
+    EXPECT_FALSE(json.contains("machine_stalls"));
+    EXPECT_FALSE(json.at("frame_wall_ms").AsObject().at("A").AsObject().contains("later_max_unstalled"));
+}
+
 TEST(Report, TheDrawsOfAScenesFramesThatDrewCountOnAverageAndAtMost) {
     drive::Report report;
     for (const auto& [calls, pixels] : {std::pair{0, 0}, {10, 2000}, {30, 1000}})
