@@ -105,7 +105,9 @@ StalledFrames MatchStalls(const SceneFrames& frames, const std::vector<MachineSt
 
 JsonValue DescribeLongFrame(const std::string& scene, const LongFrame& frame, zel::Duration stalled) {
     const FrameFigures& figures = frame.figures;
+    const double startSeconds = std::chrono::duration<double>(figures.from).count();
     return JsonValue::MakeObject({{"frame", frame.frame},
+                                  {"start_s", startSeconds},
                                   {"scene", scene},
                                   {"wall_ms", ToMilliseconds(figures.wall)},
                                   {"cpu_ms", ToMilliseconds(figures.cpu)},

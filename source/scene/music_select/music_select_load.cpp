@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "assets/text/music_glyphs.h"
+#include "gamedata/adventure/map_progress.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/catalog/catalog_info_game_data.h"
 #include "gamedata/catalog/catalog_news.h"
@@ -31,6 +32,7 @@
 #include "qz2d/text/font_ex.h"
 #include "scene/music_select/load_preparation.h"
 #include "scene/music_select/music_select_scene.h"
+#include "ui/adventure/mission_window.h"
 #include "ui/credit_packages.h"
 #include "ui/options/option_select.h"
 #include "ui/windows/drama_window.h"
@@ -179,6 +181,9 @@ void CMusicSelectScene::LoadMain() {
     }
     // Read here for the drama window, which the main thread makes as the load ends: it then finds them held.
     GraphicUtility::LoadIfsList(CDramaWindowComponent::GetPackages());
+    // And for the adventure's mission window likewise, whose character would read its packages as it is made.
+    if (PawletAdventure::IsAvailable() && PawletAdventure::PawAdvMissionForMusicSelect::IsWanted())
+        PawletAdventure::PawAdvMissionForMusicSelect::LoadPackages();
     COptionSelect::CreateTextureCache();
     m_preparedStatistics = MusicSelect::ComputeShownFolderStatistics();
     // For the loading screen of the stage that is chosen here, which draws the music's texts first, and the touch

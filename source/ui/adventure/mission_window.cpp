@@ -65,6 +65,10 @@ bool PawAdvMissionForMusicSelect::IsWanted() {
     return false;
 }
 
+void PawAdvMissionForMusicSelect::LoadPackages() {
+    PawletAdventureCharacter::LoadPackages(GetSelectedCharacter());
+}
+
 QZ2D::CMovieClip* PawAdvMissionForMusicSelect::GetInfo() const {
     return m_layer && m_layer->RootClip().HasChild(kInfo) ? m_layer->GetMovieClip(kInfo) : nullptr;
 }

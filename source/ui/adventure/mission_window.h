@@ -23,6 +23,8 @@ public:
 
     /// Whether the current map has a mission left to show.
     static bool IsWanted();
+    /// Loads its character's packages, which it would otherwise load as it is made; from any thread.
+    static void LoadPackages();
     void SetMissions(int mapId);
     void Update();
     void Draw();

@@ -394,6 +394,7 @@ TEST(Report, ALongFrameIsStalledOnlyByTheMachinesStallsOnItsProcessorsWithinItsS
     ASSERT_EQ(frames.size(), 3U);
     EXPECT_EQ(frames[0].Get("frame").AsInt(), 3);
     EXPECT_EQ(frames[0].Get("stall_ms").AsDouble(), 5.0);
+    EXPECT_EQ(frames[0].Get("start_s").AsDouble(), 0.04);
     EXPECT_EQ(frames[0].Get("page_faults").AsInt(), 2);
     EXPECT_EQ(frames[1].Get("stall_ms").AsDouble(), 0.0);
     EXPECT_EQ(frames[2].Get("processor").AsInt(), 10);

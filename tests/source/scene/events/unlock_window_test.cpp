@@ -2,12 +2,14 @@
 
 #include "framework/frame_time.h"
 #include "gamedata/adventure/map_data.h"
+#include "gamedata/adventure/map_progress.h"
 #include "host/zel/thread.h"
 #include "host/zel/time.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "scene/events/adventure/unlock_window.h"
 #include "tests/support/package_stage.h"
 #include "ui/adventure/adventure_character.h"
+#include "ui/adventure/mission_window.h"
 
 // The announcement window with its real layouts, stepped a frame at a time.
 
@@ -16,6 +18,7 @@ namespace {
 using namespace PawletAdventure;
 
 constexpr int kMostFrames = 20000;
+constexpr int kMusicSelectPackage = 36;
 constexpr double kFrameMs = 1000.0 / 60.0;
 
 class UnlockWindow : public test::PackageStage {
@@ -83,6 +86,22 @@ TEST_F(UnlockWindowPackages, ACharactersPackagesLoadedAheadOnALoadThreadAreItsOw
     EXPECT_NE(FindIfsFileData(packages.common), nullptr);
     EXPECT_NE(FindIfsFileData(packages.character), nullptr);
     EXPECT_EQ(FindIfsFileData(GetCharacterPackageIds(2).character), nullptr) << "only the character's own";
+}
+
+// Music select loads them so, and the window that it makes as its load ends finds them held.
+TEST_F(UnlockWindowPackages, TheMissionWindowsCharacterPackagesLoadedOnALoadThreadAreTheOnesItIsMadeWith) {
+    const CharacterPackageIds packages = GetCharacterPackageIds(GetSelectedCharacter());
+    ASSERT_EQ(FindIfsFileData(packages.character), nullptr);
+    zel::Thread load("scene load", [] { PawAdvMissionForMusicSelect::LoadPackages(); });
+    load.Join();
+    const QZ2D::CFileData* common = FindIfsFileData(packages.common);
+    const QZ2D::CFileData* character = FindIfsFileData(packages.character);
+    ASSERT_NE(common, nullptr);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(GraphicUtility::LoadIfs(kMusicSelectPackage));
+    const PawAdvMissionForMusicSelect window(55);
+    EXPECT_EQ(FindIfsFileData(packages.common), common) << "not loaded again";
+    EXPECT_EQ(FindIfsFileData(packages.character), character);
 }
 
 TEST_F(UnlockWindow, SevenNewMapsArePagesOfThreeThreeAndOneThatCloseByThemselves) {
