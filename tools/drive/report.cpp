@@ -66,16 +66,22 @@ JsonValue SummariseAllocations(const SceneFrames& frames) {
     return JsonValue::MakeObject(std::move(threads));
 }
 
-/// How long the machine stalled the processors that the main thread was on in the frame, as far as the probe saw.
-zel::Duration StalledIn(const FrameFigures& figures, const std::vector<MachineStall>& stalls) {
-    zel::Duration stalled{};
+/// How long the machine stalled a frame's processors, those that the main thread was on and the others, as far as the
+/// probe saw. The others' count only for a frame that waited for a thread of theirs.
+struct FrameStalls {
+    zel::Duration own{};
+    zel::Duration others{};  ///< Summed over the processors.
+};
+
+FrameStalls StalledIn(const FrameFigures& figures, const std::vector<MachineStall>& stalls) {
+    FrameStalls stalled;
     for (const MachineStall& stall : stalls) {
-        if (std::ranges::find(figures.processors, stall.processor) == figures.processors.end())
-            continue;
         const zel::Duration from = std::max(stall.from, figures.from);
         const zel::Duration to = std::min(stall.to, figures.to);
-        if (to > from)
-            stalled += to - from;
+        if (to <= from)
+            continue;
+        const bool own = std::ranges::find(figures.processors, stall.processor) != figures.processors.end();
+        (own ? stalled.own : stalled.others) += to - from;
     }
     return stalled;
 }
@@ -83,7 +89,7 @@ zel::Duration StalledIn(const FrameFigures& figures, const std::vector<MachineSt
 /// Each long frame's stall, and for the scene how many long frames the machine stalled, the longest frame that it did
 /// not, and the longest of all with their stalls taken away.
 struct StalledFrames {
-    std::vector<zel::Duration> stalls;
+    std::vector<FrameStalls> stalls;
     std::int64_t stalled = 0;
     zel::Duration unstalledMax{};
     zel::Duration lessStallsMax{};
@@ -92,8 +98,7 @@ struct StalledFrames {
 StalledFrames MatchStalls(const SceneFrames& frames, const std::vector<MachineStall>& stalls) {
     StalledFrames matched{.unstalledMax = frames.laterShortWallMax, .lessStallsMax = frames.laterShortWallMax};
     for (const LongFrame& frame : frames.laterLongFrames) {
-        const zel::Duration stalled = StalledIn(frame.figures, stalls);
-        matched.stalls.push_back(stalled);
+        const zel::Duration stalled = matched.stalls.emplace_back(StalledIn(frame.figures, stalls)).own;
         if (stalled > zel::Duration{})
             ++matched.stalled;
         else
@@ -103,7 +108,7 @@ StalledFrames MatchStalls(const SceneFrames& frames, const std::vector<MachineSt
     return matched;
 }
 
-JsonValue DescribeLongFrame(const std::string& scene, const LongFrame& frame, zel::Duration stalled) {
+JsonValue DescribeLongFrame(const std::string& scene, const LongFrame& frame, const FrameStalls& stalled) {
     const FrameFigures& figures = frame.figures;
     const double startSeconds = std::chrono::duration<double>(figures.from).count();
     return JsonValue::MakeObject({{"frame", frame.frame},
@@ -111,7 +116,8 @@ JsonValue DescribeLongFrame(const std::string& scene, const LongFrame& frame, ze
                                   {"scene", scene},
                                   {"wall_ms", ToMilliseconds(figures.wall)},
                                   {"cpu_ms", ToMilliseconds(figures.cpu)},
-                                  {"stall_ms", ToMilliseconds(stalled)},
+                                  {"stall_ms", ToMilliseconds(stalled.own)},
+                                  {"others_stall_ms", ToMilliseconds(stalled.others)},
                                   {"page_faults", figures.usage.pageFaults},
                                   {"waits", figures.usage.waits},
                                   {"preemptions", figures.usage.preemptions},

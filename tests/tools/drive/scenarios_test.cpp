@@ -396,7 +396,9 @@ TEST(Report, ALongFrameIsStalledOnlyByTheMachinesStallsOnItsProcessorsWithinItsS
     EXPECT_EQ(frames[0].Get("stall_ms").AsDouble(), 5.0);
     EXPECT_EQ(frames[0].Get("start_s").AsDouble(), 0.04);
     EXPECT_EQ(frames[0].Get("page_faults").AsInt(), 2);
+    EXPECT_EQ(frames[0].Get("others_stall_ms").AsDouble(), 0.0);
     EXPECT_EQ(frames[1].Get("stall_ms").AsDouble(), 0.0);
+    EXPECT_EQ(frames[1].Get("others_stall_ms").AsDouble(), 5.0);
     EXPECT_EQ(frames[2].Get("processor").AsInt(), 10);
     EXPECT_EQ(frames[2].Get("stall_ms").AsDouble(), 0.0);
     const JsonValue& stalls = json.at("machine_stalls");
