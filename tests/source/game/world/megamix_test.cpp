@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <tuple>
 
 #include "chart/model/fumen_data.h"
 #include "game/core/playback/bot_player.h"
@@ -9,9 +10,12 @@
 #include "game/world/megamix/kastro_gauge.h"
 #include "game/world/megamix/megamix_fumen.h"
 #include "game/world/megamix/megamix_param.h"
+#include "game/world/megamix/megamix_records.h"
 #include "game/world/megamix/score_collector.h"
 #include "game/world/world_parts.h"
+#include "gamedata/stage/stage_record.h"
 #include "host/cabinet/cabinet.h"
+#include "network/peer/matching_info.h"
 #include "platform/text/format.h"
 #include "tests/source/chart/chart_text.h"
 #include "tests/support/made_chart.h"
@@ -475,6 +479,77 @@ TEST_F(MegamixCollectorTest, APlayerWhoLeftStandsOnTheTurnsBeforeItsFirstBot) {
         ASSERT_GT(m_collector->GetCommittedTurns(0), 2u);
         EXPECT_EQ(m_collector->GetCommittedTurns(1), withBot ? 1u : m_collector->GetCommittedTurns(0)) << withBot;
     }
+}
+
+// The result's turns give each piece its card and every slot its score and points; on a piece that a kastro level was
+// spent on, its EX score and the level that it spent, none for a slot that spent none. A piece past the battle's
+// turns keeps its zeros.
+TEST_F(MegamixCollectorTest, TheTurnRecordsGiveEachPiecesScoresPointsAndKastroLevels) {
+    for (int frame = 0; frame < 3; ++frame)
+        Update();
+    m_levels[2][1] = 3;
+    Commit(1, 1, 9800000, 9500000);
+    Commit(1, 2, 9100000, 9650000);
+    Commit(1, 3, 0);
+    Update();
+    ASSERT_EQ(m_collector->GetDecidedTurns(), 3);
+    for (int piece = 5; piece <= 13; ++piece)
+        m_chart->AppendSegment({90, 2}, nullptr, false, false, {});
+
+    const std::vector<TurnRecord> turns = MakeTurnRecords(m_chart->GetSegments(), *m_collector, m_levels);
+    ASSERT_EQ(turns.size(), 13u);
+    EXPECT_EQ(turns[0].card, (MusicPick{87, 1}));
+    EXPECT_EQ(turns[12].card, (MusicPick{90, 2}));
+    const auto slot = [&](std::size_t turn, std::size_t player) {
+        const TurnRecord::Player& record = turns[turn].players[player];
+        return std::tuple{record.score, record.battlePoints, record.kastroLevel};
+    };
+    EXPECT_EQ(slot(0, 1), std::tuple(9800000, 1, 0));
+    EXPECT_EQ(slot(0, 0), std::tuple(0, 0, 0));
+    EXPECT_EQ(slot(1, 1), std::tuple(9650000, 8, 3));
+    EXPECT_EQ(slot(1, 0), std::tuple(0, 0, 0));
+    EXPECT_EQ(slot(2, 0), std::tuple(0, 1, 0));
+    EXPECT_EQ(slot(2, 1), std::tuple(0, 1, 0));
+    for (std::size_t player = 0; player < 4; ++player)
+        EXPECT_EQ(slot(12, player), std::tuple(0, 0, 0)) << player;
+}
+
+// The stage's partners are the session's other members, a member who has left among them, each with its record and
+// whether it stood in the same shop; the own member and empty seats are not.
+TEST(MegamixBattlePartners, AreTheSessionsOtherMembersWithTheirRecords) {
+    CBaseMatchingInfo matching;
+    matching.peerId = 2;
+    const auto record = [](const char* name, std::uint32_t mask) {
+        gamedata::PlayerDisplayData display;
+        display.present = true;
+        display.name = name;
+        display.creatorItemMask = mask;
+        return display;
+    };
+    matching.members[0].record = record("ROOK", 5);
+    matching.members[2].record = record("SELF", 1);
+    matching.members[3].record = record("WREN", 9);
+    for (const bool local : {false, true}) {
+        StageRecord stage;
+        AddBattlePartners(matching, local, stage);
+        EXPECT_EQ(stage.memberId, 2u);
+        ASSERT_EQ(stage.partnerCount, 2);
+        EXPECT_EQ(stage.partners[0].memberId, 0u);
+        EXPECT_EQ(stage.partners[0].display.name, "ROOK");
+        EXPECT_EQ(stage.partners[0].creatorItemMask, 5u);
+        EXPECT_EQ(stage.partners[1].memberId, 3u);
+        EXPECT_EQ(stage.partners[1].display.name, "WREN");
+        EXPECT_EQ(stage.partners[1].creatorItemMask, 9u);
+        EXPECT_EQ(stage.partners[0].local, local);
+        EXPECT_EQ(stage.partners[1].local, local);
+    }
+    // A member number outside the seats, every seat taken: the stage keeps as many partners as it has room for.
+    matching.peerId = 7;
+    matching.members[1].record = record("LARK", 0);
+    StageRecord full;
+    AddBattlePartners(matching, false, full);
+    ASSERT_EQ(full.partnerCount, gamedata::kMaxPartners);
+    EXPECT_EQ(full.partners[2].display.name, "SELF");
 }
 
 // A closing piece without notes is complete from the start; its turn waits for the piece to begin, where the levels
