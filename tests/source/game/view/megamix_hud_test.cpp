@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "assets/pictures/loose_pictures.h"
 #include "game/view/hud/megamix_hud.h"
 #include "game/view/hud/megamix_jacket_preview.h"
 #include "game/view/hud/megamix_track_info.h"
 #include "game/view/hud/megamix_tw_gauge.h"
+#include "game/view/hud/panel_parts.h"
 #include "platform/text/format.h"
 #include "tests/support/package_stage.h"
 
@@ -123,6 +125,25 @@ TEST_F(MegamixHudStage, BothPlayerPanelsShowTheirRankAndTheKastroMarkWaitsHidden
     ASSERT_NE(mark, nullptr);
     EXPECT_FALSE(mark->IsVisible());
     EXPECT_TRUE(mark->IsPastLabel("set_out"));
+}
+
+// Outside a session the rival's panel shows the computer's crew; in a session, local or online, the rival's own. A
+// crew's icon is held while a panel shows it.
+TEST_F(MegamixHudStage, TheRivalsPanelShowsTheComputersCrewOnlyOutsideASession) {
+    constexpr int kOwnCrew = 7;
+    constexpr int kRivalCrew = 14;
+    const auto shown = [](qz2d::VemTexturePtr icon) { return icon.use_count() > 1; };
+    ASSERT_NE(GetCrewIconPath(kOwnCrew, 0), GetCrewIconPath(kRivalCrew, 0));
+    MegamixHudSetup setup;
+    setup.players[0] = {.name = "INKWELL", .crewId = kOwnCrew};
+    setup.players[1] = {.name = "ROOK", .crewId = kRivalCrew};
+    for (const bool session : {false, true}) {
+        setup.session = session;
+        const std::shared_ptr<IMegamixHudView> view = MakeMegamixHudView(setup, nullptr);
+        EXPECT_TRUE(shown(LoadCrewIconTexture(kOwnCrew, 0))) << session;
+        EXPECT_EQ(shown(LoadCrewIconTexture(kRivalCrew, 0)), session);
+        EXPECT_EQ(shown(LoadCrewIconTextureByName(kComputerCrewIcon)), !session);
+    }
 }
 
 // In a battle of three the third cabinet sits on the same side as the second: a pick is the own one by the player's
