@@ -5,9 +5,11 @@
 #include "gamedata/music/music_ids.h"
 #include "gamedata/rules/game_music_data.h"
 #include "generator/system/zudorizidi_ruzurazo_system.h"
+#include "host/cabinet/cabinet.h"
 #include "host/zel/fs.h"
 #include "host/zel/thread.h"
 #include "platform/worker_pool.h"
+#include "scene/developer/generator/automa_ruzurazo_test.h"
 #include "sound/banks/sound_file.h"
 #include "sound/wave/wave_decoding.h"
 #include "tests/support/game_run.h"
@@ -20,6 +22,8 @@ using ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem;
 const std::vector<GenerateParam::Music> kSources = {{87, 2}, {272, 2}, {305, 2}, {431, 2}};
 constexpr std::uint32_t kSourceDatabaseVersion = 20;
 constexpr int kAttempts = 3;
+/// Far longer than the page takes from its button to its build.
+constexpr int kBuildWaitFrames = 30;
 
 bool GenerateTrack() {
     CZudorizidiRuzurazoSystem* system = CZudorizidiRuzurazoSystem::GetInstance();
@@ -110,6 +114,63 @@ TEST(GeneratedTrack, ThePlayReadsTheRenderedWavesWhereTheGeneratorHoldsThem) {
             EXPECT_TRUE(std::ranges::equal(played.GetSamples(), decoded->GetSamples())) << path;
         }
         system->Reset();
+        GetBackgroundWorkerPool().WaitUntilIdle();
+    });
+}
+
+namespace {
+
+/// Takes the game that a page starts, and whether the track's files were there for it to read.
+class StartedGames final : public DustmereTest::IPageHost {
+public:
+    bool CallScene(framework::SceneId id, framework::SceneValue, bool) override {
+        scenes.push_back(id);
+        filesBuilt.push_back(zel_fs_stat(ZudorizidiRuzurazo::kGeneratedWavePath) &&
+                             zel_fs_stat(ZudorizidiRuzurazo::kGeneratedEffectWavePath) &&
+                             zel_fs_stat(ZudorizidiRuzurazo::kGeneratedChartPath));
+        return true;
+    }
+
+    std::vector<framework::SceneId> scenes;
+    std::vector<bool> filesBuilt;
+};
+
+}  // namespace
+
+// The track generator's page builds the track's files on the background worker and starts its game only once they
+// are built, however long the worker takes: the game reads them as it loads.
+TEST(GeneratedTrack, TheGeneratorsPageStartsItsGameOnlyOnceTheTracksFilesAreBuilt) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::OnlineUpdate));
+        ASSERT_TRUE(GenerateTrack());
+        ASSERT_FALSE(zel_fs_stat(ZudorizidiRuzurazo::kGeneratedWavePath));
+        StartedGames host;
+        DustmereTest::AutomaRuzurazoTest page;
+        page.SetHost(host);
+        page.Init();
+        const auto frames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame) {
+                app.RunFrame();
+                page.Update();
+            }
+        };
+        frames(2);
+        zel::Event held;
+        GetBackgroundWorkerPool().Post([&held] { held.Wait(); });
+        cabinet::SetButton(cabinet::Button::Start, true);
+        frames(1);
+        cabinet::SetButton(cabinet::Button::Start, false);
+        frames(kBuildWaitFrames);
+        EXPECT_TRUE(host.scenes.empty()) << "the game started before the worker built the track's files";
+        held.Set();
+        const int waited = test::RunUntil(app, [&] {
+            page.Update();
+            return !host.scenes.empty();
+        });
+        ASSERT_GE(waited, 0);
+        EXPECT_EQ(host.scenes, std::vector{framework::SceneId::Game});
+        EXPECT_EQ(host.filesBuilt, std::vector{true});
+        page.Term();
         GetBackgroundWorkerPool().WaitUntilIdle();
     });
 }
