@@ -10,6 +10,7 @@
 #include "game/core/playback/lane_converter.h"
 #include "game/core/playback/object_builder.h"
 #include "game/world/megamix/megamix_cards.h"
+#include "game/world/megamix/megamix_messages.h"
 #include "game/world/megamix/turn_sequence.h"
 #include "game/world/world_parts.h"
 #include "network/peer/matching_info.h"
@@ -289,6 +290,31 @@ TEST_F(MegamixSequenceTest, OnlyTheOwnerOfTheTurnPlaysACardOfItsHand) {
     EXPECT_EQ(sequence->GetHand(2).size(), 4u);
     sequence->SelectCard(2, 0);
     EXPECT_EQ(sequence->GetHand(2).size(), 3u);
+}
+
+// Of the turn messages that the other cabinets send, only a level of 1 to 3 that a player of the battle spent on one
+// of its pieces is kept: a stranger's, one on a piece outside the battle, a level that does not exist and the own
+// cabinet's echo change nothing, and a level of 0 is none.
+TEST_F(MegamixSequenceTest, OnlyAPlayersLevelOnAPieceOfTheBattleIsTakenFromATurnMessage) {
+    const auto link = std::make_shared<MegamixLink>();
+    const auto sequence = Make(ThreePlayers(), link);
+    const auto end = static_cast<std::int16_t>(sequence->GetTurns().GetEndSegment());
+    // Each on a piece of its own, so that none is covered by another.
+    const MegamixTurnMessage messages[] = {
+        {7, 3, 2},   {1, 0, 2}, {1, static_cast<std::int16_t>(end + 1), 2},
+        {1, -3, 2},  {1, 4, 4}, {1, 5, -1},
+        {0, 6, 2},   {2, 7, 0}, {1, 1, 3},
+        {2, end, 1},
+    };
+    for (const MegamixTurnMessage& message : messages)
+        link->Inject(kMegamixTurnMessage, platform::ToWire(message));
+    for (std::size_t frame = 0; frame < 2 * std::size(messages); ++frame)
+        sequence->Update();
+    KastroLevels expected;
+    expected[1][1] = 3;
+    expected[static_cast<std::uint32_t>(end)][2] = 1;
+    EXPECT_EQ(sequence->GetKastroLevels(), expected);
+    link->Clear(kMegamixTurnMessage);
 }
 
 // Offline the computer's players play the first card of their hands at each hand-over, as the player does without
