@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <bit>
+#include <cstring>
 #include <numeric>
 #include <span>
 #include <string>
@@ -72,23 +73,29 @@ constexpr PatternRule kPatternRules[] = {
     {nullptr, kMatte, kGloss},
 };
 
-/// A band of columns at a time, each of its rows read whole from one cache line, so that the page is read once and
-/// the image written in as many runs as the band is wide.
+/// A tile of the page at a time: its rows read whole, each of its columns gathered into a run of the image and written
+/// as one copy, so that both the page and the image are read and written along their rows.
 /// Into the image's own storage, where it has room: every byte is written.
 void TransposePage(const gfx::Image& page, std::vector<std::uint8_t>& image) {
-    constexpr int kBandWidth = 16;
+    constexpr int kTileColumns = 64;
+    constexpr int kTileRows = 64;
     constexpr std::size_t kBytes = qzio::OutputConversion::kBytesPerPixel;
+    // A pixel's colour is copied whole, its fourth byte into the next pixel's place or the run's spare byte.
+    static_assert(sizeof(gfx::Color) == kBytes + 1 && std::endian::native == std::endian::little);
     image.resize(page.pixels.size() * kBytes);
     const std::size_t columnBytes = static_cast<std::size_t>(page.height) * kBytes;
-    for (int left = 0; left < page.width; left += kBandWidth) {
-        const int right = std::min(left + kBandWidth, page.width);
-        for (int y = 0; y < page.height; ++y) {
-            std::uint8_t* out = image.data() + left * columnBytes + y * kBytes;
-            for (int x = left; x < right; ++x, out += columnBytes) {
-                const gfx::Color color = page.At(x, y);
-                for (std::size_t channel = 0; channel < kBytes; ++channel)
-                    out[channel] = static_cast<std::uint8_t>(color >> (CHAR_BIT * channel));
+    std::array<std::array<std::uint8_t, kTileRows * kBytes + 1>, kTileColumns> tile;
+    for (int top = 0; top < page.height; top += kTileRows) {
+        const int rows = std::min(kTileRows, page.height - top);
+        for (int left = 0; left < page.width; left += kTileColumns) {
+            const int columns = std::min(kTileColumns, page.width - left);
+            for (int y = 0; y < rows; ++y) {
+                const gfx::Color* row = &page.pixels[static_cast<std::size_t>(top + y) * page.width + left];
+                for (int x = 0; x < columns; ++x)
+                    std::memcpy(&tile[x][y * kBytes], &row[x], sizeof(gfx::Color));
             }
+            for (int x = 0; x < columns; ++x)
+                std::memcpy(image.data() + (left + x) * columnBytes + top * kBytes, tile[x].data(), rows * kBytes);
         }
     }
 }
