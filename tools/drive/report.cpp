@@ -118,6 +118,7 @@ JsonValue DescribeLongFrame(const std::string& scene, const LongFrame& frame, co
                                   {"cpu_ms", ToMilliseconds(figures.cpu)},
                                   {"stall_ms", ToMilliseconds(stalled.own)},
                                   {"others_stall_ms", ToMilliseconds(stalled.others)},
+                                  {"queued_ms", ToMilliseconds(figures.queued)},
                                   {"page_faults", figures.usage.pageFaults},
                                   {"waits", figures.usage.waits},
                                   {"preemptions", figures.usage.preemptions},

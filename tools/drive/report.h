@@ -51,6 +51,8 @@ struct FrameFigures {
     /// main thread was on at each end: what the machine's stalls are matched against.
     zel::Duration from{};
     zel::Duration to{};
+    /// Of the frame's span, how long the main thread was ready to run but waited for a processor.
+    zel::Duration queued{};
     std::array<int, 2> processors = {-1, -1};
 };
 

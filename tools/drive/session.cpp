@@ -19,6 +19,7 @@
 #include "platform/text/format.h"
 #include "qz2d/render/render_stats.h"
 #include "tools/drive/failure_guard.h"
+#include "tools/drive/run_queue.h"
 
 namespace drive {
 
@@ -64,6 +65,7 @@ bool Session::TryRunFrame() {
     const CFramePacer& pacer = GetDisplayRefreshRate();
     const bool drawnForStep = m_drawOptions.noDraw && gfx::IsScreenDrawing();
     const int processorAtStart = sched_getcpu();
+    const zel::Duration queuedStart = TimeQueued();
     const zel::ThreadUsage usageStart = zel::CurrentThreadUsage();
     const zel::Duration from = zel::WallTime();
     const zel::Duration wallStart = from - pacer.TimeWaited();
@@ -76,6 +78,7 @@ bool Session::TryRunFrame() {
     const CRenderStats::Record drawn = qz2d::GetRenderStats().Previous();
     const zel::ThreadUsage usage = zel::CurrentThreadUsage() - usageStart;
     const zel::Duration to = zel::WallTime();
+    const zel::Duration queued = TimeQueued() - queuedStart;
     const FrameFigures figures = {.cpu = usage.cpu,
                                   .wall = to - pacer.TimeWaited() - wallStart,
                                   .usage = usage,
@@ -85,6 +88,7 @@ bool Session::TryRunFrame() {
                                   .sceneAttached = m_sceneAttachedInFrame,
                                   .from = from,
                                   .to = to,
+                                  .queued = queued,
                                   .processors = {processorAtStart, sched_getcpu()}};
     const std::int64_t mainAfter = zel::CountedAllocations(zel::kMainThreadName);
     const FrameAllocations counts = app::CountFrameThreadAllocations();

@@ -371,6 +371,7 @@ TEST(Report, ALongFrameIsStalledOnlyByTheMachinesStallsOnItsProcessorsWithinItsS
                          .usage = {.pageFaults = 2},
                          .from = milliseconds(startMs),
                          .to = milliseconds(startMs + wallMs),
+                         .queued = microseconds(wallMs * 100),
                          .processors = processors},
                         {});
     };
@@ -395,6 +396,7 @@ TEST(Report, ALongFrameIsStalledOnlyByTheMachinesStallsOnItsProcessorsWithinItsS
     EXPECT_EQ(frames[0].Get("frame").AsInt(), 3);
     EXPECT_EQ(frames[0].Get("stall_ms").AsDouble(), 5.0);
     EXPECT_EQ(frames[0].Get("start_s").AsDouble(), 0.04);
+    EXPECT_EQ(frames[0].Get("queued_ms").AsDouble(), 0.7);
     EXPECT_EQ(frames[0].Get("page_faults").AsInt(), 2);
     EXPECT_EQ(frames[0].Get("others_stall_ms").AsDouble(), 0.0);
     EXPECT_EQ(frames[1].Get("stall_ms").AsDouble(), 0.0);

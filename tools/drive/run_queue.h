@@ -1,0 +1,12 @@
+#pragma once
+
+#include "host/zel/time.h"
+
+namespace drive {
+
+/// How long the calling thread has been ready to run but waited for a processor, since it started: what another
+/// thread of its priority or above held its processor for, which its processor time does not count. Zero where the
+/// system does not say.
+zel::Duration TimeQueued();
+
+}  // namespace drive
