@@ -41,8 +41,9 @@ std::string SampleBytes(const Samples& samples) {
 }
 
 /// Without the extra size.
-std::string StereoFormat() {
-    return Field(1, 2) + Field(2, 2) + Field(kRate, 4) + Field(kRate * kFrameBytes, 4) + Field(kFrameBytes, 2) +
+std::string PcmFormat(int channels) {
+    const int frameBytes = kFrameBytes / 2 * channels;
+    return Field(1, 2) + Field(channels, 2) + Field(kRate, 4) + Field(kRate * frameBytes, 4) + Field(frameBytes, 2) +
            Field(16, 2);
 }
 
@@ -51,7 +52,8 @@ std::string AsfObject(std::string_view guid, const std::string& body) {
 }
 
 /// An ASF stream of uncompressed samples, so that tests can expect them back exactly.
-std::string MakeAsf(const Samples& samples) {
+std::string MakeAsf(const Samples& samples, int channels) {
+    const int frameBytes = kFrameBytes / 2 * channels;
     constexpr std::size_t kPayload = 4096;
     constexpr std::size_t kPacketSize = 28 + kPayload;
     const std::string data = SampleBytes(samples);
@@ -60,18 +62,18 @@ std::string MakeAsf(const Samples& samples) {
     for (std::size_t offset = 0; offset < data.size(); offset += kPayload) {
         const std::string payload = data.substr(offset, kPayload);
         const std::size_t padding = kPayload - payload.size();
-        const std::string time = Field(offset / kFrameBytes * 1000 / kRate, 4);
+        const std::string time = Field(offset / frameBytes * 1000 / kRate, 4);
         packets += FromHex("820000105D") + Field(padding, 2) + time + Zeros(2) + FromHex("81") + Field(++count, 1) +
                    Zeros(4) + Field(8, 1) + Field(payload.size(), 4) + time + payload + Zeros(padding);
     }
     // The play's length, in 100 ns, as encoders give it.
-    const auto length = static_cast<std::int64_t>(data.size() / kFrameBytes * 10'000'000 / kRate);
+    const auto length = static_cast<std::int64_t>(data.size() / frameBytes * 10'000'000 / kRate);
     const std::string file =
         AsfObject("A1DCAB8C47A9CF118EE400C00C205365", Zeros(32) + Field(count, 8) + Field(length, 8) + Zeros(20) +
                                                           Field(kPacketSize, 4) + Field(kPacketSize, 4) + Zeros(4));
     const std::string stream = AsfObject("9107DCB7B7A9CF118EE600C00C205365",
                                          FromHex("409E69F84D5BCF11A8FD00805F5C442B") + Zeros(24) + Field(18, 4) +
-                                             Zeros(4) + Field(1, 2) + Zeros(4) + StereoFormat() + Zeros(2));
+                                             Zeros(4) + Field(1, 2) + Zeros(4) + PcmFormat(channels) + Zeros(2));
     return AsfObject("3026B2758E66CF11A6D900AA0062CE6C", Field(2, 4) + FromHex("0102") + file + stream) +
            AsfObject("3626B2758E66CF11A6D900AA0062CE6C", Zeros(16) + Field(count, 8) + FromHex("0101") + packets);
 }
@@ -166,12 +168,12 @@ double MeasureRms(std::span<const float> signal) {
 
 std::string MakeWavFile(const Samples& samples) {
     const std::string data = SampleBytes(samples);
-    const std::string body = "WAVEfmt " + Field(16, 4) + StereoFormat() + "data" + Field(data.size(), 4) + data;
+    const std::string body = "WAVEfmt " + Field(16, 4) + PcmFormat(2) + "data" + Field(data.size(), 4) + data;
     return "RIFF" + Field(body.size(), 4) + body;
 }
 
 std::string MakeS3vFile(const PackedSound& sound) {
-    const std::string stream = MakeAsf(sound.samples);
+    const std::string stream = MakeAsf(sound.samples, sound.channels);
     return stream + S3vHeader(sound, stream.size());
 }
 
@@ -179,7 +181,7 @@ std::string MakeS3pPack(const std::vector<PackedSound>& sounds) {
     std::string table = "S3P0" + Field(sounds.size(), 4);
     std::string entries;
     for (const PackedSound& sound : sounds) {
-        const std::string stream = MakeAsf(sound.samples);
+        const std::string stream = MakeAsf(sound.samples, sound.channels);
         const std::string entry = S3vHeader(sound, stream.size()) + stream;
         table += Field(8 + 8 * sounds.size() + entries.size(), 4) + Field(entry.size(), 4);
         entries += entry;

@@ -61,6 +61,8 @@ struct PackedSound {
     int secondVolume = 0;
     int pan = 0;  ///< From the centre, in the container's own steps.
     int loopStartFrame = 0;
+    /// Of the compressed containers; the samples are interleaved so.
+    int channels = 2;
 };
 
 std::string MakeWavFile(const Samples& samples);

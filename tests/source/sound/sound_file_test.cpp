@@ -65,6 +65,16 @@ TEST_F(SoundFileTest, AllFourKindsLoad) {
     EXPECT_EQ(voice->GetConnection(0).GetMixerInput(), 1u);
 }
 
+// A compressed sound of one channel loads whole, as long as its header says, with every sample.
+TEST_F(SoundFileTest, ACompressedSoundOfOneChannelLoadsWhole) {
+    // Read as one channel, a stereo signal of 300 ms is 600 ms long: well beyond the length that a cut sound lacks.
+    const test::PackedSound mono{.samples = test::SineSamples(1000, 0.5f, 300), .channels = 1};
+    const auto voices = Load(test::MakeS3vFile(mono)).voices;
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(voices[0]->GetWave()->GetFormat().channels, 1u);
+    EXPECT_TRUE(std::ranges::equal(voices[0]->GetWave()->GetSamples(), mono.samples));
+}
+
 // A wave held in memory in the layout that the library writes is played where it lies, as the generated tracks are;
 // any other file in memory is decoded, to the same samples.
 TEST_F(SoundFileTest, AWaveHeldInMemoryThatNeedsNoDecodingIsPlayedWhereItLies) {
