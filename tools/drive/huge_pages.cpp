@@ -20,6 +20,7 @@ constexpr char kHugePagePolicy[] = "/sys/kernel/mm/transparent_hugepage/enabled"
 constexpr std::string_view kOnlyWhenAsked = "[madvise]";
 /// A checker such as valgrind preloads itself; started over, the driver would run without it.
 constexpr std::string_view kChecker = "vgpreload";
+constexpr std::string_view kNoDraw = "--no-draw";
 
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
@@ -34,10 +35,18 @@ bool HugePagesOnlyWhenAsked() {
 
 }  // namespace
 
+bool AsksForHugePages(char** argv) {
+    for (char** argument = argv + 1; *argument; ++argument) {
+        if (*argument == kNoDraw)
+            return true;
+    }
+    return false;
+}
+
 void AskForHugePages(char** argv) {
     const std::string tunables = Variable(kTunables);
-    if (tunables.find(kHugePages) != std::string::npos || Variable("LD_PRELOAD").find(kChecker) != std::string::npos ||
-        !HugePagesOnlyWhenAsked())
+    if (!AsksForHugePages(argv) || tunables.find(kHugePages) != std::string::npos ||
+        Variable("LD_PRELOAD").find(kChecker) != std::string::npos || !HugePagesOnlyWhenAsked())
         return;
     const std::string asking =
         tunables.empty() ? std::string(kAskForHugePages) : tunables + ":" + std::string(kAskForHugePages);
