@@ -11,6 +11,7 @@
 #include "chart/timing/chart_maps.h"
 #include "chart/timing/timing.h"
 #include "platform/text/format.h"
+#include "platform/text/strings.h"
 
 namespace NYLTYPES {
 namespace {
@@ -94,6 +95,20 @@ bool VisitEntries(const NylData& chart, const EntryVisit& visit) {
     return true;
 }
 
+/// The header of the section that the text ends in, as a file cut short ends; nothing when every section ends.
+std::optional<std::string_view> FindUnendedSection(std::string_view text) {
+    std::optional<std::string_view> open;
+    for (const std::string_view line : SplitLines(text)) {
+        // "#END POSITION" heads a section; a line of "#END" alone outside one ends nothing.
+        const bool endsOne = line.starts_with("#END");
+        if (open && endsOne)
+            open.reset();
+        else if (!open && line.starts_with('#') && !(endsOne && platform::Trim(line) == "#END"))
+            open = line;
+    }
+    return open;
+}
+
 std::optional<ChartFault> FindTextFault(std::string_view text, const RowFinder& rows) {
     if (text.empty())
         return ChartFault{0, "is empty"};
@@ -103,6 +118,9 @@ std::optional<ChartFault> FindTextFault(std::string_view text, const RowFinder& 
     const std::size_t zero = text.find('\0');
     if (zero != text.npos && text.find_first_not_of('\0', zero) != text.npos)
         return ChartFault{rows.LineAt(zero), "holds a zero byte"};
+    if (const auto open = FindUnendedSection(text))
+        return ChartFault{rows.LineAt(static_cast<std::size_t>(open->data() - text.data())),
+                          "is cut short: the section that it ends in has no #END"};
     return std::nullopt;
 }
 

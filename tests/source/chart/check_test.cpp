@@ -31,6 +31,12 @@ std::string ManyTempos(std::size_t count) {
     return ChartText(Section("BPM INFO", rows) + kNote);
 }
 
+/// The chart with one note, without its last bytes.
+std::string CutShort(std::size_t bytes) {
+    const std::string text = ChartText(kNote);
+    return text.substr(0, text.size() - bytes);
+}
+
 TEST(ChartCheck, NamesTheLineAndTheReasonOfEveryFault) {
     struct Case {
         const char* name;
@@ -61,6 +67,10 @@ TEST(ChartCheck, NamesTheLineAndTheReasonOfEveryFault) {
         {"negative position", ChartText(Section("TRACK3", "-2,01,00\t0\t0")), 14, "entry at"},
         {"end at 10^9", ChartText(Section("END POSITION", "1000000000,01,00") + kNote), 14, "entry at"},
         {"no notes", ChartText(), 0, "no notes"},
+        // A file cut short in its last section, which otherwise reads as a chart without the rest.
+        {"cut before an #END", CutShort(5), 13, "cut short"},
+        {"cut within an #END", CutShort(2), 13, "cut short"},
+        {"cut within a row", CutShort(8), 13, "cut short"},
     };
     for (const Case& c : cases) {
         const std::optional<ChartFault> fault = FindChartFault(c.text);
@@ -74,6 +84,7 @@ TEST(ChartCheck, PassesAPlayableChartAndRefusesAMissingOrOverlongFile) {
     EXPECT_FALSE(FindChartFault(ChartText(kNote)));
     EXPECT_FALSE(FindChartFault(ChartText(kNote) + std::string(3, '\0')));
     EXPECT_FALSE(FindChartFault(WithTempo("001,01,00\t10000\t4-")));
+    EXPECT_FALSE(FindChartFault(ChartText(kNote) + "#END\n")) << "an end without a section ends nothing";
 
     const Sandbox sandbox;
     sandbox.Put("/vudo/good.nyl", ChartText(kNote));
