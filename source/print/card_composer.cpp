@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "gamedata/catalog/zedizoz_card_table.h"
 #include "host/gfx/device.h"
 #include "host/gfx/image.h"
 #include "host/vem/vem.h"
@@ -38,6 +39,15 @@ bool BuildPage(print::CardPage& page, const ZedizozCardEntry& card, const PrintO
     return false;
 }
 
+/// A card of the catalogue's own, not the test card: its page shows a card's picture, which the test card's lacks.
+const ZedizozCardEntry* FindSampleCard() {
+    for (const ZedizozCardEntry& card : ZedizozCardTable()) {
+        if (card.valid && card.id != print::kTestCardId && print::GetCardLayout(card) <= print::CardLayout::Extra)
+            return &card;
+    }
+    return nullptr;
+}
+
 /// Lays the page out twice: first to load what it shows and to lay out its texts, keeping the packages while the frames
 /// go by, then again in the frame that renders it, where nothing is left to load. Between the two a scene may have let
 /// go of packages that the page found loaded; the second layout loads them again.
@@ -62,6 +72,12 @@ public:
             BuildPage(page, *card, {});
         if (page.Draw(m_target))
             device.ReadBack(m_target.GetTexture(), m_page);
+        // And those of a printed card's picture, which the first card would otherwise have the driver build.
+        if (const ZedizozCardEntry* card = FindSampleCard()) {
+            print::CardPage sample(text);
+            if (BuildPage(sample, *card, {}))
+                sample.Draw(m_target);
+        }
     }
 
     bool LayOut(const ZedizozCardEntry& card, const PrintOptionBlock& options) override {
