@@ -379,7 +379,8 @@ TEST(Report, ALongFrameIsStalledOnlyByTheMachinesStallsOnItsProcessorsWithinItsS
     frame(30, 3, {8, 8});    // Under the goal.
     frame(40, 7, {8, 9});    // Stalled for 4 ms on 9, where it ended, and 1 ms of a stall on 8.
     frame(50, 6, {8, 8});    // A stall on 10, which it did not run on.
-    frame(60, 5, {10, 10});  // The same stall ended before this frame began.
+    frame(60, 5, {10, 11});  // The same stall ended before this frame began, which started on 10.
+    frame(70, 4, {8, 8});    // At the goal: not over it.
     report.machineStalls = {{9, milliseconds(41), milliseconds(45)},
                             {8, milliseconds(46), milliseconds(48)},
                             {10, milliseconds(51), milliseconds(59)}};
