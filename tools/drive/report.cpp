@@ -67,7 +67,8 @@ JsonValue SummariseAllocations(const SceneFrames& frames) {
 }
 
 /// How long the machine stalled a frame's processors, those that the main thread was on and the others, as far as the
-/// probe saw. The others' count only for a frame that waited for a thread of theirs.
+/// probe saw. The others' count only for a frame that waited for a thread of theirs. The pacer sleeps at the frame's
+/// end, and a stall in its sleep delays no work of the frame: only the frame's clock time from its start counts.
 struct FrameStalls {
     zel::Duration own{};
     zel::Duration others{};  ///< Summed over the processors.
@@ -77,7 +78,7 @@ FrameStalls StalledIn(const FrameFigures& figures, const std::vector<MachineStal
     FrameStalls stalled;
     for (const MachineStall& stall : stalls) {
         const zel::Duration from = std::max(stall.from, figures.from);
-        const zel::Duration to = std::min(stall.to, figures.to);
+        const zel::Duration to = std::min(stall.to, figures.from + figures.wall);
         if (to <= from)
             continue;
         const bool own = std::ranges::find(figures.processors, stall.processor) != figures.processors.end();

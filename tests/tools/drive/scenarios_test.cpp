@@ -364,36 +364,38 @@ TEST(Report, ALongFrameIsStalledOnlyByTheMachinesStallsOnItsProcessorsWithinItsS
     drive::Report report;
     report.probesStalls = true;
     report.probedProcessors = 3;
-    const auto frame = [&](int startMs, int wallMs, std::array<int, 2> processors) {
+    const auto frame = [&](int startMs, int wallMs, std::array<int, 2> processors, int sleptMs = 0) {
         report.AddFrame("A",
                         {.cpu = milliseconds(1),
                          .wall = milliseconds(wallMs),
                          .usage = {.pageFaults = 2},
                          .from = milliseconds(startMs),
-                         .to = milliseconds(startMs + wallMs),
+                         .to = milliseconds(startMs + wallMs + sleptMs),
                          .queued = microseconds(wallMs * 100),
                          .processors = processors},
                         {});
     };
-    frame(0, 30, {8, 8});    // A visit's first: never matched.
-    frame(30, 3, {8, 8});    // Under the goal.
-    frame(40, 7, {8, 9});    // Stalled for 4 ms on 9, where it ended, and 1 ms of a stall on 8.
-    frame(50, 6, {8, 8});    // A stall on 10, which it did not run on.
-    frame(60, 5, {10, 11});  // The same stall ended before this frame began, which started on 10.
-    frame(70, 4, {8, 8});    // At the goal: not over it.
+    frame(0, 30, {8, 8});     // A visit's first: never matched.
+    frame(30, 3, {8, 8});     // Under the goal.
+    frame(40, 7, {8, 9});     // Stalled for 4 ms on 9, where it ended, and 1 ms of a stall on 8.
+    frame(50, 6, {8, 8});     // A stall on 10, which it did not run on.
+    frame(60, 5, {10, 11});   // The same stall ended before this frame began, which started on 10.
+    frame(70, 4, {8, 8});     // At the goal: not over it.
+    frame(80, 5, {8, 8}, 9);  // A stall in the pacer's sleep at its end.
     report.machineStalls = {{9, milliseconds(41), milliseconds(45)},
                             {8, milliseconds(46), milliseconds(48)},
-                            {10, milliseconds(51), milliseconds(59)}};
+                            {10, milliseconds(51), milliseconds(59)},
+                            {8, milliseconds(86), milliseconds(90)}};
     report.machineStalls.push_back({8, microseconds(29'500), milliseconds(30)});
     const JsonValue::Object json = JsonValue::Parse(report.ToJson()).AsObject();
     const JsonValue::Object& wall = json.at("frame_wall_ms").AsObject().at("A").AsObject();
     EXPECT_EQ(wall.at("later_max").AsDouble(), 7.0);
-    EXPECT_EQ(wall.at("later_over_4").AsInt(), 3);
+    EXPECT_EQ(wall.at("later_over_4").AsInt(), 4);
     EXPECT_EQ(wall.at("later_over_4_stalled").AsInt(), 1);
     EXPECT_EQ(wall.at("later_max_unstalled").AsDouble(), 6.0);
     EXPECT_EQ(wall.at("later_max_less_stalls").AsDouble(), 6.0);
     const JsonValue::Array& frames = json.at("long_frames").AsArray();
-    ASSERT_EQ(frames.size(), 3U);
+    ASSERT_EQ(frames.size(), 4U);
     EXPECT_EQ(frames[0].Get("frame").AsInt(), 3);
     EXPECT_EQ(frames[0].Get("stall_ms").AsDouble(), 5.0);
     EXPECT_EQ(frames[0].Get("start_s").AsDouble(), 0.04);
@@ -404,10 +406,11 @@ TEST(Report, ALongFrameIsStalledOnlyByTheMachinesStallsOnItsProcessorsWithinItsS
     EXPECT_EQ(frames[1].Get("others_stall_ms").AsDouble(), 5.0);
     EXPECT_EQ(frames[2].Get("processor").AsInt(), 10);
     EXPECT_EQ(frames[2].Get("stall_ms").AsDouble(), 0.0);
+    EXPECT_EQ(frames[3].Get("stall_ms").AsDouble(), 0.0);
     const JsonValue& stalls = json.at("machine_stalls");
-    EXPECT_EQ(stalls.Get("count").AsInt(), 4);
+    EXPECT_EQ(stalls.Get("count").AsInt(), 5);
     EXPECT_EQ(stalls.Get("longest_ms").AsDouble(), 8.0);
-    EXPECT_EQ(stalls.Get("total_ms").AsDouble(), 14.5);
+    EXPECT_EQ(stalls.Get("total_ms").AsDouble(), 18.5);
     EXPECT_EQ(stalls.Get("processors").AsInt(), 3);
 }
 
