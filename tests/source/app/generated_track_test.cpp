@@ -6,9 +6,11 @@
 #include "gamedata/rules/game_music_data.h"
 #include "generator/system/zudorizidi_ruzurazo_system.h"
 #include "host/cabinet/cabinet.h"
+#include "host/vem/vem.h"
 #include "host/zel/fs.h"
 #include "host/zel/thread.h"
 #include "platform/worker_pool.h"
+#include "qz2d/layers/sprite.h"
 #include "scene/developer/generator/automa_ruzurazo_test.h"
 #include "sound/banks/sound_file.h"
 #include "sound/wave/wave_decoding.h"
@@ -22,6 +24,8 @@ using ZudorizidiRuzurazo::CZudorizidiRuzurazoSystem;
 const std::vector<GenerateParam::Music> kSources = {{87, 2}, {272, 2}, {305, 2}, {431, 2}};
 constexpr std::uint32_t kSourceDatabaseVersion = 20;
 constexpr int kAttempts = 3;
+/// The picture of the track generator's page's background.
+constexpr char kPageBackground[] = "screen_check";
 /// Far longer than the page takes from its button to its build.
 constexpr int kBuildWaitFrames = 30;
 
@@ -120,6 +124,21 @@ TEST(GeneratedTrack, ThePlayReadsTheRenderedWavesWhereTheGeneratorHoldsThem) {
 
 namespace {
 
+/// Whether a layer of the size of the track generator's page's background picture is shown.
+bool IsPageBackgroundShown() {
+    QZ2D::Size picture;
+    if (!QZ2D::GetImageSize(kPageBackground, nullptr, picture))
+        return false;
+    std::array<vem::LayerHandle, 512> layers;
+    for (const vem::LayerHandle layer : std::span(layers).first(vem_layer_list(layers, vem::kLayerVisible))) {
+        vem::LayerState state;
+        vem_layer_get_state(layer, &state);
+        if (state.width == picture.width && state.height == picture.height)
+            return true;
+    }
+    return false;
+}
+
 /// Takes the game that a page starts, and whether the track's files were there for it to read.
 class StartedGames final : public DustmereTest::IPageHost {
 public:
@@ -138,7 +157,8 @@ public:
 }  // namespace
 
 // The track generator's page builds the track's files on the background worker and starts its game only once they
-// are built, however long the worker takes: the game reads them as it loads.
+// are built, however long the worker takes: the game reads them as it loads. The game hides the page's background
+// while it runs.
 TEST(GeneratedTrack, TheGeneratorsPageStartsItsGameOnlyOnceTheTracksFilesAreBuilt) {
     test::GameRun().Run([](CApp& app) {
         ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::OnlineUpdate));
@@ -148,6 +168,7 @@ TEST(GeneratedTrack, TheGeneratorsPageStartsItsGameOnlyOnceTheTracksFilesAreBuil
         DustmereTest::AutomaRuzurazoTest page;
         page.SetHost(host);
         page.Init();
+        ASSERT_TRUE(IsPageBackgroundShown());
         const auto frames = [&](int count) {
             for (int frame = 0; frame < count; ++frame) {
                 app.RunFrame();
@@ -170,6 +191,10 @@ TEST(GeneratedTrack, TheGeneratorsPageStartsItsGameOnlyOnceTheTracksFilesAreBuil
         ASSERT_GE(waited, 0);
         EXPECT_EQ(host.scenes, std::vector{framework::SceneId::Game});
         EXPECT_EQ(host.filesBuilt, std::vector{true});
+        // The page's background gives way to the game, and comes back once the game has returned.
+        EXPECT_FALSE(IsPageBackgroundShown());
+        frames(2);
+        EXPECT_TRUE(IsPageBackgroundShown());
         page.Term();
         GetBackgroundWorkerPool().WaitUntilIdle();
     });
