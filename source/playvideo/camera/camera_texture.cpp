@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/zel/log.h"
+#include "playvideo/codec/video_decoder.h"
 
 namespace {
 
@@ -22,6 +23,14 @@ CameraTexture::CameraTexture(std::shared_ptr<const MfMp4::VideoCaptureDevice> ca
     : m_capture(std::move(capture)),
       m_decoder(kSize),
       m_texture(MakeRenderTargetVemTextureEx(kSize.width, kSize.height, gfx::Format::X8R8G8B8)) {}
+
+void CameraTexture::PrepareSurfaces() {
+    Nvc::PrepareSurfaces(kSize);
+}
+
+void CameraTexture::DropPreparedSurfaces() {
+    Nvc::DropPreparedSurfaces();
+}
 
 void CameraTexture::Update() {
     if (m_capture)

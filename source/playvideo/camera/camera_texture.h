@@ -23,6 +23,11 @@ public:
     /// The capture may be null.
     explicit CameraTexture(std::shared_ptr<const MfMp4::VideoCaptureDevice> capture);
 
+    /// The decoder's surfaces of the next one made, made ahead on any thread; those that none took are let go of by
+    /// `DropPreparedSurfaces`.
+    static void PrepareSurfaces();
+    static void DropPreparedSurfaces();
+
     /// Once a frame.
     void Update();
 

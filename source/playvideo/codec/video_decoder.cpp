@@ -1,8 +1,11 @@
 #include "playvideo/codec/video_decoder.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "playvideo/codec/color_conversion.h"
+#include "qz2d/immortal.h"
 
 namespace Nvc {
 namespace {
@@ -11,7 +14,52 @@ constexpr int kSurfaceCount = 3;
 constexpr std::size_t kMaxPendingPackets = 3;
 constexpr int kConvertibleBitDepth = 8;
 
+struct PreparedSurfaces {
+    std::mutex mutex;
+    media::Size size;
+    std::vector<gfx::Image> surfaces;
+};
+
+PreparedSurfaces& GetPreparedSurfaces() {
+    static auto& prepared = QZ2D::MakeImmortal<PreparedSurfaces>();
+    return prepared;
+}
+
+std::vector<gfx::Image> MakeSurfaces(media::Size size) {
+    return std::vector<gfx::Image>(kSurfaceCount, gfx::Image(size.width, size.height, gfx::kBlack));
+}
+
+/// Empty where none of that size wait.
+std::vector<gfx::Image> TakePreparedSurfaces(media::Size size) {
+    PreparedSurfaces& prepared = GetPreparedSurfaces();
+    const std::scoped_lock lock(prepared.mutex);
+    if (prepared.size != size)
+        return {};
+    return std::exchange(prepared.surfaces, {});
+}
+
 }  // namespace
+
+void PrepareSurfaces(media::Size outputSize) {
+    std::vector<gfx::Image> made = MakeSurfaces(outputSize);
+    PreparedSurfaces& prepared = GetPreparedSurfaces();
+    const std::scoped_lock lock(prepared.mutex);
+    prepared.size = outputSize;
+    std::swap(prepared.surfaces, made);
+}
+
+bool HasPreparedSurfaces(media::Size outputSize) {
+    PreparedSurfaces& prepared = GetPreparedSurfaces();
+    const std::scoped_lock lock(prepared.mutex);
+    return prepared.size == outputSize && !prepared.surfaces.empty();
+}
+
+void DropPreparedSurfaces() {
+    std::vector<gfx::Image> dropped;
+    PreparedSurfaces& prepared = GetPreparedSurfaces();
+    const std::scoped_lock lock(prepared.mutex);
+    std::swap(prepared.surfaces, dropped);
+}
 
 bool NvcVideoDecoderImpl::Open(media::Size maxSize, media::Size outputSize,
                                std::span<const std::uint8_t> sequenceHeader) {
@@ -27,7 +75,9 @@ bool NvcVideoDecoderImpl::Open(media::Size maxSize, media::Size outputSize,
 
     m_packetQueue.Clear();
     m_freeSlots.Clear();
-    m_surfacePool.assign(kSurfaceCount, gfx::Image(width, height, gfx::kBlack));
+    m_surfacePool = TakePreparedSurfaces(outputSize);
+    if (m_surfacePool.empty())
+        m_surfacePool = MakeSurfaces(outputSize);
     for (int slot = 0; slot < kSurfaceCount; ++slot)
         m_freeSlots.Push(slot);
     m_decodeThread = zel::Thread("VideoDecoder", [this] { DecodeThread(); });

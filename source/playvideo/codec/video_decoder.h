@@ -16,6 +16,14 @@
 
 namespace Nvc {
 
+/// Makes ahead, on any thread, the surfaces of the next decoder opened at that output size, which it then takes
+/// instead of filling fresh ones as it opens; a second preparation replaces the first.
+void PrepareSurfaces(media::Size outputSize);
+/// Whether surfaces of that size wait for a decoder.
+bool HasPreparedSurfaces(media::Size outputSize);
+/// Lets go of the surfaces that no decoder took.
+void DropPreparedSurfaces();
+
 /// The surface is valid only during the call.
 using NvcFrameCallback = std::function<void(const gfx::Image& surface, media::Time time, std::uint64_t userValue)>;
 

@@ -24,7 +24,7 @@ constexpr TestEntry kTestList[] = {
     {MakePage<NewIOGetTickCountTest>, "IO Utility Test"},
     {MakePage<TaisenRuzurazoTest>, "Vizavu Varadozo"},
     {MakePage<DebugInputTest>, "Debug Input"},
-    {MakePage<SimpleCameraPreviewTest>, "PlayVideo - CameraPreviewTest"},
+    {MakePage<SimpleCameraPreviewTest>, "PlayVideo - CameraPreviewTest", SimpleCameraPreviewTest::PrepareDecoder},
     {MakePage<SoundVolumeTest>, "SoundVolumeTest"},
     {MakePage<AutomaRuzurazoTest>, "Zudorizidi Ruzurazo v3.0"},
     {MakePage<ParticleEmitterTest>, "Perticle Emitter Test"},

@@ -4,6 +4,7 @@
 
 #include "host/zel/log.h"
 #include "platform/worker_pool.h"
+#include "playvideo/camera/camera_texture.h"
 #include "qz2d/capture/priority_range_target.h"
 #include "qz2d/font/font_manager.h"
 #include "scene/developer/page_controls.h"
@@ -45,8 +46,9 @@ bool CTestPageRunnerScene::OnAttach(const framework::SceneValue&) {
 
 void CTestPageRunnerScene::OnDetach() {
     ClosePage();
-    // A target's storage that a page's work ahead prepared and no page took.
+    // A target's storage and a decoder's surfaces that a page's work ahead prepared and no page took.
     CPriorityRangeRenderTarget::DropPreparedTextures();
+    CameraTexture::DropPreparedSurfaces();
     CBaseScene::OnDetach(true);
 }
 

@@ -103,6 +103,27 @@ TEST_F(VideoDecoder, HoldsThreePacketsAndDeliversEveryPictureInDisplayOrder) {
     EXPECT_EQ(DecodeAll(stream), all);
 }
 
+// Surfaces made ahead go to the next decoder opened at their size, once; one of another size makes its own.
+TEST_F(VideoDecoder, TakesTheSurfacesPreparedForItsSizeOnce) {
+    const auto stream = test::MakeStream(4);
+    const std::vector all = {0, 1, 2, 3};
+    Nvc::PrepareSurfaces(kMovieSize);
+    EXPECT_TRUE(Nvc::HasPreparedSurfaces(kMovieSize));
+    EXPECT_FALSE(Nvc::HasPreparedSurfaces({32, 16}));
+    ASSERT_TRUE(m_decoder.Open(kMovieSize, {32, 16}));
+    EXPECT_EQ(DecodeAll(stream), all);
+    EXPECT_TRUE(Nvc::HasPreparedSurfaces(kMovieSize)) << "left for a decoder of their size";
+
+    m_hasMore = true;
+    ASSERT_TRUE(m_decoder.Open(kMovieSize, kMovieSize));
+    EXPECT_FALSE(Nvc::HasPreparedSurfaces(kMovieSize));
+    EXPECT_EQ(DecodeAll(stream), all);
+
+    Nvc::PrepareSurfaces(kMovieSize);
+    Nvc::DropPreparedSurfaces();
+    EXPECT_FALSE(Nvc::HasPreparedSurfaces(kMovieSize));
+}
+
 using H264Encoder = test::DrawingTest;
 
 TEST_F(H264Encoder, ForcesKeyFramesByCountOrByTimeAndItsOutputDecodes) {

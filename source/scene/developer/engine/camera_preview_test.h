@@ -13,6 +13,9 @@ namespace DustmereTest {
 /// how often decoding failed, and every picture property to edit with the buttons and knobs.
 class SimpleCameraPreviewTest final : public ITest {
 public:
+    /// The camera's decoder's surfaces, which the page's opening would otherwise fill.
+    static void PrepareDecoder() { CameraTexture::PrepareSurfaces(); }
+
     void Init() override;
     bool Update() override;
     void Draw() override;
