@@ -118,9 +118,6 @@ std::optional<ChartFault> FindTextFault(std::string_view text, const RowFinder& 
     const std::size_t zero = text.find('\0');
     if (zero != text.npos && text.find_first_not_of('\0', zero) != text.npos)
         return ChartFault{rows.LineAt(zero), "holds a zero byte"};
-    if (const auto open = FindUnendedSection(text))
-        return ChartFault{rows.LineAt(static_cast<std::size_t>(open->data() - text.data())),
-                          "is cut short: the section that it ends in has no #END"};
     return std::nullopt;
 }
 
@@ -187,6 +184,10 @@ std::optional<ChartFault> FindChartFault(std::string_view text) {
     const bool parsed = CNylFile::Parse(chart, text);
     if (auto fault = FindHeaderFault(chart, rows))
         return fault;
+    // After the header, which a text that is no chart at all lacks: a chart cut short may still place its entries.
+    if (const auto open = FindUnendedSection(text))
+        return ChartFault{rows.LineAt(static_cast<std::size_t>(open->data() - text.data())),
+                          "is cut short: the section that it ends in has no #END"};
     if (auto fault = FindPlacementFault(chart, rows))
         return fault;
     if (!parsed && chart.formatVersion >= kFirstJudgeTickVersion)
