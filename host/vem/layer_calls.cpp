@@ -61,11 +61,27 @@ LayerHandle vem_layer_create(SymbolId symbol) {
     const Player::Package* package = player->FindPlayable(symbol);
     if (!package)
         return LayerHandle::None;
-    return CreateWithRoot(player, [&](Layer& layer) {
-        layer.source = symbol;
-        layer.name = package->library->Package().symbols[symbol.index].name;
-        return player->SetSymbol(*layer.root, package->library, symbol.index);
-    });
+    if (const Layer* prepared = player->TakePrepared(symbol, package->library.get()))
+        return prepared->Handle();
+    Layer* layer = player->CreateLayer();
+    if (!layer)
+        return LayerHandle::None;
+    if (player->FillFromSymbol(*layer, symbol, package->library))
+        return layer->Handle();
+    player->DestroyLayer(*layer);
+    return LayerHandle::None;
+}
+
+int vem_layer_prepare(SymbolId symbol) {
+    const PlayerLock player;
+    const Player::Package* package = player->FindPlayable(symbol);
+    if (!package)
+        return kErrorInvalid;
+    return player->PrepareLayer(symbol, package->library) ? kOk : kErrorInvalid;
+}
+
+void vem_layer_drop_prepared() {
+    PlayerLock()->DropPrepared();
 }
 
 LayerHandle vem_layer_create_from_bitmap(const VEM_BITMAP_INFO& bitmap) {

@@ -82,14 +82,20 @@ void Player::Reserve(std::size_t layers, std::size_t clips) {
     m_clipPool.Reserve(clips);
 }
 
-Layer* Player::CreateLayer() {
+Layer* Player::TakeLayer() {
     Layer* layer = m_layerPool.Take();
     if (layer) {
         const std::uint32_t id = layer->id;
         *layer = {};
         layer->id = id;
-        m_layers.push_back(layer);
     }
+    return layer;
+}
+
+Layer* Player::CreateLayer() {
+    Layer* layer = TakeLayer();
+    if (layer)
+        m_layers.push_back(layer);
     return layer;
 }
 
@@ -97,7 +103,47 @@ void Player::DestroyLayer(Layer& layer) {
     if (layer.root)
         DestroyClip(*layer.root);
     std::erase(m_layers, &layer);
+    std::erase(m_prepared, &layer);
     m_layerPool.Give(layer);
+}
+
+bool Player::FillFromSymbol(Layer& layer, SymbolId symbol, std::shared_ptr<const Library> library) {
+    layer.root = CreateClip(layer, nullptr);
+    if (!layer.root)
+        return false;
+    layer.source = symbol;
+    layer.name = library->Package().symbols[symbol.index].name;
+    return SetSymbol(*layer.root, std::move(library), symbol.index);
+}
+
+Layer* Player::PrepareLayer(SymbolId symbol, const std::shared_ptr<const Library>& library) {
+    Layer* layer = TakeLayer();
+    if (!layer)
+        return nullptr;
+    if (!FillFromSymbol(*layer, symbol, library)) {
+        DestroyLayer(*layer);
+        return nullptr;
+    }
+    m_prepared.push_back(layer);
+    return layer;
+}
+
+Layer* Player::TakePrepared(SymbolId symbol, const Library* library) {
+    const auto found = std::ranges::find_if(m_prepared, [&](const Layer* layer) {
+        return layer->source.package == symbol.package && layer->source.index == symbol.index &&
+               layer->root->chosenLibrary.get() == library;
+    });
+    if (found == m_prepared.end())
+        return nullptr;
+    Layer* layer = *found;
+    m_prepared.erase(found);
+    m_layers.push_back(layer);
+    return layer;
+}
+
+void Player::DropPrepared() {
+    while (!m_prepared.empty())
+        DestroyLayer(*m_prepared.back());
 }
 
 Clip* Player::CreateClip(Layer& layer, Clip* parent) {
@@ -230,6 +276,7 @@ void vem_utils_set_texture_callbacks(const vem::TextureCallbacks* callbacks) {
 
 void vem_object_release_all() {
     const PlayerLock player;
+    player->DropPrepared();
     while (!player->Layers().empty())
         player->DestroyLayer(*player->Layers().back());
 }

@@ -67,7 +67,16 @@ public:
     void Reserve(std::size_t layers, std::size_t clips);
     Layer* CreateLayer();
     void DestroyLayer(Layer& layer);
+    /// A layer of the symbol made ahead: nobody's, and neither listed, stepped nor drawn, until TakePrepared gives it
+    /// out. Null when the player runs out of room or of clips.
+    Layer* PrepareLayer(SymbolId symbol, const std::shared_ptr<const Library>& library);
+    /// The oldest layer prepared of the symbol from that library, listed now as a layer made now would be; null when
+    /// there is none.
+    Layer* TakePrepared(SymbolId symbol, const Library* library);
+    void DropPrepared();
 
+    /// Makes the layer's tree of the symbol; false when the player runs out of clips.
+    bool FillFromSymbol(Layer& layer, SymbolId symbol, std::shared_ptr<const Library> library);
     /// An empty clip that is nobody's child yet.
     Clip* CreateClip(Layer& layer, Clip* parent);
     /// False when the player runs out of clips; some children are then left out.
@@ -87,6 +96,7 @@ public:
     std::size_t verticesUsed = 0;
 
 private:
+    Layer* TakeLayer();
     bool CreateChildren(Clip& clip);
     /// Puts the clips below back as CreateChildren makes them, for a clip that is given its own symbol again.
     static void RenewChildren(Clip& clip);
@@ -96,6 +106,7 @@ private:
     SlotPool<Layer, 14> m_layerPool;
     SlotPool<Clip, 19> m_clipPool;
     std::vector<Layer*> m_layers;
+    std::vector<Layer*> m_prepared;
 };
 
 /// The one player and its lock.

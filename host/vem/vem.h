@@ -220,7 +220,13 @@ int vem_symbol_live_layers(vem::SymbolId symbol, vem::LayerHandle* first);
 
 // Layers and draw objects. Creation gives LayerHandle::None on failure.
 
+/// Takes the oldest layer prepared of the symbol, where there is one.
 vem::LayerHandle vem_layer_create(vem::SymbolId symbol);
+/// Makes a layer of the symbol ahead, on any thread, for a later vem_layer_create of it to take as it stands: the
+/// same tree that it would make, at its first frame. Until then it is neither listed, stepped nor drawn.
+int vem_layer_prepare(vem::SymbolId symbol);
+/// Destroys the layers prepared that nothing took.
+void vem_layer_drop_prepared();
 vem::LayerHandle vem_layer_create_from_bitmap(const VEM_BITMAP_INFO& bitmap);
 /// An object that the game draws itself: `kind` comes back as the custom draw callback's header.
 vem::LayerHandle vem_draw_object_create(std::uint32_t kind);

@@ -8,12 +8,14 @@ namespace Game {
 
 class IGameResources;
 
-/// What the play scene runs. The calls come in this order, and all but the first on the main thread.
+/// What the play scene runs. The calls come in this order, and all but the first two on the main thread.
 class IGameWorld {
 public:
     virtual ~IGameWorld() = default;
 
     virtual void ThreadLoad() = 0;
+    /// On the load thread too, once the stage's packages are read: layers that PrepareMain makes, made ahead for it.
+    virtual void ThreadPrepareLayers() {}
     /// What of MainLoad may be made a frame ahead of the rest, in the frame in which the load ends: the field and the
     /// background.
     virtual void PrepareMain(const std::shared_ptr<IGameResources>&) {}

@@ -227,6 +227,22 @@ void CLayer::Create(const CFileData* package, std::string_view symbolName, Prior
     SetPriority(priority);
 }
 
+void PrepareLayers(const CFileData* package, std::string_view symbolName, int count) {
+    if (!package || package->GetPackageId() < vem::PackageId::None)
+        return;
+    vem::SymbolRecord symbol;
+    if (vem_utils_find_symbol(&symbol, package->GetPackageId(), symbolName) < 0)
+        return;
+    // One at a time: the main thread's frames wait for the player's lock while each is made.
+    for (int i = 0; i < count; ++i)
+        if (vem_layer_prepare(symbol.id) < 0)
+            return;
+}
+
+void DropPreparedLayers() {
+    vem_layer_drop_prepared();
+}
+
 void CLayer::Destroy() {
     if (!IsCreated())
         return;

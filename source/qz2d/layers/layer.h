@@ -157,6 +157,11 @@ inline constexpr int kLayerTableSize = 1024;
 CLayerBase* CreateLayer(const CFileData* package, std::string_view symbolName, Priority priority,
                         std::uint32_t mode = kDefaultLayerMode);
 CFileData* FindFileDataByLayerHandle(vem::LayerHandle handle);
+/// From any thread: `count` layers of the symbol made ahead, each for a later layer of it made on the main thread to
+/// take, the same as one made then. Nothing where the package is not read yet or lacks the symbol.
+void PrepareLayers(const CFileData* package, std::string_view symbolName, int count);
+/// Destroys those that no layer took.
+void DropPreparedLayers();
 int CountLayersOfFileData(const CFileData& package);
 /// Of every package: for watching that a scene gives back what it took.
 int CountCreatedLayers();

@@ -22,6 +22,7 @@
 #include "io/led/zones.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "print/real_generator_game_data.h"
+#include "qz2d/layers/layer.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/render/texture_registry.h"
 #include "qz2d/text/font_ex.h"
@@ -147,6 +148,7 @@ void AlternativeGameScene::LoadMain() {
     // The job may have loaded them in another scene's name. Read here, they keep the frame that ends the loading from
     // waiting for the loader.
     GraphicUtility::LoadIfsList(m_resources->GetPackageIds());
+    m_world->ThreadPrepareLayers();
     ShutterLog::Printf("<AGS LoadMain Fin>");
 }
 
@@ -245,6 +247,8 @@ void AlternativeGameScene::OnDetach() {
 void AlternativeGameScene::OnSceneDetach(bool) {
     m_running = false;
     m_world.reset();
+    // Those that a play abandoned before its field was made.
+    QZ2D::DropPreparedLayers();
     m_panelFont = nullptr;
     ResetLedBaseColors();
     gamedata::GameData<CRealGeneratorGameData>().SetPauseCountdown(0);

@@ -73,4 +73,31 @@ TEST(Player, ASymbolSetAgainStartsOverInTheClipsThatItHasUnlessTheyChanged) {
     player.DestroyLayer(layer);
 }
 
+TEST(Player, ALayerPreparedAheadIsListedOnlyWhenTakenAndThenAsALayerMadeThen) {
+    Player player;
+    const auto library = Symbols();
+    const SymbolId holder{.package = PackageId{1}, .index = kHolder};
+    Layer& prepared = *player.PrepareLayer(holder, library);
+    EXPECT_TRUE(player.Layers().empty());
+    ASSERT_EQ(prepared.root->children.at(0).clip->children.size(), kWideChildren);
+    EXPECT_EQ(prepared.name, "holder");
+
+    Layer& before = *player.CreateLayer();
+    // Another symbol's, or the same symbol's from a package read again, is not taken.
+    EXPECT_EQ(player.TakePrepared({.package = PackageId{1}, .index = kWide}, library.get()), nullptr);
+    EXPECT_EQ(player.TakePrepared(holder, Symbols().get()), nullptr);
+    ASSERT_EQ(player.TakePrepared(holder, library.get()), &prepared);
+    EXPECT_EQ(player.Layers(), (std::vector<Layer*>{&before, &prepared}));
+    EXPECT_EQ(player.TakePrepared(holder, library.get()), nullptr);
+
+    // One that nothing takes goes with its clips.
+    const ClipId left = player.PrepareLayer(holder, library)->root->Id();
+    player.DropPrepared();
+    EXPECT_EQ(player.Find(left), nullptr);
+    EXPECT_EQ(player.TakePrepared(holder, library.get()), nullptr);
+    EXPECT_EQ(player.Layers().size(), 2u);
+    player.DestroyLayer(prepared);
+    player.DestroyLayer(before);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/view/pseudo3d/engine.h"
 #include "host/vem/vem.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/packages/package_catalogue.h"
 
 namespace Game::Field {
 
@@ -21,6 +22,10 @@ SharedLayer MakeIdleLayer(int package, std::string_view symbol, QZ2D::Priority p
     SharedLayer layer = MakeLayer(package, symbol, priority);
     layer->Stop(false);
     return layer;
+}
+
+void PrepareLayers(int package, std::string_view symbol, int count) {
+    QZ2D::PrepareLayers(FindIfsFileData(package), symbol, count);
 }
 
 void EnterLabel(QZ2D::CLayer& layer, std::string_view label) {

@@ -22,6 +22,9 @@ SharedLayer MakeLayer(int package, std::string_view symbol, QZ2D::Priority prior
                       std::uint32_t mode = QZ2D::kDefaultLayerMode);
 /// The same, stopped and hidden.
 SharedLayer MakeIdleLayer(int package, std::string_view symbol, QZ2D::Priority priority);
+/// From any thread: `count` layers of the symbol made ahead for the next ones made of it to take. Nothing where the
+/// package is not read.
+void PrepareLayers(int package, std::string_view symbol, int count);
 
 /// Goes to the label and plays on from there.
 void EnterLabel(QZ2D::CLayer& layer, std::string_view label);

@@ -90,6 +90,9 @@ std::shared_ptr<IChartListener> MakeGameQorvanFrameView(
 
 std::shared_ptr<IFieldView> MakeTumamiCursorView(ScenePtr scene, FieldAngles angles, QZ2D::Priority cursorPriority = 50,
                                                  QZ2D::Priority criticalPriority = 49);
+/// From the play's load thread, once the field's packages are read: the bombs' layers made ahead, for the bomb view
+/// made after to take.
+void PrepareGameJudgeBombLayers();
 std::shared_ptr<IFieldView> MakeGameJudgeBombView(ScenePtr scene, std::shared_ptr<const ScreenRotation> rotation,
                                                   std::shared_ptr<const LaneMorphingDetail> morphing,
                                                   QZ2D::Priority priority = 51);

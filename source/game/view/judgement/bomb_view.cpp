@@ -1,4 +1,5 @@
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "game/core/context_records.h"
@@ -13,6 +14,8 @@ namespace Game {
 namespace {
 
 using namespace Field;
+
+constexpr std::string_view kBombSymbol = "ef_btn_all";
 
 struct HoldLabels {
     const char* in;
@@ -35,7 +38,7 @@ public:
                       std::shared_ptr<const LaneMorphingDetail> morphing, QZ2D::Priority priority)
         : m_scene(std::move(scene)), m_rotation(std::move(rotation)), m_morphing(std::move(morphing)) {
         for (SharedLayer& bomb : m_bombs)
-            bomb = MakeIdleLayer(kEffectPackage, "ef_btn_all", priority);
+            bomb = MakeIdleLayer(kEffectPackage, kBombSymbol, priority);
     }
 
     void Update() override {
@@ -95,6 +98,10 @@ private:
 };
 
 }  // namespace
+
+void PrepareGameJudgeBombLayers() {
+    PrepareLayers(kEffectPackage, kBombSymbol, kLaneCount);
+}
 
 std::shared_ptr<IFieldView> MakeGameJudgeBombView(ScenePtr scene, std::shared_ptr<const ScreenRotation> rotation,
                                                   std::shared_ptr<const LaneMorphingDetail> morphing,

@@ -44,6 +44,11 @@ void TitleDemoGameWorld::ThreadLoad() {
         m_inner->ThreadLoad();
 }
 
+void TitleDemoGameWorld::ThreadPrepareLayers() {
+    if (m_inner)
+        m_inner->ThreadPrepareLayers();
+}
+
 void TitleDemoGameWorld::PrepareMain(const std::shared_ptr<IGameResources>& resources) {
     if (m_inner)
         m_inner->PrepareMain(resources);

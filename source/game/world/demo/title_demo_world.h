@@ -17,6 +17,7 @@ public:
     ~TitleDemoGameWorld() override;
 
     void ThreadLoad() override;
+    void ThreadPrepareLayers() override;
     void PrepareMain(const std::shared_ptr<IGameResources>& resources) override;
     void MainLoad(const std::shared_ptr<IGameResources>& resources) override;
     void Update() override;

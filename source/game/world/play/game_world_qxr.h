@@ -35,6 +35,7 @@ public:
     ~GameWorldQXR() override;
 
     void ThreadLoad() override;
+    void ThreadPrepareLayers() override;
     void PrepareMain(const std::shared_ptr<IGameResources>& resources) override;
     void MainLoad(const std::shared_ptr<IGameResources>& resources) override;
     void Update() override;

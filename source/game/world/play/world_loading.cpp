@@ -14,6 +14,7 @@
 #include "game/view/background/post_effect_processor.h"
 #include "game/view/background/post_effect_view.h"
 #include "game/view/background/tunnel.h"
+#include "game/view/field/field_views.h"
 #include "game/view/field/screen_cover.h"
 #include "game/view/hud/hud_views.h"
 #include "game/view/hud/panels.h"
@@ -123,6 +124,11 @@ void GameWorldQXR::ThreadLoad() {
     m_audio->LoadExtraSamples(m_desc.extendedSamplerPath);
     m_audio->LoadSampler(m_desc.samplerPath);
     ShutterLog::Printf("<AGS World ThreadLoad Fin>");
+}
+
+void GameWorldQXR::ThreadPrepareLayers() {
+    // The largest trees of the field, some 2,000 clips each.
+    PrepareGameJudgeBombLayers();
 }
 
 // The boot checked the charts of the music database, but a file may have changed since, and the tutorial's and
