@@ -103,6 +103,17 @@ TEST_F(VideoDecoder, HoldsThreePacketsAndDeliversEveryPictureInDisplayOrder) {
     EXPECT_EQ(DecodeAll(stream), all);
 }
 
+// A picture size without area or beyond the largest texture opens no decoder, and makes no surfaces of it; the
+// largest of each side opens one.
+TEST_F(VideoDecoder, OpensOnlyForAPictureThatATextureCanHold) {
+    const media::Size refused[] = {
+        {0, 16}, {16, 0}, {-16, 16}, {gfx::kMaxTextureSize + 1, 16}, {16, gfx::kMaxTextureSize + 1}};
+    for (const media::Size size : refused)
+        EXPECT_FALSE(m_decoder.Open(kMovieSize, size)) << size.width << "x" << size.height;
+    EXPECT_TRUE(m_decoder.Open(kMovieSize, {gfx::kMaxTextureSize, 1}));
+    EXPECT_TRUE(m_decoder.Open(kMovieSize, {1, gfx::kMaxTextureSize}));
+}
+
 // Surfaces made ahead go to the next decoder opened at their size, once; one of another size makes its own.
 TEST_F(VideoDecoder, TakesTheSurfacesPreparedForItsSizeOnce) {
     const auto stream = test::MakeStream(4);
