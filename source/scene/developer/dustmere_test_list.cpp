@@ -27,7 +27,7 @@ constexpr TestEntry kTestList[] = {
     {MakePage<SimpleCameraPreviewTest>, "PlayVideo - CameraPreviewTest", SimpleCameraPreviewTest::PrepareDecoder},
     {MakePage<SoundVolumeTest>, "SoundVolumeTest"},
     {MakePage<AutomaRuzurazoTest>, "Zudorizidi Ruzurazo v3.0"},
-    {MakePage<ParticleEmitterTest>, "Perticle Emitter Test"},
+    {MakePage<ParticleEmitterTest>, "Perticle Emitter Test", ParticleEmitterTest::PrepareBuffer},
     {MakePage<PriorityRangeMaskTest>, "Priority Range Mask Test", PriorityRangeMaskTest::PrepareMask},
     {MakePage<VemRenderBufferTest>, "VemRenderBuffer Test"},
     {MakePage<FontExTest>, "FontEx"},

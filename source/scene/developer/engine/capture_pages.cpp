@@ -136,6 +136,11 @@ QZ2D::LayerPtr MakeBackground(const QZ2D::CFileData* package, std::string_view p
 
 ParticleEmitterTest::ParticleEmitterTest() : m_emitter(kParticleCapacity) {}
 
+void ParticleEmitterTest::PrepareBuffer() {
+    CPriorityRangeRenderTarget::OfferTexture(kMainScreenWidth, kMainScreenHeight,
+                                             CPriorityRangeRenderTarget::kDefaultMipLevels);
+}
+
 void ParticleEmitterTest::Init() {
     m_buffer.CreateBufferForPriority(kMainScreenWidth, kMainScreenHeight, kDomePriority);
     m_emitter.SetTexture(kParticlePriority, m_buffer.GetTexture());

@@ -23,6 +23,9 @@ namespace DustmereTest {
 class ParticleEmitterTest final : public ITest {
 public:
     ParticleEmitterTest();
+    /// Its buffer's storage, offered ahead as the priority mask's page offers its mask's, which has the same shape:
+    /// each of the two pages then takes one.
+    static void PrepareBuffer();
 
     void Init() override;
     bool Update() override;

@@ -103,4 +103,26 @@ TEST_F(EnginePagesDrawn, ThePriorityMasksPageTakesTheStorageOfferedAheadForItsMa
     EXPECT_EQ(offered.use_count(), 2);
 }
 
+// The particle emitter's page, listed before the mask's, makes a buffer of the mask's shape: with storage offered for
+// each, the mask's page still finds its own after the emitter's page has taken one.
+TEST_F(EnginePagesDrawn, TheParticlePageTakesStorageOfItsOwnAndLeavesTheMasks) {
+    test::HoldingPreloadQueue queue;
+    gfx::SetPreloadQueue(&queue);
+    ParticleEmitterTest::PrepareBuffer();
+    PriorityRangeMaskTest::PrepareMask();
+    gfx::SetPreloadQueue(nullptr);
+    ASSERT_EQ(queue.held.size(), 2u);
+    {
+        ParticleEmitterTest particles;
+        particles.Init();
+        PriorityRangeMaskTest mask;
+        mask.Init();
+        for (const gfx::TexturePtr& offered : queue.held)
+            EXPECT_GT(offered.use_count(), 2) << "each taken by one of the pages";
+        mask.Term();
+        particles.Term();
+    }
+    CPriorityRangeRenderTarget::DropPreparedTextures();
+}
+
 }  // namespace
