@@ -3,6 +3,7 @@
 #include <array>
 #include <thread>
 
+#include "host/vem/player.h"
 #include "host/vem/vem.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/digit_clips.h"
@@ -48,6 +49,35 @@ TEST_F(Layers, PrioritiesBecomeDrawOrders) {
     const CFileData* package = LoadSample();
     for (const auto& [priority, order] : {std::pair{0, 210}, {200, 10}, {201, 201}})
         EXPECT_EQ(CreateLayer(package, "panel", priority)->GetStateWord(), order);
+}
+
+// Layers made ahead of a symbol on another thread wait for the next layers made of it on the main thread: as many as
+// were asked for, none for a symbol that the package lacks or a package not read, and those that nothing took go
+// when the scene lets go of them.
+TEST_F(Layers, AsManyLayersAsAskedForAreMadeAheadOfTheirSymbol) {
+    CFileData* package = LoadSample();
+    vem::SymbolRecord panel;
+    ASSERT_GE(vem_utils_find_symbol(&panel, package->GetPackageId(), "panel"), 0);
+    // Takes and destroys each that waits.
+    const auto waiting = [&] {
+        const vem::PlayerLock player;
+        const std::shared_ptr<const vem::Library> library = player->FindPlayable(panel.id)->library;
+        int count = 0;
+        for (vem::Layer* layer; (layer = player->TakePrepared(panel.id, library.get())); ++count)
+            player->DestroyLayer(*layer);
+        return count;
+    };
+    const auto prepare = [](const CFileData* from, const char* symbol, int count) {
+        std::thread([&] { PrepareLayers(from, symbol, count); }).join();
+    };
+    prepare(package, "panel", 3);
+    EXPECT_EQ(waiting(), 3);
+    prepare(package, "none", 2);
+    prepare(nullptr, "panel", 2);
+    EXPECT_EQ(waiting(), 0);
+    prepare(package, "panel", 2);
+    DropPreparedLayers();
+    EXPECT_EQ(waiting(), 0);
 }
 
 TEST_F(Layers, FullTablesLogAndGiveNull) {
