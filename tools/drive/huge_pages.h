@@ -9,8 +9,8 @@ namespace drive {
 void AskForHugePages(char** argv);
 
 /// Only a run without drawing asks. Drawn, huge pages held 70-90 MiB more at the peak of a battle on three cabinets,
-/// most of it in the main heap, each held whole where small pages hold only what was written and not given back; the
-/// launcher draws on the heap as the system gives it.
+/// each held whole where small pages hold only what was written and not given back; the launcher draws on the heap
+/// as the system gives it.
 bool AsksForHugePages(char** argv);
 
 }  // namespace drive
