@@ -46,7 +46,7 @@ ChipTexture::ChipTexture(int width, int height) : m_width(width), m_height(heigh
 const gfx::TexturePtr& ChipTexture::Fetch() {
     if (!IsUsable())
         return m_texture;
-    if (!m_texture || m_texture->Height() != m_rows) {
+    if (!IsMade()) {
         if (m_prepared.texture && m_prepared.texture->Height() == m_rows) {
             while (!Prepare()) {
             }
@@ -70,8 +70,12 @@ const gfx::TexturePtr& ChipTexture::Fetch() {
     return m_texture;
 }
 
+bool ChipTexture::IsMade() const {
+    return m_texture && m_texture->Height() == m_rows;
+}
+
 bool ChipTexture::Prepare() {
-    if (!IsUsable() || (m_texture && m_texture->Height() == m_rows)) {
+    if (!IsUsable() || IsMade()) {
         m_prepared = {};
         return true;
     }

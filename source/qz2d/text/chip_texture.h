@@ -28,6 +28,8 @@ public:
     /// step, so that a thread which fills it ahead of a frame need hold its owner's lock for one step at a time.
     bool Prepare();
     bool IsUsable() const { return m_rows > 0; }
+    /// Whether the next Fetch makes no texture: one is made, ahead or by a Fetch, at the height that it would make.
+    bool IsMade() const;
     /// The size that the fetched texture has, which chips' texture coordinates are in.
     int Width() const { return m_width; }
     int Height() const { return m_rows; }

@@ -220,6 +220,10 @@ void FontSet::PrepareTexture() {
     }
 }
 
+bool FontSet::IsTextureMade() const {
+    return Work::Use(m_work, [](Work& work) { return work.glyphs.GetChipTexture().IsMade(); });
+}
+
 gfx::TexturePtr FontSet::GetChipTexture() const {
     return Work::Use(m_work, [](Work& work) { return work.glyphs.GetChipTexture().Fetch(); });
 }

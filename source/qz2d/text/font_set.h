@@ -86,6 +86,8 @@ public:
     /// and hands it to the device's loader, so that the frame which draws next only sends the glyphs added since.
     /// Nothing while the screens are not drawn, where it would wait in memory for a shot.
     void PrepareTexture();
+    /// Whether the next draw finds the texture made at its height, as `PrepareTexture` leaves it.
+    bool IsTextureMade() const;
 
     /// The texture that holds the cached glyphs, given those that it lacks; null before Create.
     gfx::TexturePtr GetChipTexture() const;

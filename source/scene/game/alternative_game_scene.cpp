@@ -126,8 +126,11 @@ void AlternativeGameScene::BuildWorld(const framework::SceneValue& param) {
 
 void AlternativeGameScene::LoadMain() {
     ShutterLog::Printf("<AGS LoadMain>");
-    // A play that no music select led to (the attract's demo, a direct start) draws the music's texts first: offered
-    // to the device's loader before the world's pictures, it is made before the play starts.
+    // A play that no music select led to (the attract's demo, a direct start) draws the touch screen's texts first,
+    // in its second frame, and later the music's: offered to the device's loader before the world's pictures, their
+    // sets' textures are made before those frames. The settings page's glyphs, added below, go as it draws them.
+    if (m_subSettingPage)
+        FontEx::GetStaticFontSet(FontEx::Screen::Sub).PrepareTexture();
     MusicFontUtility::PrepareTexture();
     // The files of a generated track exist only once the job has built them.
     if (m_generatedTrack && m_resources)

@@ -26,6 +26,8 @@
 #include "host/zel/fs.h"
 #include "platform/screen.h"
 #include "qz2d/render/render_context.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "scene/game/alternative_game_scene.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
@@ -429,6 +431,29 @@ TEST(Play, ThePreviewKeepsItsLoopWithItsClock) {
         EXPECT_NEAR(CtrlSound::GetPositionMs(Sound::Bank::LaneSpeed, 0), 2615.4 + overshoot, 13);
         preview.Stop();
         EXPECT_FALSE(preview.IsPlaying());
+    });
+}
+
+TEST(Play, ADrawnPlayThatNoMusicSelectLedToHasTheTouchScreensFontTextureMadeAsItLoads) {
+    test::GameRun run;
+    run.options.cabinet = display::Cabinet::Wlk;
+    run.Run([](CApp& app) {
+        gfx::SetScreenDrawing(true);
+        app::RequestSceneStart(framework::SceneId::Game, [] {
+            ui::OpenTransitionLog();
+            return framework::SceneValue::Of(*gamedata::MakeNextStageData({87, 2}));
+        });
+        // No frame has drawn the touch screen's texts yet when the world's load begins: the set's texture is made
+        // before it, so that the play's first frames that draw them do not.
+        ASSERT_GE(test::RunUntil(app,
+                                 [] {
+                                     if (app::IsSceneStartPending())
+                                         app::UnwindForSceneStart();
+                                     return ReadOpenShutterLogs().find("<AGS World ThreadLoad>") != std::string::npos;
+                                 }),
+                  0);
+        EXPECT_TRUE(FontEx::GetStaticFontSet(FontEx::Screen::Sub).IsTextureMade());
+        gfx::SetScreenDrawing(false);
     });
 }
 
