@@ -7,34 +7,55 @@
 #include "host/gfx/image.h"
 #include "host/gfx/texture.h"
 #include "qz2d/render/render_context.h"
+#include "qz2d/types.h"
 
 namespace QZ2D {
 namespace {
 
-/// Not a power of two.
+/// Not a power of two, as most layers' pictures' sides are not.
 constexpr int kSide = 3;
+/// A power of two, as a font set's chips' texture's sides are.
+constexpr int kPowerOfTwoSide = 4;
+/// The blends that the first frames of a scene draw with most: layers, texts and the field's lights.
+constexpr int kFirstBlends[] = {kBlendNormal, kBlendAdd};
 
 }  // namespace
 
 void DrawLayerStateOnce(CDirectX& context) {
     gfx::Device& device = context.GetDevice();
-    const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, gfx::Format::A8R8G8B8);
-    const gfx::TexturePtr picture = gfx::Texture::FromImage(gfx::Image(kSide, kSide, gfx::kWhite));
-    if (!target || !picture)
-        return;
+    const gfx::TexturePtr pictures[] = {
+        gfx::Texture::FromImage(gfx::Image(kSide, kSide, gfx::kWhite)),
+        gfx::Texture::FromImage(gfx::Image(kPowerOfTwoSide, kPowerOfTwoSide, gfx::kWhite))};
     const gfx::StateGuard keeper(device);
-    if (!device.SetRenderTarget(0, target))
-        return;
-    device.SetDepthStencil(nullptr);
-    context.SetDefaultRenderStates();
-    context.SetDefaultShaders();
-    context.BindTexture(picture, gfx::Filter::Linear, gfx::Filter::Linear);
+    const int blendNumber = context.GetBlendNumber();
     constexpr float kFar = kSide;
     const std::array<gfx::TexturedVertex, 3> triangle{
         {{0, 0, 0, gfx::kWhite, 0, 0}, {kFar, 0, 0, gfx::kWhite, 1, 0}, {0, kFar, 0, gfx::kWhite, 0, 1}}};
-    device.Draw(gfx::Primitive::TriangleList, std::span<const gfx::TexturedVertex>(triangle));
-    // Reading it back waits until the driver has drawn it.
-    device.ReadBack(target);
+    // An atlas's target and the screens', with each kind of picture and blend, cut by the scissor rectangle and not:
+    // the driver's code differs for each.
+    for (const gfx::Format format : {gfx::Format::A8R8G8B8, gfx::Format::X8R8G8B8}) {
+        const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, format);
+        if (!target || !device.SetRenderTarget(0, target))
+            continue;
+        device.SetDepthStencil(nullptr);
+        for (const gfx::TexturePtr& picture : pictures) {
+            if (!picture)
+                continue;
+            for (const int blend : kFirstBlends) {
+                for (const gfx::Rect scissor : {gfx::Rect{0, 0, kSide, kSide}, gfx::Rect{0, 0, 1, 1}}) {
+                    context.SetDefaultRenderStates();
+                    context.SetDefaultShaders();
+                    context.SetRenderState(blend);
+                    context.BindTexture(picture, gfx::Filter::Linear, gfx::Filter::Linear);
+                    device.State().scissor.rect = scissor;
+                    device.Draw(gfx::Primitive::TriangleList, std::span<const gfx::TexturedVertex>(triangle));
+                }
+            }
+        }
+        // Reading it back waits until the driver has drawn it.
+        device.ReadBack(target);
+    }
+    context.NoteBlendNumber(blendNumber);
 }
 
 }  // namespace QZ2D

@@ -564,7 +564,7 @@ TEST_F(LayerDrawing, ALayersStateDrawnOnceLeavesTheTargetTheStateAndTheNextFrame
     CDirectX& context = qz2d::GetRenderContext();
     gfx::Device& device = context.GetDevice();
     context.ComposeAlpha(true);
-    context.SetRenderState(kBlendAdd);
+    context.SetRenderState(kBlendSubtract);
     const gfx::RenderState state = device.State();
     const gfx::Surface target = device.GetRenderTarget(0);
     const gfx::Image shown = device.ReadBack(target);
@@ -575,6 +575,8 @@ TEST_F(LayerDrawing, ALayersStateDrawnOnceLeavesTheTargetTheStateAndTheNextFrame
     EXPECT_EQ(device.State().textures, state.textures);
     EXPECT_EQ(device.State().pixelShader, state.pixelShader);
     EXPECT_EQ(device.State().viewport, state.viewport);
+    EXPECT_EQ(device.State().scissor, state.scissor);
+    EXPECT_EQ(context.GetBlendNumber(), kBlendSubtract) << "drawn with each blend, it keeps the one it found";
     EXPECT_TRUE(context.ComposesAlpha());
     context.ComposeAlpha(false);
     context.SetRenderState(kBlendNormal);
