@@ -316,25 +316,31 @@ TEST_F(FontSets, ATextureMadeAheadAStepAtATimeIsTheNextFetchsWithEveryChipAddedM
 // is.
 TEST_F(FontSets, ATextureFetchedAndThenOutgrownIsMadeAheadAgainAndAWholeOneIsLeftAlone) {
     constexpr int kWidth = 2048;
+    constexpr auto kMostLoaderHold = std::chrono::seconds(5);
     qz2d::ChipTexture chips(kWidth, 1024);
     const auto add = [&](int from, int to) {
         for (int chip = from; chip < to; ++chip)
             ASSERT_TRUE(chips.Add(30, 30, 30, std::vector<std::uint8_t>(30 * 30, static_cast<std::uint8_t>(chip))));
     };
-    const auto prepare = [&] {
+    // The device's loader may still hold the texture that was replaced, for as long as it takes to make it.
+    const auto prepare = [&](const std::weak_ptr<const gfx::Texture>& replaced) {
         const std::uint64_t before = gfx::TextureBytesInUse();
         std::thread([&] {
             while (!chips.Prepare()) {
             }
         }).join();
+        for (const auto until = std::chrono::steady_clock::now() + kMostLoaderHold;
+             !replaced.expired() && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return gfx::TextureBytesInUse() - before;
     };
     add(1, 321);
     ASSERT_TRUE(chips.Fetch());
     EXPECT_EQ(chips.Fetch()->Height(), 256);
-    EXPECT_EQ(prepare(), 0u) << "every chip is in the texture";
+    const std::weak_ptr<const gfx::Texture> shorter = chips.Fetch();
+    EXPECT_EQ(prepare({}), 0u) << "every chip is in the texture";
     add(321, 700);
-    EXPECT_EQ(prepare(), std::uint64_t{kWidth} * (512 - 256) * 4) << "the taller texture, less the one it replaces";
+    EXPECT_EQ(prepare(shorter), std::uint64_t{kWidth} * (512 - 256) * 4) << "the taller texture, less the one it replaces";
     const gfx::TexturePtr& fetched = chips.Fetch();
     EXPECT_EQ(fetched->Height(), 512);
     EXPECT_EQ(fetched->WriteCount(), 1);
