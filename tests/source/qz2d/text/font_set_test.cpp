@@ -340,7 +340,8 @@ TEST_F(FontSets, ATextureFetchedAndThenOutgrownIsMadeAheadAgainAndAWholeOneIsLef
     const std::weak_ptr<const gfx::Texture> shorter = chips.Fetch();
     EXPECT_EQ(prepare({}), 0u) << "every chip is in the texture";
     add(321, 700);
-    EXPECT_EQ(prepare(shorter), std::uint64_t{kWidth} * (512 - 256) * 4) << "the taller texture, less the one it replaces";
+    EXPECT_EQ(prepare(shorter), std::uint64_t{kWidth} * (512 - 256) * 4)
+        << "the taller texture, less the one it replaces";
     const gfx::TexturePtr& fetched = chips.Fetch();
     EXPECT_EQ(fetched->Height(), 512);
     EXPECT_EQ(fetched->WriteCount(), 1);
