@@ -3,13 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 namespace drive {
 
 zel::Duration TimeQueued() {
-    // "time on the processor, time waiting for it, times run", in nanoseconds.
     constexpr std::size_t kRoom = 96;
     char text[kRoom] = {};
     const int file = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
@@ -19,10 +18,16 @@ zel::Duration TimeQueued() {
     close(file);
     if (length <= 0)
         return {};
-    const char* const end = text + length;
-    const char* waiting = std::find(static_cast<const char*>(text), end, ' ');
+    return ReadTimeQueued({text, static_cast<std::size_t>(length)});
+}
+
+zel::Duration ReadTimeQueued(std::string_view line) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos)
+        return {};
+    const std::string_view waiting = line.substr(space + 1);
     std::int64_t nanoseconds = 0;
-    if (waiting == end || std::from_chars(waiting + 1, end, nanoseconds).ec != std::errc{})
+    if (std::from_chars(waiting.data(), waiting.data() + waiting.size(), nanoseconds).ec != std::errc{})
         return {};
     return zel::Duration(nanoseconds);
 }
