@@ -71,6 +71,7 @@ TEST(ChartCheck, NamesTheLineAndTheReasonOfEveryFault) {
         {"cut before an #END", CutShort(5), 13, "cut short"},
         {"cut within an #END", CutShort(2), 13, "cut short"},
         {"cut within a row", CutShort(8), 13, "cut short"},
+        {"cut in an end's section", ChartText(kNote) + "#END POSITION\n003,01,00\n", 16, "cut short"},
     };
     for (const Case& c : cases) {
         const std::optional<ChartFault> fault = FindChartFault(c.text);
