@@ -112,6 +112,11 @@ TEST_F(VideoDecoder, OpensOnlyForAPictureThatATextureCanHold) {
         EXPECT_FALSE(m_decoder.Open(kMovieSize, size)) << size.width << "x" << size.height;
     EXPECT_TRUE(m_decoder.Open(kMovieSize, {gfx::kMaxTextureSize, 1}));
     EXPECT_TRUE(m_decoder.Open(kMovieSize, {1, gfx::kMaxTextureSize}));
+
+    // Nor does a stream of a kind that nothing here decodes; it leaves no thread to close.
+    Nvc::NvcVideoDecoderImpl unknown{Codec::Other};
+    EXPECT_FALSE(unknown.Open(kMovieSize, kMovieSize));
+    EXPECT_TRUE(unknown.Close());
 }
 
 // Surfaces made ahead go to the next decoder opened at their size, once; one of another size makes its own.
