@@ -20,10 +20,10 @@ public:
     HeadlessSharedContext(EGLDisplay display, EGLContext context) : m_display(display), m_context(context) {}
     ~HeadlessSharedContext() override { eglDestroyContext(m_display, m_context); }
 
-    bool Attach() override {
+    bool MakeCurrent() override {
         return eglBindAPI(EGL_OPENGL_API) && eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context);
     }
-    void Detach() override { eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+    void ReleaseCurrent() override { eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
 
 private:
     EGLDisplay m_display;
@@ -53,11 +53,11 @@ public:
         return true;
     }
 
-    bool Attach() override {
+    bool MakeCurrent() override {
         return eglBindAPI(EGL_OPENGL_API) && eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context);
     }
 
-    void Detach() override { eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+    void ReleaseCurrent() override { eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
 
     std::unique_ptr<SharedContext> CreateSharedContext() override {
         const EGLContext shared = eglCreateContext(m_display, EGL_NO_CONFIG_KHR, m_context, kContextAttributes);

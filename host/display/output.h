@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "host/display/context.h"
 #include "host/display/display.h"
 #include "host/display/layout.h"
 
@@ -15,14 +16,7 @@ inline constexpr int kGlMajorVersion = 3;
 inline constexpr int kGlMinorVersion = 3;
 
 /// A second context that shares the objects of an output's, for a thread of the graphics device's own.
-class SharedContext {
-public:
-    virtual ~SharedContext() = default;
-
-    /// Makes the context current on the calling thread, or gives it up again.
-    virtual bool Attach() = 0;
-    virtual void Detach() = 0;
-};
+class SharedContext : public Context {};
 
 /// A second context that shares the objects of an output's and is made current on a screen's window, for a thread
 /// that swaps the window's buffers while the output's own context draws the next frame.
@@ -33,10 +27,8 @@ public:
 };
 
 /// An OpenGL context and what it can show its pictures on. Only the graphics device uses it.
-class Output {
+class Output : public Context {
 public:
-    virtual ~Output() = default;
-
     /// Called while the output's context is current, which it stays; null when the system offers none. It must go
     /// before the output does.
     virtual std::unique_ptr<SharedContext> CreateSharedContext() { return nullptr; }
@@ -44,10 +36,6 @@ public:
     /// window's swaps are not worth a thread of their own. The output's own context is left on the window never
     /// shown, as a window can be current on one thread at a time.
     virtual std::unique_ptr<WindowContext> CreateWindowContext(Screen /*screen*/) { return nullptr; }
-
-    /// Makes the context current on the calling thread, or gives it up again.
-    virtual bool Attach() = 0;
-    virtual void Detach() = 0;
 
     virtual bool OpenWindow(const WindowDesc& desc) = 0;
     virtual void CloseWindow(Screen screen) = 0;

@@ -31,6 +31,9 @@ namespace {
 constexpr char kKoreanRegion = 'k';
 /// What the glyph cache logs of a character that its font lacks.
 constexpr std::string_view kUnknownCharacter = "unknown character";
+/// What the graphics device and the display log of a call into OpenGL from a thread without the context, and of a
+/// context asked for while another thread holds it, which the graphics driver would take without a word.
+constexpr std::string_view kContextMisuses[] = {"without its context", "another thread holds current"};
 
 /// A state folder for one run.
 class TemporaryState {
@@ -119,6 +122,19 @@ bool CheckCharacters(const Report& report, char region, FailureGuard& guard) {
     return false;
 }
 
+/// Every call into the graphics driver comes from the thread that holds its context, and no context is held by two.
+bool CheckContexts(const Report& report, FailureGuard& guard) {
+    const auto misuses = std::ranges::count_if(report.warnings, [](const std::string& line) {
+        return std::ranges::any_of(kContextMisuses,
+                                   [&](std::string_view text) { return line.find(text) != line.npos; });
+    });
+    if (misuses == 0)
+        return true;
+    guard.Enter("contexts");
+    guard.Print("the graphics driver was called without its context, or a context was asked for on a second thread");
+    return false;
+}
+
 void RecordSoundQueue(Report& report) {
     for (const audio::QueueSecond& second : audio::ReadQueueSeconds())
         report.soundQueue.push_back({{"lowest_spare", second.lowestSpare},
@@ -183,6 +199,7 @@ int RunScenario(const Scenario& scenario, RunOptions options) {
     }
     held &= CheckMissing(session.GetReport(), guard);
     held &= CheckCharacters(session.GetReport(), options.cabinet.region, guard);
+    held &= CheckContexts(session.GetReport(), guard);
     RecordSoundQueue(session.GetReport());
     if (probe)
         RecordStalls(session.GetReport(), *probe);

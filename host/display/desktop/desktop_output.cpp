@@ -71,8 +71,8 @@ public:
         m_thread.Call([this] { SDL_DestroyWindow(m_window); });
     }
 
-    bool Attach() override { return SDL_GL_MakeCurrent(m_window, m_context) == 0; }
-    void Detach() override { SDL_GL_MakeCurrent(nullptr, nullptr); }
+    bool MakeCurrent() override { return SDL_GL_MakeCurrent(m_window, m_context) == 0; }
+    void ReleaseCurrent() override { SDL_GL_MakeCurrent(nullptr, nullptr); }
 
 private:
     EventThread& m_thread;
@@ -86,8 +86,8 @@ public:
     DesktopWindowContext(const DesktopWindow& window, SDL_GLContext context) : m_window(window), m_context(context) {}
     ~DesktopWindowContext() override { SDL_GL_DeleteContext(m_context); }
 
-    bool Attach() override { return SDL_GL_MakeCurrent(m_window.Handle(), m_context) == 0; }
-    void Detach() override { SDL_GL_MakeCurrent(nullptr, nullptr); }
+    bool MakeCurrent() override { return SDL_GL_MakeCurrent(m_window.Handle(), m_context) == 0; }
+    void ReleaseCurrent() override { SDL_GL_MakeCurrent(nullptr, nullptr); }
     void Swap() override { SDL_GL_SwapWindow(m_window.Handle()); }
 
 private:
@@ -124,8 +124,8 @@ public:
         return error;
     }
 
-    bool Attach() override { return SDL_GL_MakeCurrent(m_anchor, m_context) == 0; }
-    void Detach() override { SDL_GL_MakeCurrent(nullptr, nullptr); }
+    bool MakeCurrent() override { return SDL_GL_MakeCurrent(m_anchor, m_context) == 0; }
+    void ReleaseCurrent() override { SDL_GL_MakeCurrent(nullptr, nullptr); }
 
     std::unique_ptr<SharedContext> CreateSharedContext() override {
         SDL_Window* window = nullptr;

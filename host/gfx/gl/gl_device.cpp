@@ -281,6 +281,8 @@ void GlDevice::PrepareDraws(const VertexLayout& layout) {
 }
 
 void GlDevice::EndPass() {
+    if (!CheckThread("EndPass"))
+        return;
     m_drawsInPass = 0;
     if (m_output->IsSoftware())
         m_backend->stream.EndPass();
@@ -434,7 +436,9 @@ bool GlDevice::CheckThread(const char* operation) {
     if (IsOwnThread())
         return true;
     if (!m_warnedOfThread.exchange(true))
-        zel_log_warning("gfx", "%s was called from another thread than the device's and is ignored.", operation);
+        zel_log_warning("gfx",
+                        "%s was called from another thread than the device's, or without its context, and is ignored.",
+                        operation);
     return false;
 }
 

@@ -76,7 +76,9 @@ private:
     void FillPartOnce();
     /// The same for the draws that rebuild parts of lower levels.
     void RebuildLevelsOnce();
-    bool IsOwnThread() const { return std::this_thread::get_id() == m_thread; }
+    /// Whether the calling thread is the device's, and holds the output's context current: from any other, or
+    /// without it, the driver would take a call without a word and may break its own state.
+    bool IsOwnThread() const { return std::this_thread::get_id() == m_thread && m_output->IsCurrentHere(); }
     /// The same, with a warning for the first call that comes from elsewhere.
     bool CheckThread(const char* operation);
 

@@ -7,6 +7,7 @@
 
 #include "host/gfx/gl/backend.h"
 #include "host/zel/allocation_tally.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 
 namespace gfx::gl {
@@ -32,6 +33,11 @@ GlSwapChain::GlSwapChain(Backend& backend, display::Output& output, display::Scr
 }
 
 void GlSwapChain::Present() {
+    if (!m_output.IsCurrentHere()) {
+        if (!std::exchange(m_warnedOfThread, true))
+            zel_log_warning("gfx", "A frame was presented without the device's context and is not shown.");
+        return;
+    }
     m_backend.stream.Flush();
     m_framePresented = true;
     m_onPresent();

@@ -65,6 +65,7 @@ private:
     std::uint64_t m_version = 0;
     std::unique_ptr<WindowSwapper> m_swapper;
     bool m_triedSwapper = false;
+    bool m_warnedOfThread = false;
 };
 
 }  // namespace gfx::gl

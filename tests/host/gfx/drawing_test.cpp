@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "host/display/output.h"
 #include "host/gfx/storage.h"
 #include "tests/support/sandbox.h"
 
@@ -345,6 +346,25 @@ TEST_F(Drawing, AShaderThatDoesNotCompileIsLoggedWithTheCompilersText) {
     m_device->Draw(Primitive::PointList, std::array{PositionVertex{0, 0, 0.5f}});
     EXPECT_EQ(log.Count("lateName"), 1);
     EXPECT_EQ(Pixel(8, 8), kWhite);
+}
+
+TEST_F(Drawing, NoCallReachesTheDriverWithoutTheDevicesContextNorCanAnotherThreadTakeIt) {
+    const test::LogCapture log;
+    const auto output = display::CurrentOutput();
+    ASSERT_TRUE(output);
+    std::thread([&] { EXPECT_FALSE(output->Attach()); }).join();
+    EXPECT_TRUE(log.Contains("another thread holds current"));
+
+    // The driver takes a call from a thread that holds no context without a word, and the device would go on as if
+    // it had been drawn.
+    output->Detach();
+    m_device->Clear({kRed});
+    m_device->EndPass();
+    ASSERT_TRUE(output->Attach());
+    EXPECT_EQ(log.Count("without its context"), 1);
+    EXPECT_EQ(Pixel(), kTransparent);
+    m_device->Clear({kRed});
+    EXPECT_EQ(Pixel(), kRed);
 }
 
 /// Every new target starts transparent, whatever was drawn into the targets made before it.

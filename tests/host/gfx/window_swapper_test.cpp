@@ -78,11 +78,11 @@ public:
     ReadingWindowContext(std::unique_ptr<display::SharedContext> context, SwapRecord& record)
         : m_context(std::move(context)), m_record(record) {}
 
-    bool Attach() override {
+    bool MakeCurrent() override {
         m_record.windowTaken = true;
         return m_context->Attach();
     }
-    void Detach() override {
+    void ReleaseCurrent() override {
         m_context->Detach();
         m_record.windowTaken = false;
     }
@@ -116,8 +116,8 @@ public:
         auto context = m_headless->CreateSharedContext();
         return context ? std::make_unique<ReadingWindowContext>(std::move(context), record) : nullptr;
     }
-    bool Attach() override { return m_headless->Attach(); }
-    void Detach() override { m_headless->Detach(); }
+    bool MakeCurrent() override { return m_headless->Attach(); }
+    void ReleaseCurrent() override { m_headless->Detach(); }
     bool OpenWindow(const display::WindowDesc&) override { return true; }
     void CloseWindow(Screen) override {}
     std::optional<display::Size> BindWindow(Screen) override {
