@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "playvideo/library/video_library.h"
@@ -104,6 +106,36 @@ TEST_P(Player, EndsABrokenMovieWithALogLine) {
         EXPECT_EQ(PixelAfter(200), gfx::kBlack);
         EXPECT_TRUE(IsEnded());
         EXPECT_GT(m_log.Count("movie"), linesBefore);
+    }
+}
+
+// A movie damaged anywhere, in its header's boxes or in its pictures, plays what it can and ends.
+TEST_P(Player, EndsAMovieGarbledInItsHeaderOrItsPictures) {
+    constexpr int kMostFrames = 200;
+    const std::string movie = test::MakeMovie(kFrames);
+    // Its header's boxes follow its pictures.
+    const std::size_t pictures = movie.find("mdat") + 4;
+    const std::size_t header = movie.find("moov") - 4;
+    ASSERT_LT(pictures, header);
+    std::minstd_rand random(5);
+    for (int round = 0; round < 8; ++round) {
+        std::string garbled = movie;
+        const bool inHeader = round % 2 == 0;
+        const std::size_t from = inHeader ? header : pictures;
+        const std::size_t span = inHeader ? movie.size() - header : header - pictures;
+        for (int n = 0; n < 1 + round * 2; ++n)
+            garbled[from + random() % span] = static_cast<char>(random());
+        Open(garbled);
+        if (!m_player)
+            continue;
+        m_player->Play(PlayMode::Once);
+        int frames = 0;
+        while (!IsEnded() && frames < kMostFrames) {
+            PixelAfter(kFrameMs);
+            ++frames;
+        }
+        EXPECT_TRUE(IsEnded()) << "round " << round;
+        m_player.reset();
     }
 }
 
