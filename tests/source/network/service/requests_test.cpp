@@ -116,6 +116,39 @@ TEST_F(Requests, KeepACardsNameScoresAndOptionsOverARestart) {
     EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::ExtraStages), 2);
 }
 
+// A member's records that the service's file holds damaged, each value at an end of its column's range, a chart of
+// no music and parameter records cut in half: the load reads the choices within their ranges and keeps the name.
+TEST_F(Requests, ReadAMembersDamagedRecordsWithinTheirRanges) {
+    Enter();
+    Play(9500000);
+    ASSERT_TRUE(SaveMusic());
+    ASSERT_TRUE(Save());
+    service::Database database(rig.GetPath());
+    for (const std::int64_t extreme : {std::int64_t{4294967295}, std::int64_t{-2147483648}, std::int64_t{255}}) {
+        database.Run("UPDATE profile_values SET value = ?", {extreme});
+        for (const char* name : {"hispeed", "lanespeed", "draw_adjust", "narrow_down", "headphone", "gauge_option",
+                                 "notes_option", "last_music_type", "early_late_disp", "eff_c_left", "sort_type"})
+            database.Run("INSERT OR REPLACE INTO profile_values SELECT player, ?, ? FROM profiles", {name, extreme});
+        database.Run("UPDATE items SET param = ?, id = id + 100000", {extreme});
+        database.Run("INSERT OR REPLACE INTO items SELECT player, 255, ?, ? FROM profiles", {extreme, extreme});
+        database.Run(
+            "UPDATE charts SET score = ?, ex_score = ?, clear = ?, grade = ?, max_chain = ?, plays = ?, "
+            "button_rate = ?, long_rate = ?, knob_rate = ?",
+            {extreme, extreme, extreme, extreme, extreme, extreme, extreme, extreme, extreme});
+        database.Run("INSERT OR REPLACE INTO charts SELECT player, ?, ?, 1, 1, ?, ?, 1, 1, 1, 1, 1, 1 FROM profiles",
+                     {extreme, extreme, extreme, extreme});
+        database.Run("UPDATE profile_nodes SET xml = substr(xml, 1, length(xml) / 2)");
+        Restart();
+        Enter();
+        const PlayerSettings& settings = gamedata::GetPlayerSettings();
+        EXPECT_EQ(gamedata::GetPlayerInfo().name, "QUILL") << extreme;
+        EXPECT_LE(settings.gaugeOption, 1u) << extreme;
+        EXPECT_LE(settings.sortType, 7u) << extreme;
+        EXPECT_LE(settings.headphone, PlayerSettings::kMaxHeadphoneVolume) << extreme;
+        EXPECT_TRUE(gamedata::IsTableMusicId(settings.lastMusicId)) << extreme;
+    }
+}
+
 TEST_F(Requests, CountDaysAndBreakTheirChain) {
     const struct {
         int daysLater;
