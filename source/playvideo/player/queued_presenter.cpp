@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/gfx/texture.h"
+#include "host/zel/log.h"
 
 namespace Video {
 
@@ -91,6 +92,13 @@ void QueuedPresenter::QueueSurface(media::Time time) {
 
 media::Time QueuedPresenter::ToPlayTime(media::Time time) {
     m_lapHasFrames = true;
+    // A damaged file may time a frame long past the movie's end, where the movie would wait for it: it shows at the end
+    // instead.
+    if (time > GetDuration()) {
+        if (!std::exchange(m_toldOfLateFrame, true))
+            zel_log_warning("video", "The movie is damaged: a frame is timed past its end, where it is shown.");
+        time = GetDuration();
+    }
     return time + GetDuration() * m_lap;
 }
 

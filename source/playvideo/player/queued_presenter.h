@@ -67,6 +67,7 @@ private:
     bool m_loop = false;
     int m_lap = 0;
     bool m_lapHasFrames = false;
+    bool m_toldOfLateFrame = false;
     /// While it is clear, what was decoded ahead is still the beginning of the movie, and a start keeps it.
     std::atomic<bool> m_rewindNeeded = true;
     std::atomic<bool> m_running = false;
