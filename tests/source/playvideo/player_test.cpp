@@ -110,24 +110,24 @@ TEST_P(Player, EndsABrokenMovieWithALogLine) {
 }
 
 // A movie damaged anywhere, in its header's boxes or in its pictures, plays what it can and ends: one whose last
-// frame's time in its header is garbled to long past its end, with a log line, by the end of its length.
+// frames' times in its header are garbled to long past its end, with one log line, by the end of its length.
 TEST_P(Player, EndsAMovieGarbledInItsHeaderOrItsPictures) {
     constexpr int kMostFrames = 200;
     const std::string movie = test::MakeMovie(kFrames);
     {
-        // The last entry of the composition offsets, which gives a frame's showing time after its decoding time.
+        // The last two entries of the composition offsets, which give frames' showing times after their decoding.
         std::string lastFrameLate = movie;
         const std::size_t offsets = movie.find("ctts") - 4;
         const auto size = static_cast<std::size_t>(static_cast<unsigned char>(movie[offsets + 2]) << 8 |
                                                    static_cast<unsigned char>(movie[offsets + 3]));
-        lastFrameLate[offsets + size - 4] = 1;
+        lastFrameLate[offsets + size - 4] = lastFrameLate[offsets + size - 12] = 1;
         Open(lastFrameLate);
         m_player->Play(PlayMode::Once);
         int frames = 0;
         for (; !IsEnded() && frames < kMostFrames; ++frames)
             PixelAfter(kFrameMs);
         EXPECT_LE(frames, kFrames + 2);
-        EXPECT_TRUE(m_log.Contains("timed past its end"));
+        EXPECT_EQ(m_log.Count("timed past its end"), 1);
         m_player.reset();
     }
 
