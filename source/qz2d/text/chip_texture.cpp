@@ -47,7 +47,8 @@ const gfx::TexturePtr& ChipTexture::Fetch() {
     if (!IsUsable())
         return m_texture;
     if (!IsMade()) {
-        if (m_prepared.texture && m_prepared.texture->Height() == m_rows) {
+        if ((m_prepared.texture && m_prepared.texture->Height() == m_rows) ||
+            (m_taller.texture && m_taller.texture->Height() == m_rows)) {
             while (!Prepare()) {
             }
         } else {
@@ -56,6 +57,7 @@ const gfx::TexturePtr& ChipTexture::Fetch() {
                 return m_texture;
             m_texture = std::move(taller);
             m_prepared = {};
+            m_taller = {};
             m_unsent = {0, 0, m_width, m_writtenRows};
         }
     }
@@ -79,24 +81,63 @@ bool ChipTexture::Prepare() {
         m_prepared = {};
         return true;
     }
+    if (m_taller.texture && m_taller.texture->Height() == m_rows) {
+        // The taller texture made ahead is the one to be fetched now.
+        if (!FillStep(m_taller))
+            return false;
+        m_texture = std::move(m_taller.texture);
+        m_unsent = m_taller.added;
+        m_taller = {};
+        m_prepared = {};
+        return true;
+    }
+    if (m_taller.texture && m_taller.texture->Height() < m_rows)
+        m_taller = {};
     if (!m_prepared.texture || m_prepared.texture->Height() != m_rows) {
-        m_prepared = {gfx::Texture::Create({.width = m_width, .height = m_rows}), {}, m_writtenRows};
+        m_prepared = MakePrepared(m_rows);
         if (!m_prepared.texture)
             return true;
-        m_prepared.texels = ReserveTexels({0, 0, m_width, m_prepared.rows});
         // What is added from here on goes to the texture after the rows that this fills.
         m_unsent = {};
     }
-    const int rowBytes = m_width * static_cast<int>(sizeof(gfx::Color));
-    const int filled = static_cast<int>(m_prepared.texels.size() / rowBytes);
-    const int last = std::min(m_prepared.rows, filled + std::max(1, kTexelsPerStep / m_width));
-    AppendTexels({0, filled, m_width, last}, m_prepared.texels);
-    if (last < m_prepared.rows)
+    if (!FillStep(m_prepared))
         return false;
-    if (m_prepared.rows > 0)
-        m_prepared.texture->Write({0, 0, m_width, m_prepared.rows}, std::move(m_prepared.texels));
     m_texture = std::move(m_prepared.texture);
     m_prepared = {};
+    return true;
+}
+
+bool ChipTexture::PrepareTaller(int rows) {
+    if (!IsUsable() || rows <= m_rows || rows > m_height)
+        return true;
+    if (!m_taller.texture || m_taller.texture->Height() != rows) {
+        m_taller = MakePrepared(rows);
+        if (!m_taller.texture)
+            return true;
+    }
+    return m_taller.written || FillStep(m_taller);
+}
+
+ChipTexture::Prepared ChipTexture::MakePrepared(int rows) const {
+    Prepared prepared{gfx::Texture::Create({.width = m_width, .height = rows}), {}, m_writtenRows};
+    if (prepared.texture)
+        prepared.texels = ReserveTexels({0, 0, m_width, prepared.rows});
+    return prepared;
+}
+
+bool ChipTexture::FillStep(Prepared& prepared) const {
+    if (prepared.written)
+        return true;
+    const int rowBytes = m_width * static_cast<int>(sizeof(gfx::Color));
+    const int filled = static_cast<int>(prepared.texels.size() / rowBytes);
+    const int last = std::min(prepared.rows, filled + std::max(1, kTexelsPerStep / m_width));
+    AppendTexels({0, filled, m_width, last}, prepared.texels);
+    if (last < prepared.rows)
+        return false;
+    if (prepared.rows > 0)
+        prepared.texture->Write({0, 0, m_width, prepared.rows}, std::move(prepared.texels));
+    prepared.texels = {};
+    prepared.written = true;
     return true;
 }
 
@@ -142,6 +183,8 @@ std::optional<gfx::Rect> ChipTexture::Add(int width, int height, int pitch, std:
         }
     }
     m_unsent = gfx::Union(m_unsent, outer);
+    if (m_taller.texture)
+        m_taller.added = gfx::Union(m_taller.added, outer);
     m_writtenRows = std::max(m_writtenRows, outer.bottom);
 
     m_x += outerWidth;

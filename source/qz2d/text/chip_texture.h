@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,6 +28,14 @@ public:
     /// far; that Fetch then takes it and sends only the chips added since. False while rows are left for another
     /// step, so that a thread which fills it ahead of a frame need hold its owner's lock for one step at a time.
     bool Prepare();
+    /// The height that the texture grows to next: twice its own, or as tall as it may grow.
+    int TallerRows() const { return std::min(m_rows * 2, m_height); }
+    /// Makes and writes a step of a texture of that height, taller than the one to be fetched, with every chip added
+    /// so far; the Fetch after the chips that make the texture that tall then takes it and sends only the chips added
+    /// since. False while rows are left for another step; nothing once the texture to be fetched is that tall.
+    bool PrepareTaller(int rows);
+    /// Gives back a texture that PrepareTaller made and no Fetch took.
+    void DropTaller() { m_taller = {}; }
     bool IsUsable() const { return m_rows > 0; }
     /// Whether the next Fetch makes no texture: one is made, ahead or by a Fetch, at the height that it would make.
     bool IsMade() const;
@@ -42,7 +51,15 @@ private:
         gfx::TexturePtr texture;
         std::vector<std::uint8_t> texels;
         int rows = 0;  ///< Those that it fills: the rows written when it began.
+        bool written = false;
+        /// The chips added since it began, which it is given when it is taken.
+        gfx::Rect added;
     };
+
+    /// Fills a step of the prepared texture's rows from the copy, and writes them once all are filled: true then.
+    bool FillStep(Prepared& prepared) const;
+    /// Begins a prepared texture of that height.
+    Prepared MakePrepared(int rows) const;
 
     /// Appends the texels of the copy's rectangle, packed.
     void AppendTexels(const gfx::Rect& rect, std::vector<std::uint8_t>& out) const;
@@ -52,6 +69,8 @@ private:
     int m_rows = 0;    ///< How tall the texture is to be.
     gfx::TexturePtr m_texture;
     Prepared m_prepared;
+    /// One taller than the texture to be fetched, made ahead of the chips that need it.
+    Prepared m_taller;
     /// Every texel by rows down to the lowest written: its alpha, or none where nothing was written, which stays zero.
     std::vector<std::optional<std::uint8_t>> m_alpha;
     /// What the texture has not been given yet.

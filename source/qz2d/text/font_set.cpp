@@ -220,6 +220,19 @@ void FontSet::PrepareTexture() {
     }
 }
 
+void FontSet::PrepareTallerTexture() {
+    if (!gfx::IsScreenDrawing())
+        return;
+    const int rows = Work::Use(m_work, [](Work& work) { return work.glyphs.GetChipTexture().TallerRows(); });
+    // A step at a time, as the texture's own.
+    while (Work::Use(m_work, [&](Work& work) { return !work.glyphs.GetChipTexture().PrepareTaller(rows); })) {
+    }
+}
+
+void FontSet::DropTallerTexture() {
+    Work::Use(m_work, [](Work& work) { work.glyphs.GetChipTexture().DropTaller(); });
+}
+
 bool FontSet::IsTextureMade() const {
     return Work::Use(m_work, [](Work& work) { return work.glyphs.GetChipTexture().IsMade(); });
 }

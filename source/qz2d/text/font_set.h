@@ -86,6 +86,11 @@ public:
     /// and hands it to the device's loader, so that the frame which draws next only sends the glyphs added since.
     /// Nothing while the screens are not drawn, where it would wait in memory for a shot.
     void PrepareTexture();
+    /// From any thread: makes the texture that the set's glyphs would grow into next, twice as tall, for a page that
+    /// is about to lay out more than fits; the draw after the glyphs that outgrow the texture then takes it. It holds
+    /// its storage until then or until `DropTallerTexture`. Nothing while the screens are not drawn.
+    void PrepareTallerTexture();
+    void DropTallerTexture();
     /// Whether the next draw finds the texture made at its height, as `PrepareTexture` leaves it.
     bool IsTextureMade() const;
 

@@ -30,7 +30,7 @@ constexpr TestEntry kTestList[] = {
     {MakePage<ParticleEmitterTest>, "Perticle Emitter Test", ParticleEmitterTest::PrepareBuffer},
     {MakePage<PriorityRangeMaskTest>, "Priority Range Mask Test", PriorityRangeMaskTest::PrepareMask},
     {MakePage<VemRenderBufferTest>, "VemRenderBuffer Test"},
-    {MakePage<FontExTest>, "FontEx"},
+    {MakePage<FontExTest>, "FontEx", FontExTest::PrepareSamples},
     {MakePage<Test1>, "Test1"},
     {MakePage<FontRenderingPerformanceTest>, "Font Rendering Performance Test"},
     {MakePage<QZ2DFontManagerTest>, "QZ2DFontManager Test", QZ2DFontManagerTest::PrepareGlyphs},

@@ -7,6 +7,7 @@
 #include "playvideo/camera/camera_texture.h"
 #include "qz2d/capture/priority_range_target.h"
 #include "qz2d/font/font_manager.h"
+#include "qz2d/text/font_ex.h"
 #include "scene/developer/page_controls.h"
 
 namespace developer {
@@ -46,9 +47,11 @@ bool CTestPageRunnerScene::OnAttach(const framework::SceneValue&) {
 
 void CTestPageRunnerScene::OnDetach() {
     ClosePage();
-    // A target's storage and a decoder's surfaces that a page's work ahead prepared and no page took.
+    // A target's storage, a decoder's surfaces and a font set's taller texture that a page's work ahead prepared and no
+    // page took.
     CPriorityRangeRenderTarget::DropPreparedTextures();
     CameraTexture::DropPreparedSurfaces();
+    FontEx::GetStaticFontSet().DropTallerTexture();
     CBaseScene::OnDetach(true);
 }
 

@@ -88,12 +88,26 @@ std::string CreditText(const CreditSample& sample) {
 
 }  // namespace
 
+void FontExTest::PrepareSamples() {
+    FontSet& font = FontEx::GetStaticFontSet();
+    if (!font.IsCreated())
+        return;
+    for (const char* text : {kMarkupSample, kNoticeText, kReceiptText})
+        font.PrepareGlyphs(text);
+    font.PrepareTallerTexture();
+}
+
 void FontExTest::Init() {
     m_rotationStep = 0;
     m_buffer = kStartBuffer;
     m_font = &FontEx::GetStaticFontSet();
     m_rowCount = kStartRows;
     m_chipTexture = nullptr;
+}
+
+void FontExTest::Term() {
+    if (m_font)
+        m_font->DropTallerTexture();
 }
 
 bool FontExTest::Update() {

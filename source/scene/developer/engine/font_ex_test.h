@@ -13,9 +13,14 @@ namespace DustmereTest {
 /// cards' texts, the markup's tags, music credits, the e-money notices); always the chip texture's usage.
 class FontExTest final : public ITest {
 public:
+    /// Rasterises the glyphs of the fixed samples and makes the texture that the markup's large glyphs grow the set's
+    /// into, so that the frame which first draws them only gives them their chips.
+    static void PrepareSamples();
+
     void Init() override;
     bool Update() override;
     void Draw() override;
+    void Term() override;
 
     int GetRowCount() const { return m_rowCount; }
     /// The usage line with its key legend.

@@ -347,6 +347,60 @@ TEST_F(FontSets, ATextureFetchedAndThenOutgrownIsMadeAheadAgainAndAWholeOneIsLef
     EXPECT_EQ(fetched->WriteCount(), 1);
 }
 
+// A texture made ahead twice as tall as the one in use, as a page that will draw large glyphs asks: the texture in use
+// goes on getting the chips added meanwhile, and the fetch after the chips that outgrow it takes the taller one and
+// makes none, with the same texels as a texture made whole. One that no fetch took gives its storage back.
+TEST_F(FontSets, ATallerTextureMadeAheadIsTakenByTheFetchThatOutgrowsTheShorterOne) {
+    constexpr int kWidth = 2048;
+    const auto add = [](qz2d::ChipTexture& chips, int from, int to) {
+        for (int chip = from; chip < to; ++chip)
+            ASSERT_TRUE(chips.Add(30, 30, 30, std::vector<std::uint8_t>(30 * 30, static_cast<std::uint8_t>(chip))));
+    };
+    qz2d::ChipTexture ahead(kWidth, 1024), whole(kWidth, 1024);
+    // Five shelves of 64 squares: 160 rows, in a texture of 256.
+    add(ahead, 1, 321);
+    add(whole, 1, 321);
+    const gfx::TexturePtr shorter = ahead.Fetch();
+    ASSERT_EQ(shorter->Height(), 256);
+    ASSERT_EQ(ahead.TallerRows(), 512);
+    const std::uint64_t before = gfx::TextureBytesInUse();
+    std::thread([&] {
+        while (!ahead.PrepareTaller(512)) {
+        }
+    }).join();
+    EXPECT_EQ(gfx::TextureBytesInUse() - before, std::uint64_t{kWidth} * 512 * 4);
+
+    // A chip that the shorter texture still holds goes to it.
+    add(ahead, 321, 322);
+    add(whole, 321, 322);
+    EXPECT_EQ(ahead.Fetch(), shorter);
+    EXPECT_EQ(m_device->ReadBack(shorter).pixels, m_device->ReadBack(whole.Fetch()).pixels);
+
+    // Ten shelves outgrow it.
+    add(ahead, 322, 600);
+    add(whole, 322, 600);
+    const std::uint64_t beforeFetch = gfx::TextureBytesInUse();
+    const gfx::TexturePtr taller = ahead.Fetch();
+    ASSERT_TRUE(taller);
+    EXPECT_EQ(taller->Height(), 512);
+    EXPECT_LE(gfx::TextureBytesInUse(), beforeFetch) << "no texture made in the fetch";
+    // The rows made ahead, then the chips added since in one write.
+    EXPECT_EQ(taller->WriteCount(), 2);
+    EXPECT_EQ(m_device->ReadBack(taller).pixels, m_device->ReadBack(whole.Fetch()).pixels);
+    EXPECT_EQ(ahead.TallerRows(), 1024);
+    EXPECT_TRUE(ahead.PrepareTaller(512)) << "as tall already";
+
+    qz2d::ChipTexture untaken(kWidth, 1024);
+    add(untaken, 1, 10);
+    ASSERT_TRUE(untaken.Fetch());
+    const std::uint64_t held = gfx::TextureBytesInUse();
+    while (!untaken.PrepareTaller(untaken.TallerRows())) {
+    }
+    EXPECT_GT(gfx::TextureBytesInUse(), held);
+    untaken.DropTaller();
+    EXPECT_EQ(gfx::TextureBytesInUse(), held);
+}
+
 // A load thread that lays a set's texts out makes its texture too, while the screens are drawn, so that the frame that
 // draws them writes nothing more; while they are not drawn, it leaves the texture to wait for a draw.
 TEST_F(FontSets, ALoadThreadMakesTheTextureOfTheGlyphsItLaidOutForTheFrameThatDrawsThem) {
