@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstddef>
 
 #include "host/gfx/device.h"
 #include "host/gfx/gl/raster_state.h"
@@ -163,8 +164,11 @@ Image Framebuffers::Read(const Surface& source) {
 
 void Framebuffers::Read(const Surface& source, Image& into) {
     const Reading reading(*this, source);
-    if (into.width != source.Bounds().right || into.height != source.Bounds().bottom)
-        into = Image(source.Bounds().right, source.Bounds().bottom);
+    // The driver writes as many pixels as the surface has: a picture whose pixels were moved out keeps its size.
+    const Rect bounds = source.Bounds();
+    if (into.width != bounds.right || into.height != bounds.bottom ||
+        into.pixels.size() != static_cast<std::size_t>(bounds.right) * bounds.bottom)
+        into = Image(bounds.right, bounds.bottom);
     glReadPixels(0, 0, into.width, into.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, into.pixels.data());
 }
 

@@ -155,8 +155,8 @@ TEST_F(Textures, AWholeLevelWrittenAgainBeforeItIsDrawnTakesTheRoomOfTheWaitingO
     EXPECT_EQ(Picture(), expected);
 }
 
-// Read back into a picture that differs from it in either side, a surface gives a picture of its own size; no surface
-// gives nothing.
+// Read back into a picture that differs from it in either side, or that has its size but not as many pixels, a surface
+// gives a picture of its own size; no surface gives nothing.
 TEST_F(Textures, ASurfaceReadBackIntoAPictureOfAnotherSizeGivesOneOfItsOwn) {
     DrawRect(kWhole, 0x40FFFFFF);
     const Image expected = m_device->ReadBack(m_target);
@@ -165,6 +165,15 @@ TEST_F(Textures, ASurfaceReadBackIntoAPictureOfAnotherSizeGivesOneOfItsOwn) {
         m_device->ReadBack(m_target, into);
         EXPECT_EQ(into, expected) << width << "x" << height;
     }
+    Image shortened(kSize, kSize);
+    shortened.pixels.resize(kSize);
+    m_device->ReadBack(m_target, shortened);
+    EXPECT_EQ(shortened, expected);
+    // A picture whose pixels were moved out keeps its sides: the driver would write them through no storage at all.
+    Image emptied(kSize, kSize);
+    const std::vector<Color> taken = std::move(emptied.pixels);
+    m_device->ReadBack(m_target, emptied);
+    EXPECT_EQ(emptied, expected);
     Image into(kSize, kSize);
     m_device->ReadBack(Surface{}, into);
     EXPECT_TRUE(into.IsEmpty());
