@@ -83,12 +83,15 @@ void CountMapPlay(int mapId) {
     gamedata::AddPlayerParam(gamedata::Param::AdventurePlayCount);
 }
 
+// The service keeps both as the cabinet sent them: a damaged record's square is read on its map, its laps as none.
 int GetMapPosition(int mapId) {
-    return IsMapId(mapId) ? gamedata::GetPlayerParam(gamedata::Param::AdventureMapSquare(mapId)) : 0;
+    if (!IsMapId(mapId))
+        return 0;
+    return std::clamp(gamedata::GetPlayerParam(gamedata::Param::AdventureMapSquare(mapId)), 0, GetGoalMasu(mapId));
 }
 
 int GetMapGoalCount(int mapId) {
-    return gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(mapId));
+    return std::max(gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(mapId)), 0);
 }
 
 void AdvanceMapProgress(int mapId, std::uint32_t squares) {

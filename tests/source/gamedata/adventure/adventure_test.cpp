@@ -1,4 +1,5 @@
 #include <bit>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -7,6 +8,7 @@
 #include "gamedata/adventure/random_track_pool.h"
 #include "gamedata/catalog/achievements.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
@@ -252,6 +254,26 @@ TEST_F(Adventure, ALoopMapLooksOnlyAtItsNextSquareAndRunsOutWithItsLastLap) {
     for (const int id : {774, 775})
         EXPECT_TRUE(GrantRewardItem({gamedata::ItemType::Achievement, id, 1})) << id;
     EXPECT_FALSE(HasRewardsLeft(0)) << "every reward owned, in the lap of the last lap-only reward";
+}
+
+// A member's record that the service holds damaged walks on from a square of its map, and counts no lap below none.
+TEST_F(Adventure, AStoredSquareOutsideItsMapIsReadOnItAndLapsBelowNoneAsNone) {
+    Distribute("2", 100);
+    const int goal = GetGoalMasu(2);
+    ASSERT_GT(goal, 0);
+    const struct {
+        int stored;
+        int square;
+    } cases[] = {{-1, 0}, {std::numeric_limits<int>::min(), 0}, {goal + 1, goal}, {25, 25}};
+    for (const auto [stored, square] : cases) {
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), stored);
+        EXPECT_EQ(GetMapPosition(2), square) << stored;
+    }
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapGoalCount(2), -1);
+    EXPECT_EQ(GetMapGoalCount(2), 0);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), -1);
+    AdvanceMapProgress(2, 5);
+    EXPECT_EQ(GetMapPosition(2), 5);
 }
 
 TEST_F(Adventure, TheServiceDistributesMapsAndGoalsUnlockThem) {
