@@ -132,6 +132,9 @@ void AlternativeGameScene::LoadMain() {
     if (m_subSettingPage)
         FontEx::GetStaticFontSet(FontEx::Screen::Sub).PrepareTexture();
     MusicFontUtility::PrepareTexture();
+    // The frame that ends the load makes the field's renderer, and its draw clears the buffer at once: made and
+    // offered here, the buffer's storage is the loader's work while the world loads.
+    Game::OfferGameSceneBuffer();
     // The files of a generated track exist only once the job has built them.
     if (m_generatedTrack && m_resources)
         m_resources->WaitPrepared();

@@ -73,6 +73,12 @@ void PrepareGameSceneBuffer() {
     CPriorityRangeRenderTarget::PrepareTexture(kBufferSide, kBufferSide, CPriorityRangeRenderTarget::kDefaultMipLevels);
 }
 
+void OfferGameSceneBuffer() {
+    if (gfx::IsScreenDrawing())
+        CPriorityRangeRenderTarget::OfferTexture(kBufferSide, kBufferSide,
+                                                 CPriorityRangeRenderTarget::kDefaultMipLevels);
+}
+
 void PrepareGameSceneDraws() {
     if (qz2d::GetRenderContext().HasDevice())
         Pseudo3dEngine(nullptr, kUndrawnPriority);

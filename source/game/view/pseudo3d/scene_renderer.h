@@ -49,6 +49,9 @@ std::shared_ptr<GameSceneRenderer> MakeGameSceneRenderer(QZ2D::Priority bufferPr
 /// Gives the texture of the next renderer's buffer its storage now, where it takes it from: see
 /// `CPriorityRangeRenderTarget::PrepareTexture`.
 void PrepareGameSceneBuffer();
+/// From any thread, while the screens are drawn: the same with the storage given by the device's loader meanwhile,
+/// for a play whose renderer is made in the frame that ends its load, which also clears the buffer for the first time.
+void OfferGameSceneBuffer();
 
 /// Builds the shader programs of a field's draws and of its glow, which the device keeps: the frame that makes the
 /// first field would compile them otherwise. Main thread.

@@ -115,6 +115,28 @@ TEST_F(FieldViews, TheBufferAndTheMasksStencilsAreOfferedToTheLoaderOnlyWhileThe
     gfx::SetScreenDrawing(true);
 }
 
+// Offered ahead, as a play's load offers it, the buffer's texture is the one that the next renderer takes, so that
+// the frame which makes the renderer and first clears its buffer finds the storage made by the loader; without
+// drawing nothing is offered, and the renderer makes its own.
+TEST_F(FieldViews, TheNextRenderersBufferIsTheOneOfferedAhead) {
+    for (const bool drawing : {true, false}) {
+        test::HoldingPreloadQueue queue;
+        gfx::SetPreloadQueue(&queue);
+        gfx::SetScreenDrawing(drawing);
+        OfferGameSceneBuffer();
+        ASSERT_EQ(queue.held.size(), drawing ? 1u : 0u) << drawing;
+        const gfx::TexturePtr offered = drawing ? queue.held.front() : nullptr;
+        const std::shared_ptr<GameSceneRenderer> made = MakeGameSceneRenderer();
+        ASSERT_TRUE(made);
+        if (drawing) {
+            EXPECT_EQ(made->GetRenderBuffer().GetTexture(), offered);
+        }
+        EXPECT_EQ(queue.held.size(), drawing ? 1u : 0u) << drawing;
+        gfx::SetPreloadQueue(nullptr);
+    }
+    gfx::SetScreenDrawing(true);
+}
+
 // A field that will glow hands its glow's target and the targets of the blur's three stages to the loader, each at
 // its stage's size; without drawing nothing glows, and nothing is offered.
 TEST_F(FieldViews, TheGlowsTargetsAreOfferedToTheLoaderOnlyWhileTheScreensAreDrawn) {
