@@ -72,7 +72,7 @@ void InstallStageJobStarter() {
 bool AlternativeGameScene::OnSceneAttach(const framework::SceneValue& param) {
     ShutterLog::Printf("<AGS Init>");
     // Here, where the frame is the scene's first, rather than in the frame that makes the field.
-    PrepareGameSceneDraws();
+    PreparePlayFieldDraws();
     if ((IsDemo() ? GetDemoDisplayOptions() : GetPlayerDisplayOptions()).heldNoteEffect)
         PrepareGameSceneGlowDraws();
     PrepareTimingTextGlyphs();

@@ -41,8 +41,6 @@ constexpr int kGlowStages = 3;
 /// 1, 2 and 4 pixels, its filter one texel of its own, at 2, 4 and 8, and the last stage's texels, of 8 pixels, are
 /// stretched over the screen. Rounded up.
 constexpr int kGlowReach = 80;
-constexpr std::uint8_t kMaxAnisotropy = 16;
-constexpr std::uint8_t kCovered = 1;
 constexpr int kTriangleCorners[] = {0, 1, 2, 1, 2, 3};
 constexpr gfx::Rect kWholeField{0, 0, kFieldScreen.width, kFieldScreen.height};
 /// Texels more than the filter needs, against rounding.

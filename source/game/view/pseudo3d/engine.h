@@ -47,6 +47,9 @@ public:
     void PrepareGlow();
     /// Has a software driver build its code for the glow's blur now, drawn: see `PrepareDraws` of the blur.
     void PrepareGlowDraws();
+    /// Has a software driver build its code for the field's first drawn states now, drawn once, small, and puts the
+    /// device's state and targets back. Main thread.
+    void DrawFirstStatesOnce();
     /// It counts for as long as somebody else keeps it.
     void AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask);
 
@@ -69,6 +72,10 @@ public:
     const Matrix& GetToScreenMatrix() const { return m_toScreen; }
 
 private:
+    static constexpr std::uint8_t kMaxAnisotropy = 16;
+    /// What a mask's stencil holds where it covers the field.
+    static constexpr std::uint8_t kCovered = 1;
+
     struct Pseudo3dDrawRun {
         std::size_t firstQuad;
         QuadStyle style;

@@ -84,6 +84,14 @@ void PrepareGameSceneDraws() {
         Pseudo3dEngine(nullptr, kUndrawnPriority);
 }
 
+void PreparePlayFieldDraws() {
+    if (!qz2d::GetRenderContext().HasDevice())
+        return;
+    Pseudo3dEngine engine(nullptr, kUndrawnPriority);
+    if (gfx::IsScreenDrawing())
+        engine.DrawFirstStatesOnce();
+}
+
 void PrepareGameSceneGlowDraws() {
     if (qz2d::GetRenderContext().HasDevice())
         Pseudo3dEngine(nullptr, kUndrawnPriority).PrepareGlowDraws();

@@ -56,6 +56,9 @@ void OfferGameSceneBuffer();
 /// Builds the shader programs of a field's draws and of its glow, which the device keeps: the frame that makes the
 /// first field would compile them otherwise. Main thread.
 void PrepareGameSceneDraws();
+/// That for a play's field, and while the screens are drawn its masks' and its quads' states drawn once, small, so
+/// that a software driver builds its code for them here and not in the field's first drawn frame. Main thread.
+void PreparePlayFieldDraws();
 /// The same for a field that will glow, drawn: its blur's passes are drawn once, small, so that a software driver
 /// builds its code for them here and not in the first glowing frame. Main thread.
 void PrepareGameSceneGlowDraws();

@@ -7,7 +7,10 @@
 #include "game/view/field/screen_cover.h"
 #include "game/view/pseudo3d/engine.h"
 #include "game/view/pseudo3d/mask.h"
+#include "game/view/pseudo3d/scene_renderer.h"
+#include "host/gfx/device.h"
 #include "host/gfx/storage.h"
+#include "host/gfx/texture.h"
 #include "host/zel/missing.h"
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/render_context.h"
@@ -31,6 +34,7 @@ struct Buttons final : IGameInput {
 class FieldViews : public test::FieldStage {
 protected:
     static constexpr gfx::Color kBackground = 0xFF804000;
+    static constexpr int kSide = 8;
 
     void SetUp() override {
         FieldStage::SetUp();
@@ -175,6 +179,39 @@ TEST_F(FieldViews, TheFieldsFirstDrawnFrameBuildsNoProgram) {
     Shot();
     EXPECT_GT(before, 0u);
     EXPECT_EQ(after, before);
+}
+
+// The field's first states drawn ahead, as a play starts, touch nothing of the device's: its state, its targets and
+// what they hold, and the blend that the 2D engine set.
+TEST_F(FieldViews, TheFieldsFirstStatesDrawnAheadLeaveTheDeviceAsItWas) {
+    CDirectX& context = qz2d::GetRenderContext();
+    gfx::Device& device = context.GetDevice();
+    context.SetRenderState(QZ2D::kBlendSubtract);
+    const gfx::DepthStencilPtr depthStencil = gfx::DepthStencil::Create(kSide, kSide);
+    const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide);
+    device.ColorFill(target, std::nullopt, kBackground);
+    {
+        const gfx::StateGuard keeper(device);
+        device.SetRenderTarget(0, target);
+        device.SetDepthStencil(depthStencil);
+        device.State().scissor = {true, {1, 2, 5, 7}};
+        const gfx::RenderState state = device.State();
+        PreparePlayFieldDraws();
+        EXPECT_EQ(device.GetRenderTarget(0).texture, target);
+        EXPECT_FALSE(device.GetRenderTarget(1));
+        EXPECT_EQ(device.GetDepthStencil(), depthStencil);
+        EXPECT_EQ(device.ReadBack(target), gfx::Image(kSide, kSide, kBackground)) << "drawn into the target it found";
+        EXPECT_EQ(device.State().blend, state.blend);
+        EXPECT_EQ(device.State().stencil, state.stencil);
+        EXPECT_EQ(device.State().scissor, state.scissor);
+        EXPECT_EQ(device.State().samplers, state.samplers);
+        EXPECT_EQ(device.State().textures, state.textures);
+        EXPECT_EQ(device.State().pixelShader, state.pixelShader);
+        EXPECT_EQ(device.State().vertexShader, state.vertexShader);
+        EXPECT_EQ(device.State().colorWriteMask, state.colorWriteMask);
+    }
+    EXPECT_EQ(context.GetBlendNumber(), QZ2D::kBlendSubtract) << "drawn with each blend, it keeps the one it found";
+    context.SetRenderState(QZ2D::kBlendNormal);
 }
 
 TEST_F(FieldViews, ChipsLieOnTheirLanesAndFollowASplit) {
