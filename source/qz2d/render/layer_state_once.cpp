@@ -14,7 +14,7 @@ namespace {
 
 /// Not a power of two, as most layers' pictures' sides are not.
 constexpr int kSide = 3;
-/// A power of two, as a font set's chips' texture's sides are.
+/// A power of two, as a font set's chips' texture's sides are, and one side of many layers' pictures.
 constexpr int kPowerOfTwoSide = 4;
 /// The blends that the first frames of a scene draw with most: layers, texts and the field's lights.
 constexpr int kFirstBlends[] = {kBlendNormal, kBlendAdd};
@@ -23,9 +23,12 @@ constexpr int kFirstBlends[] = {kBlendNormal, kBlendAdd};
 
 void DrawLayerStateOnce(CDirectX& context) {
     gfx::Device& device = context.GetDevice();
+    // The driver's code differs with whether each side is a power of two.
     const gfx::TexturePtr pictures[] = {
         gfx::Texture::FromImage(gfx::Image(kSide, kSide, gfx::kWhite)),
-        gfx::Texture::FromImage(gfx::Image(kPowerOfTwoSide, kPowerOfTwoSide, gfx::kWhite))};
+        gfx::Texture::FromImage(gfx::Image(kPowerOfTwoSide, kPowerOfTwoSide, gfx::kWhite)),
+        gfx::Texture::FromImage(gfx::Image(kPowerOfTwoSide, kSide, gfx::kWhite)),
+        gfx::Texture::FromImage(gfx::Image(kSide, kPowerOfTwoSide, gfx::kWhite))};
     const gfx::StateGuard keeper(device);
     const int blendNumber = context.GetBlendNumber();
     constexpr float kFar = kSide;
