@@ -174,6 +174,10 @@ TEST_F(Textures, ASurfaceReadBackIntoAPictureOfAnotherSizeGivesOneOfItsOwn) {
     const std::vector<Color> taken = std::move(emptied.pixels);
     m_device->ReadBack(m_target, emptied);
     EXPECT_EQ(emptied, expected);
+    // One of its size is read into where it lies, as the card composer reads each page, without new storage.
+    const Color* const storage = emptied.pixels.data();
+    m_device->ReadBack(m_target, emptied);
+    EXPECT_EQ(emptied.pixels.data(), storage);
     Image into(kSize, kSize);
     m_device->ReadBack(Surface{}, into);
     EXPECT_TRUE(into.IsEmpty());
