@@ -401,6 +401,26 @@ TEST_F(FontSets, ATallerTextureMadeAheadIsTakenByTheFetchThatOutgrowsTheShorterO
     EXPECT_EQ(gfx::TextureBytesInUse(), held);
 }
 
+// A taller texture only begun when the chips outgrow the shorter one: the fetch fills the rest of it and takes it.
+TEST_F(FontSets, ATallerTextureBegunAheadIsFilledByTheFetchThatOutgrowsTheShorterOne) {
+    constexpr int kWidth = 2048;
+    const auto add = [](qz2d::ChipTexture& chips, int from, int to) {
+        for (int chip = from; chip < to; ++chip)
+            ASSERT_TRUE(chips.Add(30, 30, 30, std::vector<std::uint8_t>(30 * 30, static_cast<std::uint8_t>(chip))));
+    };
+    qz2d::ChipTexture ahead(kWidth, 1024), whole(kWidth, 1024);
+    add(ahead, 1, 321);
+    add(whole, 1, 321);
+    ASSERT_EQ(ahead.Fetch()->Height(), 256);
+    ASSERT_FALSE(ahead.PrepareTaller(512)) << "a step of it";
+    add(ahead, 321, 600);
+    add(whole, 321, 600);
+    const gfx::TexturePtr taller = ahead.Fetch();
+    ASSERT_TRUE(taller);
+    EXPECT_EQ(taller->Height(), 512);
+    EXPECT_EQ(m_device->ReadBack(taller).pixels, m_device->ReadBack(whole.Fetch()).pixels);
+}
+
 // A load thread that lays a set's texts out makes its texture too, while the screens are drawn, so that the frame that
 // draws them writes nothing more; while they are not drawn, it leaves the texture to wait for a draw.
 TEST_F(FontSets, ALoadThreadMakesTheTextureOfTheGlyphsItLaidOutForTheFrameThatDrawsThem) {
