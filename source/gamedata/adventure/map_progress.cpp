@@ -1,6 +1,7 @@
 #include "gamedata/adventure/map_progress.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "gamedata/adventure/random_track_pool.h"
 #include "gamedata/catalog/achievements.h"
@@ -9,9 +10,24 @@
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/switches/event_params.h"
+#include "host/zel/log.h"
 
 namespace PawletAdventure {
 namespace {
+
+constexpr const char* kLogCategory = "Adventure";
+
+/// The maps whose damaged square, or laps, this credit has logged: the getters run every frame, the warning once.
+std::bitset<kMapCount> g_loggedSquares;
+std::bitset<kMapCount> g_loggedLaps;
+
+/// True the first time in the credit that the map's fault of this kind is found.
+bool IsFirstReport(std::bitset<kMapCount>& logged, int mapId) {
+    if (logged.test(mapId))
+        return false;
+    logged.set(mapId);
+    return true;
+}
 
 struct CharacterUnlock {
     int characterId;
@@ -87,11 +103,28 @@ void CountMapPlay(int mapId) {
 int GetMapPosition(int mapId) {
     if (!IsMapId(mapId))
         return 0;
-    return std::clamp(gamedata::GetPlayerParam(gamedata::Param::AdventureMapSquare(mapId)), 0, GetGoalMasu(mapId));
+    const int stored = gamedata::GetPlayerParam(gamedata::Param::AdventureMapSquare(mapId));
+    const int goal = GetGoalMasu(mapId);
+    const int square = std::clamp(stored, 0, goal);
+    if (square != stored && IsFirstReport(g_loggedSquares, mapId))
+        zel_log_warning(kLogCategory,
+                        "the member's record is damaged: map %d stands on square %d, outside 0 to %d; "
+                        "it is read as square %d",
+                        mapId, stored, goal, square);
+    return square;
 }
 
 int GetMapGoalCount(int mapId) {
-    return std::max(gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(mapId)), 0);
+    const int stored = gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(mapId));
+    if (stored < 0 && IsMapId(mapId) && IsFirstReport(g_loggedLaps, mapId))
+        zel_log_warning(kLogCategory, "the member's record is damaged: map %d has %d laps; it is read as none", mapId,
+                        stored);
+    return std::max(stored, 0);
+}
+
+void ForgetLoggedDamage() {
+    g_loggedSquares.reset();
+    g_loggedLaps.reset();
 }
 
 void AdvanceMapProgress(int mapId, std::uint32_t squares) {

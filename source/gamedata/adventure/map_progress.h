@@ -22,6 +22,8 @@ int GetMapPosition(int mapId);
 int GetMapGoalCount(int mapId);
 /// Squares beyond the goal are lost.
 void AdvanceMapProgress(int mapId, std::uint32_t squares);
+/// Between two credits: a damaged square or lap count is logged once in each credit.
+void ForgetLoggedDamage();
 
 struct NextMasuReward {
     int square = 0;  ///< 0 when the next square with rewards has none for this lap, or there is no such square.

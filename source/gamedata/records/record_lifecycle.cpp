@@ -1,5 +1,6 @@
 #include "gamedata/registry.h"
 
+#include "gamedata/adventure/map_progress.h"
 #include "gamedata/events/food_bonus.h"
 #include "gamedata/records/records_play_context.h"
 #include "gamedata/records/registry_records.h"
@@ -44,6 +45,7 @@ void ResetAllGameData() {
             record->Reset();
     }
     PawletAdventure::GetFoodBonus().Clear();
+    PawletAdventure::ForgetLoggedDamage();
 }
 
 namespace gamedata {

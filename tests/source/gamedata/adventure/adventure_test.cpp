@@ -2,6 +2,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string>
 
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/adventure/mission_charts.h"
@@ -257,23 +258,36 @@ TEST_F(Adventure, ALoopMapLooksOnlyAtItsNextSquareAndRunsOutWithItsLastLap) {
 }
 
 // A member's record that the service holds damaged walks on from a square of its map, and counts no lap below none.
+// Each fault is logged with the map and the value read, once in a credit however often the getters are asked.
 TEST_F(Adventure, AStoredSquareOutsideItsMapIsReadOnItAndLapsBelowNoneAsNone) {
     Distribute("2", 100);
     const int goal = GetGoalMasu(2);
     ASSERT_GT(goal, 0);
+    const auto countSquareWarnings = [&](int stored) {
+        return log.Count("map 2 stands on square " + std::to_string(stored) + ", outside 0 to " + std::to_string(goal));
+    };
     const struct {
         int stored;
         int square;
-    } cases[] = {{-1, 0}, {std::numeric_limits<int>::min(), 0}, {goal + 1, goal}, {25, 25}};
+    } cases[] = {{-1, 0}, {std::numeric_limits<int>::min(), 0}, {goal + 1, goal}, {25, 25}, {-1, 0}};
     for (const auto [stored, square] : cases) {
+        ResetAllGameData();
         gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), stored);
+        const int before = countSquareWarnings(stored);
         EXPECT_EQ(GetMapPosition(2), square) << stored;
+        EXPECT_EQ(GetMapPosition(2), square) << stored;
+        EXPECT_EQ(countSquareWarnings(stored) - before, stored == square ? 0 : 1) << stored;
     }
     gamedata::SetPlayerParam(gamedata::Param::AdventureMapGoalCount(2), -1);
     EXPECT_EQ(GetMapGoalCount(2), 0);
+    EXPECT_EQ(GetMapGoalCount(2), 0);
+    EXPECT_EQ(log.Count("map 2 has -1 laps; it is read as none"), 1);
     gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), -1);
     AdvanceMapProgress(2, 5);
     EXPECT_EQ(GetMapPosition(2), 5);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapGoalCount(2), 3);
+    EXPECT_EQ(GetMapGoalCount(2), 3);
+    EXPECT_EQ(log.Count("the member's record is damaged"), 5) << "four squares and one lap count, each once";
 }
 
 TEST_F(Adventure, TheServiceDistributesMapsAndGoalsUnlockThem) {
