@@ -30,7 +30,10 @@
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/render_context.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "scene/card_entry/common/card_entry_packages.h"
+#include "scene/card_entry/mode_select/mode_select_component.h"
 #include "scene/card_entry/windows/pin_windows.h"
 #include "scene/events/course/skill_level_courses.h"
 #include "scene/events/course/skill_level_panel.h"
@@ -572,6 +575,26 @@ TEST_F(MenuWidgets, TheHexagonsTextureIsOfferedToTheLoaderAsItIsMadeAndDrawsAsIt
         EXPECT_EQ(offered, 1);
         EXPECT_NE(with.At(100, 100), gfx::Color{0}) << "the hexagon's centre";
         EXPECT_TRUE(with == without);
+    });
+}
+
+// The mode select lays out its panels' prices as it is made, in the frame that attaches its scene: opening its
+// carousel then caches no glyph in the font set.
+TEST_F(MenuWidgets, TheModeSelectLaysOutItsPricesAsItIsMade) {
+    Run([&] {
+        GraphicUtility::LoadIfs(WidgetPackage::kModeCredit);
+        CModeSelectComponent modes(scene::ModeAvailability{});
+        ASSERT_TRUE(modes.Initialize(kFront));
+        const FontSet& font = FontEx::GetDefaultFont();
+        const int cached = font.GetCachedCount();
+        Own(modes);
+        modes.Open();
+        Until([&] { return modes.IsSelecting(); });
+        EXPECT_EQ(font.GetCachedCount(), cached);
+        m_step = m_draw = {};
+        modes.Release();
+        // The panels' pictures come with the scene's language package, which no price needs.
+        zel::ClearMissingReports();
     });
 }
 

@@ -16,6 +16,8 @@
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "ui/component/widget_assets.h"
 
 using namespace scene;
@@ -97,6 +99,7 @@ bool CModeSelectComponent::Initialize(QZ2D::Priority priority) {
     m_vorlixShown = ulm_orbcoin_query_session_state() == UlmOrbcoinSession::CheckedIn;
     m_modes = BuildModeList();
     BuildPanels();
+    LayOutPrices();
     m_runner.Start(this, &CModeSelectComponent::StateFuncClosed);
     return created;
 }
@@ -112,6 +115,19 @@ void CModeSelectComponent::BuildPanels() {
     m_panels.clear();
     for (const gamedata::GameMode mode : m_modes)
         m_panels.push_back(BuildModePanel(mode, m_availability));
+}
+
+void CModeSelectComponent::LayOutPrices() const {
+    FontSet& font = FontEx::GetDefaultFont();
+    for (const ModePanel& panel : m_panels) {
+        for (const char* style : {kSmallStyle, kLargeStyle}) {
+            font.LayoutText(FormatPriceRange(panel.minCredit, panel.maxCredit, false, style));
+            if (m_vorlixShown)
+                font.LayoutText(FormatPriceRange(panel.minVorlix, panel.maxVorlix, true, style));
+        }
+    }
+    // And the room of the set's first cached layouts, which those of the first frame to show them would make.
+    font.PrepareLayouts();
 }
 
 void CModeSelectComponent::Update() {

@@ -65,6 +65,9 @@ private:
     };
 
     void BuildPanels();
+    /// Lays out every price that the panels may show, as the component is made: their glyphs then go into the font
+    /// set's texture in the frame that attaches the scene, not in the first that shows the panels.
+    void LayOutPrices() const;
     void PlayBoth(std::string_view label);
     bool HaveBothReached(std::string_view label) const;
     void Redraw(int turn);
