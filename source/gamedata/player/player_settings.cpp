@@ -4,10 +4,12 @@
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_devices.h"
 #include "gamedata/switches/event_params.h"
+#include "host/zel/log.h"
 #include "platform/property.h"
 
 namespace {
 
+constexpr const char* kLogCategory = "PlayerSettings";
 constexpr std::uint32_t kLastGaugeOption = 1;
 constexpr std::uint32_t kLastEarlyLateDisplay = 4;
 constexpr std::uint32_t kLastEffectColour = 3;
@@ -21,11 +23,19 @@ PlayerSettings DefaultSettings() {
     return settings;
 }
 
-/// A missing choice is 0.
+/// A missing choice is 0. A stored choice past the last is damaged: it is logged with its setting's name and read as
+/// the default.
 template <class T>
 T ReadChoice(platform::PropertyNode reply, std::string_view name, T last, T fallback) {
-    const auto choice = static_cast<T>(reply.Get<std::uint8_t>(name));
-    return choice <= last ? choice : fallback;
+    const std::uint8_t stored = reply.Get<std::uint8_t>(name);
+    const auto choice = static_cast<T>(stored);
+    if (choice <= last)
+        return choice;
+    zel_log_warning(kLogCategory,
+                    "the member's settings are damaged: %.*s is %u, past its last choice %u; it is read as %u",
+                    static_cast<int>(name.size()), name.data(), static_cast<unsigned>(stored),
+                    static_cast<unsigned>(last), static_cast<unsigned>(fallback));
+    return fallback;
 }
 
 bool AreHeadphonesPluggedIn() {

@@ -153,6 +153,16 @@ TEST_F(PlayerRecords, SettingsOutOfRangeTakeTheirDefaults) {
                                       {"sort_type", 6},
                                       {"headphone", 0}})
         EXPECT_EQ(saved.Get(name, -1), value) << name;
+
+    // Each damaged choice says what it was and what it is read as, once; one in range or missing says nothing.
+    for (const char* warning : {"gauge_option is 2, past its last choice 1; it is read as 0",
+                                "notes_option is 5, past its last choice 4; it is read as 0",
+                                "eff_c_right is 4, past its last choice 3; it is read as 1",
+                                "last_music_type is 5, past its last choice 4; it is read as 0",
+                                "sort_type is 8, past its last choice 7; it is read as 6",
+                                "headphone is 11, past its last choice 10; it is read as 0"})
+        EXPECT_EQ(log.Count(warning), 1) << warning;
+    EXPECT_EQ(log.Count("the member's settings are damaged"), 6);
 }
 
 TEST_F(PlayerRecords, HeadphoneVolumeOutlastsAPulledJack) {
