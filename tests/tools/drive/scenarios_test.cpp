@@ -179,6 +179,7 @@ TEST_F(Driver, NamesTheLineThatFails) {
         {"wait scene NO SUCH SCENE", ":1: wait scene NO SUCH SCENE: the registry has no scene NO SUCH SCENE"},
         {"press BT-E", ":1: press BT-E: there is no button"},
         {"expect stage score 1", ":1: expect stage score 1: no stage"},
+        {"expect cabinet wlk", ":1: expect cabinet wlk: the scenario is --cabinet wlk's alone; this run is on qxr"},
         {"expect no allocations on main,sound for 1", ":1: expect no allocations on main,sound for 1: the counted"},
         // The older cabinet reads its board on the main thread.
         {"expect no allocations on audio,board for 1",

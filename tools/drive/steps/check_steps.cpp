@@ -11,6 +11,7 @@
 #include "host/launcher/boot.h"
 #include "host/zel/allocation_tally.h"
 #include "host/zel/missing.h"
+#include "platform/config.h"
 #include "sound/ctrl_sound.h"
 #include "tools/drive/session.h"
 #include "tools/drive/steps/allocation_checks.h"
@@ -122,6 +123,16 @@ void ExpectScene(Session& session, const Arguments& arguments) {
     }
 }
 
+/// A scenario that follows one cabinet's flow names it, so that a run on the other, which the command line may ask
+/// for, fails at once and says why, not at a wait that the other cabinet's flow never reaches.
+void ExpectCabinet(Session&, const Arguments& arguments) {
+    if (arguments[0] != "qxr" && arguments[0] != "wlk")
+        throw StepFailure("there is no cabinet " + arguments[0]);
+    const std::string running = IsAppModeWLK() ? "wlk" : "qxr";
+    if (arguments[0] != running)
+        throw StepFailure("the scenario is --cabinet " + arguments[0] + "'s alone; this run is on " + running);
+}
+
 void ExpectStage(Session& session, const Arguments& arguments) {
     const std::vector<StageFields>& stages = session.GetReport().stages;
     if (stages.empty())
@@ -190,6 +201,7 @@ constexpr Step kSteps[] = {
     {"expect log file TEXT", ExpectLogFile},
     {"expect missing TEXT", ExpectMissing},
     {"expect scene SCENE", ExpectScene},
+    {"expect cabinet CABINET", ExpectCabinet},
     {"expect stage FIELD NUMBER", ExpectStage},
     {"expect stages NUMBER", ExpectStageCount},
     {"expect no allocations on THREADS for FRAMES drawn", ExpectNoAllocationsDrawn},
