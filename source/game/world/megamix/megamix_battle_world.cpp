@@ -45,8 +45,11 @@ bool IsLocalMatching(ArenaMatchingMode mode) {
 
 }  // namespace
 
-MegamixBattleWorld::MegamixBattleWorld(MegamixBattleParam param, std::shared_ptr<MegamixLink> link)
-    : m_param(std::move(param)), m_link(link ? std::move(link) : std::make_shared<MegamixLink>()) {
+MegamixBattleWorld::MegamixBattleWorld(MegamixBattleParam param, std::shared_ptr<MegamixLink> link,
+                                       std::shared_ptr<ZudorizidiRuzurazo::Battle::Conductor> conductor)
+    : m_param(std::move(param)),
+      m_link(link ? std::move(link) : std::make_shared<MegamixLink>()),
+      m_conductor(std::move(conductor)) {
     m_runner.Start(this, &MegamixBattleWorld::StateEnter);
 }
 
@@ -82,7 +85,7 @@ void MegamixBattleWorld::ThreadLoad() {
                                                 parts.buttons, m_knobs, m_gauge, parts.fumenEvents, m_lanes, builder});
     m_sequence = std::make_shared<MegamixBattleCompositeSequence>(
         m_param, MegamixBattleCompositeSequence::Links{parts.judgeClock, m_audio, m_chart, m_gauge, parts.fumenEvents,
-                                                       m_link, nullptr});
+                                                       m_link, std::move(m_conductor)});
     m_unplayable = m_chart->GetLastSegmentIndex() == 0;
     if (!m_unplayable)
         m_firstBpm = m_chart->GetSegments().front().bpm;

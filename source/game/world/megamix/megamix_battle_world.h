@@ -13,6 +13,9 @@
 
 class CBaseMatchingInfo;
 struct StageRecord;
+namespace ZudorizidiRuzurazo::Battle {
+class Conductor;
+}
 
 namespace Game {
 
@@ -26,7 +29,9 @@ class MegamixLink;
 /// choosing the pieces. Built on the load thread, which waits for the first piece; no graphics there.
 class MegamixBattleWorld final : public IGameWorld {
 public:
-    explicit MegamixBattleWorld(MegamixBattleParam param, std::shared_ptr<MegamixLink> link = nullptr);
+    /// The generator is made from the param when none is given.
+    explicit MegamixBattleWorld(MegamixBattleParam param, std::shared_ptr<MegamixLink> link = nullptr,
+                                std::shared_ptr<ZudorizidiRuzurazo::Battle::Conductor> conductor = nullptr);
     ~MegamixBattleWorld() override;
 
     void ThreadLoad() override;
@@ -71,6 +76,8 @@ private:
 
     MegamixBattleParam m_param;
     std::shared_ptr<MegamixLink> m_link;
+    /// Until ThreadLoad hands it to the sequence.
+    std::shared_ptr<ZudorizidiRuzurazo::Battle::Conductor> m_conductor;
     StateFuncRunner<MegamixBattleWorld> m_runner;
     std::optional<WorldParts> m_parts;
     std::shared_ptr<GameAudio> m_audio;

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "game/core/events/play_events.h"
+#include "game/core/time/game_timer.h"
+#include "game/world/megamix/megamix_battle_world.h"
+#include "game/world/megamix/megamix_fumen.h"
+#include "game/world/megamix/turn_sequence.h"
+#include "host/cabinet/cabinet.h"
+#include "tests/source/game/world/recording_conductor.h"
+#include "tests/support/game_data_fixture.h"
+#include "tests/support/io_rig.h"
+
+namespace Game {
+namespace {
+
+using fixture::RecordingConductor;
+
+constexpr int kFramesPerSecond = 60;
+/// The intro's tail after the ready animation, and the outro of a battle without a session, as players see them.
+constexpr int kIntroTailMs = 1500;
+constexpr int kOutroMs = 7000;
+
+/// What the HUD does with the intro: it ends its ready animation at once, as soon as the world asks for it.
+class ReadyAtOnce final : public IEventProcessor<FumenEvent> {
+public:
+    void Process(const std::vector<FumenEvent>& batch) override {
+        for (const FumenEvent& event : batch) {
+            if (const auto* start = event.As<Event::GameStart>()) {
+                ++starts;
+                start->onReadyEnd();
+            }
+            if (const auto* stamp = event.As<Event::ResultStamp>();
+                stamp && stamp->type == Event::ResultStamp::Type::Finish && stamp->shown)
+                ++finishStamps;
+        }
+    }
+
+    int starts = 0;
+    int finishStamps = 0;  ///< Shown.
+};
+
+int ToMs(int frames) {
+    return frames * 1000 / kFramesPerSecond;
+}
+
+/// The frame, counted from the world's first update, at which each phase of the battle was first seen.
+struct Phases {
+    std::optional<int> intro;
+    std::optional<int> play;
+    std::optional<int> outro;
+    std::optional<int> finished;
+    /// As the outro began: the closing piece is in the chart, and the chart has been played to its end.
+    bool playedToTheEnd = false;
+};
+
+MegamixBattleParam ThreePlayers() {
+    MegamixBattleParam param;
+    param.seed = 1259;
+    param.ownPlayerId = 0;
+    for (std::uint32_t player = 0; player < 3; ++player)
+        param.decks[player] = {{87, 1}, {90, 1}, {272, 1}, {87, 1}, {90, 1}};
+    param.turnOrder = {{0, 2}, {1, 0}};
+    return param;
+}
+
+/// A battle world on the stepped clock whose generator answers at once, loaded as the load thread would, without its
+/// views: its phases run as they do in a shop, a frame every sixtieth of a second.
+class MegamixWorld : public test::GameDataTest {
+protected:
+    MegamixWorld() { Boot(); }
+
+    /// START is tapped a second into the outro, as a player who would rather go on.
+    Phases Run(std::shared_ptr<RecordingConductor> conductor, int maxFrames) {
+        MegamixBattleWorld world(ThreePlayers(), nullptr, std::move(conductor));
+        world.ThreadLoad();
+        world.GetParts().fumenEvents->AddHandler(m_events);
+        Phases phases;
+        for (int frame = 0; frame < maxFrames && !phases.finished; ++frame) {
+            m_cabinet.RunFrames(1);
+            world.Update();
+            if (m_events->starts > 0 && !phases.intro)
+                phases.intro = frame;
+            if (!world.GetParts().gameClock->IsStopped() && !phases.play)
+                phases.play = frame;
+            if (m_events->finishStamps > 0 && !phases.outro) {
+                phases.outro = frame;
+                const MegamixBattleFumen& chart = world.GetChart();
+                phases.playedToTheEnd =
+                    chart.GetLastSegmentIndex() == world.GetSequence()->GetTurns().GetEndSegment() &&
+                    chart.IsPlayFinished();
+            }
+            if (world.IsFinished())
+                phases.finished = frame;
+            cabinet::SetButton(cabinet::Button::Start, phases.outro && frame - *phases.outro == kFramesPerSecond);
+        }
+        return phases;
+    }
+
+    IoRig m_cabinet;
+    std::shared_ptr<ReadyAtOnce> m_events = std::make_shared<ReadyAtOnce>();
+};
+
+// The intro opens the battle and holds the clock until its tail has passed; the play runs the track to its closing
+// piece; the finish stamp opens the outro, which ends the battle after its length, START or not. Each phase comes
+// once, in order.
+TEST_F(MegamixWorld, RunsItsIntroPlayAndOutroInTurnAndThenEnds) {
+    constexpr int kAnHour = 60 * 60 * kFramesPerSecond;
+    const Phases phases = Run(std::make_shared<RecordingConductor>(), kAnHour);
+    ASSERT_TRUE(phases.intro && phases.play && phases.outro && phases.finished)
+        << phases.intro.has_value() << phases.play.has_value() << phases.outro.has_value()
+        << phases.finished.has_value();
+    EXPECT_LE(*phases.intro, 2) << "the intro follows the world's start";
+    EXPECT_GE(ToMs(*phases.play - *phases.intro), kIntroTailMs);
+    EXPECT_LE(ToMs(*phases.play - *phases.intro), kIntroTailMs + ToMs(10));
+    EXPECT_GT(*phases.outro, *phases.play);
+    EXPECT_TRUE(phases.playedToTheEnd);
+    EXPECT_GE(ToMs(*phases.finished - *phases.outro), kOutroMs);
+    EXPECT_LE(ToMs(*phases.finished - *phases.outro), kOutroMs + ToMs(10));
+    EXPECT_EQ(m_events->starts, 1);
+    EXPECT_EQ(m_events->finishStamps, 1);
+    EXPECT_EQ(log.Count("The outro ended after"), 1);
+}
+
+// A generator without an opening card leaves nothing to play: the battle ends at once, with no intro and no stamp.
+TEST_F(MegamixWorld, ABattleWithoutAnOpeningEndsAsItStarts) {
+    const Phases phases =
+        Run(std::make_shared<RecordingConductor>(std::set{fixture::CardKind::Start}), 10 * kFramesPerSecond);
+    ASSERT_TRUE(phases.finished);
+    EXPECT_LE(*phases.finished, 2);
+    EXPECT_FALSE(phases.intro || phases.play || phases.outro);
+}
+
+}  // namespace
+}  // namespace Game
