@@ -6,6 +6,7 @@
 
 #include "host/gfx/capture.h"
 #include "host/gfx/device.h"
+#include "host/gfx/texture.h"
 #include "qz2d/immortal.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/render_stats.h"
@@ -108,6 +109,10 @@ bool CPriorityRangeRenderTarget::Create(int width, int height, int low, int high
         Release();
         return false;
     }
+    // The device's loader gives the surface its pages before the first capture clears it, which would otherwise
+    // fault on each of them in its frame.
+    if (m_depth && gfx::IsScreenDrawing())
+        gfx::OfferForPreload(m_depth);
     m_low = low;
     m_high = high;
     m_size = {width, height};

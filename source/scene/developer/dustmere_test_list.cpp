@@ -29,7 +29,7 @@ constexpr TestEntry kTestList[] = {
     {MakePage<AutomaRuzurazoTest>, "Zudorizidi Ruzurazo v3.0"},
     {MakePage<ParticleEmitterTest>, "Perticle Emitter Test", ParticleEmitterTest::PrepareBuffer},
     {MakePage<PriorityRangeMaskTest>, "Priority Range Mask Test", PriorityRangeMaskTest::PrepareMask},
-    {MakePage<VemRenderBufferTest>, "VemRenderBuffer Test"},
+    {MakePage<VemRenderBufferTest>, "VemRenderBuffer Test", VemRenderBufferTest::PrepareBuffer},
     {MakePage<FontExTest>, "FontEx", FontExTest::PrepareSamples},
     {MakePage<Test1>, "Test1"},
     {MakePage<FontRenderingPerformanceTest>, "Font Rendering Performance Test"},

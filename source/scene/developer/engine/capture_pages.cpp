@@ -232,6 +232,11 @@ void ParticleEmitterTest::Term() {
 
 VemRenderBufferTest::VemRenderBufferTest() : m_drawer(m_buffer, kQuadPriority) {}
 
+void VemRenderBufferTest::PrepareBuffer() {
+    CPriorityRangeRenderTarget::OfferTexture(kLoopBufferSize, kLoopBufferSize,
+                                             CPriorityRangeRenderTarget::kDefaultMipLevels);
+}
+
 void VemRenderBufferTest::Init() {
     m_frames = 0;
     m_buffer.CreateBufferForPriority(kLoopBufferSize, kLoopBufferSize, kLoopPriority);

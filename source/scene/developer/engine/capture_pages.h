@@ -56,6 +56,8 @@ private:
 class VemRenderBufferTest final : public ITest {
 public:
     VemRenderBufferTest();
+    /// Its buffer's storage, offered ahead: the frame that first captures into the buffer would otherwise make it.
+    static void PrepareBuffer();
 
     void Init() override;
     bool Update() override;

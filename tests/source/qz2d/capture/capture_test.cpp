@@ -95,6 +95,29 @@ TEST_F(Capture, ATargetTakesATextureThatWasPreparedForItsSizeAndLevelsOnce) {
     EXPECT_EQ(m_device->ReadBack(taking.GetTexture()).At(6, 2), kGreen);
 }
 
+// While the screens are drawn, a target made with a depth and stencil surface hands the surface to the device's loader,
+// so that its first capture, which clears it, finds its pages made; without drawing, or without depth, none is.
+TEST_F(Capture, ATargetsDepthAndStencilAreOfferedToTheLoaderOnlyWhileTheScreensAreDrawn) {
+    for (const bool drawing : {true, false}) {
+        test::HoldingPreloadQueue queue;
+        gfx::SetPreloadQueue(&queue);
+        gfx::SetScreenDrawing(drawing);
+        CPriorityRangeRenderTarget colorOnly, deep;
+        ASSERT_TRUE(colorOnly.CreateMipmappedColor(kSize, kSize, 0, 1, gfx::kTransparent));
+        EXPECT_TRUE(queue.heldSurfaces.empty());
+        ASSERT_TRUE(deep.CreateMipmapped(kSize, kSize, 0, 1, true, gfx::kTransparent));
+        EXPECT_EQ(queue.heldSurfaces.size(), drawing ? 1u : 0u) << drawing;
+        gfx::SetPreloadQueue(nullptr);
+        gfx::SetScreenDrawing(true);
+
+        // Offered to a loader that never came to it, the surface still takes the capture's depth test.
+        colorOnly.Enabled() = false;
+        const QZ2D::LayerPtr inside(Show({Fill({4, 0, 8, 16}, kGreen)}, {}, 0));
+        Render();
+        EXPECT_EQ(m_device->ReadBack(deep.GetTexture()).At(6, 2), kGreen) << drawing;
+    }
+}
+
 TEST_F(Capture, AMaskShowsItsRangeOnlyInsideItsTriangles) {
     Show({Fill(kWhole, kGreen)}, {}, 50);
     CPriorityRangeMask mask;

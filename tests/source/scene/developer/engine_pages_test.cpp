@@ -103,6 +103,25 @@ TEST_F(EnginePagesDrawn, ThePriorityMasksPageTakesTheStorageOfferedAheadForItsMa
     EXPECT_EQ(offered.use_count(), 2);
 }
 
+// The render buffer page's buffer takes the storage that the page offers ahead, and hands its depth and stencil to the
+// loader as it is made: the frame that first captures into the buffer makes neither.
+TEST_F(EnginePagesDrawn, TheRenderBufferPageTakesTheStorageOfferedAheadForItsBuffer) {
+    test::HoldingPreloadQueue queue;
+    gfx::SetPreloadQueue(&queue);
+    VemRenderBufferTest::PrepareBuffer();
+    ASSERT_EQ(queue.held.size(), 1u);
+    const gfx::TexturePtr offered = queue.held.front();
+    {
+        VemRenderBufferTest page;
+        page.Init();
+        CPriorityRangeRenderTarget::DropPreparedTextures();
+        EXPECT_GT(offered.use_count(), 2) << "held by the page beyond the queue and this test";
+        EXPECT_EQ(queue.heldSurfaces.size(), 1u);
+        page.Term();
+    }
+    gfx::SetPreloadQueue(nullptr);
+}
+
 // The particle emitter's page, listed before the mask's, makes a buffer of the mask's shape: with storage offered for
 // each, the mask's page still finds its own after the emitter's page has taken one.
 TEST_F(EnginePagesDrawn, TheParticlePageTakesStorageOfItsOwnAndLeavesTheMasks) {
