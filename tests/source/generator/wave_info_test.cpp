@@ -50,6 +50,10 @@ TEST(WaveInfo, ReadsPhrasesInBeatsWithChords) {
     EXPECT_EQ(verse.beatChords[4].overlayDegree, 4);  // A missing overlay takes the bass.
     EXPECT_TRUE(verse.linkNext.empty());
     EXPECT_EQ(verse.partType, "-");
+    // A phrase that names no use and no transposition has none.
+    EXPECT_EQ(verse.attributes, 0u);
+    EXPECT_EQ(verse.attributes2, 0u);
+    EXPECT_EQ(verse.transpose, 0);
 }
 
 TEST(WaveInfo, MapsTheAvailabilityClass) {
@@ -62,7 +66,9 @@ TEST(WaveInfo, MapsTheAvailabilityClass) {
                  {"<limited>2</limited>", 1},
                  {"<limited>3</limited>", 3},
                  {"<limited>4</limited>", 2},
-                 {"<limited>7</limited>", 0}};
+                 {"<limited>5</limited>", 0},
+                 {"<limited>7</limited>", 0},
+                 {"<limited>-1</limited>", 0}};
     for (const auto& c : cases) {
         const WaveInfoTable table = Load("<mdb>" + Music(1, "s", "p", c.limited) + "</mdb>");
         EXPECT_EQ(FindWaveInfo(table, 1).limited, c.expected) << c.limited;
@@ -101,15 +107,17 @@ TEST(WaveInfo, ServesEachDifficultyWithItsTempo) {
 }
 
 TEST(WaveInfo, LeavesOutRecordsThatWouldBeDividedBy) {
+    // A bar of one whole beat is music; a beat of no length is not.
     const std::string tempos = "<tempos><original_stema>" + Tempo(1, 120, 4, 4) + Tempo(2, 0, 4, 4) +
                                Tempo(3, 120, 0, 4) + "<tempo><measure_timing>4</measure_timing></tempo>" +
-                               "</original_stema></tempos>";
+                               Tempo(5, 90, 1, 1) + Tempo(6, 120, 4, 0) + "</original_stema></tempos>";
     const WaveInfoTable table =
         Load("<mdb>" + Music(1, "songa", "stema") + "</mdb>" + tempos + "<phrases><songa><notediff>1</notediff>" +
              Phrase("ok", 1, 1) + Phrase("huge", 1, 1.0e9f) + Phrase("nan", 1, std::nanf("")) + "</songa></phrases>");
     const WaveInfo info = FindWaveInfo(table, 1);
     const auto& music = info.sources.at(0);
-    EXPECT_EQ(music.tempos.size(), 1u);
+    ASSERT_EQ(music.tempos.size(), 2u);
+    EXPECT_EQ(music.tempos[1].numerator, 1);
     EXPECT_EQ(music.phrases.size(), 1u);
     EXPECT_EQ(music.phrases.count("ok"), 1u);
 

@@ -285,8 +285,12 @@ TEST_F(Adventure, AStoredSquareOutsideItsMapIsReadOnItAndLapsBelowNoneAsNone) {
     gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), -1);
     AdvanceMapProgress(2, 5);
     EXPECT_EQ(GetMapPosition(2), 5);
-    gamedata::SetPlayerParam(gamedata::Param::AdventureMapGoalCount(2), 3);
-    EXPECT_EQ(GetMapGoalCount(2), 3);
+    // Laps of none or more are no damage, in a credit that has logged none yet too.
+    for (const int laps : {0, 3}) {
+        ResetAllGameData();
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapGoalCount(2), laps);
+        EXPECT_EQ(GetMapGoalCount(2), laps);
+    }
     EXPECT_EQ(log.Count("the member's record is damaged"), 5) << "four squares and one lap count, each once";
 }
 

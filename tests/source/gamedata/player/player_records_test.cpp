@@ -9,6 +9,7 @@
 #include "gamedata/player/rival_game_data.h"
 #include "gamedata/progress/music_filters.h"
 #include "gamedata/records/records_play_context.h"
+#include "gamedata/switches/event_params.h"
 #include "platform/text/sjis.h"
 #include "tests/support/fake_devices.h"
 #include "tests/support/game_data_fixture.h"
@@ -137,6 +138,7 @@ TEST_F(PlayerRecords, SettingsOutOfRangeTakeTheirDefaults) {
     gamedata::GetPlayerSettings().hiSpeed = 42;
     gamedata::GetPlayerSettings().ReadLoadReply(Reply(Xml({{"gauge_option", 2},
                                                            {"notes_option", 5},
+                                                           {"early_late_disp", 5},
                                                            {"eff_c_left", 3},
                                                            {"eff_c_right", 4},
                                                            {"last_music_type", 5},
@@ -147,6 +149,7 @@ TEST_F(PlayerRecords, SettingsOutOfRangeTakeTheirDefaults) {
                                       {"gauge_option", 0},
                                       {"ars_option", 0},
                                       {"notes_option", 0},
+                                      {"early_late_disp", 0},
                                       {"eff_c_left", 3},
                                       {"eff_c_right", 1},
                                       {"music_type", 0},
@@ -157,12 +160,13 @@ TEST_F(PlayerRecords, SettingsOutOfRangeTakeTheirDefaults) {
     // Each damaged choice says what it was and what it is read as, once; one in range or missing says nothing.
     for (const char* warning : {"gauge_option is 2, past its last choice 1; it is read as 0",
                                 "notes_option is 5, past its last choice 4; it is read as 0",
+                                "early_late_disp is 5, past its last choice 4; it is read as 0",
                                 "eff_c_right is 4, past its last choice 3; it is read as 1",
                                 "last_music_type is 5, past its last choice 4; it is read as 0",
                                 "sort_type is 8, past its last choice 7; it is read as 6",
                                 "headphone is 11, past its last choice 10; it is read as 0"})
         EXPECT_EQ(log.Count(warning), 1) << warning;
-    EXPECT_EQ(log.Count("the member's settings are damaged"), 6);
+    EXPECT_EQ(log.Count("the member's settings are damaged"), 7);
 }
 
 TEST_F(PlayerRecords, HeadphoneVolumeOutlastsAPulledJack) {
@@ -195,7 +199,22 @@ TEST_F(PlayerRecords, TheCardOutStepIsTheOneSavedAfterTheJackIsPulled) {
     EXPECT_EQ(devices.headphoneStep, 10) << "the output is not the card-out's to set";
     devices.headphonesPluggedIn = false;
     EXPECT_EQ(Save<CPlayerSettingGameData>().Get("headphone"), 0);
+
+    // With the jack out all along, a step that is not 0 is saved as it is, not the volume from before.
+    gamedata::GetPlayerSettings().ReadLoadReply(Reply(Xml({{"headphone", 5}})));
+    gamedata::GetPlayerSettings().KeepHeadphoneStep(3);
+    EXPECT_EQ(Save<CPlayerSettingGameData>().Get("headphone"), 3);
     gamedata::SetCabinetDevices(nullptr);
+}
+
+// A new player's music select opens on the music that the service's event parameter names, else on the default one.
+TEST_F(PlayerRecords, ANewPlayerStartsOnTheServicesDefaultMusic) {
+    auto& record = gamedata::GameData<CPlayerSettingGameData>();
+    record.Reset();
+    EXPECT_EQ(record.current.lastMusicId, PlayerSettings::kDefaultMusicId);
+    AddEventParam(EventSwitchId::DEFAULT_MUSIC_ID, "88");
+    record.Reset();
+    EXPECT_EQ(record.current.lastMusicId, 88);
 }
 
 TEST_F(PlayerRecords, ThePlayerRanksAboveARivalOfEqualScore) {
