@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/math/random.h"
 #include "scene/arena/matchmake_messages.h"
 
@@ -23,12 +25,28 @@ TEST(MatchMakeRules, EachModeStartsWithItsKindAndWidensStepByStep) {
         EXPECT_EQ(Arena::GetStartMatchingKind(c.mode, false), c.kind) << static_cast<int>(c.mode);
         EXPECT_EQ(Arena::GetStartMatchingKind(c.mode, true), c.withRoomId) << static_cast<int>(c.mode);
     }
-    EXPECT_EQ(Arena::WidenMatchingKind(17), 18u);
-    EXPECT_EQ(Arena::WidenMatchingKind(18), 19u);
-    EXPECT_EQ(Arena::WidenMatchingKind(19), 19u);
-    EXPECT_EQ(Arena::WidenMatchingKind(34), 35u);
-    EXPECT_EQ(Arena::WidenMatchingKind(35), 35u);
-    EXPECT_EQ(Arena::WidenMatchingKind(21), 21u);
+    const struct {
+        std::uint32_t kind;
+        std::uint32_t widened;
+    } widenings[] = {{17, 18}, {18, 19}, {19, 19}, {31, 32}, {32, 32}, {34, 35},
+                     {35, 35}, {38, 39}, {39, 39}, {21, 21}, {36, 36}};
+    for (const auto& w : widenings)
+        EXPECT_EQ(Arena::WidenMatchingKind(w.kind), w.widened) << w.kind;
+}
+
+// The search banner's kind and the ranked flag follow the mode; no mode yet is neither ranked nor of a kind.
+TEST(MatchMakeRules, TheSearchKindAndTheRankFollowTheMode) {
+    const struct {
+        std::optional<ArenaMatchingMode> mode;
+        int searchKind;
+        bool ranked;
+    } cases[] = {{ArenaFree, 0, false},  {ArenaRank, 0, true},      {ArenaUltimate, 0, true},
+                 {SingleFree, 2, false}, {SingleUltimate, 2, true}, {MegamixEnjoy, 1, false},
+                 {MegamixRank, 1, true}, {std::nullopt, 0, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Arena::GetSearchKind(c.mode), c.searchKind) << c.mode.has_value();
+        EXPECT_EQ(Arena::IsRankedMode(c.mode), c.ranked) << c.mode.has_value();
+    }
 }
 
 TEST(MatchMakeRules, OnlyTheLocalArenaModesLeaveSeatsEmpty) {
@@ -59,20 +77,22 @@ TEST(RoomIdEntry, KeepsLeadingZerosOnScreenAndTheNumberInValue) {
     Arena::RoomIdEntry entry;
     EXPECT_FALSE(entry.GetValue());
     entry.AddDigit(0);
+    entry.AddDigit(10);  // Not a key of the pad.
+    entry.AddDigit(-1);
     entry.AddDigit(0);
     entry.AddDigit(4);
     EXPECT_EQ(entry.GetPosition(1), "0");
     EXPECT_EQ(entry.GetPosition(3), "4");
     EXPECT_EQ(entry.GetPosition(4), "_");
-    for (int digit : {2, 0, 7})
+    for (int digit : {2, 9, 7})
         entry.AddDigit(digit);
     EXPECT_TRUE(entry.IsComplete());
-    EXPECT_EQ(entry.GetValue(), 4207);
+    EXPECT_EQ(entry.GetValue(), 4297);
     entry.AddDigit(9);
-    EXPECT_EQ(entry.GetValue(), 4207);
+    EXPECT_EQ(entry.GetValue(), 4297);
     entry.RemoveLast();
     EXPECT_EQ(entry.GetCount(), 5);
-    EXPECT_EQ(entry.GetValue(), 4200);
+    EXPECT_EQ(entry.GetValue(), 4290);
     EXPECT_EQ(entry.GetPosition(6), "_");
 
     Arena::RoomIdEntry typedAndTakenBack;
