@@ -95,8 +95,12 @@ ShownCrewIcons& GetShownCrewIcons() {
 constexpr char kItemFolder[] = "halgene_item";
 constexpr char kCommonItem[] = "item_cmn";
 
+std::string ItemName(std::string_view kind, int id) {
+    return FormatString("item_%.*s_%d", static_cast<int>(kind.size()), kind.data(), id);
+}
+
 qz2d::VemTexturePtr LoadItem(const char* kind, int id) {
-    return LoadOrFallBack(kItemFolder, FormatString("item_%s_%d", kind, id), kCommonItem);
+    return LoadOrFallBack(kItemFolder, ItemName(kind, id), kCommonItem);
 }
 
 }  // namespace
@@ -155,6 +159,11 @@ qz2d::VemTexturePtr LoadHalGeneBgmItemTexture(int id) {
 
 qz2d::VemTexturePtr LoadHalGeneQorvanItemTexture(std::optional<int> id) {
     return LoadItem("qorvan", id.value_or(0));
+}
+
+std::string GetHalGeneItemPath(std::string_view kind, int id) {
+    const std::string name = ItemName(kind, id);
+    return PathOf(kItemFolder, platform::IsSafeRelativePath(name) ? name : kCommonItem);
 }
 
 qz2d::VemTexturePtr LoadHalGeneCommonItemTexture() {

@@ -31,6 +31,9 @@ qz2d::VemTexturePtr LoadHalGeneBgItemTexture(int id);
 qz2d::VemTexturePtr LoadHalGeneSysBgItemTexture(int id);
 qz2d::VemTexturePtr LoadHalGeneBgmItemTexture(int id);
 qz2d::VemTexturePtr LoadHalGeneQorvanItemTexture(std::optional<int> id);
+/// The file that an item's picture is read from unless it falls back to the common one, by the kind that its loader
+/// names ("crew", "stamp", "bg", "sysbg", "bgm", "qorvan"), to read it ahead elsewhere.
+std::string GetHalGeneItemPath(std::string_view kind, int id);
 /// The common picture itself, for an item of a type that has no pictures of its own.
 qz2d::VemTexturePtr LoadHalGeneCommonItemTexture();
 

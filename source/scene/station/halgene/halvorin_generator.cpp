@@ -96,15 +96,22 @@ qz2d::VemTexturePtr LoadQorvanItemTexture(int id) {
 struct ItemImage {
     gamedata::ItemType type;
     station::HalGeneItemLoader load;
+    /// The kind that the loader reads, for the path that a read ahead reads.
+    const char* kind;
 };
 constexpr ItemImage kItemImages[] = {
-    {gamedata::ItemType::Crew, LoadHalGeneCrewItemTexture},
-    {gamedata::ItemType::ChatStamp, LoadHalGeneStampItemTexture},
-    {gamedata::ItemType::SystemBackground, LoadHalGeneBgItemTexture},
-    {gamedata::ItemType::CustomBgm, LoadHalGeneBgmItemTexture},
-    {gamedata::ItemType::CustomQorvan, LoadQorvanItemTexture},
-    {kSystemBackgroundPicture, LoadHalGeneSysBgItemTexture},
+    {gamedata::ItemType::Crew, LoadHalGeneCrewItemTexture, "crew"},
+    {gamedata::ItemType::ChatStamp, LoadHalGeneStampItemTexture, "stamp"},
+    {gamedata::ItemType::SystemBackground, LoadHalGeneBgItemTexture, "bg"},
+    {gamedata::ItemType::CustomBgm, LoadHalGeneBgmItemTexture, "bgm"},
+    {gamedata::ItemType::CustomQorvan, LoadQorvanItemTexture, "qorvan"},
+    {kSystemBackgroundPicture, LoadHalGeneSysBgItemTexture, "sysbg"},
 };
+
+const ItemImage* FindItemImage(const HalGeneItem& item) {
+    const auto* image = std::ranges::find(kItemImages, static_cast<gamedata::ItemType>(item.type), &ItemImage::type);
+    return image == std::end(kItemImages) ? nullptr : image;
+}
 
 qz2d::VemTexturePtr LoadLooseTexture(const std::string& path) {
     gfx::TexturePtr texture = CreateTextureFromFile(path);
@@ -124,8 +131,13 @@ void PlayVoice(int index) {
 namespace station {
 
 HalGeneItemLoader GetHalGeneItemLoader(const HalGeneItem& item) {
-    const auto* image = std::ranges::find(kItemImages, static_cast<gamedata::ItemType>(item.type), &ItemImage::type);
-    return image == std::end(kItemImages) ? nullptr : image->load;
+    const ItemImage* image = FindItemImage(item);
+    return image ? image->load : nullptr;
+}
+
+std::string GetHalGeneItemPicturePath(const HalGeneItem& item) {
+    const ItemImage* image = FindItemImage(item);
+    return image ? GetHalGeneItemPath(image->kind, static_cast<int>(item.id)) : std::string();
 }
 
 int PickHalGeneItemVoice(bool crew, bool (*isSilent)(int voice)) {
@@ -149,10 +161,13 @@ bool IsHalGeneVoiceSilent(int voice) {
     return !wave || std::ranges::all_of(wave->GetData(), [](std::byte b) { return b == std::byte{0}; });
 }
 
+std::string GetHalGeneBannerPath(int bannerId) {
+    return kBannerFolder + (bannerId >= 1 ? FormatString("bn_gene_%02d.png", bannerId) : std::string(kDummyBanner));
+}
+
 qz2d::VemTexturePtr LoadHalGeneBanner(int bannerId) {
-    const std::string banner = bannerId >= 1 ? FormatString("bn_gene_%02d.png", bannerId) : std::string(kDummyBanner);
-    qz2d::VemTexturePtr texture = LoadLooseTexture(kBannerFolder + banner);
-    return texture ? texture : LoadLooseTexture(std::string(kBannerFolder) + kDummyBanner);
+    qz2d::VemTexturePtr texture = LoadLooseTexture(GetHalGeneBannerPath(bannerId));
+    return texture ? texture : LoadLooseTexture(GetHalGeneBannerPath(0));
 }
 
 bool UsesMaskedItemDisplay(const HalGeneItem& item) {
@@ -213,6 +228,7 @@ bool CHalvorinGeneratorComponent::Init(CoinConsume* payFlow) {
     m_itemName.SetFont(FontEx::GetStaticFontSet());
     m_maskedPicture.Init(GetLayer(ItemGet), "item_usr/item_mask_usr");
     m_banner.Init(GetLayer(Selection), "fuda_gene_usr/banner_usr");
+    ReadBannersAhead();
     m_runner.Start(this, &CHalvorinGeneratorComponent::StateFuncIdle);
     return true;
 }
@@ -228,6 +244,8 @@ void CHalvorinGeneratorComponent::Release() {
     m_maskedPicture.Detach();
     m_banner.Detach();
     m_banners.clear();
+    m_bannersAhead.clear();
+    m_itemAhead.Drop();
     m_itemTexture.reset();
     CLayeredComponent::Release();
 }
@@ -297,12 +315,31 @@ void CHalvorinGeneratorComponent::UpdateDisplay() {
     card->SetClipVisible("fuda_gene_usr/new_usr", m_selectedValid && total > 0 && remaining == total);
     card->SetClipTexture("fuda_gene_usr/payment_usr", m_payWithVorlix ? "box_gene_vorlix" : "box_gene_credit");
     RefreshNoCreditMark();
-    const int bannerId = EventParamContains(EventSwitchId::HALGENE_MASK_BANNER, id) ? 0 : id;
-    qz2d::VemTexturePtr& cached = m_banners[bannerId];
-    if (!cached)
-        cached = station::LoadHalGeneBanner(bannerId);
+    qz2d::VemTexturePtr& cached = m_banners[BannerIdOf(id)];
+    if (!cached) {
+        cached = station::LoadHalGeneBanner(BannerIdOf(id));
+        m_bannersAhead.erase(BannerIdOf(id));
+    }
     if (cached)
         m_banner.SetBitmapInfo(cached->GetBitmapInfo());
+    ReadBannersAhead();
+}
+
+int CHalvorinGeneratorComponent::BannerIdOf(int generatorId) {
+    return EventParamContains(EventSwitchId::HALGENE_MASK_BANNER, generatorId) ? 0 : generatorId;
+}
+
+void CHalvorinGeneratorComponent::ReadBannersAhead() {
+    const std::vector<int> ids = m_itemTable.GetGeneratorIds();
+    if (!m_selectedValid || ids.empty())
+        return;
+    const int count = static_cast<int>(ids.size());
+    // The shown one, for the opening, and those that a turn either way shows next.
+    for (const int offset : {0, -1, 1}) {
+        const int bannerId = BannerIdOf(ids[((m_selectedIndex + offset) % count + count) % count]);
+        if (!m_banners.contains(bannerId))
+            m_bannersAhead.try_emplace(bannerId).first->second.Start(station::GetHalGeneBannerPath(bannerId));
+    }
 }
 
 void CHalvorinGeneratorComponent::ShowTickets() {
@@ -601,6 +638,9 @@ void CHalvorinGeneratorComponent::StateFuncDraw() {
                     AddSaveRequest();
                 }
                 gamedata::SetPlayerParam(gamedata::Param::LastItemGenerator, m_selectedId);
+                // Read while the animation plays, for the frame that shows the item.
+                if (const std::string path = station::GetHalGeneItemPicturePath(m_drawnItem); !path.empty())
+                    m_itemAhead.Start(path);
                 ui::ShowLayerFrom(animation, "in");
                 ui::PlayLayerFrom(GetLayer(Selection), "out");
                 kDrawSound.Play();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/texture_file.h"
 #include "platform/state_machine.h"
 #include "qz2d/binders/ul_texture.h"
 #include "qz2d/text/kazari_font.h"
@@ -61,6 +62,10 @@ private:
     void StateFuncDraw();
 
     void SelectStartingGenerator();
+    static int BannerIdOf(int generatorId);
+    /// Reads the banners that the next frames may show on the background worker, so that the frame which shows one
+    /// does not decode it.
+    void ReadBannersAhead();
     void RefreshDisplay();
     void UpdateDisplay();
     void RefreshNoCreditMark();
@@ -94,6 +99,9 @@ private:
     CULTexture m_maskedPicture;
     CULTexture m_banner;
     std::map<int, qz2d::VemTexturePtr> m_banners;
+    /// By banner id, until the banner is read.
+    std::map<int, platform::TextureReadAhead> m_bannersAhead;
+    platform::TextureReadAhead m_itemAhead;
     int m_ticketCount = 0;
     bool m_unavailable = false;
     station::HalGeneSaveQueue m_saveQueue;
@@ -105,8 +113,12 @@ namespace station {
 using HalGeneItemLoader = qz2d::VemTexturePtr (*)(int id);
 /// The loader of an item's picture by its type; null for a type that only has the common picture.
 HalGeneItemLoader GetHalGeneItemLoader(const HalGeneItem& item);
+/// The file that the item's loader reads first, to read it ahead; empty for a type that only has the common picture.
+std::string GetHalGeneItemPicturePath(const HalGeneItem& item);
 /// A generator's banner, 0 for the dummy; a generator without a picture of its own shows the dummy too.
 qz2d::VemTexturePtr LoadHalGeneBanner(int bannerId);
+/// The file that a generator's banner is read from first, to read it ahead.
+std::string GetHalGeneBannerPath(int bannerId);
 /// Whether the item shows a music's art that this region masks: then its picture stays behind the dummy.
 bool UsesMaskedItemDisplay(const HalGeneItem& item);
 /// The navigator's line for a drawn item: a crew gets 2 or 3, anything else 4, 5 or 6, leaving out the second

@@ -411,6 +411,32 @@ TEST_F(Pictures, AFrameReadAheadByItsItemsPathIsTheOneThatTheItemLoads) {
     EXPECT_EQ(ColorOf(LoadQorvanFrameTextureByItem(3)->GetTexture()), kGreen);
 }
 
+TEST_F(Pictures, AGeneratorItemReadAheadByItsPathIsTheOneThatItsLoaderShows) {
+    PutPicture("/data/graphics/halgene_item/item_cmn.png", kGrey);
+    const struct {
+        const char* kind;
+        qz2d::VemTexturePtr (*load)(int id);
+    } loaders[] = {
+        {"crew", LoadHalGeneCrewItemTexture}, {"stamp", LoadHalGeneStampItemTexture},
+        {"bg", LoadHalGeneBgItemTexture},     {"sysbg", LoadHalGeneSysBgItemTexture},
+        {"bgm", LoadHalGeneBgmItemTexture},   {"qorvan", [](int id) { return LoadHalGeneQorvanItemTexture(id); }},
+    };
+    for (const auto& [kind, load] : loaders) {
+        const std::string path = GetHalGeneItemPath(kind, 7);
+        PutPicture(path, kRed);
+        platform::TextureReadAhead ahead;
+        ahead.Start(path);
+        GetBackgroundWorkerPool().WaitUntilIdle();
+        PutPicture(path, kGreen);
+        EXPECT_EQ(ColorOf(load(7)->GetTexture()), kRed) << kind;
+        EXPECT_EQ(ColorOf(load(7)->GetTexture()), kGreen) << kind << " is taken once";
+    }
+    // An item without a file of its own: its read ahead finds nothing, and the common picture shows.
+    platform::TextureReadAhead ahead;
+    ahead.Start(GetHalGeneItemPath("crew", 8));
+    EXPECT_EQ(ColorOf(LoadHalGeneCrewItemTexture(8)->GetTexture()), kGrey);
+}
+
 TEST_F(Pictures, ACrewIconReadAheadIsTheOneShownOnceAndADroppedOneIsReadAnew) {
     constexpr char kIcon[] = "/data/graphics/crew_icon/psd_crew_0001.png";
     PutPicture("/data/graphics/crew_icon/psd_crew_0014.png", kGrey);

@@ -77,17 +77,24 @@ TEST_F(HalGeneSaves, TwoQuickDrawsGoOneAfterTheOther) {
 }
 
 TEST(HalGeneItemPictures, AreLoadedByTheirTypeWithACommonOneForTheRest) {
+    // The path read ahead is that of the loader's kind.
     const struct {
         HalGeneItem item;
         station::HalGeneItemLoader load;
+        const char* kind;
     } cases[] = {
-        {{19, 4, 0}, LoadHalGeneBgmItemTexture},   {{11, 120, 1}, LoadHalGeneCrewItemTexture},
-        {{18, 2, 0}, LoadHalGeneBgItemTexture},    {{21, 2, 0}, LoadHalGeneSysBgItemTexture},
-        {{17, 3, 0}, LoadHalGeneStampItemTexture}, {{1, 2, 0}, nullptr},
+        {{19, 4, 0}, LoadHalGeneBgmItemTexture, "bgm"},     {{11, 120, 1}, LoadHalGeneCrewItemTexture, "crew"},
+        {{18, 2, 0}, LoadHalGeneBgItemTexture, "bg"},       {{21, 2, 0}, LoadHalGeneSysBgItemTexture, "sysbg"},
+        {{17, 3, 0}, LoadHalGeneStampItemTexture, "stamp"}, {{1, 2, 0}, nullptr, nullptr},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(station::GetHalGeneItemLoader(c.item), c.load) << c.item.type;
+        EXPECT_EQ(station::GetHalGeneItemPicturePath(c.item),
+                  c.kind ? GetHalGeneItemPath(c.kind, static_cast<int>(c.item.id)) : "")
+            << c.item.type;
+    }
     EXPECT_NE(station::GetHalGeneItemLoader({20, 1, 0}), nullptr);
+    EXPECT_EQ(station::GetHalGeneItemPicturePath({20, 1, 0}), GetHalGeneItemPath("qorvan", 1));
 }
 
 class HalGeneMaskedItems : public test::RulesTest {};
