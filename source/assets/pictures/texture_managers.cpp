@@ -105,6 +105,7 @@ class CAppealCardTextureManagerImpl final : public Manager<CAppealCardTextureRes
 public:
     VEM_BITMAP_INFO GetCardBitmapInfo(int cardId) override { return GetBitmapInfoAt(KeyOf(cardId), kCardSize); }
     TextureAndBitmapInfo GetCardTexture(int cardId) override { return GetTextureAndBitmapInfo(KeyOf(cardId)); }
+    std::string GetCardPath(int cardId) const override { return GetPath(KeyOf(cardId)); }
 
 private:
     static const AppealCardInfo* FindCard(int cardId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "assets/pictures/jacket_files.h"
 #include "qz2d/textures/vem_texture.h"
@@ -41,6 +42,8 @@ public:
     virtual VEM_BITMAP_INFO GetCardBitmapInfo(int cardId) = 0;
     /// Loaded at once, at its own size, and the caller's to keep.
     virtual TextureAndBitmapInfo GetCardTexture(int cardId) = 0;
+    /// The file that GetCardTexture reads, to read it ahead elsewhere; empty where there is none.
+    virtual std::string GetCardPath(int cardId) const = 0;
 };
 
 /// An unknown stamp shows the default one.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "assets/pictures/appeal_card_textures.h"
 #include "assets/pictures/jacket_loader.h"
+#include "assets/pictures/loose_pictures.h"
 #include "assets/sound/sound_control.h"
 #include "framework/key_table.h"
 #include "gamedata/events/arena_info_game_data.h"
@@ -127,6 +129,7 @@ bool CArenaStationComponent::Initialize() {
             m_mixDiscMusicIds.push_back(std::atoi(piece.c_str()));
     }
     BuildCatalogue();
+    ReadRowPicturesAhead();
     if (const QZ2D::CMovieClip* clip = frame ? frame->GetMovieClip("clip_usr") : nullptr) {
         std::array<QZ2D::PointF, 4> corners{};
         if (clip->GetScreenCorners(corners)) {
@@ -314,6 +317,8 @@ void CArenaStationComponent::StateFuncOpen() {
     if (m_runner.IsFirstFrameOfState()) {
         kOpenSound.Play();
         RebuildRows();
+        // What the rows did not take is not wanted now.
+        m_picturesAhead.clear();
         ui::ShowLayerFrom(frame, "in");
         ui::ShowLayerFrom(m_layers.GetLayer(Background), "in");
         SetCursor(0);
@@ -437,6 +442,8 @@ void CArenaStationComponent::StateFuncConfirm() {
     switch (m_runner.GetStep<WindowStep>()) {
         case WindowStep::Open: {
             PlayVoice(kConfirmVoice);
+            // While the player answers, for the windows that a purchase opens.
+            ReadUnlockPicturesAhead();
             const auto total = station::GetArenaShopTotal(m_rows, m_cursorIndex, m_multiSelect);
             m_yesNo->Open(FormatString(GetLocalizedText(gamedata::TextId::SpendAp), static_cast<int>(total)),
                           CYesNoWindow::Choice::No);
@@ -455,8 +462,8 @@ void CArenaStationComponent::StateFuncConfirm() {
     }
 }
 
-bool CArenaStationComponent::ShowUnlockWindow(ArenaShopItemKind kind) {
-    int count = 0;
+const ArenaShopItem* CArenaStationComponent::FindChosen(ArenaShopItemKind kind, int& count) const {
+    count = 0;
     const ArenaShopItem* first = nullptr;
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
         const ArenaShopItem& row = m_rows[i];
@@ -466,6 +473,20 @@ bool CArenaStationComponent::ShowUnlockWindow(ArenaShopItemKind kind) {
             ++count;
         }
     }
+    return first;
+}
+
+void CArenaStationComponent::ReadUnlockPicturesAhead() {
+    int count = 0;
+    if (const ArenaShopItem* crew = FindChosen(ArenaShopItemKind::Crew, count))
+        m_crewAhead.Start(GetCrewIconPath(crew->entry.item_id, 0));
+    if (const ArenaShopItem* card = FindChosen(ArenaShopItemKind::AppealCard, count))
+        m_cardAhead.Start(GetAppealCardPath(card->entry.item_id & station::kAppealCardIdBits));
+}
+
+bool CArenaStationComponent::ShowUnlockWindow(ArenaShopItemKind kind) {
+    int count = 0;
+    const ArenaShopItem* first = FindChosen(kind, count);
     if (count == 0)
         return false;
     if (kind == ArenaShopItemKind::Crew || kind == ArenaShopItemKind::AppealCard) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/texture_file.h"
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer_set.h"
 #include "qz2d/text/kazari_font.h"
@@ -58,6 +60,8 @@ private:
     void AddFooter(ArenaShopItemKind kind, QZ2D::Point& at);
     void SetItemRowTexts(ArenaShopItem& row);
     void SetMusicRowTexts(ArenaShopItem& row, const std::string& colour);
+    /// Starts reading the rows' appeal cards and jackets on the background worker, for the frame that opens the list.
+    void ReadRowPicturesAhead();
     void RefreshRowMarks();
     void ScrollRows(float factor);
     void SetCursor(int index);
@@ -65,6 +69,10 @@ private:
     void JumpCategory(int direction);
     void RequestPreview();
     void RefreshApTexts();
+    /// The first of the chosen rows of the kind that can be bought, and how many there are.
+    const ArenaShopItem* FindChosen(ArenaShopItemKind kind, int& count) const;
+    /// Starts reading the pictures of the windows that announce the first crew and card chosen.
+    void ReadUnlockPicturesAhead();
     bool ShowUnlockWindow(ArenaShopItemKind kind);
     void ShowWindowStep(Layer layer, std::uint32_t limitMs);
     void StartClosing();
@@ -88,6 +96,10 @@ private:
     MusicPreviewPlayer m_preview;
     std::map<int, TextureAndBitmapInfo> m_appealCardTextures;
     std::map<int, qz2d::VemTexturePtr> m_jackets;
+    /// Until the list is first built.
+    std::deque<platform::TextureReadAhead> m_picturesAhead;
+    platform::TextureReadAhead m_crewAhead;
+    platform::TextureReadAhead m_cardAhead;
     std::unique_ptr<CYesNoWindow> m_yesNo;
     std::unique_ptr<CItemUnlockWindow> m_itemUnlock;
     std::unique_ptr<CMusicUnlockWindow> m_musicUnlock;

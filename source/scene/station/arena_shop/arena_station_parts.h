@@ -14,6 +14,8 @@ namespace station {
 
 inline constexpr int kArenaShopPackage = 268;
 inline constexpr int kArenaChartSlots = 5;
+/// An appeal card's item is the card named by the low bits of its id.
+inline constexpr int kAppealCardIdBits = 0xFFFF;
 
 /// Binds a text of the shop to a clip, in the static font set.
 void SetupArenaShopText(CULKazariFontMcOff& text, const QZ2D::CLayerBase* layer, std::string_view clip,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "assets/pictures/appeal_card_textures.h"
 #include "assets/pictures/jacket_loader.h"
@@ -53,6 +54,34 @@ constexpr Category kCategories[] = {
 const Category* FindCategory(ArenaShopItemKind kind) {
     const auto* found = std::ranges::find(kCategories, kind, &Category::kind);
     return found == std::end(kCategories) ? nullptr : found;
+}
+
+/// One that the table lacks shows a card of its own.
+int ShownCardId(int itemId) {
+    constexpr int kUnknownCard = 5001;
+    const int cardId = itemId & station::kAppealCardIdBits;
+    return gamedata::GameData<CAppealCardInfoGameData>().FindCard(cardId) ? cardId : kUnknownCard;
+}
+
+constexpr const char* kLevelClips[] = {"level_1000_usr", "level_0100_usr", "level_0010_usr", "level_0001_usr"};
+
+/// The charts whose levels a music's row shows, levels up to the highest: only four places, so a music with five
+/// charts on show lists the first four. A music bought whole shows the charts that its entry names.
+std::vector<int> ShownCharts(const MusicInfoEntry& music, bool isMusic, std::uint32_t param) {
+    constexpr int kHighestLevel = 19;
+    std::vector<int> charts;
+    for (int chart = 0; chart < station::kArenaChartSlots && charts.size() < std::size(kLevelClips); ++chart) {
+        if (static_cast<unsigned>(music.level[chart]) <= kHighestLevel && (!isMusic || (param >> chart & 1) != 0))
+            charts.push_back(chart);
+    }
+    return charts;
+}
+
+/// The chart whose jacket the row shows: a music's last chart on show, a disc's last of all.
+int JacketChart(bool isMusic, const std::vector<int>& charts) {
+    if (!isMusic)
+        return station::kArenaChartSlots - 1;
+    return charts.empty() ? 0 : charts.back();
 }
 
 const char* GetRowSymbol(ArenaShopItemKind kind) {
@@ -207,15 +236,12 @@ void CArenaStationComponent::SetItemRowTexts(ArenaShopItem& row) {
         }
         case ArenaShopItemKind::AppealCard: {
             station::SetupArenaShopText(row.mainText, layer, "tex_usr", kRowTextPriority, kLeft);
-            // The card is named by the low bits of the item id; one that the table lacks shows a card of its own.
-            constexpr int kAppealCardIdBits = 0xFFFF;
-            constexpr int kUnknownCard = 5001;
-            const int cardId = row.entry.item_id & kAppealCardIdBits;
-            const AppealCardInfo* card = gamedata::GameData<CAppealCardInfoGameData>().FindCard(cardId);
+            const AppealCardInfo* card =
+                gamedata::GameData<CAppealCardInfoGameData>().FindCard(row.entry.item_id & station::kAppealCardIdBits);
             if (card)
                 row.mainText.SetText("[f:12][sz:20]" + colour + card->title);
             TextureAndBitmapInfo& texture = m_appealCardTextures[row.entry.item_id];
-            texture = GetAppealCardTexture(card ? cardId : kUnknownCard);
+            texture = GetAppealCardTexture(ShownCardId(row.entry.item_id));
             layer->SetTextureOfClips("appeal_card_usr", texture.bitmapInfo);
             break;
         }
@@ -241,11 +267,8 @@ void CArenaStationComponent::SetItemRowTexts(ArenaShopItem& row) {
 }
 
 void CArenaStationComponent::SetMusicRowTexts(ArenaShopItem& row, const std::string& colour) {
-    // The small level plates, for levels up to the highest.
+    // The small level plates.
     constexpr int kLevelPackage = 179;
-    constexpr int kHighestLevel = 19;
-    constexpr const char* kLevelClips[] = {"level_1000_usr", "level_0100_usr", "level_0010_usr", "level_0001_usr"};
-    constexpr int kLevelPlaces = std::size(kLevelClips);
     QZ2D::CLayerBase* layer = row.layer.get();
     const MusicInfoEntry* music = station::FindArenaShopMusic(row.entry.item_id);
     for (const char* clip : kLevelClips)
@@ -266,14 +289,10 @@ void CArenaStationComponent::SetMusicRowTexts(ArenaShopItem& row, const std::str
     const int high = static_cast<int>(music->bpm_max / 100);
     row.bpmText.SetText(low == high ? FormatString("[f:12]%s[sz:22]%d", colour.c_str(), high)
                                     : FormatString("[f:12]%s[sz:22]%d - %d", colour.c_str(), low, high));
-    // Only four places: a music with five charts on show lists the first four.
     int place = 0;
-    int lastChart = 0;
     const QZ2D::CFileData* levels = GraphicUtility::LoadIfs(kLevelPackage);
-    for (int chart = 0; chart < station::kArenaChartSlots && place < kLevelPlaces; ++chart) {
-        if (static_cast<unsigned>(music->level[chart]) > kHighestLevel ||
-            (isMusic && (row.entry.param >> chart & 1) == 0))
-            continue;
+    const std::vector<int> charts = ShownCharts(*music, isMusic, row.entry.param);
+    for (const int chart : charts) {
         const std::string clip = kLevelClips[place];
         if (QZ2D::CMovieClip* slot = layer->GetMovieClip(clip); slot && levels) {
             slot->SetSymbolFromFileData(*levels, "level_small");
@@ -286,15 +305,32 @@ void CArenaStationComponent::SetMusicRowTexts(ArenaShopItem& row, const std::str
                                         TextAlign::kCentered, -2);
             row.levelTexts[place].SetText(FormatString("[f:11]%s[sz:24]%02d", colour.c_str(), music->level[chart] + 1));
         }
-        lastChart = chart;
         ++place;
     }
-    const int jacketChart = isMusic ? lastChart : station::kArenaChartSlots - 1;
     qz2d::VemTexturePtr& jacket = m_jackets[row.entry.item_id];
-    jacket =
-        CIndividualJacketLoader::GetInstance().GetJacket(row.entry.item_id, jacketChart, assets::JacketSize::Small);
+    jacket = CIndividualJacketLoader::GetInstance().GetJacket(row.entry.item_id, JacketChart(isMusic, charts),
+                                                              assets::JacketSize::Small);
     if (jacket)
         layer->SetTextureOfClips("jacket_usr", jacket->GetBitmapInfo());
+}
+
+void CArenaStationComponent::ReadRowPicturesAhead() {
+    for (const ArenaShopItem& item : m_catalogue) {
+        std::string path;
+        platform::TextureAlpha alpha = platform::TextureAlpha::Kept;
+        if (item.kind == ArenaShopItemKind::AppealCard) {
+            path = GetAppealCardPath(ShownCardId(item.entry.item_id));
+        } else if (const MusicInfoEntry* music = station::FindArenaShopMusic(item.entry.item_id);
+                   music && (item.kind == ArenaShopItemKind::Music || item.kind == ArenaShopItemKind::MixDisc ||
+                             item.kind == ArenaShopItemKind::MixDiscEx)) {
+            const bool isMusic = item.kind == ArenaShopItemKind::Music;
+            const int chart = JacketChart(isMusic, ShownCharts(*music, isMusic, item.entry.param));
+            path = GetJacketPath(item.entry.item_id, chart, assets::JacketSize::Small);
+            alpha = platform::TextureAlpha::Ignored;
+        }
+        if (!path.empty())
+            m_picturesAhead.emplace_back().Start(std::move(path), alpha);
+    }
 }
 
 void CArenaStationComponent::RefreshRowMarks() {

@@ -224,6 +224,25 @@ TEST_F(Pictures, CardsAndStampsLoadAfter80MsAndFallBackToTheDefault) {
     EXPECT_EQ(ColorOf(GetAppealCardTextureManager().GetCardBitmapInfo(3)), kBlue);
 }
 
+TEST_F(Pictures, ACardReadAheadByItsPathIsTheOneThatItsTextureShows) {
+    m_sandbox.Put(
+        "/data/others/appeal_card.xml",
+        Xml({{"appeal_card_data", "<card id=\"5001\">" + Xml("info", {{"texture", "plain"}}) +
+                                      "</card><card id=\"3\">" + Xml("info", {{"texture", "../blue"}}) +
+                                      "</card><card id=\"4\">" + Xml("info", {{"texture", "blue"}}) + "</card>"}}));
+    gamedata::DestroyGameDataRegistry();
+    CreateGameDataRegistry();
+    EXPECT_EQ(GetAppealCardTextureManager().GetCardPath(77), "/data/graphics/ap_card/plain.png") << "the default";
+    EXPECT_EQ(GetAppealCardTextureManager().GetCardPath(3), "") << "outside its folder";
+    const std::string path = GetAppealCardTextureManager().GetCardPath(4);
+    PutPicture(path, kRed);
+    platform::TextureReadAhead ahead;
+    ahead.Start(path);
+    GetBackgroundWorkerPool().WaitUntilIdle();
+    PutPicture(path, kBlue);
+    EXPECT_EQ(ColorOf(GetAppealCardTextureManager().GetCardTexture(4).bitmapInfo), kRed);
+}
+
 TEST_F(Pictures, AStampIsReadFromItsTwinInTheRegionsLanguageWhereItHasOne) {
     m_sandbox.Put("/data/others/chat_stamp.xml",
                   Xml({{"chat_stamp_data", Xml("info", {{"id", 1}, {"filename", "hello"}})}}));
