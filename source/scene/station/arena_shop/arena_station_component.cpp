@@ -558,7 +558,6 @@ void CArenaStationComponent::StateFuncClose() {
     QZ2D::CLayerBase* frame = m_layers.GetLayer(Frame);
     if (m_runner.IsFirstFrameOfState()) {
         ReleaseRows();
-        m_appealCardTextures.clear();
         ui::PlayLayerFrom(frame, "out");
         ui::PlayLayerFrom(m_layers.GetLayer(Background), "out");
         kCloseSound.Play();

@@ -94,6 +94,7 @@ private:
     CULKazariFontMcOff m_lockInfoText;
     std::vector<int> m_mixDiscMusicIds;
     MusicPreviewPlayer m_preview;
+    /// By item, for as long as the shop is.
     std::map<int, TextureAndBitmapInfo> m_appealCardTextures;
     std::map<int, qz2d::VemTexturePtr> m_jackets;
     /// Until the list is first built.

@@ -240,8 +240,11 @@ void CArenaStationComponent::SetItemRowTexts(ArenaShopItem& row) {
                 gamedata::GameData<CAppealCardInfoGameData>().FindCard(row.entry.item_id & station::kAppealCardIdBits);
             if (card)
                 row.mainText.SetText("[f:12][sz:20]" + colour + card->title);
+            // Kept from the list's first build: the list built again, after a purchase or as it opens again, reads
+            // no card anew.
             TextureAndBitmapInfo& texture = m_appealCardTextures[row.entry.item_id];
-            texture = GetAppealCardTexture(ShownCardId(row.entry.item_id));
+            if (!texture.texture)
+                texture = GetAppealCardTexture(ShownCardId(row.entry.item_id));
             layer->SetTextureOfClips("appeal_card_usr", texture.bitmapInfo);
             break;
         }
