@@ -1,9 +1,14 @@
 #include "playvideo/camera/camera_texture.h"
 
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 
+#include "host/gfx/capture.h"
+#include "host/gfx/texture.h"
 #include "host/zel/log.h"
 #include "playvideo/codec/video_decoder.h"
+#include "qz2d/immortal.h"
 
 namespace {
 
@@ -13,6 +18,35 @@ constexpr double kLateMilliseconds = 400.0;
 constexpr double kLongestGapMilliseconds = 50.0;
 constexpr media::Time kMicrosecond = media::kMillisecond / 1000;
 
+/// The texture that the next camera takes, made ahead.
+struct PreparedTexture {
+    std::mutex mutex;
+    gfx::TexturePtr texture;
+};
+
+PreparedTexture& GetPreparedTexture() {
+    static auto& prepared = QZ2D::MakeImmortal<PreparedTexture>();
+    return prepared;
+}
+
+gfx::TexturePtr MakeTexture() {
+    return gfx::Texture::Create({.width = kSize.width,
+                                 .height = kSize.height,
+                                 .format = gfx::Format::X8R8G8B8,
+                                 .usage = gfx::Usage::RenderTarget});
+}
+
+qz2d::VemTexturePtr TakePreparedTexture() {
+    gfx::TexturePtr texture;
+    {
+        PreparedTexture& prepared = GetPreparedTexture();
+        const std::scoped_lock lock(prepared.mutex);
+        texture = std::exchange(prepared.texture, {});
+    }
+    return texture ? MakeVemTextureEx(std::move(texture))
+                   : MakeRenderTargetVemTextureEx(kSize.width, kSize.height, gfx::Format::X8R8G8B8);
+}
+
 double ToMilliseconds(media::Time span) {
     return static_cast<double>(span) / media::kMillisecond;
 }
@@ -20,16 +54,28 @@ double ToMilliseconds(media::Time span) {
 }  // namespace
 
 CameraTexture::CameraTexture(std::shared_ptr<const MfMp4::VideoCaptureDevice> capture)
-    : m_capture(std::move(capture)),
-      m_decoder(kSize),
-      m_texture(MakeRenderTargetVemTextureEx(kSize.width, kSize.height, gfx::Format::X8R8G8B8)) {}
+    : m_capture(std::move(capture)), m_decoder(kSize), m_texture(TakePreparedTexture()) {}
 
 void CameraTexture::PrepareSurfaces() {
     Nvc::PrepareSurfaces(kSize);
+    // The page that shows the camera draws its texture in the frame that makes it: made here, the texture is given its
+    // storage by the device's loader meanwhile.
+    if (!gfx::IsScreenDrawing())
+        return;
+    gfx::TexturePtr texture = MakeTexture();
+    if (!texture || !gfx::OfferForPreload(texture))
+        return;
+    PreparedTexture& prepared = GetPreparedTexture();
+    const std::scoped_lock lock(prepared.mutex);
+    prepared.texture = std::move(texture);
 }
 
 void CameraTexture::DropPreparedSurfaces() {
     Nvc::DropPreparedSurfaces();
+    gfx::TexturePtr dropped;
+    PreparedTexture& prepared = GetPreparedTexture();
+    const std::scoped_lock lock(prepared.mutex);
+    std::swap(prepared.texture, dropped);
 }
 
 void CameraTexture::Update() {

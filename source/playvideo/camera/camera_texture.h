@@ -23,7 +23,8 @@ public:
     /// The capture may be null.
     explicit CameraTexture(std::shared_ptr<const MfMp4::VideoCaptureDevice> capture);
 
-    /// The decoder's surfaces of the next one made, made ahead on any thread; those that none took are let go of by
+    /// The decoder's surfaces and, while the screens are drawn, the texture of the next one made, made ahead on any
+    /// thread, the texture given its storage by the device's loader; those that none took are let go of by
     /// `DropPreparedSurfaces`.
     static void PrepareSurfaces();
     static void DropPreparedSurfaces();

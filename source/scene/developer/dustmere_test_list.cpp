@@ -20,7 +20,7 @@ namespace DustmereTest {
 namespace {
 
 constexpr TestEntry kTestList[] = {
-    {MakePage<NvapiI2CDdcCiMccsTest>, "NVAPI I2C DDC/CI MCCS Test"},
+    {MakePage<NvapiI2CDdcCiMccsTest>, "NVAPI I2C DDC/CI MCCS Test", NvapiI2CDdcCiMccsTest::PrepareTexts},
     {MakePage<NewIOGetTickCountTest>, "IO Utility Test"},
     {MakePage<TaisenRuzurazoTest>, "Vizavu Varadozo"},
     {MakePage<DebugInputTest>, "Debug Input"},

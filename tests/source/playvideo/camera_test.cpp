@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "host/gfx/capture.h"
 #include "playvideo/camera/camera_device.h"
 #include "playvideo/camera/camera_texture.h"
+#include "tests/support/holding_preload_queue.h"
 #include "tests/support/layer_stage.h"
 
 using enum media::PictureProperty;
@@ -79,6 +81,28 @@ TEST_F(Camera, ShowsAMovingPictureThatFollowsItsProperties) {
     camera.SetProperty(Brightness, {-60});
     EXPECT_LT((watch().At(50, 50) & 0xFF) + 40, first.At(50, 50) & 0xFF);
     EXPECT_FALSE(m_log.Contains("detected"));
+}
+
+// While the screens are drawn, the work ahead of the camera's page makes the next camera's texture and hands it to the
+// device's loader, so that the frame which opens the page and draws it at once does not give it its storage; the next
+// camera takes it, once. Without drawing none is made.
+TEST_F(Camera, TheNextCameraTakesTheTextureMadeAheadForTheLoaderOnce) {
+    for (const bool drawing : {true, false}) {
+        test::HoldingPreloadQueue queue;
+        gfx::SetPreloadQueue(&queue);
+        gfx::SetScreenDrawing(drawing);
+        CameraTexture::PrepareSurfaces();
+        ASSERT_EQ(queue.held.size(), drawing ? 1u : 0u) << drawing;
+        const CameraTexture first(nullptr);
+        const CameraTexture second(nullptr);
+        if (drawing) {
+            EXPECT_EQ(first.GetTexture()->GetTexture(), queue.held.front());
+            EXPECT_NE(second.GetTexture()->GetTexture(), queue.held.front());
+        }
+        CameraTexture::DropPreparedSurfaces();
+        gfx::SetPreloadQueue(nullptr);
+    }
+    gfx::SetScreenDrawing(true);
 }
 
 struct ScriptedCapture final : MfMp4::VideoCaptureDevice {

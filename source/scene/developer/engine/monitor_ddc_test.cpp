@@ -210,6 +210,10 @@ bool NvapiI2CDdcCiMccsTest::Update() {
     return developer::IsBackCombination();
 }
 
+void NvapiI2CDdcCiMccsTest::PrepareTexts() {
+    FontEx::GetStaticFontSet(FontEx::Screen::Sub).PrepareTexture();
+}
+
 void NvapiI2CDdcCiMccsTest::Draw() {
     const auto print = [](int x, int y, const std::string& text) {
         for (const FontEx::Screen screen : {FontEx::Screen::Main, FontEx::Screen::Sub}) {

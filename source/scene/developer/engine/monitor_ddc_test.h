@@ -61,6 +61,9 @@ std::array<std::uint8_t, 6> MakeSetVcpMessage(std::uint8_t code, std::uint16_t v
 class NvapiI2CDdcCiMccsTest final : public ITest {
 public:
     ~NvapiI2CDdcCiMccsTest() override;
+    /// From any thread: the texture of the sub screen's font set, which the page draws its values into as well, made
+    /// ahead: its first frame would otherwise make it.
+    static void PrepareTexts();
 
     void Init() override;
     bool Update() override;
