@@ -7,8 +7,14 @@
 #include "game/core/time/game_timer.h"
 #include "game/world/megamix/megamix_battle_world.h"
 #include "game/world/megamix/megamix_fumen.h"
+#include "game/world/megamix/megamix_messages.h"
 #include "game/world/megamix/turn_sequence.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/battle/megamix_progress.h"
+#include "gamedata/music/music_ids.h"
+#include "gamedata/stage/stage_result_game_data.h"
 #include "host/cabinet/cabinet.h"
+#include "network/peer/matching_info.h"
 #include "tests/source/game/world/recording_conductor.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/io_rig.h"
@@ -54,6 +60,8 @@ struct Phases {
     std::optional<int> finished;
     /// As the outro began: the closing piece is in the chart, and the chart has been played to its end.
     bool playedToTheEnd = false;
+    /// The world let its result be committed before it had finished.
+    bool committedEarly = false;
 };
 
 MegamixBattleParam ThreePlayers() {
@@ -74,7 +82,15 @@ protected:
 
     /// START is tapped a second into the outro, as a player who would rather go on.
     Phases Run(std::shared_ptr<RecordingConductor> conductor, int maxFrames) {
-        MegamixBattleWorld world(ThreePlayers(), nullptr, std::move(conductor));
+        // Without a session the matching may still hold a rival of a search that found nobody else.
+        gamedata::PlayerDisplayData rival;
+        rival.present = true;
+        rival.name = "RIVAL";
+        m_leftOver.SetMemberRecord(1, rival);
+        auto link = std::make_shared<MegamixLink>();
+        link->matching = &m_leftOver;
+        m_world = std::make_unique<MegamixBattleWorld>(ThreePlayers(), link, std::move(conductor));
+        MegamixBattleWorld& world = *m_world;
         world.ThreadLoad();
         world.GetParts().fumenEvents->AddHandler(m_events);
         Phases phases;
@@ -85,6 +101,7 @@ protected:
                 phases.intro = frame;
             if (!world.GetParts().gameClock->IsStopped() && !phases.play)
                 phases.play = frame;
+            phases.committedEarly |= !world.IsFinished() && world.CommitResult();
             if (m_events->finishStamps > 0 && !phases.outro) {
                 phases.outro = frame;
                 const MegamixBattleFumen& chart = world.GetChart();
@@ -100,6 +117,8 @@ protected:
     }
 
     IoRig m_cabinet;
+    CBaseMatchingInfo m_leftOver;
+    std::unique_ptr<MegamixBattleWorld> m_world;
     std::shared_ptr<ReadyAtOnce> m_events = std::make_shared<ReadyAtOnce>();
 };
 
@@ -122,6 +141,19 @@ TEST_F(MegamixWorld, RunsItsIntroPlayAndOutroInTurnAndThenEnds) {
     EXPECT_EQ(m_events->starts, 1);
     EXPECT_EQ(m_events->finishStamps, 1);
     EXPECT_EQ(log.Count("The outro ended after"), 1);
+
+    // Once finished, and only then, the battle is a stage of the generated track, with a record of each piece.
+    EXPECT_FALSE(phases.committedEarly);
+    ASSERT_TRUE(m_world->CommitResult());
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(gamedata::GetStageResults().GetStageCount(), 1);
+    EXPECT_EQ(stage->musicId, gamedata::kGeneratedMusicId);
+    EXPECT_TRUE(stage->generatedTrack);
+    EXPECT_EQ(stage->knobPoints, 0);
+    EXPECT_EQ(stage->partnerCount, 0) << "a battle without a session has no partners";
+    EXPECT_EQ(GetBattleProgressData()->GetMegamixProgress()->GetTurnRecords().size(),
+              m_world->GetChart().GetSegments().size());
 }
 
 // A generator without an opening card leaves nothing to play: the battle ends at once, with no intro and no stamp.
@@ -131,6 +163,8 @@ TEST_F(MegamixWorld, ABattleWithoutAnOpeningEndsAsItStarts) {
     ASSERT_TRUE(phases.finished);
     EXPECT_LE(*phases.finished, 2);
     EXPECT_FALSE(phases.intro || phases.play || phases.outro);
+    EXPECT_FALSE(m_world->CommitResult()) << "it leaves no result";
+    EXPECT_EQ(gamedata::GetStageResults().GetStageCount(), 0);
 }
 
 }  // namespace
