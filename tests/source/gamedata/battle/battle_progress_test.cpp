@@ -275,7 +275,13 @@ TEST_F(Battle, AMegamixBattleRunsFromItsStartToItsReport) {
     EXPECT_EQ(megamix->CalcMegamixRateFluctuation(Ranked({10, 10})), 100 * 13 / 10);
     const gamedata::MegamixSummary summary = gamedata::GetBattleReportSource().GetMegamixSummary();
     EXPECT_EQ(summary.megamixId, 42u);
-    EXPECT_EQ(summary.turns.at(0).columns[1].gearLevel, 2u);
+    ASSERT_EQ(summary.turns.size(), 2u);
+    EXPECT_EQ(summary.turns[0].musicId, 1u);
+    EXPECT_EQ(summary.turns[0].musicType, 2u);
+    EXPECT_EQ(summary.turns[0].columns[0].score, 900u);
+    EXPECT_EQ(summary.turns[0].columns[0].gearLevel, 1u);
+    EXPECT_EQ(summary.turns[0].columns[1].score, 950u);
+    EXPECT_EQ(summary.turns[0].columns[1].gearLevel, 2u);
 
     battle->Reset();
     EXPECT_EQ(megamix->GetTurnRecords().size(), 2u);
