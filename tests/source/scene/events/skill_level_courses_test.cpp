@@ -71,6 +71,16 @@ TEST(SkillLevelCourses, GlidesAPanelInTheStatedNumberOfFrames) {
         }
         EXPECT_EQ(frames, c.frames) << c.from << " to " << c.to << " at " << c.speed;
         EXPECT_EQ(glide.y, c.to);
+
+        // Across the screen alike.
+        Glide across{c.from, 0, c.speed};
+        frames = 0;
+        while (across.IsMoving() && frames < 100) {
+            across = StepGlide(across, c.to, 0);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames) << "across, " << c.from << " to " << c.to << " at " << c.speed;
+        EXPECT_EQ(across.x, c.to);
     }
 }
 
@@ -182,6 +192,9 @@ TEST_F(SkillLevelCourseList, MovesTheCursorWithoutWrappingAndKeepsLevelsWithoutC
     courses.Build(CourseAccess::OfPlayer());
     ASSERT_TRUE(courses.SetLevel(kNormalMode, 2));
     EXPECT_EQ(courses.GetSelected()->course->courseId, 4);
+    EXPECT_EQ(courses.GetEntry(1), nullptr) << "past the end";
+    EXPECT_EQ(courses.GetEntry(-4), nullptr) << "before the first";
+    EXPECT_EQ(courses.GetEntry(-3)->course->courseId, 1);
     EXPECT_EQ(courses.MoveCursor(1), 0) << "at the end";
     EXPECT_EQ(courses.MoveCursor(-2), -2);
     EXPECT_EQ(courses.GetSelected()->course->courseId, 2);
