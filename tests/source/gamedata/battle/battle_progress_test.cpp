@@ -1,4 +1,5 @@
 #include <random>
+#include <span>
 
 #include "gamedata/battle/arena_player_data.h"
 #include "gamedata/battle/arena_ranks.h"
@@ -286,6 +287,22 @@ TEST_F(Battle, AMegamixBattleRunsFromItsStartToItsReport) {
     battle->Reset();
     EXPECT_EQ(megamix->GetTurnRecords().size(), 2u);
     EXPECT_TRUE(gamedata::GetBattleReportSource().GetMegamixSummary().turns.empty());
+}
+
+// The play report's arena record goes with the stage of the player's own pick: only that stage is the selected one.
+TEST_F(Battle, TheSelectedArenaStageIsTheOneOfThePlayersOwnPick) {
+    const auto battle = GetBattleProgressData();
+    battle->requestedKind = ArenaFree;
+    ASSERT_TRUE(battle->Start(1, 0, {0, 1}, 7));
+    const auto arena = battle->GetArenaProgress();
+    arena->SetStageCandidates({{0, {{1, 0}, {2, 0}}}, {1, {{2, 0}, {1, 0}}}}, {});
+    for (int stage = 0; stage < 2; ++stage)
+        arena->AddStageResult({{0, {90}}, {1, {80}}});
+    const std::span<const FinishedStage> stages = arena->GetFinishedStages();
+    ASSERT_EQ(stages.size(), 2u);
+    ASSERT_NE(stages[0].chooser, stages[1].chooser);
+    for (int stage = 0; stage < 2; ++stage)
+        EXPECT_EQ(gamedata::GetBattleReportSource().IsSelectedArenaStage(stage), stages[stage].chooser == 1) << stage;
 }
 
 TEST_F(Battle, StagesAreBuiltAndDrawnOnlyFromKnownCharts) {
