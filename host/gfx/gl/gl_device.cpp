@@ -18,6 +18,8 @@ namespace gfx::gl {
 namespace {
 
 constexpr std::uint64_t kTextureBudget = std::uint64_t{2} << 30;
+/// More than a software driver's vertex array takes to be read the way that it keeps.
+constexpr int kSettlingLayoutChanges = 16;
 
 std::atomic<GlDevice*> g_current = nullptr;
 
@@ -68,11 +70,28 @@ void ReduceClear(DepthStencil& surface, const Rect& area, ClearValues& values) {
 GlDevice::GlDevice(std::shared_ptr<display::Output> output)
     : m_output(std::move(output)), m_backend(std::make_unique<Backend>(m_output->IsSoftware())) {
     g_current = this;
+    SettleVertexArrayOnce();
     DrawPlainStateOnce();
     GenerateMipsOnce();
     FillPartOnce();
     RebuildLevelsOnce();
     m_loader = TextureLoader::Start(*m_output, m_backend->uploader.Released());
+}
+
+void GlDevice::SettleVertexArrayOnce() {
+    const TexturePtr target = Texture::CreateRenderTarget(1, 1, Format::A8R8G8B8);
+    if (!target || !SetRenderTarget(0, target))
+        return;
+    // Triangles of no area, so nothing is drawn, in two layouts by turns.
+    const std::array<ScreenColorVertex, 3> colored{};
+    const std::array<PositionVertex, 3> plain{};
+    for (int change = 0; change < kSettlingLayoutChanges; change += 2) {
+        Draw(Primitive::TriangleList, colored);
+        Draw(Primitive::TriangleList, plain);
+    }
+    m_backend->stream.Finish();
+    m_targets = {};
+    m_state = {};
 }
 
 void GlDevice::DrawPlainStateOnce() {

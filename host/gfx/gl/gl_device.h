@@ -65,6 +65,11 @@ public:
     std::optional<std::uint64_t> ScreenVersion(display::Screen screen);
 
 private:
+    /// A software driver reads the device's vertex array with code that it builds for each vertex shader: one kind
+    /// while the array has changed its layout only a few times, another from then on, which it builds for each
+    /// shader again in the middle of a frame. The layout is changed here first, before anything else is drawn, so
+    /// that the code which the start builds for its shaders is the code that the frames draw with.
+    void SettleVertexArrayOnce();
     /// A software driver compiles the code of a draw state at the first draw in it, which would otherwise come in
     /// the middle of a frame: the plain state, in which vertex colours are written into a picture, is drawn once here.
     void DrawPlainStateOnce();
