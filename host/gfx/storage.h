@@ -62,7 +62,7 @@ public:
     std::atomic<std::uint64_t> writes = 0;
     std::atomic<Preload> preload = Preload::None;
 
-    // The device's thread.
+    // The device's thread, and the loader's while it makes the object, before the device's thread takes it.
     gl::Object object;
     bool mipsAreStale = false;
     /// The stream's round in which the device last drew into it, or made its lower levels; 0 for never.

@@ -6,10 +6,10 @@
 #include <cstddef>
 
 #include "host/gfx/device.h"
+#include "host/gfx/gl/driver_turn.h"
 #include "host/gfx/gl/raster_state.h"
 #include "host/gfx/gl/uploader.h"
 #include "host/gfx/gl/vertex_stream.h"
-#include "host/zel/allocation_tally.h"
 
 namespace gfx::gl {
 namespace {
@@ -35,7 +35,7 @@ bool HoldsAlphaAtOne(const Surface& surface) {
 void Blit(const Rect& from, const Rect& to, Filter filter) {
     const bool sameSize = from.Width() == to.Width() && from.Height() == to.Height();
     const bool smooth = !sameSize && filter != Filter::None && filter != Filter::Point;
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right, to.bottom,
                       GL_COLOR_BUFFER_BIT, smooth ? GL_LINEAR : GL_NEAREST);
 }
@@ -51,12 +51,12 @@ public:
         if (source.level > 0 && texture.GetStorage().mipsAreStale)
             owner.m_uploader.GenerateMips(texture);
         owner.m_stream.Flush();
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, owner.m_readBuffer);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, source.level);
     }
     ~Reading() {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     }
     Reading(const Reading&) = delete;
@@ -80,7 +80,7 @@ void Framebuffers::Attach(const Surface& first, const Surface& second, const Dep
     AttachColor(1, second);
     if (m_stream.Update(m_depthStencil, depthStencil)) {
         const GLuint name = depthStencil ? m_uploader.Prepare(*depthStencil) : 0;
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, name);
     }
 }
@@ -93,7 +93,7 @@ void Framebuffers::AttachColor(int index, const Surface& surface) {
         return;
     constexpr GLenum kAttachments[kRenderTargetCount] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, kAttachments[index], GL_TEXTURE_2D, name, surface.level);
         glDrawBuffers(m_targets[1] ? 2 : 1, kAttachments);
     }
@@ -102,7 +102,7 @@ void Framebuffers::AttachColor(int index, const Surface& surface) {
 
 void Framebuffers::Clear(const Rect& area, const ClearValues& values) {
     m_raster.OpenForWriting(area, m_targets[0].Bounds());
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     if (values.color) {
         for (int index = 0; index < kRenderTargetCount && m_targets[index]; ++index) {
             const Color color = HoldsAlphaAtOne(m_targets[index]) ? *values.color | kOpaqueAlpha : *values.color;
@@ -130,7 +130,7 @@ void Framebuffers::Copy(const Surface& source, const Rect& from, const Surface& 
     Blit(from, to, filter);
     if (HoldsAlphaAtOne(destination) && !HoldsAlphaAtOne(source)) {
         m_raster.OpenForWriting(to, destination.Bounds(), kWriteAlpha);
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glClearBufferfv(GL_COLOR, 0, ToClearColor(kOpaqueAlpha).data());
     }
 }
@@ -142,7 +142,7 @@ void Framebuffers::CopyToWindow(const Surface& source, display::Size window) {
     const Reading reading(*this, source);
     m_raster.OpenForWriting(whole, whole);
     {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (shown.width != window.width || shown.height != window.height) {
             SetClearColor(kBlack);
@@ -152,7 +152,7 @@ void Framebuffers::CopyToWindow(const Surface& source, display::Size window) {
     // A window counts its rows from the bottom.
     const int top = window.height - shown.y;
     Blit(from, {shown.x, top, shown.x + shown.width, top - shown.height}, Filter::Linear);
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawBuffer);
 }
 
@@ -169,6 +169,7 @@ void Framebuffers::Read(const Surface& source, Image& into) {
     if (into.width != bounds.right || into.height != bounds.bottom ||
         into.pixels.size() != static_cast<std::size_t>(bounds.right) * bounds.bottom)
         into = Image(bounds.right, bounds.bottom);
+    const DriverTurn driver;
     glReadPixels(0, 0, into.width, into.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, into.pixels.data());
 }
 

@@ -233,10 +233,13 @@ void GlDevice::Clear(const ClearValues& wanted) {
     if (values.color ? SkipsTargets() : !clearsDepthStencil)
         return;
 
-    if (clearsDepthStencil)
+    if (clearsDepthStencil) {
+        // What the loader's clear left is known once the surface is taken from it.
+        Uploader::TakeFromLoader(*m_depthStencil);
         ReduceClear(*m_depthStencil, area, values);
-    else
+    } else {
         values = {.color = values.color};
+    }
     if (DefersClear(area, values))
         return;
     AttachTargets(true, clearsDepthStencil);
@@ -515,6 +518,8 @@ void GlDevice::BeforeWrite(const Surface& surface) {
     }
     if (m_heldClear && m_heldClear->target.texture == surface.texture)
         ClearHeldBack();
+    // The loader notes whether the lower levels are made as it makes the object: this note comes after it.
+    Uploader::TakeFromLoader(*surface.texture);
     Texture::Storage& storage = surface.texture->GetStorage();
     if (surface.texture->Desc().usage != Usage::RenderTarget) {
         // Texels that never went through the texture's writes.

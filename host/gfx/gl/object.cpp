@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/zel/allocation_tally.h"
+#include "host/gfx/gl/driver_turn.h"
 
 namespace gfx::gl {
 
@@ -16,7 +16,7 @@ void ReleaseQueue::Add(ObjectKind kind, unsigned name, std::size_t bytes) {
 
 void ReleaseQueue::DeleteAll() {
     const std::scoped_lock lock(m_mutex);
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     for (const Entry& entry : m_entries)
         Delete(entry);
     m_entries.clear();
@@ -24,7 +24,7 @@ void ReleaseQueue::DeleteAll() {
 
 void ReleaseQueue::DeleteOldest(std::size_t budget) {
     const std::scoped_lock lock(m_mutex);
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     std::size_t spent = 0;
     auto next = m_entries.begin();
     while (next != m_entries.end() && (next == m_entries.begin() || next->bytes <= budget - spent)) {
@@ -47,7 +47,7 @@ void Object::Create(ObjectKind kind, std::shared_ptr<ReleaseQueue> owner) {
     m_owner = std::move(owner);
     m_kind = kind;
     m_bytes = 0;
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     if (kind == ObjectKind::Texture)
         glGenTextures(1, &m_name);
     else

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "host/gfx/gl/driver_turn.h"
 #include "host/gfx/gl/shader_text.h"
 #include "host/gfx/gl/vertex_stream.h"
-#include "host/zel/allocation_tally.h"
 #include "host/zel/log.h"
 
 namespace gfx::gl {
@@ -56,6 +56,7 @@ const char* NameOf(const Shader* shader) {
 
 /// Leaves the program in use.
 void FindUniforms(Program& program) {
+    const DriverTurn driver;
     glUseProgram(program.name);
     program.vertexConstants.location = glGetUniformLocation(program.name, "vc");
     program.pixelConstants.location = glGetUniformLocation(program.name, "pc");
@@ -101,15 +102,19 @@ Programs::~Programs() {
 
 const std::string& Programs::Check(const VertexShader& shader) {
     const auto [entry, isNew] = m_vertexErrors.try_emplace(shader.Id());
-    if (isNew)
+    if (isNew) {
+        const DriverTurn driver;
         entry->second = Stage(GL_VERTEX_SHADER, VertexStageText(shader.Source())).LogErrors(shader);
+    }
     return entry->second;
 }
 
 const std::string& Programs::Check(const PixelShader& shader) {
     const auto [entry, isNew] = m_pixelErrors.try_emplace(shader.Id());
-    if (isNew)
+    if (isNew) {
+        const DriverTurn driver;
         entry->second = Stage(GL_FRAGMENT_SHADER, PixelStageText(shader.Source(), Compare::Always)).LogErrors(shader);
+    }
     return entry->second;
 }
 
@@ -120,7 +125,7 @@ const Program* Programs::Use(const RenderState& state, bool preTransformed) {
         Program& program = Find(key, state);
         m_currentKey = key;
         m_current = &program;
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glUseProgram(m_current->name);
     }
     if (m_current->name == 0)
@@ -190,7 +195,7 @@ Program Programs::Build(const Key& key, const RenderState& state) {
     GLint linked = GL_FALSE;
     {
         // The driver's compiling and linking; the texts above are ours.
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         const Stage vertexStage(GL_VERTEX_SHADER, vertexText);
         const Stage pixelStage(GL_FRAGMENT_SHADER, pixelText);
         program.name = glCreateProgram();
@@ -200,6 +205,7 @@ Program Programs::Build(const Key& key, const RenderState& state) {
         glGetProgramiv(program.name, GL_LINK_STATUS, &linked);
     }
     if (!linked) {
+        const DriverTurn driver;
         zel_log_warning("gfx", "The shaders \"%s\" and \"%s\" do not link: %s", NameOf(vertex), NameOf(pixel),
                         ReadInfoLog(glGetProgramInfoLog, program.name).c_str());
         glDeleteProgram(program.name);
@@ -213,12 +219,12 @@ void Programs::SetUniforms(Program& program, const RenderState& state) {
     SetConstants(program.vertexConstants, state.vertexConstants);
     SetConstants(program.pixelConstants, state.pixelConstants);
     if (const Viewport& viewport = state.viewport; m_stream.Update(program.viewport, viewport)) {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glUniform4f(program.viewportLocation, static_cast<float>(viewport.x), static_cast<float>(viewport.y),
                     1.0f / static_cast<float>(viewport.width), 1.0f / static_cast<float>(viewport.height));
     }
     if (program.alphaReferenceLocation >= 0 && m_stream.Update(program.alphaReference, state.alphaTest.reference)) {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glUniform1f(program.alphaReferenceLocation, program.alphaReference);
     }
 }
@@ -231,7 +237,7 @@ void Programs::SetConstants(Program::ConstantBank& bank, const Constants& values
         --count;
     m_stream.Flush();
     bank.values = values;
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     glUniform4fv(bank.location, count, values.front().data());
 }
 

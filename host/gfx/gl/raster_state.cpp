@@ -4,9 +4,9 @@
 
 #include <cstddef>
 
+#include "host/gfx/gl/driver_turn.h"
 #include "host/gfx/gl/vertex_stream.h"
 #include "host/gfx/rects.h"
-#include "host/zel/allocation_tally.h"
 
 namespace gfx::gl {
 namespace {
@@ -29,7 +29,7 @@ constexpr GLenum Look(const GLenum (&table)[Count], Enum value) {
 }
 
 void Switch(GLenum capability, bool on) {
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     if (on)
         glEnable(capability);
     else
@@ -70,7 +70,7 @@ void RasterState::Apply(const RenderState& state, const Rect& target) {
     if (m_stream.Update(m_colorWriteMasks, masks))
         SendColorWriteMask();
     if (m_stream.Update(m_viewport, state.viewport)) {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glViewport(m_viewport.x, m_viewport.y, m_viewport.width, m_viewport.height);
         glDepthRange(m_viewport.minDepth, m_viewport.maxDepth);
     }
@@ -97,7 +97,7 @@ void RasterState::SetScissor(const Rect& area, const Rect& target) {
 }
 
 void RasterState::SendBlend() const {
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     const BlendFunction& color = m_blend.color;
     const BlendFunction& alpha = m_blend.separateAlpha ? m_blend.alpha : color;
     Switch(GL_BLEND, m_blend.enabled);
@@ -107,14 +107,14 @@ void RasterState::SendBlend() const {
 }
 
 void RasterState::SendDepth() const {
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     Switch(GL_DEPTH_TEST, m_depth.enabled);
     glDepthMask(m_depth.write);
     glDepthFunc(Look(kComparisons, m_depth.function));
 }
 
 void RasterState::SendStencil() const {
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     Switch(GL_STENCIL_TEST, m_stencil.enabled);
     glStencilFunc(Look(kComparisons, m_stencil.function), m_stencil.reference, m_stencil.readMask);
     glStencilMask(m_stencil.writeMask);
@@ -123,21 +123,21 @@ void RasterState::SendStencil() const {
 }
 
 void RasterState::SendScissor() const {
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     const Rect& rect = m_scissor.rect;
     Switch(GL_SCISSOR_TEST, m_scissor.enabled);
     glScissor(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
 void RasterState::SendCull() const {
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     // With y turned over, what is clockwise on the screen is OpenGL's front.
     Switch(GL_CULL_FACE, m_cull != Cull::None);
     glCullFace(m_cull == Cull::Clockwise ? GL_FRONT : GL_BACK);
 }
 
 void RasterState::SendColorWriteMask() const {
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     for (int index = 0; index < kRenderTargetCount; ++index) {
         const auto writes = [&](std::uint8_t channel) { return (m_colorWriteMasks[index] & channel) != 0; };
         glColorMaski(index, writes(kWriteRed), writes(kWriteGreen), writes(kWriteBlue), writes(kWriteAlpha));

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "host/gfx/gl/backend.h"
-#include "host/zel/allocation_tally.h"
+#include "host/gfx/gl/driver_turn.h"
 #include "host/zel/log.h"
 #include "host/zel/time.h"
 
@@ -48,13 +48,13 @@ void GlSwapChain::Present() {
     }
     bool hasWaited = false;
     const auto window = [&] {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         return m_output.BindWindow(m_screen);
     }();
     if (window) {
         hasWaited = m_verticalSync && !zel::IsClockStepped() && display::HasVerticalSync(display::MainDisplayHertz());
         m_backend.framebuffers.CopyToWindow(ReducedFor(m_frame ? m_frame : BackBuffer(), *window), *window);
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         m_output.Swap(m_screen, hasWaited);
     } else {
         m_backend.stream.Finish();
@@ -75,7 +75,7 @@ bool GlSwapChain::SwapsAside() {
 void GlSwapChain::PresentAside() {
     m_swapper->AwaitWindow();
     const auto window = [&] {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         return m_output.BindWindow(m_screen);
     }();
     if (!window) {
@@ -83,7 +83,7 @@ void GlSwapChain::PresentAside() {
         m_swapper->Swap(nullptr);
     } else {
         m_backend.framebuffers.CopyToWindow(ReducedFor(m_frame ? m_frame : BackBuffer(), *window), *window);
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
         // The window is current on one thread at a time.

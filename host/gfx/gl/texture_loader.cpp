@@ -2,9 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
-#include "host/zel/allocation_tally.h"
+#include "host/gfx/gl/driver_turn.h"
 #include "host/zel/log.h"
 
 namespace gfx::gl {
@@ -17,6 +19,30 @@ constexpr std::size_t kSurfaceQueueRoom = 64;
 /// What a surface holds once the loader has cleared it: the clear values that a context starts with.
 constexpr float kClearedDepth = 1;
 constexpr std::uint8_t kClearedStencil = 0;
+/// Between the loader's looks at whether the driver has drawn what it was sent.
+constexpr auto kDrawnPollPeriod = std::chrono::microseconds(200);
+
+/// Until the driver has done the commands sent so far. A turn that waited for the drawing would keep the device's
+/// thread out of the driver as long: each look is a turn of its own. The sleeps between are the system's, not the
+/// host's, so that on the stepped clock the loader keeps its turn through them as it would through the driver's wait.
+void AwaitDrawn() {
+    GLsync drawn = nullptr;
+    {
+        const DriverTurn driver;
+        drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+    }
+    while (true) {
+        {
+            const DriverTurn driver;
+            if (glClientWaitSync(drawn, 0, 0) != GL_TIMEOUT_EXPIRED) {
+                glDeleteSync(drawn);
+                return;
+            }
+        }
+        std::this_thread::sleep_for(kDrawnPollPeriod);
+    }
+}
 
 }  // namespace
 
@@ -30,6 +56,8 @@ std::unique_ptr<TextureLoader> TextureLoader::Start(display::Output& output, std
     if (!context)
         return nullptr;
     auto loader = std::make_unique<TextureLoader>(std::move(context), std::move(released));
+    if (loader->m_thread.Joinable())
+        loader->m_started.Wait();
     SetPreloadQueue(loader.get());
     return loader;
 }
@@ -81,17 +109,24 @@ bool TextureLoader::TakeOffered() {
     return true;
 }
 
+bool TextureLoader::Attach() {
+    DriverTurn::GiveWayOnThisThread();
+    const DriverTurn driver;
+    return m_context->Attach();
+}
+
 void TextureLoader::Run() {
-    if (!m_context->Attach()) {
+    if (!Attach()) {
         zel_log_warning("gfx", "The texture loader's context cannot be made current; textures upload as drawn.");
         // What was offered meanwhile is made by the device's thread as it is drawn.
         const std::scoped_lock lock(m_mutex);
         m_failed = true;
         m_pending = 0;
+        m_started.Set();
         return;
     }
     {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glGenFramebuffers(1, &m_framebuffer);
         // Depth and stencil alone: no colour is drawn.
@@ -101,6 +136,8 @@ void TextureLoader::Run() {
         glReadBuffer(GL_NONE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    GenerateMipsOnce();
+    m_started.Set();
     while (TakeOffered()) {
         for (const auto& offered : m_batch) {
             if (const TexturePtr texture = offered.lock())
@@ -116,10 +153,31 @@ void TextureLoader::Run() {
         m_surfaceBatch.clear();
     }
     {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glDeleteFramebuffers(1, &m_framebuffer);
+        m_context->Detach();
     }
-    m_context->Detach();
+}
+
+void TextureLoader::GenerateMipsOnce() {
+    // The driver's code differs for a side that is a power of two and one that is not, and for the level made from
+    // level 0 and those made from a lower one.
+    constexpr int kLevels = 3;
+    for (const int side : {4, 6}) {
+        const std::size_t bytes = static_cast<std::size_t>(side) * side * sizeof(Color);
+        const DriverTurn driver;
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     m_zeros.First(bytes).data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        // Never seen by the device's context, so it is this thread's to delete.
+        glDeleteTextures(1, &name);
+    }
+    AwaitDrawn();
 }
 
 void TextureLoader::Load(Texture& texture) {
@@ -132,22 +190,20 @@ void TextureLoader::Load(Texture& texture) {
     // that this one never sees, and an object deleted here while attached there is never freed.
     storage.object.Create(ObjectKind::Texture, m_released);
     {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glBindTexture(GL_TEXTURE_2D, storage.object.Name());
     }
     SendWrittenTexels(texture, /*isNew=*/true, m_zeros);
-    {
-        const zel::GraphicsDriverCalls driver;
-        // The lower levels too, so that the first draw that samples them has none to make.
-        if (storage.mipsAreStale) {
-            glBindTexture(GL_TEXTURE_2D, storage.object.Name());
-            glGenerateMipmap(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, 0);
-            storage.mipsAreStale = false;
-        }
-        // The device's context may draw with the object once the texels are in it.
-        glFinish();
+    // The lower levels too, so that the first draw that samples them has none to make.
+    if (storage.mipsAreStale) {
+        const DriverTurn driver;
+        glBindTexture(GL_TEXTURE_2D, storage.object.Name());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        storage.mipsAreStale = false;
     }
+    // The device's context may draw with the object once the texels are in it.
+    AwaitDrawn();
     storage.preload.store(Preload::Ready, std::memory_order_release);
 }
 
@@ -162,7 +218,7 @@ void TextureLoader::Load(DepthStencil& surface) {
     bool cleared = false;
     {
         // The system gives a new surface its pages as it is first written: here, and not in a frame.
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, storage.object.Name());
         cleared = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -173,9 +229,9 @@ void TextureLoader::Load(DepthStencil& surface) {
         }
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        // The device's context may draw with the surface once it is made.
-        glFinish();
     }
+    // The device's context may draw with the surface once it is made.
+    AwaitDrawn();
     if (cleared) {
         storage.uniformDepth = kClearedDepth;
         storage.uniformStencil = kClearedStencil;

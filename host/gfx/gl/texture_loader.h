@@ -16,7 +16,8 @@ namespace gfx::gl {
 /// Sends each static texture to the device on a thread of its own as it is first written, in a context that shares
 /// the device's objects, so that the frame which first draws it only binds it. One that the device's thread needs
 /// before the loader came to it is uploaded there, as it would be without a loader. Depth and stencil surfaces offered
-/// to it are given their storage so too, cleared once, so that their pages are the system's before a frame draws.
+/// to it are given their storage so too, cleared once, so that their pages are the system's before a frame draws. Each
+/// of its calls into the driver is a turn that gives way to the device's thread (`DriverTurn`).
 class TextureLoader final : public PreloadQueue {
 public:
     /// While the output's context is current. Null when the output offers no second context.
@@ -33,7 +34,13 @@ public:
     bool IsBusy() const override { return m_pending.load(std::memory_order_acquire) > 0; }
 
 private:
+    /// Makes the loader's context current on its thread, which gives the device's thread the driver first.
+    bool Attach();
     void Run();
+    /// A software driver compiles its code for making lower levels as it first makes them, which would keep the
+    /// device's thread out of the driver meanwhile: made once here for small pictures, before the device's first
+    /// frame.
+    void GenerateMipsOnce();
     void Load(Texture& texture);
     void Load(DepthStencil& surface);
     /// Takes what was offered since the last call, or false when the loader stops.
@@ -50,6 +57,8 @@ private:
     std::vector<std::weak_ptr<DepthStencil>> m_surfaceBatch;
     /// The loader's own, where each surface is cleared.
     unsigned m_framebuffer = 0;
+    /// Set once the thread has made its context current and its first lower levels, or failed to.
+    zel::Event m_started;
     zel::Semaphore m_work;
     std::atomic<bool> m_stopping = false;
     std::atomic<bool> m_failed = false;

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "host/gfx/gl/driver_turn.h"
 #include "host/gfx/gl/programs.h"
 #include "host/gfx/gl/uploader.h"
 #include "host/gfx/gl/vertex_stream.h"
 #include "host/gfx/storage.h"
-#include "host/zel/allocation_tally.h"
 
 namespace gfx::gl {
 namespace {
@@ -71,14 +71,14 @@ void TextureUnits::Apply(const RenderState& state, const Program& program) {
 
         if (m_stream.Update(m_textures[stage], texture)) {
             changed = true;
-            const zel::GraphicsDriverCalls driver;
+            const DriverTurn driver;
             glActiveTexture(GL_TEXTURE0 + stage);
             glBindTexture(GL_TEXTURE_2D, name);
         }
         if (m_stream.Update(m_samplers[stage], sampler)) {
             changed = true;
             const unsigned samplerName = FindSampler(sampler);
-            const zel::GraphicsDriverCalls driver;
+            const DriverTurn driver;
             glBindSampler(stage, samplerName);
         }
     }
@@ -105,7 +105,7 @@ void TextureUnits::ReleaseUnowned() {
         if (!texture || texture.use_count() > 1)
             continue;
         m_stream.Flush();
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glActiveTexture(GL_TEXTURE0 + stage);
         glBindTexture(GL_TEXTURE_2D, 0);
         texture = nullptr;
@@ -123,7 +123,7 @@ unsigned TextureUnits::FindSampler(const SamplerState& state) {
 }
 
 unsigned TextureUnits::MakeSampler(const SamplerState& state) const {
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     GLuint name = 0;
     glGenSamplers(1, &name);
     glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, MinFilterOf(state));

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "host/gfx/formats.h"
+#include "host/gfx/gl/driver_turn.h"
 #include "host/gfx/gl/vertex_stream.h"
 #include "host/gfx/state.h"
-#include "host/zel/allocation_tally.h"
 
 namespace gfx::gl {
 namespace {
@@ -47,6 +47,9 @@ constexpr GlFormat kFormats[] = {
     {Format::Dxt5, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
 };
 
+/// The most texels' bytes that one call sends, so that the device's thread never waits long for the loader's turn.
+constexpr std::size_t kBandBytes = std::size_t{256} << 10;
+
 constexpr std::size_t kAlphaByte = 3;
 constexpr std::uint8_t kOpaque = 0xFF;
 constexpr std::size_t kDepthStencilTexelBytes = 4;
@@ -76,37 +79,57 @@ public:
     explicit TexelWriter(Format format) : m_format(*std::ranges::find(kFormats, format, &GlFormat::format)) {}
 
     void Describe(int levels) const {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, m_format.swizzle.data());
     }
 
     void Define(int level, const Rect& bounds, Bytes texels) {
         texels = Converted(texels);
-        const zel::GraphicsDriverCalls driver;
         if (IsCompressed()) {
+            const DriverTurn driver;
             glCompressedTexImage2D(GL_TEXTURE_2D, level, m_format.internal, bounds.right, bounds.bottom, 0,
                                    static_cast<GLsizei>(texels.size()), texels.data());
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(m_format.internal), bounds.right, bounds.bottom, 0,
-                         m_format.layout, m_format.type, texels.data());
+            return;
         }
+        // A large level is given its storage first and its texels band by band.
+        const bool inBands = texels.size() > kBandBytes;
+        {
+            const DriverTurn driver;
+            glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(m_format.internal), bounds.right, bounds.bottom, 0,
+                         m_format.layout, m_format.type, inBands ? nullptr : texels.data());
+        }
+        if (inBands)
+            SendBands(level, bounds, texels);
     }
 
     void Replace(int level, const Rect& rect, Bytes texels) {
         texels = Converted(texels);
-        const zel::GraphicsDriverCalls driver;
         if (IsCompressed()) {
+            const DriverTurn driver;
             glCompressedTexSubImage2D(GL_TEXTURE_2D, level, rect.left, rect.top, rect.Width(), rect.Height(),
                                       m_format.internal, static_cast<GLsizei>(texels.size()), texels.data());
-        } else {
-            glTexSubImage2D(GL_TEXTURE_2D, level, rect.left, rect.top, rect.Width(), rect.Height(), m_format.layout,
-                            m_format.type, texels.data());
+            return;
         }
+        SendBands(level, rect, texels);
     }
 
 private:
     bool IsCompressed() const { return BlocksOf(m_format.format).IsCompressed(); }
+
+    /// Packed rows, at most a band's bytes of them in each turn.
+    void SendBands(int level, const Rect& rect, Bytes texels) const {
+        if (rect.IsEmpty())
+            return;
+        const std::size_t rowBytes = texels.size() / static_cast<std::size_t>(rect.Height());
+        const int bandRows = static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes));
+        for (int top = rect.top; top < rect.bottom; top += bandRows) {
+            const int rows = std::min(bandRows, rect.bottom - top);
+            const DriverTurn driver;
+            glTexSubImage2D(GL_TEXTURE_2D, level, rect.left, top, rect.Width(), rows, m_format.layout, m_format.type,
+                            texels.subspan(static_cast<std::size_t>(top - rect.top) * rowBytes).data());
+        }
+    }
 
     Bytes Converted(Bytes texels) {
         if (m_format.format == Format::A4L4)
@@ -178,7 +201,7 @@ void MakeDepthStencilStorage(DepthStencil& surface) {
     DepthStencil::Storage& storage = surface.GetStorage();
     storage.uniformDepth.reset();
     storage.uniformStencil.reset();
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     glBindRenderbuffer(GL_RENDERBUFFER, storage.object.Name());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, surface.Bounds().right, surface.Bounds().bottom);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -198,7 +221,7 @@ void SendWrittenTexels(Texture& texture, bool isNew, ZeroBlock& zeros) {
         writer.Replace(patch.level, patch.rect, patch.bytes);
 
     {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     storage.changed = false;
@@ -216,9 +239,8 @@ Uploader::~Uploader() {
 }
 
 unsigned Uploader::Prepare(DepthStencil& surface) {
+    TakeFromLoader(surface);
     DepthStencil::Storage& storage = surface.GetStorage();
-    if (storage.preload.load(std::memory_order_acquire) != Preload::Taken)
-        TakeFromLoader(storage.preload, storage.mutex);
     if (!storage.object.BelongsTo(*m_released)) {
         storage.object.Create(ObjectKind::Renderbuffer, m_released);
         MakeDepthStencilStorage(surface);
@@ -229,7 +251,7 @@ unsigned Uploader::Prepare(DepthStencil& surface) {
 void Uploader::GenerateMips(Texture& texture) {
     Prepare(texture);
     BindForEditing(texture);
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     texture.GetStorage().mipsAreStale = false;
@@ -267,13 +289,13 @@ void Uploader::CutBeforeRewrite() {
     // A software rasteriser cuts the draws that it is gathering where a texture that it may still be reading is
     // written, but only while it is still reading it, and it may paint a tile by a faster path with other rounding
     // when the tile's draws fall on one side of the cut. Cutting always makes the pictures the same on every run.
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     glFlush();
 }
 
 void Uploader::BindForEditing(Texture& texture) {
     m_stream.Flush();
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     glActiveTexture(kEditingUnit);
     glBindTexture(GL_TEXTURE_2D, texture.GetStorage().object.Name());
 }

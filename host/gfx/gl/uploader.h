@@ -58,14 +58,21 @@ public:
 
     /// The texture's object, holding everything that has been written.
     unsigned Prepare(Texture& texture) {
+        TakeFromLoader(texture);
         Texture::Storage& storage = texture.GetStorage();
-        if (storage.preload.load(std::memory_order_acquire) != Preload::Taken)
-            TakeFromLoader(storage.preload, storage.mutex);
         if (storage.changed || !storage.object.BelongsTo(*m_released))
             Upload(texture);
         return storage.object.Name();
     }
     unsigned Prepare(DepthStencil& surface);
+    /// Makes the object of a texture or surface this thread's: the one that the loader made, once it is made, or
+    /// none yet. What the loader writes of it is this thread's to read from then on.
+    template <class Offered>
+    static void TakeFromLoader(Offered& offered) {
+        auto& storage = offered.GetStorage();
+        if (storage.preload.load(std::memory_order_acquire) != Preload::Taken)
+            TakeFromLoader(storage.preload, storage.mutex);
+    }
 
     void GenerateMips(Texture& texture);
     void DeleteReleased() { m_released->DeleteAll(); }
@@ -75,7 +82,6 @@ public:
     const std::shared_ptr<ReleaseQueue>& Released() const { return m_released; }
 
 private:
-    /// Makes the texture's object this thread's: the one that the loader made, once it is made, or none yet.
     static void TakeFromLoader(std::atomic<Preload>& preload, std::mutex& mutex);
     void Upload(Texture& texture);
     void BindForEditing(Texture& texture);

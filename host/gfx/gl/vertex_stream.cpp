@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "host/zel/allocation_tally.h"
+#include "host/gfx/gl/driver_turn.h"
 
 namespace gfx::gl {
 namespace {
@@ -108,7 +108,7 @@ void VertexStream::Append(const Geometry& geometry) {
 void VertexStream::Finish() {
     Flush();
     if (std::exchange(m_hasUnfinishedDraws, false)) {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glFinish();
         ++m_round;
     }
@@ -117,7 +117,7 @@ void VertexStream::Finish() {
 void VertexStream::EndPass() {
     Flush();
     if (m_hasUnfinishedDraws) {
-        const zel::GraphicsDriverCalls driver;
+        const DriverTurn driver;
         glFlush();
     }
 }
@@ -125,7 +125,7 @@ void VertexStream::EndPass() {
 void VertexStream::Submit() {
     // A batch starts on a whole vertex, so the attributes need not be pointed at it. Nothing is
     // written twice before the buffer is replaced, so no draw has to be waited for.
-    const zel::GraphicsDriverCalls driver;
+    const DriverTurn driver;
     const std::size_t stride = m_layout.stride;
     std::size_t first = (m_bufferUsed + stride - 1) / stride;
     GLbitfield access = GL_MAP_UNSYNCHRONIZED_BIT;

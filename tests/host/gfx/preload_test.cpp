@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/gfx/capture.h"
+#include "host/gfx/gl/driver_turn.h"
 #include "host/gfx/storage.h"
 #include "tests/support/drawing.h"
 #include "tests/support/holding_preload_queue.h"
@@ -166,7 +167,8 @@ TEST_F(Preloads, TheLoaderIsBusyFromATexturesOfferUntilItHasMadeIt) {
     EXPECT_FALSE(IsPreloading());
 
     // One that went before the loader came to it keeps the loader busy only until it passes it by.
-    const TexturePtr first = Texture::Create({kSize, kSize});
+    constexpr int kSide = 4;
+    const TexturePtr first = Texture::Create({kSide, kSide});
     {
         const std::scoped_lock held(first->GetStorage().mutex);
         ASSERT_TRUE(OfferForPreload(first));
@@ -183,6 +185,64 @@ TEST_F(Preloads, TheLoaderIsBusyFromATexturesOfferUntilItHasMadeIt) {
     EXPECT_FALSE(IsPreloading()) << "a queue that does not tell is never busy";
     SetPreloadQueue(nullptr);
     EXPECT_FALSE(IsPreloading()) << "nor is a device without a loader";
+}
+
+/// Whether the loader's thread had started and made everything offered to it before the time ran out.
+bool AwaitLoaderIdle() {
+    constexpr int kSide = 4;
+    const TexturePtr first = Texture::Create({kSide, kSide});
+    if (!OfferForPreload(first) || !AwaitLoader(first))
+        return false;
+    const auto end = std::chrono::steady_clock::now() + kLoaderTimeLimit;
+    while (IsPreloading() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return !IsPreloading();
+}
+
+/// Whether, before the time ran out, as many threads waited for a turn in the driver.
+bool AwaitWaiting(int threads) {
+    const auto end = std::chrono::steady_clock::now() + kLoaderTimeLimit;
+    while (gl::DriverTurn::Waiting() < threads && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return gl::DriverTurn::Waiting() == threads;
+}
+
+// The software driver's heap is corrupted when the loader's thread and the device's are in it at once.
+TEST_F(Preloads, TheLoaderCallsTheDriverOnlyWhileTheDevicesThreadIsOutOfIt) {
+    // Unwritten, so that it is offered here alone.
+    const TexturePtr texture = Texture::Create({kSize, kSize});
+    ASSERT_TRUE(AwaitLoaderIdle());
+    {
+        const gl::DriverTurn inTheDriver;
+        ASSERT_TRUE(OfferForPreload(texture));
+        EXPECT_TRUE(AwaitWaiting(1)) << "the loader waits for its turn";
+        EXPECT_NE(StateOf(texture), Preload::Ready);
+    }
+    EXPECT_TRUE(AwaitLoader(texture));
+}
+
+TEST_F(Preloads, AThreadThatGivesWayTakesItsTurnInTheDriverAfterOneThatWaitedLonger) {
+    ASSERT_TRUE(AwaitLoaderIdle());
+    std::vector<char> turns;
+    std::jthread first;
+    std::jthread givingWay;
+    {
+        const gl::DriverTurn inTheDriver;
+        givingWay = std::jthread([&] {
+            gl::DriverTurn::GiveWayOnThisThread();
+            const gl::DriverTurn turn;
+            turns.push_back('L');
+        });
+        EXPECT_TRUE(AwaitWaiting(1));
+        first = std::jthread([&] {
+            const gl::DriverTurn turn;
+            turns.push_back('D');
+        });
+        EXPECT_TRUE(AwaitWaiting(2));
+    }
+    first.join();
+    givingWay.join();
+    EXPECT_EQ(turns, (std::vector<char>{'D', 'L'}));
 }
 
 // The loader gives a surface its storage and clears it, so that the device's first clear to the same values has
