@@ -25,7 +25,7 @@ constexpr TestEntry kTestList[] = {
     {MakePage<TaisenRuzurazoTest>, "Vizavu Varadozo"},
     {MakePage<DebugInputTest>, "Debug Input"},
     {MakePage<SimpleCameraPreviewTest>, "PlayVideo - CameraPreviewTest", SimpleCameraPreviewTest::PrepareDecoder},
-    {MakePage<SoundVolumeTest>, "SoundVolumeTest"},
+    {MakePage<SoundVolumeTest>, "SoundVolumeTest", SoundVolumeTest::PrepareGlyphs},
     {MakePage<AutomaRuzurazoTest>, "Zudorizidi Ruzurazo v3.0"},
     {MakePage<ParticleEmitterTest>, "Perticle Emitter Test", ParticleEmitterTest::PrepareBuffer},
     {MakePage<PriorityRangeMaskTest>, "Priority Range Mask Test", PriorityRangeMaskTest::PrepareMask},

@@ -285,10 +285,12 @@ void VemRenderBufferTest::Draw() {
 PriorityRangeMaskTest::PriorityRangeMaskTest() : m_emitter(kParticleCapacity) {}
 
 void PriorityRangeMaskTest::PrepareMask() {
-    // The mask's storage and its text's outlined glyphs, which its first frame would otherwise make.
+    // The mask's storage, its text's outlined glyphs and its backgrounds' package, whose pictures' textures the
+    // device's loader then makes: its first frame would otherwise make them all.
     CPriorityRangeRenderTarget::OfferTexture(kMainScreenWidth, kMainScreenHeight,
                                              CPriorityRangeRenderTarget::kDefaultMipLevels);
     FontEx::GetStaticFontSet().PrepareGlyphs(kDragAnyText);
+    GraphicUtility::LoadIfs(kSigmaPackage, GraphicUtility::kCatalogueLevel, /*asynchronous=*/true);
 }
 
 void PriorityRangeMaskTest::Init() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "io/input.h"
 #include "io/volumes.h"
@@ -32,6 +34,10 @@ constexpr float kGainStep = 0.25f;
 constexpr float kMinFrequency = 80, kMaxFrequency = 16000;
 constexpr float kMinBandwidth = 1, kMaxBandwidth = 36;
 constexpr float kMinGain = -15, kMaxGain = 15;
+/// The monitor's text: its style, and the characters that it is written in but for the meters' bars.
+constexpr std::string_view kMonitorStyle = "[sz:24][f:4][ol:4][olc:0]";
+constexpr std::string_view kMonitorCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 !%()+-./:|";
 constexpr int kTextX = 10;
 constexpr int kTextY = 1800;
 
@@ -48,6 +54,10 @@ std::string BarLine(char side, float peak, float average, float limit) {
 }
 
 }  // namespace
+
+void SoundVolumeTest::PrepareGlyphs() {
+    FontEx::GetStaticFontSet().PrepareGlyphs(std::string(kMonitorStyle).append(kMonitorCharacters));
+}
 
 void SoundVolumeTest::Window::Add(const Window& block) {
     peakLeft = std::max(peakLeft, block.peakLeft);
@@ -150,7 +160,7 @@ void SoundVolumeTest::Draw() {
     const IOUtility::OutputLevels levels = IOUtility::GetOutputLevels();
     const float limits[] = {levels.speakers.limit, levels.woofer.limit, levels.headphones.limit, levels.speakers.limit};
     constexpr const char* kOutputs[] = {" -  FRONT_OUT:", " - CENTER_OUT:", " -   REAR_OUT:", " -   SIDE_OUT:"};
-    std::string text = "[sz:24][f:4][ol:4][olc:0] -- MONITOR --\nCURRENT: \n";
+    std::string text = std::string(kMonitorStyle) + " -- MONITOR --\nCURRENT: \n";
     text += " -  CURRENT:" + MeterBlock(meters[0].current, kMixLimit) + "\n";
     text += " -    TOTAL:" + MeterBlock(meters[0].total, kMixLimit) + "\n  \n";
     for (int output = 0; output < 4; ++output)

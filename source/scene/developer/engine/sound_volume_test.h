@@ -36,6 +36,9 @@ public:
     /// "PEAK: … AVG: …" and the two bar lines; a window without frames counts one.
     static std::string MeterBlock(Window window, float limit);
 
+    /// From any thread: rasterises the glyphs of its monitor's text, which its first frame would otherwise.
+    static void PrepareGlyphs();
+
     void Init() override;
     bool Update() override;
     void Draw() override;
