@@ -19,10 +19,11 @@ constexpr gfx::Format kPreparedFormat = gfx::Format::A8R8G8B8;
 /// As many parts as a frame of the field gives its lower levels, with room to spare.
 constexpr std::size_t kRoomForAreas = 64;
 
-/// Textures with storage, for the targets that are made next.
+/// Textures and depth and stencil surfaces with storage, for the targets that are made next.
 struct PreparedTextures {
     std::mutex mutex;
     std::vector<gfx::TexturePtr> textures;
+    std::vector<gfx::DepthStencilPtr> surfaces;
 };
 
 PreparedTextures& GetPreparedTextures() {
@@ -42,6 +43,19 @@ gfx::TexturePtr TakePreparedTexture(int width, int height, gfx::Format format, i
     gfx::TexturePtr texture = std::move(*found);
     prepared.textures.erase(found);
     return texture;
+}
+
+gfx::DepthStencilPtr TakePreparedSurface(int width, int height) {
+    PreparedTextures& prepared = GetPreparedTextures();
+    const std::scoped_lock lock(prepared.mutex);
+    const auto found = std::ranges::find_if(prepared.surfaces, [&](const gfx::DepthStencilPtr& surface) {
+        return surface->Bounds().Width() == width && surface->Bounds().Height() == height;
+    });
+    if (found == prepared.surfaces.end())
+        return nullptr;
+    gfx::DepthStencilPtr surface = std::move(*found);
+    prepared.surfaces.erase(found);
+    return surface;
 }
 
 void KeepPreparedTexture(gfx::TexturePtr texture) {
@@ -71,10 +85,22 @@ void CPriorityRangeRenderTarget::OfferTexture(int width, int height, int levels)
         KeepPreparedTexture(std::move(texture));
 }
 
+void CPriorityRangeRenderTarget::OfferDepthStencil(int width, int height) {
+    if (!qz2d::GetRenderContext().HasDevice() || !gfx::IsScreenDrawing())
+        return;
+    gfx::DepthStencilPtr surface = gfx::DepthStencil::Create(width, height);
+    if (!surface || !gfx::OfferForPreload(surface))
+        return;
+    PreparedTextures& prepared = GetPreparedTextures();
+    const std::scoped_lock lock(prepared.mutex);
+    prepared.surfaces.push_back(std::move(surface));
+}
+
 void CPriorityRangeRenderTarget::DropPreparedTextures() {
     PreparedTextures& prepared = GetPreparedTextures();
     const std::scoped_lock lock(prepared.mutex);
     prepared.textures.clear();
+    prepared.surfaces.clear();
 }
 
 CPriorityRangeRenderTarget::CPriorityRangeRenderTarget() {
@@ -104,14 +130,17 @@ bool CPriorityRangeRenderTarget::Create(int width, int height, int low, int high
     m_texture = TakePreparedTexture(width, height, format, levels);
     if (!m_texture)
         m_texture = gfx::Texture::CreateRenderTarget(width, height, format, levels);
-    m_depth = withDepth ? gfx::DepthStencil::Create(width, height) : nullptr;
+    m_depth = withDepth ? TakePreparedSurface(width, height) : nullptr;
+    const bool depthPrepared = m_depth != nullptr;
+    if (withDepth && !m_depth)
+        m_depth = gfx::DepthStencil::Create(width, height);
     if (!m_texture || (withDepth && !m_depth)) {
         Release();
         return false;
     }
     // The device's loader gives the surface its pages before the first capture clears it, which would otherwise
     // fault on each of them in its frame.
-    if (m_depth && gfx::IsScreenDrawing())
+    if (m_depth && !depthPrepared && gfx::IsScreenDrawing())
         gfx::OfferForPreload(m_depth);
     m_low = low;
     m_high = high;

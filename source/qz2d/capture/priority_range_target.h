@@ -28,7 +28,11 @@ public:
     /// The same from any thread, drawn or not, with the storage given by the device's loader, if there is one,
     /// meanwhile: for a target that is made in a frame to come and drawn into in the frame that makes it.
     static void OfferTexture(int width, int height, int levels);
-    /// Lets go of those that no `Create` took.
+    /// While the screens are drawn, from any thread: a depth and stencil surface of that size for the next `Create`
+    /// with depth to take, given its storage by the device's loader meanwhile, for a target whose first capture comes
+    /// in the frame that makes it.
+    static void OfferDepthStencil(int width, int height);
+    /// Lets go of the textures and surfaces that no `Create` took.
     static void DropPreparedTextures();
 
     /// How many levels a mipmapped target is made with; for the next `Create`.

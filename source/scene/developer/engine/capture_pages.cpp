@@ -235,6 +235,8 @@ VemRenderBufferTest::VemRenderBufferTest() : m_drawer(m_buffer, kQuadPriority) {
 void VemRenderBufferTest::PrepareBuffer() {
     CPriorityRangeRenderTarget::OfferTexture(kLoopBufferSize, kLoopBufferSize,
                                              CPriorityRangeRenderTarget::kDefaultMipLevels);
+    // The page captures into its buffer in the frame that opens it.
+    CPriorityRangeRenderTarget::OfferDepthStencil(kLoopBufferSize, kLoopBufferSize);
 }
 
 void VemRenderBufferTest::Init() {

@@ -56,7 +56,8 @@ private:
 class VemRenderBufferTest final : public ITest {
 public:
     VemRenderBufferTest();
-    /// Its buffer's storage, offered ahead: the frame that first captures into the buffer would otherwise make it.
+    /// Its buffer's storage and depth, offered ahead: the frame that opens the page captures into the buffer, and
+    /// would otherwise make them.
     static void PrepareBuffer();
 
     void Init() override;

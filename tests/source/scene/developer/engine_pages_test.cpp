@@ -103,20 +103,23 @@ TEST_F(EnginePagesDrawn, ThePriorityMasksPageTakesTheStorageOfferedAheadForItsMa
     EXPECT_EQ(offered.use_count(), 2);
 }
 
-// The render buffer page's buffer takes the storage that the page offers ahead, and hands its depth and stencil to the
-// loader as it is made: the frame that first captures into the buffer makes neither.
+// The render buffer page's buffer takes the storage and the depth and stencil that the page offers ahead: the frame
+// that opens the page, which captures into the buffer at once, makes neither.
 TEST_F(EnginePagesDrawn, TheRenderBufferPageTakesTheStorageOfferedAheadForItsBuffer) {
     test::HoldingPreloadQueue queue;
     gfx::SetPreloadQueue(&queue);
     VemRenderBufferTest::PrepareBuffer();
     ASSERT_EQ(queue.held.size(), 1u);
+    ASSERT_EQ(queue.heldSurfaces.size(), 1u);
     const gfx::TexturePtr offered = queue.held.front();
+    const gfx::DepthStencilPtr offeredSurface = queue.heldSurfaces.front();
     {
         VemRenderBufferTest page;
         page.Init();
         CPriorityRangeRenderTarget::DropPreparedTextures();
         EXPECT_GT(offered.use_count(), 2) << "held by the page beyond the queue and this test";
-        EXPECT_EQ(queue.heldSurfaces.size(), 1u);
+        EXPECT_GT(offeredSurface.use_count(), 2);
+        EXPECT_EQ(queue.heldSurfaces.size(), 1u) << "a surface taken from those prepared is not offered again";
         page.Term();
     }
     gfx::SetPreloadQueue(nullptr);
