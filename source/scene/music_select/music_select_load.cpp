@@ -30,6 +30,7 @@
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
 #include "qz2d/text/font_ex.h"
+#include "scene/music_select/list_glyphs.h"
 #include "scene/music_select/load_preparation.h"
 #include "scene/music_select/music_select_scene.h"
 #include "ui/adventure/mission_window.h"
@@ -171,6 +172,7 @@ void CMusicSelectScene::LoadMain() {
         GraphicUtility::LoadIfs(MusicSelect::kZudaRozudIntroTextPackage);
     }
     assets::PreloadMusicGlyphs();
+    MusicSelectComponent::PrepareListGlyphs();
     // The lane preview's packages first, so that the main thread makes the preview while the rest load.
     LoadScenePackage(ui::kMusicSelectLanePreviewPackage);
     for (const int package : ui::GetMusicSelectPackages()) {

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
 
+#include "host/zel/allocation_tally.h"
+#include "host/zel/counting_allocator.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "scene/music_select/folder_panel_view.h"
+#include "scene/music_select/list_glyphs.h"
 #include "tests/source/scene/music_select/package_stage.h"
 
 namespace MusicSelectComponent {
@@ -56,6 +65,42 @@ TEST_F(FolderPanels, APlainPanelIsOnePictureAndAPanelThatChangesAPartDrawsThePar
         view.SetFolder(Folder(c.type), 3, 0, 0, true);
         EXPECT_EQ(Shown(view), c.shown) << static_cast<int>(c.type) << " hidden " << c.selectHidden;
     }
+}
+
+// The glyphs that music select's load prepares on its own thread are those that a folder panel draws its name, its
+// caption and its count with: the panel's first draw then gives each its chip, as it would have, and rasterises none.
+TEST_F(FolderPanels, ItsTextsGlyphsPreparedByTheLoadAreNotRasterisedAgainAsItIsFirstDrawn) {
+    constexpr std::string_view kCountedAs = "folder panel drawn";
+    constexpr int kNewCharacters = 20;
+    ASSERT_TRUE(zel::AreAllocationsCounted());
+    const zel::CountingName counted(kCountedAs);
+    MusicSelect::FolderDescriptor folder = Folder(FolderType::TopLevel);
+    folder.name = "[f:12]Search by Genre";
+    folder.caption = "[f:12]Search by song genre";
+    const auto draw = [&](bool prepared) {
+        FontEx::ReleaseStaticFontSets();
+        const FontSet& font = FontEx::GetStaticFontSet();
+        if (prepared)
+            std::thread(&PrepareListGlyphs).join();
+        const int chipsBefore = font.GetCachedCount();
+        const std::int64_t before = zel::CountedAllocations(kCountedAs);
+        {
+            const zel::AllocationsCountedAs drawing(counted);
+            FolderPanelView view;
+            view.SetFolder(folder, 46, 0, 0, true);
+            Advance();
+            view.Update();
+            view.Draw();
+            Render();
+        }
+        return std::pair(zel::CountedAllocations(kCountedAs) - before, font.GetCachedCount() - chipsBefore);
+    };
+    const auto [rasterising, chips] = draw(false);
+    const auto [prepared, preparedChips] = draw(true);
+    EXPECT_GE(chips, kNewCharacters);
+    EXPECT_EQ(preparedChips, chips);
+    // A glyph rasterised is dozens of calls.
+    EXPECT_GE(rasterising - prepared, 10 * chips);
 }
 
 }  // namespace
