@@ -137,6 +137,11 @@ void CSkillLevelSelectScene::LoadMain() {
     COptionSelect::CreateTextureCache();
     for (const std::string& name : m_panelNames)
         m_panelFont->LayoutText(name);
+    // For the loading screen of the course's first stage, which draws the music's texts first, and the touch
+    // screen's course settings, whose first texts are here.
+    MusicFontUtility::PrepareTexture();
+    if (IsAppModeWLK())
+        FontEx::GetStaticFontSet(FontEx::Screen::Sub).PrepareTexture();
 }
 
 void CSkillLevelSelectScene::OnLoading() {
