@@ -42,12 +42,8 @@ public:
     }
 
     void AddNoteRenderers(const ScenePtr& scene, bool cycleLaserColors);
-    /// The lane, the cursors, the judgements' effects, the frame and the judgement line.
-    void AddFieldViews(const ScenePtr& scene, const std::shared_ptr<const GameInputTumamiPair>& knobs,
-                       const FrameChoice& frames, const std::shared_ptr<ScreenCover>& cover) {
-        MakeFieldViews(scene, knobs, frames, cover)();
-    }
-    /// Makes the field views now, and gives what adds them, in the same order, when it is called.
+    /// Makes the field views now (the lane, the cursors, the judgements' effects, the frame and the judgement line),
+    /// and gives what adds them, in the same order, when it is called.
     std::function<void()> MakeFieldViews(const ScenePtr& scene, const std::shared_ptr<const GameInputTumamiPair>& knobs,
                                          const FrameChoice& frames, const std::shared_ptr<ScreenCover>& cover);
     FieldAngles GetAngles() const { return {context->GetScreenRotation(), context->GetRotationEffectDetail()}; }

@@ -315,6 +315,17 @@ private:
 
 }  // namespace
 
+void ReadBackgroundPackages(const BackgroundSet& set) {
+    if (set.main.package != kNoBackgroundPackage)
+        GraphicUtility::LoadIfs(set.main.package, kLoadLevel);
+    for (const int package : set.extraPackages)
+        GraphicUtility::LoadIfs(package, kLoadLevel);
+    for (const BackgroundLayerDesc& layer : set.layers) {
+        if (layer.package != kNoBackgroundPackage)
+            GraphicUtility::LoadIfs(layer.package);
+    }
+}
+
 float CalcBackgroundPlayRate(float tempo, float hiSpeed) {
     constexpr float kRestRate = 0.875f, kRatePerSpeed = 0.00125f;
     return tempo * hiSpeed * kRatePerSpeed + kRestRate;

@@ -14,6 +14,10 @@ std::shared_ptr<IChartListener> MakeGameBackgroundView(ScenePtr scene, std::shar
                                                        BackgroundSet set, bool megamix = false,
                                                        std::shared_ptr<const ScreenCover> cover = nullptr);
 
+/// Reads the packages that the background's views load, so that views made later find them read, and the device's
+/// loader may have given their pictures storage before they are first drawn.
+void ReadBackgroundPackages(const BackgroundSet& set);
+
 /// 1 at tempo 100 and hi-speed 1.
 float CalcBackgroundPlayRate(float tempo, float hiSpeed);
 /// The frame, 0 to 600, on which a clip shows a lean of that many degrees.

@@ -102,6 +102,8 @@ void MegamixBattleWorld::ThreadLoad() {
     m_frames = FrameChoice{.item = m_param.desc.frameItem};
     m_frames.pictures = ReadFramePictures(m_frames);
     m_background = ChooseBackground(m_param.desc.backgroundId, m_param.desc.backgroundOverride);
+    // Its views are made in the frame after the load's end, and draw at once.
+    ReadBackgroundPackages(m_background);
     for (const BackgroundTunnelDesc& tunnel : m_background.tunnels)
         ReadTunnelPicturesAhead(tunnel);
     for (const MegamixHudPlayer& player : m_param.players)
@@ -161,9 +163,14 @@ std::function<void(const IGameResources*)> MegamixBattleWorld::PrepareViews(cons
     auto hud = MakeMegamixHudView(MakeHudSetup(), parts.context->GetHiSpeedParams());
     auto matching = MakeGameOnlineMatchingView(std::nullopt, {m_firstBpm}, parts.context->GetHiSpeedParams(),
                                                parts.context->GetOffsetParams());
-    // They join the frame's work in this order in the next frame, where the field's views, the background and the
-    // crews' models, which move from the moment they are made, are made.
-    return [this, scene, hud = std::move(hud), matching = std::move(matching)](const IGameResources* resources) {
+    // Made with the layers that the load's end holds, the field's views make their masks' stencils here, which the
+    // device's loader gives their storage before the next frame first draws them.
+    const auto cover = m_background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
+    auto addFieldViews = parts.MakeFieldViews(scene, m_knobs, m_frames, cover);
+    // They join the frame's work in this order in the next frame, where the background and the crews' models, which
+    // move from the moment they are made, are made.
+    return [this, scene, hud = std::move(hud), matching = std::move(matching), cover,
+            addFieldViews = std::move(addFieldViews)](const IGameResources* resources) {
         WorldParts& later = *m_parts;
         const auto add = [&](const char* name, const auto& view) {
             later.Add(view);
@@ -171,9 +178,8 @@ std::function<void(const IGameResources*)> MegamixBattleWorld::PrepareViews(cons
         };
         add("Main HUD", hud);
         add("Online Matching View", matching);
-        const auto cover = m_background.postEffects.empty() ? std::make_shared<ScreenCover>() : nullptr;
         scene->GetEngine()->SetCover(cover);
-        later.AddFieldViews(scene, m_knobs, m_frames, cover);
+        addFieldViews();
         const FieldAngles angles = later.GetAngles();
         add("BG", MakeGameBackgroundView(scene, later.drawClock, later.context->GetHiSpeedParams(), angles,
                                          m_background, /*megamix=*/true, cover));

@@ -15,6 +15,7 @@
 #include "host/zel/missing.h"
 #include "platform/worker_pool.h"
 #include "qz2d/packages/package_catalogue.h"
+#include "qz2d/packages/package_loading.h"
 #include "tests/support/field_stage.h"
 #include "tests/support/layer_stage.h"
 #include "tests/support/test_package.h"
@@ -315,6 +316,39 @@ TEST_F(BackgroundStage, TheMonitorsReadTheirTracksJacketsBeforeTheTracksEnter) {
     const gfx::TexturePtr shown = jackets.GetJacket(87, 2, assets::JacketSize::Big)->GetTexture();
     EXPECT_EQ(m_device->ReadBack(shown).At(0, 0), kRead);
     jackets.ReleaseAll();
+}
+
+// A battle reads its background's packages as it loads and makes the views a frame after its load ends: the views then
+// read none of their own, so that the pictures of all of them are given their storage before they are first drawn.
+// The first theme of each kind: a main layer alone, with layers of its own, and with further packages too.
+TEST_F(BackgroundStage, ItsViewsReadNoPackageBeyondThoseReadAhead) {
+    const auto loaded = [] {
+        std::vector<int> packages;
+        for (int package = 0; package < qz2d::kIfsResourceCount; ++package) {
+            if (GraphicUtility::IsIfsLoaded(package))
+                packages.push_back(package);
+        }
+        return packages;
+    };
+    std::vector<BackgroundSet> sets;
+    bool plain = false, extras = false, layers = false;
+    for (int number = 0; number < kThemeCount; ++number) {
+        BackgroundSet set = BuildBackgroundLayers(number);
+        if (set.main.package == kNoBackgroundPackage)
+            continue;
+        bool& kind = !set.extraPackages.empty() ? extras : !set.layers.empty() ? layers : plain;
+        if (!std::exchange(kind, true))
+            sets.push_back(std::move(set));
+    }
+    ASSERT_EQ(sets.size(), 3u);
+    for (const BackgroundSet& set : sets) {
+        ReadBackgroundPackages(set);
+        const std::vector<int> ahead = loaded();
+        EXPECT_TRUE(GraphicUtility::IsIfsLoaded(set.main.package)) << set.main.package;
+        Show(set);
+        EXPECT_EQ(loaded(), ahead) << set.main.package;
+        components.clear();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SongBackground, testing::Range(0, kThemeCount));
