@@ -2,6 +2,7 @@
 
 #include "app/app_driver.h"
 #include "app/scene_graphics.h"
+#include "app/scene_start.h"
 #include "framework/test_mode.h"
 #include "qz2d/layers/sprite.h"
 #include "qz2d/packages/package_catalogue.h"
@@ -28,9 +29,13 @@ void CAppSceneHost::PreloadFollowerGraphics(framework::SceneId id) {
 
 void CAppSceneHost::ReleaseOwnedGraphics(framework::SceneId id) {
     GraphicUtility::ReleaseIfsOfOwner(framework::ToNumber(id));
-    // None of the followers will come now, and so none would release what was loaded for it.
-    if (framework::GetTestModeState().active) {
-        for (const framework::SceneId follower : app::GetFollowerIds(id))
+    // None of the followers will come now, and so none would release what was loaded for it: as the test mode unwinds
+    // the scenes, and as they unwind for a scene started out of turn, but for that scene itself.
+    const bool testMode = framework::GetTestModeState().active;
+    if (!testMode && !app::IsSceneStartPending())
+        return;
+    for (const framework::SceneId follower : app::GetFollowerIds(id)) {
+        if (testMode || follower != app::GetPendingSceneStart())
             GraphicUtility::ReleaseIfsOfOwner(framework::ToNumber(follower));
     }
 }

@@ -47,6 +47,10 @@ bool IsSceneStartPending() {
     return g_requestedId != framework::SceneId::None;
 }
 
+framework::SceneId GetPendingSceneStart() {
+    return g_requestedId;
+}
+
 void UnwindForSceneStart() {
     if (!g_bootFinished)
         return;

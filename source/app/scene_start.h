@@ -17,6 +17,8 @@ struct SceneStart {
 /// `prepare` runs once the scenes before have gone. It may set up the game's data, and gives the scene's parameter.
 void RequestSceneStart(framework::SceneId id, std::function<framework::SceneValue()> prepare = {});
 bool IsSceneStartPending();
+/// The scene that a pending start names; none without one.
+framework::SceneId GetPendingSceneStart();
 /// Between frames, while a start is pending: after the boot, makes the running scene return to the main flow.
 void UnwindForSceneStart();
 

@@ -2,6 +2,7 @@
 
 #include "app/scene_graphics.h"
 #include "app/scene_registry.h"
+#include "app/scene_start.h"
 #include "framework/display_settings.h"
 #include "framework/frame_time.h"
 #include "framework/key_table.h"
@@ -215,6 +216,25 @@ TEST_F(App, AFollowersPackagesAreChargedToIt) {
         EXPECT_TRUE(GraphicUtility::IsIfsLoaded(kWarningPackage));
         host.ReleaseOwnedGraphics(framework::SceneId::Warning);
         EXPECT_FALSE(GraphicUtility::IsIfsLoaded(kWarningPackage));
+    });
+}
+
+// A scene started out of turn unwinds the scenes before it, whose followers will not come: what was read ahead for
+// them goes with the scene that read it, but what was read for the very scene that starts.
+TEST_F(App, AFollowersPackagesGoWithItsSceneWhenAStartOutOfTurnUnwindsIt) {
+    constexpr int kWarningPackage = 31;
+    Run([](CApp& app) {
+        for (const auto& [started, kept] :
+             {std::pair{framework::SceneId::MegamixBattle, false}, std::pair{framework::SceneId::Warning, true}}) {
+            PreloadFollowerGraphics(framework::SceneId::NetworkErrorCheck);
+            RunFrames(app, 10);
+            ASSERT_TRUE(GraphicUtility::IsIfsLoaded(kWarningPackage));
+            app::RequestSceneStart(started);
+            CAppSceneHost().ReleaseOwnedGraphics(framework::SceneId::NetworkErrorCheck);
+            app::RequestSceneStart(framework::SceneId::None);
+            EXPECT_EQ(GraphicUtility::IsIfsLoaded(kWarningPackage), kept) << framework::ToNumber(started);
+            CAppSceneHost().ReleaseOwnedGraphics(framework::SceneId::Warning);
+        }
     });
 }
 
