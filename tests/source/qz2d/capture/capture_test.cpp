@@ -118,6 +118,36 @@ TEST_F(Capture, ATargetsDepthAndStencilAreOfferedToTheLoaderOnlyWhileTheScreensA
     }
 }
 
+// A surface offered ahead is taken by the next target with depth of its width and height, which does not offer it to
+// the loader again; a target without depth takes none, nor one of the same width or height alone.
+TEST_F(Capture, ATargetWithDepthTakesASurfaceOfferedForItsSizeOnce) {
+    constexpr int kSide = 32;
+    test::HoldingPreloadQueue queue;
+    gfx::SetPreloadQueue(&queue);
+    gfx::SetScreenDrawing(false);
+    CPriorityRangeRenderTarget::OfferDepthStencil(kSide, kSide);
+    EXPECT_TRUE(queue.heldSurfaces.empty()) << "none is offered while the screens are not drawn";
+    gfx::SetScreenDrawing(true);
+    CPriorityRangeRenderTarget::OfferDepthStencil(kSide, kSide / 2);
+    CPriorityRangeRenderTarget::OfferDepthStencil(kSide / 2, kSide);
+    CPriorityRangeRenderTarget::OfferDepthStencil(kSide, kSide);
+    ASSERT_EQ(queue.heldSurfaces.size(), 3u);
+    const std::vector<gfx::DepthStencilPtr> offered = queue.heldSurfaces;
+
+    CPriorityRangeRenderTarget colorOnly, deep, second;
+    ASSERT_TRUE(colorOnly.CreateMipmappedColor(kSide, kSide, 0, 1, gfx::kTransparent));
+    ASSERT_TRUE(deep.CreateMipmapped(kSide, kSide, 0, 1, true, gfx::kTransparent));
+    EXPECT_EQ(queue.heldSurfaces.size(), 3u) << "the surface taken is not offered again";
+    ASSERT_TRUE(second.CreateMipmapped(kSide, kSide, 0, 1, true, gfx::kTransparent));
+    EXPECT_EQ(queue.heldSurfaces.size(), 4u) << "the next target makes a surface of its own and offers it";
+    CPriorityRangeRenderTarget::DropPreparedTextures();
+    gfx::SetPreloadQueue(nullptr);
+    // Held beyond this test and the queue only by the target that took it.
+    EXPECT_EQ(offered[0].use_count(), 2);
+    EXPECT_EQ(offered[1].use_count(), 2);
+    EXPECT_GT(offered[2].use_count(), 2);
+}
+
 TEST_F(Capture, AMaskShowsItsRangeOnlyInsideItsTriangles) {
     Show({Fill(kWhole, kGreen)}, {}, 50);
     CPriorityRangeMask mask;
