@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qz2d/text/kazari_font.h"
 
@@ -14,6 +16,8 @@ namespace station {
 
 inline constexpr int kArenaShopPackage = 268;
 inline constexpr int kArenaChartSlots = 5;
+/// The level plates of a music's row.
+inline constexpr std::size_t kArenaShopLevelPlaces = 4;
 /// An appeal card's item is the card named by the low bits of its id.
 inline constexpr int kAppealCardIdBits = 0xFFFF;
 
@@ -26,5 +30,13 @@ const MusicInfoEntry* FindArenaShopMusic(int musicId);
 
 /// A line of the unlock conditions: the chart's own title and artist where it has them, and its difficulty.
 std::string FormatArenaShopRequirement(const MusicInfoEntry& music, int chart);
+
+/// The charts whose levels a music's row shows, levels up to the highest: only as many as the row has places, so a
+/// music with five charts on show lists the first four. A music bought whole (`isMusic`) shows the charts that the
+/// bits of its entry's `param` name.
+std::vector<int> GetArenaShopShownCharts(const MusicInfoEntry& music, bool isMusic, std::uint32_t param);
+
+/// The chart whose jacket the row shows: a music's last chart on show, a disc's last of all.
+int GetArenaShopJacketChart(bool isMusic, const std::vector<int>& charts);
 
 }  // namespace station

@@ -64,25 +64,7 @@ int ShownCardId(int itemId) {
 }
 
 constexpr const char* kLevelClips[] = {"level_1000_usr", "level_0100_usr", "level_0010_usr", "level_0001_usr"};
-
-/// The charts whose levels a music's row shows, levels up to the highest: only four places, so a music with five
-/// charts on show lists the first four. A music bought whole shows the charts that its entry names.
-std::vector<int> ShownCharts(const MusicInfoEntry& music, bool isMusic, std::uint32_t param) {
-    constexpr int kHighestLevel = 19;
-    std::vector<int> charts;
-    for (int chart = 0; chart < station::kArenaChartSlots && charts.size() < std::size(kLevelClips); ++chart) {
-        if (static_cast<unsigned>(music.level[chart]) <= kHighestLevel && (!isMusic || (param >> chart & 1) != 0))
-            charts.push_back(chart);
-    }
-    return charts;
-}
-
-/// The chart whose jacket the row shows: a music's last chart on show, a disc's last of all.
-int JacketChart(bool isMusic, const std::vector<int>& charts) {
-    if (!isMusic)
-        return station::kArenaChartSlots - 1;
-    return charts.empty() ? 0 : charts.back();
-}
+static_assert(std::size(kLevelClips) == station::kArenaShopLevelPlaces);
 
 const char* GetRowSymbol(ArenaShopItemKind kind) {
     switch (kind) {
@@ -116,6 +98,22 @@ const MusicInfoEntry* FindArenaShopMusic(int musicId) {
 std::string FormatArenaShopRequirement(const MusicInfoEntry& music, int chart) {
     return GetChartTitle(music, chart, true) + " / " + GetChartArtist(music, chart) + " [[" +
            GetDifficultyAbbreviation(GetDifficultyType(music, chart)) + "][br:10]";
+}
+
+std::vector<int> GetArenaShopShownCharts(const MusicInfoEntry& music, bool isMusic, std::uint32_t param) {
+    constexpr int kHighestLevel = 19;
+    std::vector<int> charts;
+    for (int chart = 0; chart < kArenaChartSlots && charts.size() < kArenaShopLevelPlaces; ++chart) {
+        if (static_cast<unsigned>(music.level[chart]) <= kHighestLevel && (!isMusic || (param >> chart & 1) != 0))
+            charts.push_back(chart);
+    }
+    return charts;
+}
+
+int GetArenaShopJacketChart(bool isMusic, const std::vector<int>& charts) {
+    if (!isMusic)
+        return kArenaChartSlots - 1;
+    return charts.empty() ? 0 : charts.back();
 }
 
 }  // namespace station
@@ -294,7 +292,7 @@ void CArenaStationComponent::SetMusicRowTexts(ArenaShopItem& row, const std::str
                                     : FormatString("[f:12]%s[sz:22]%d - %d", colour.c_str(), low, high));
     int place = 0;
     const QZ2D::CFileData* levels = GraphicUtility::LoadIfs(kLevelPackage);
-    const std::vector<int> charts = ShownCharts(*music, isMusic, row.entry.param);
+    const std::vector<int> charts = station::GetArenaShopShownCharts(*music, isMusic, row.entry.param);
     for (const int chart : charts) {
         const std::string clip = kLevelClips[place];
         if (QZ2D::CMovieClip* slot = layer->GetMovieClip(clip); slot && levels) {
@@ -311,8 +309,8 @@ void CArenaStationComponent::SetMusicRowTexts(ArenaShopItem& row, const std::str
         ++place;
     }
     qz2d::VemTexturePtr& jacket = m_jackets[row.entry.item_id];
-    jacket = CIndividualJacketLoader::GetInstance().GetJacket(row.entry.item_id, JacketChart(isMusic, charts),
-                                                              assets::JacketSize::Small);
+    jacket = CIndividualJacketLoader::GetInstance().GetJacket(
+        row.entry.item_id, station::GetArenaShopJacketChart(isMusic, charts), assets::JacketSize::Small);
     if (jacket)
         layer->SetTextureOfClips("jacket_usr", jacket->GetBitmapInfo());
 }
@@ -327,7 +325,8 @@ void CArenaStationComponent::ReadRowPicturesAhead() {
                    music && (item.kind == ArenaShopItemKind::Music || item.kind == ArenaShopItemKind::MixDisc ||
                              item.kind == ArenaShopItemKind::MixDiscEx)) {
             const bool isMusic = item.kind == ArenaShopItemKind::Music;
-            const int chart = JacketChart(isMusic, ShownCharts(*music, isMusic, item.entry.param));
+            const int chart = station::GetArenaShopJacketChart(
+                isMusic, station::GetArenaShopShownCharts(*music, isMusic, item.entry.param));
             path = GetJacketPath(item.entry.item_id, chart, assets::JacketSize::Small);
             alpha = platform::TextureAlpha::Ignored;
         }

@@ -102,6 +102,34 @@ TEST(ArenaShopLockInfo, AnUnlockConditionNamesAChartByItsOwnTitleWhereItHasOne) 
     EXPECT_EQ(plain.rfind("Ledger / Inkwell [[", 0), 0u) << plain;
 }
 
+// The jacket read ahead for a row is that of the chart that the row shows, so both follow these.
+TEST(ArenaShopMusicRows, ShowTheLevelsOfTheirChartsOnShowUpToFourAndTheJacketOfTheLast) {
+    using gamedata::kNoLevel;
+    constexpr std::uint32_t kEvery = 0b11111;
+    const struct {
+        gamedata::PerChart<int> levels;
+        bool isMusic;
+        std::uint32_t param;
+        std::vector<int> charts;
+        int jacketChart;
+    } cases[] = {
+        {{0, 5, 12, 19, kNoLevel}, true, kEvery, {0, 1, 2, 3}, 3},
+        {{0, 20, 12, kNoLevel, 7}, true, kEvery, {0, 2, 4}, 4},
+        {{3, 4, 5, 6, 7}, true, kEvery, {0, 1, 2, 3}, 3},
+        {{3, 4, 5, 6, 7}, true, 0b10110, {1, 2, 4}, 4},
+        {{3, 4, 5, 6, 7}, true, 0b00001, {0}, 0},
+        {{3, 4, kNoLevel, 6, 7}, true, 0b00100, {}, 0},
+        {{3, 4, 5, kNoLevel, kNoLevel}, false, 0, {0, 1, 2}, station::kArenaChartSlots - 1},
+    };
+    for (const auto& c : cases) {
+        MusicInfoEntry music{};
+        music.level = c.levels;
+        const std::vector<int> charts = station::GetArenaShopShownCharts(music, c.isMusic, c.param);
+        EXPECT_EQ(charts, c.charts) << c.param;
+        EXPECT_EQ(station::GetArenaShopJacketChart(c.isMusic, charts), c.jacketChart) << c.param;
+    }
+}
+
 TEST(ArenaShopScroll, AHundredPixelsGlideInAndTheLastFewJump) {
     const int expected[] = {70, 49, 35, 25, 18, 13, 10, 7, 5, 4, 0};
     int distance = 100;
