@@ -5,7 +5,6 @@
 #include "host/zel/build_check.h"
 #include "host/zel/counting_allocator.h"
 #include "host/zel/system.h"
-#include "tools/drive/huge_pages.h"
 #include "tools/drive/run.h"
 
 using namespace drive;
@@ -61,7 +60,6 @@ void ResolveOverlay(std::vector<std::string>& words, const std::filesystem::path
 }  // namespace
 
 int main(int argc, char** argv) {
-    AskForHugePages(argv);
     zel::LimitHeapArenas();
     zel::TallyAllocationsAs(zel::kMainThreadName);
     std::vector<std::string> words(argv, argv + argc);
