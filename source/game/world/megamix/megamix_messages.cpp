@@ -16,6 +16,14 @@ bool MegamixLink::IsConnected() const {
     return network::GetNetworkSystem().IsLinkActive();
 }
 
+void MegamixLink::StartSync(int limitFrames) {
+    network::GetNetworkSystem().StartSync(limitFrames);
+}
+
+bool MegamixLink::IsSyncDone() const {
+    return network::GetNetworkSystem().IsSyncDone();
+}
+
 void MegamixLink::SendToAll(network::P2PMessage type, std::string_view payload) {
     network::GetNetworkSystem().SendToAll(type, payload);
 }

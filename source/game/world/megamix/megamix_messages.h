@@ -65,6 +65,10 @@ public:
     virtual bool IsLocalSession() const;
     /// The session's TCP side is connected.
     virtual bool IsConnected() const;
+    /// Lets every member leave the synchronisation at the same moment; at `limitFrames` it is given up.
+    virtual void StartSync(int limitFrames);
+    /// True once every member has answered, or the limit has passed.
+    virtual bool IsSyncDone() const;
     /// To every other member.
     virtual void SendToAll(network::P2PMessage type, std::string_view payload);
     /// From a guest to the host, who hands it on; from the host to everybody.

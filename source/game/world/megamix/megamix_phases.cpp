@@ -7,7 +7,6 @@
 #include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "io/input.h"
-#include "network/peer/network_system.h"
 #include "qz2d/packages/package_loading.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
@@ -63,10 +62,9 @@ void MegamixBattleWorld::StateIntro() {
 }
 
 void MegamixBattleWorld::StateSync() {
-    CNetworkSystem& network = network::GetNetworkSystem();
-    if (m_runner.IsFirstFrameOfState() && network.IsSessionActive())
-        network.StartSync(kSyncLimitFrames);
-    if (!network.IsSessionActive() || !network.IsLinkActive() || network.IsSyncDone())
+    if (m_runner.IsFirstFrameOfState() && m_link->IsSessionOpen())
+        m_link->StartSync(kSyncLimitFrames);
+    if (!m_link->IsSessionOpen() || !m_link->IsConnected() || m_link->IsSyncDone())
         m_runner.ChangeState(&MegamixBattleWorld::StatePlay);
 }
 

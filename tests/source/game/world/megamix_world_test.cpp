@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/core/events/play_events.h"
 #include "game/core/time/game_timer.h"
@@ -25,9 +30,13 @@ namespace {
 using fixture::RecordingConductor;
 
 constexpr int kFramesPerSecond = 60;
-/// The intro's tail after the ready animation, and the outro of a battle without a session, as players see them.
+/// The intro's tail after the ready animation, and the outro of a battle without a session and with one, as players
+/// see them. START cuts an outro short only after the first's length.
 constexpr int kIntroTailMs = 1500;
 constexpr int kOutroMs = 7000;
+constexpr int kSessionOutroMs = 9000;
+constexpr int kSyncLimitFrames = 14400;
+constexpr int kAnHour = 60 * 60 * kFramesPerSecond;
 
 /// What the HUD does with the intro: it ends its ready animation at once, as soon as the world asks for it.
 class ReadyAtOnce final : public IEventProcessor<FumenEvent> {
@@ -64,6 +73,27 @@ struct Phases {
     bool committedEarly = false;
 };
 
+/// The session's end of the links as the test holds it: open and connected until the test says otherwise, its
+/// synchronisation done when the test lets it end. The rivals say nothing: once they have left, bots play for them.
+class SessionLink final : public MegamixLink {
+public:
+    bool IsSessionOpen() const override { return open; }
+    bool IsLocalSession() const override { return open; }
+    bool IsConnected() const override { return connected; }
+    void StartSync(int limitFrames) override { syncLimits.push_back(limitFrames); }
+    bool IsSyncDone() const override { return syncDone; }
+    void SendToAll(network::P2PMessage, std::string_view) override {}
+    void SendToHost(network::P2PMessage, std::string_view) override {}
+    std::optional<std::string> Receive(network::P2PMessage) override { return std::nullopt; }
+    void Inject(network::P2PMessage, std::string_view) override {}
+    void Clear(network::P2PMessage) override {}
+
+    bool open = true;
+    bool connected = true;
+    bool syncDone = false;
+    std::vector<int> syncLimits;
+};
+
 MegamixBattleParam ThreePlayers() {
     MegamixBattleParam param;
     param.seed = 1259;
@@ -80,21 +110,33 @@ class MegamixWorld : public test::GameDataTest {
 protected:
     MegamixWorld() { Boot(); }
 
-    /// START is tapped a second into the outro, as a player who would rather go on.
-    Phases Run(std::shared_ptr<RecordingConductor> conductor, int maxFrames) {
+    /// What the test does in a frame before the world's update, with the phases seen so far.
+    using Script = std::function<void(int frame, const Phases&)>;
+
+    /// START is tapped a second into the outro, as a player who would rather go on, and at each of `laterTaps`
+    /// milliseconds into it. Without a link the battle has no session.
+    Phases Run(std::shared_ptr<RecordingConductor> conductor, int maxFrames,
+               std::shared_ptr<MegamixLink> link = nullptr, const Script& script = {},
+               std::vector<int> laterTaps = {}) {
         // Without a session the matching may still hold a rival of a search that found nobody else.
         gamedata::PlayerDisplayData rival;
         rival.present = true;
         rival.name = "RIVAL";
         m_leftOver.SetMemberRecord(1, rival);
-        auto link = std::make_shared<MegamixLink>();
+        if (!link)
+            link = std::make_shared<MegamixLink>();
         link->matching = &m_leftOver;
+        m_world.reset();
+        m_events = std::make_shared<ReadyAtOnce>();
         m_world = std::make_unique<MegamixBattleWorld>(ThreePlayers(), link, std::move(conductor));
         MegamixBattleWorld& world = *m_world;
         world.ThreadLoad();
         world.GetParts().fumenEvents->AddHandler(m_events);
+        laterTaps.push_back(ToMs(kFramesPerSecond));
         Phases phases;
         for (int frame = 0; frame < maxFrames && !phases.finished; ++frame) {
+            if (script)
+                script(frame, phases);
             m_cabinet.RunFrames(1);
             world.Update();
             if (m_events->starts > 0 && !phases.intro)
@@ -111,9 +153,16 @@ protected:
             }
             if (world.IsFinished())
                 phases.finished = frame;
-            cabinet::SetButton(cabinet::Button::Start, phases.outro && frame - *phases.outro == kFramesPerSecond);
+            const bool tap = phases.outro && std::ranges::count(laterTaps, ToMs(frame - *phases.outro)) > 0;
+            cabinet::SetButton(cabinet::Button::Start, tap);
         }
         return phases;
+    }
+
+    /// Every member of the battle has joined the session's matching.
+    void JoinEverybody() {
+        for (std::uint32_t player = 0; player < 3; ++player)
+            m_leftOver.members[player].joined = true;
     }
 
     IoRig m_cabinet;
@@ -126,7 +175,6 @@ protected:
 // piece; the finish stamp opens the outro, which ends the battle after its length, START or not. Each phase comes
 // once, in order.
 TEST_F(MegamixWorld, RunsItsIntroPlayAndOutroInTurnAndThenEnds) {
-    constexpr int kAnHour = 60 * 60 * kFramesPerSecond;
     const Phases phases = Run(std::make_shared<RecordingConductor>(), kAnHour);
     ASSERT_TRUE(phases.intro && phases.play && phases.outro && phases.finished)
         << phases.intro.has_value() << phases.play.has_value() << phases.outro.has_value()
@@ -165,6 +213,82 @@ TEST_F(MegamixWorld, ABattleWithoutAnOpeningEndsAsItStarts) {
     EXPECT_FALSE(phases.intro || phases.play || phases.outro);
     EXPECT_FALSE(m_world->CommitResult()) << "it leaves no result";
     EXPECT_EQ(gamedata::GetStageResults().GetStageCount(), 0);
+}
+
+// In a session the play waits for every member's synchronisation, which starts as the intro ends, and the outro
+// waits for the others: START a second into it does not cut it short. A rival who left during the play, for whom a
+// bot then played, is still one of the result's partners.
+TEST_F(MegamixWorld, InASessionThePlayWaitsForTheSynchronisationAndTheOutroForTheOthers) {
+    constexpr int kHeldFrames = 2 * kFramesPerSecond;
+    const auto link = std::make_shared<SessionLink>();
+    JoinEverybody();
+    std::optional<int> syncStarted;
+    std::optional<int> syncDone;
+    const Phases phases =
+        Run(std::make_shared<RecordingConductor>(), kAnHour, link, [&](int frame, const Phases& seen) {
+            if (!link->syncLimits.empty() && !syncStarted)
+                syncStarted = frame;
+            if (syncStarted && !syncDone && frame - *syncStarted == kHeldFrames) {
+                link->syncDone = true;
+                syncDone = frame;
+            }
+            if (seen.play) {
+                m_leftOver.members[1].joined = false;
+                m_leftOver.members[2].joined = false;
+            }
+        });
+    ASSERT_TRUE(phases.intro && phases.play && phases.outro && phases.finished && syncDone);
+    EXPECT_EQ(link->syncLimits, std::vector{kSyncLimitFrames}) << "started once, as the intro ends";
+    EXPECT_GE(ToMs(*syncStarted - *phases.intro), kIntroTailMs);
+    EXPECT_GE(*phases.play, *syncDone) << "the clock stays stopped until every member is ready";
+    EXPECT_LE(*phases.play - *syncDone, 2);
+    EXPECT_TRUE(phases.playedToTheEnd);
+    EXPECT_GE(ToMs(*phases.finished - *phases.outro), kSessionOutroMs);
+    EXPECT_LE(ToMs(*phases.finished - *phases.outro), kSessionOutroMs + ToMs(10));
+
+    ASSERT_TRUE(m_world->CommitResult());
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
+    ASSERT_TRUE(stage);
+    ASSERT_EQ(stage->partnerCount, 1);
+    EXPECT_EQ(stage->partners[0].display.name, "RIVAL");
+    EXPECT_TRUE(stage->partners[0].local);
+}
+
+// START cuts a session's outro short once the outro of a battle alone has passed; a session lost during the play no
+// longer waits for the others; a connection lost while the members synchronise ends the wait.
+TEST_F(MegamixWorld, ASessionsOutroEndsAtSTARTAfterItsFirstSevenSecondsOrAfterThemOnceTheSessionIsLost) {
+    struct Case {
+        const char* name;
+        std::vector<int> laterTaps;
+        bool sessionLost;
+        int outroMs;
+    };
+    for (const Case& test : {Case{"START at 8 s", {8000}, false, 8000},
+                             Case{"START at 6 s and the session lost in the play", {6000}, true, kOutroMs}}) {
+        SCOPED_TRACE(test.name);
+        const auto link = std::make_shared<SessionLink>();
+        JoinEverybody();
+        // The members are ready at once; or the connection drops while they synchronise, before any is ready.
+        std::optional<int> syncStarted;
+        const auto script = [&](int frame, const Phases& seen) {
+            if (!link->syncLimits.empty() && !syncStarted) {
+                syncStarted = frame;
+                link->syncDone = !test.sessionLost;
+                link->connected = !test.sessionLost;
+            }
+            if (seen.play) {
+                m_leftOver.members[1].joined = false;
+                m_leftOver.members[2].joined = false;
+                link->open = !test.sessionLost;
+            }
+        };
+        const Phases phases = Run(std::make_shared<RecordingConductor>(), kAnHour, link, script, test.laterTaps);
+        ASSERT_TRUE(phases.intro && phases.play && phases.outro && phases.finished && syncStarted);
+        EXPECT_LE(*phases.play - *syncStarted, 2);
+        EXPECT_TRUE(phases.playedToTheEnd);
+        EXPECT_GE(ToMs(*phases.finished - *phases.outro), test.outroMs);
+        EXPECT_LE(ToMs(*phases.finished - *phases.outro), test.outroMs + ToMs(10));
+    }
 }
 
 }  // namespace
