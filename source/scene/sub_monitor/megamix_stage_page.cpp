@@ -1,16 +1,15 @@
 #include "scene/sub_monitor/megamix_stage_page.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
-#include "gamedata/music/chart_availability.h"
-#include "gamedata/music/music_info_entry.h"
+#include "game/view/hud/megamix_parts.h"
 #include "qz2d/layers/shared_layer.h"
 #include "qz2d/text/font_ex.h"
 #include "scene/sub_monitor/common_frame.h"
 #include "scene/sub_monitor/sub_texts.h"
 #include "sound/banks/bank_ids.h"
-#include "ui/level_select/level_title_overrides.h"
 
 using namespace scene;
 
@@ -182,14 +181,10 @@ void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::SetJacketTitle(int ind
     if (index < 0 || index >= kJackets)
         return;
     CULKazariFontMcOff& title = *m_titles[static_cast<std::size_t>(index)];
-    const MusicInfoEntry* music = FindMusic(static_cast<int>(musicId));
-    title.SetVisible(music != nullptr);
-    if (!music)
-        return;
-    const MusicSelect::LevelTitleOverride* named =
-        MusicSelect::FindLevelTitleOverride(music->id, static_cast<int>(chart));
-    title.SetTextF("%s%s%s", "[f:12]", "[sz:22]",
-                   named ? std::string(named->title).c_str() : music->display_title.c_str());
+    const std::optional<std::string> text = Game::Hud::MegamixJacketTitle({musicId, chart});
+    title.SetVisible(text.has_value());
+    if (text)
+        title.SetText(*text);
 }
 
 void CSubMonitorProcess::CSubMonitorMegamixStageMainImpl::HidePanels() {

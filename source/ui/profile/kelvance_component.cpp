@@ -1,10 +1,14 @@
 #include "ui/profile/kelvance_component.h"
 
+#include <string>
+
 #include "assets/sound/sound_control.h"
 #include "gamedata/progress/kelvance.h"
 #include "gamedata/switches/event_params.h"
 #include "platform/math/random.h"
 #include "platform/text/format.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "ui/component/menu_component.h"
 #include "ui/component/menu_input.h"
 #include "ui/component/widget_assets.h"
@@ -20,6 +24,7 @@ constexpr std::uint32_t kLongestVoiceWaitMs = 5000;
 constexpr std::uint32_t kLongestPauseMs = 10000;
 constexpr std::uint32_t kFramesPerScouterDraw = 4;
 constexpr int kLargestScouterValue = 99999;
+constexpr char kRatingFigures[] = "0123456789.";
 
 struct StyleLook {
     const char* symbol;
@@ -76,6 +81,10 @@ std::string GetKelvanceStarName(int starIndex) {
     if (starIndex < 0 || starIndex >= kClassCount * kStarsPerClass)
         return {};
     return FormatString("star_%s_%d", starIndex < kFirstGoldStar ? "silver" : "gold", starIndex % kStarsPerClass + 1);
+}
+
+void CKelvanceComponent::PrepareGlyphs(Style style) {
+    FontEx::GetDefaultFont().PrepareGlyphs(std::string(kLooks[static_cast<int>(style)].tags).append(kRatingFigures));
 }
 
 ChangeKind CKelvanceComponent::GetChangeKind(int oldValue, int newValue) {

@@ -20,6 +20,9 @@ public:
     enum class ChangeKind { None, Rise, StarUp, ClassUp };
 
     static ChangeKind GetChangeKind(int oldValue, int newValue);
+    /// From any thread: rasterises the figures of the rating in the style, so that the frame that first shows it only
+    /// gives them their chips.
+    static void PrepareGlyphs(Style style);
 
     CKelvanceComponent() = default;
     CKelvanceComponent(const CKelvanceComponent&) = delete;

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "game/view/hud/hud_views.h"
+#include "game/view/hud/megamix_parts.h"
 
 namespace QZ2D {
 class CLayerBase;
@@ -62,6 +64,10 @@ public:
 /// Lays out the glyphs of the texts that the HUD shows from its first frame, the players' names and its figures, so
 /// that the frame that first draws it rasterises none. Any thread: the battle's loading thread calls it.
 void LayOutMegamixHudGlyphs(const MegamixHudSetup& setup);
+/// Rasterises the glyphs of the texts that the HUD shows of the cards as they come, their titles and levels on
+/// either screen, the turns' numbers and the ratings', so that the frames that first show them only give them their
+/// chips, where they would lie anyway. Any thread: the battle's loading thread calls it.
+void PrepareMegamixHudGlyphs(std::span<const Hud::MegamixMusicKey> cards);
 
 /// Needs the packages 179, 316, 317, 324, 325 and 333.
 std::shared_ptr<IMegamixHudView> MakeMegamixHudView(MegamixHudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed,

@@ -360,6 +360,12 @@ void LayOutMegamixHudGlyphs(const MegamixHudSetup& setup) {
     font.LayoutText(FormatZeroPadded(kEveryFigure, 0, kFigureStyle));
 }
 
+void PrepareMegamixHudGlyphs(std::span<const MegamixMusicKey> cards) {
+    HudMegamixTrackInfo::PrepareGlyphs(cards);
+    HudMegamixMusicSelector::PrepareGlyphs(cards);
+    HudMegamixPlayerData::PrepareKelvanceGlyphs();
+}
+
 std::shared_ptr<IMegamixHudView> MakeMegamixHudView(MegamixHudSetup setup, std::shared_ptr<const HiSpeedParams> hiSpeed,
                                                     const MegamixHudPriorities& priorities) {
     GraphicUtility::LoadIfs(kMegamixPackage);

@@ -43,7 +43,7 @@ HudMegamixJacketPreview::MusicPreviewPanel::MusicPreviewPanel(std::uint32_t fron
     m_layer->SetVisibleOfClipsNamed("sel_migi_usr", false);
     GraphicUtility::SetClipSymbol(m_layer.get(), "level_usr", assets::kLevelPlatePackage, "level_small");
     BindText(m_level, *m_layer, "level_usr/num_usr", front, {0, -3});
-    m_level.SetTextF("[f:11][sz:24]%02d", 0);
+    SetMegamixLevelText(m_level, 0);
     m_layer->SetEffectFilter(QZ2D::kSmoothFilter);
     SetState(State::Out);
 }

@@ -1,7 +1,11 @@
 #include "game/view/hud/megamix_music_selector.h"
 
+#include <optional>
+
 #include "framework/sub_monitor.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 
@@ -33,7 +37,7 @@ HudMegamixMusicSelector::MusicSelectorPanel::MusicSelectorPanel(SharedLayer laye
     BindText(m_level, *m_layer, m_clipPath + "/level_usr/num_usr", textPriority, {0, -3});
     if (font)
         m_level.SetFont(*font);
-    m_level.SetTextF("[f:11][sz:24]%02d", 0);
+    SetMegamixLevelText(m_level, 0);
 }
 
 void HudMegamixMusicSelector::MusicSelectorPanel::PlayFrom(std::string_view label) {
@@ -111,6 +115,16 @@ void HudMegamixMusicSelector::Update() {
 void HudMegamixMusicSelector::Draw() {
     for (MusicSelectorPanel& panel : m_panels)
         panel.Draw();
+}
+
+void HudMegamixMusicSelector::PrepareGlyphs(std::span<const MegamixMusicKey> cards) {
+    FontSet& touchScreen = FontEx::GetStaticFontSet(FontEx::Screen::Sub);
+    for (const MegamixMusicKey key : cards) {
+        if (const std::optional<std::string> title = MegamixJacketTitle(key))
+            touchScreen.PrepareGlyphs(*title);
+    }
+    PrepareMegamixLevelGlyphs(touchScreen);
+    PrepareMegamixLevelGlyphs(FontEx::GetDefaultFont());
 }
 
 void HudMegamixMusicSelector::Show(const std::vector<MegamixMusicKey>& choices) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
 
     void Update();
     void Draw();
+    /// From any thread: rasterises the glyphs of the cards' titles on the touch screen's jackets and of the levels'
+    /// numbers of every panel on either screen, so that the frame that first shows them only gives them their chips.
+    static void PrepareGlyphs(std::span<const MegamixMusicKey> cards);
     /// Nothing for an empty list.
     void Show(const std::vector<MegamixMusicKey>& choices);
     void Select(std::uint32_t index);

@@ -6,11 +6,15 @@
 #include "gamedata/music/music_queries.h"
 #include "gamedata/rules/level_display.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/text/font_set.h"
+#include "ui/level_select/level_title_overrides.h"
 
 namespace Game::Hud {
 namespace {
 
 constexpr int kLevelsShown = 20;
+constexpr char kLevelStyle[] = "[f:11][sz:24]";
+constexpr char kFigures[] = "0123456789";
 
 }  // namespace
 
@@ -44,7 +48,33 @@ void ShowMegamixLevel(QZ2D::CLayerBase& layer, const std::string& plateClip, CKa
     layer.SetClipTexture(plateClip,
                          GetDifficultyFrameLabel(LevelDisplayStyle::Small, DifficultyKind{level->difficultyType}));
     number.SetVisible(true);
-    number.SetTextF("[f:11][sz:24]%02d", level->level);
+    SetMegamixLevelText(number, level->level);
+}
+
+void SetMegamixLevelText(CKazariFont& number, std::int32_t level) {
+    number.SetTextF("%s%02d", kLevelStyle, level);
+}
+
+void PrepareMegamixLevelGlyphs(FontSet& font) {
+    font.PrepareGlyphs(std::string(kLevelStyle).append(kFigures));
+}
+
+std::optional<MegamixChartNames> FindMegamixChartNames(MegamixMusicKey key) {
+    const MusicInfoEntry* music = FindMusic(static_cast<int>(key.musicId));
+    if (!music)
+        return std::nullopt;
+    const MusicSelect::LevelTitleOverride* named =
+        MusicSelect::FindLevelTitleOverride(music->id, static_cast<int>(key.difficulty));
+    if (named)
+        return MegamixChartNames{std::string(named->title), std::string(named->artist)};
+    return MegamixChartNames{music->display_title, music->artist_name};
+}
+
+std::optional<std::string> MegamixJacketTitle(MegamixMusicKey key) {
+    const std::optional<MegamixChartNames> names = FindMegamixChartNames(key);
+    if (!names)
+        return std::nullopt;
+    return "[f:12][sz:22]" + names->title;
 }
 
 }  // namespace Game::Hud

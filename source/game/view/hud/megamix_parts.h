@@ -9,6 +9,8 @@
 #include "assets/pictures/music_clips.h"
 #include "game/view/hud/hud_common.h"
 
+class FontSet;
+
 // What the panels of the megamix battle share.
 namespace Game::Hud {
 
@@ -37,5 +39,19 @@ std::optional<ChartLevel> FindMegamixChartLevel(MegamixMusicKey key);
 std::function<void()> MakeJacketSource(SharedLayer layer, MegamixMusicKey key, std::string clipPath);
 /// Fills the clip's level plate, and its number; a music that the data base lacks changes nothing.
 void ShowMegamixLevel(QZ2D::CLayerBase& layer, const std::string& plateClip, CKazariFont& number, MegamixMusicKey key);
+/// A level's number as every panel of a card shows it.
+void SetMegamixLevelText(CKazariFont& number, std::int32_t level);
+/// From any thread: rasterises the figures of the levels' numbers in the set, so that a panel's first frame only
+/// gives them their chips.
+void PrepareMegamixLevelGlyphs(FontSet& font);
+/// A chart's own title and artist where it has them, else its music's.
+struct MegamixChartNames {
+    std::string title;
+    std::string artist;
+};
+/// Nothing for a music that the data base lacks.
+std::optional<MegamixChartNames> FindMegamixChartNames(MegamixMusicKey key);
+/// The chart's title as the touch screen's jacket of the card names it; nothing for a music that the data base lacks.
+std::optional<std::string> MegamixJacketTitle(MegamixMusicKey key);
 
 }  // namespace Game::Hud

@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view kNameStyle = "[f:11][sz:44][c:FFFFFF][ol:5][olc:333333]";
 constexpr std::string_view kRatingClip = "kelvance_usr";
+constexpr CKelvanceComponent::Style kRatingStyle = CKelvanceComponent::Style::Single;
 constexpr QZ2D::PointF kDifferenceOffset{0, -5};
 constexpr std::int32_t kBalloonY = 140;
 constexpr std::int32_t kLeftBalloonX = 92;
@@ -96,8 +97,11 @@ void HudMegamixPlayerData::SetRank(std::int32_t level, std::int32_t name, std::i
 
 void HudMegamixPlayerData::SetKelvance(std::uint32_t value) {
     m_root.Show(kRatingClip, true);
-    RebuildKelvance(m_rating, m_root, kRatingClip, m_first, value, CKelvanceComponent::Style::Single,
-                    /*stepAtOnce=*/false);
+    RebuildKelvance(m_rating, m_root, kRatingClip, m_first, value, kRatingStyle, /*stepAtOnce=*/false);
+}
+
+void HudMegamixPlayerData::PrepareKelvanceGlyphs() {
+    CKelvanceComponent::PrepareGlyphs(kRatingStyle);
 }
 
 void HudMegamixPlayerData::SetCrew(std::uint32_t crewId, std::uint32_t variant) {

@@ -24,6 +24,8 @@ public:
     void SetAppealCard(std::uint16_t cardId) override;
     void SetRank(std::int32_t level, std::int32_t name, std::int32_t kind, std::int32_t medal) override;
     void SetKelvance(std::uint32_t value) override;
+    /// From any thread: rasterises the figures of the rating as SetKelvance shows it.
+    static void PrepareKelvanceGlyphs();
     void SetCrew(std::uint32_t crewId, std::uint32_t variant) override;
     void SetCrewByName(std::string_view iconName) override;
     /// The icon that another panel shows already; null shows none.

@@ -1,20 +1,20 @@
 #include "game/view/hud/megamix_track_info.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "assets/sound/sound_control.h"
-#include "gamedata/music/chart_availability.h"
-#include "gamedata/music/music_info_entry.h"
 #include "host/zel/time.h"
 #include "platform/math/random.h"
 #include "platform/text/format.h"
 #include "platform/text/markup.h"
 #include "qz2d/layers/digit_clips.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
-#include "ui/level_select/level_title_overrides.h"
 
 namespace Game::Hud {
 namespace {
@@ -26,6 +26,18 @@ constexpr int kTopLevelVoice = 3;
 constexpr float kDimDigit = 0.3f;
 constexpr const char* kLevelIcons[] = {"", "f_lv1", "f_lv2", "f_lv3"};
 constexpr const char* kSideLevels[] = {"", "side_tw_lv1", "side_tw_lv2", "side_tw_lv3"};
+constexpr const char* kTurnStyle = "[f:11][sz:50][c:ffffff]";
+constexpr const char* kSideTurnStyle = "[f:11][sz:54][c:ffffff]";
+constexpr const char* kFigures = "0123456789";
+
+/// The chart's title and artist; nothing for a music that the data base lacks.
+std::optional<std::string> TitleText(MegamixMusicKey key) {
+    const std::optional<MegamixChartNames> names = FindMegamixChartNames(key);
+    if (!names)
+        return std::nullopt;
+    return FormatString("%s[c:FFFFFF]%s / %s", "[f:12][c:FFFFFFFF][sz:16]", names->title.c_str(),
+                        platform::EscapeMarkup(names->artist).c_str());
+}
 
 std::string Digit(std::uint32_t digit) {
     return "num_mmpoint_" + std::to_string(digit);
@@ -115,7 +127,7 @@ HudMegamixTrackInfo::HudMegamixTrackInfo(std::uint32_t mySide, bool red, SharedL
     m_titleText.SetText("[c:FFFFFF][ol:4][olc:202020]");
     GraphicUtility::SetClipSymbol(&hud, "hud_track_usr/level_usr", assets::kLevelPlatePackage, "level_small");
     BindText(m_levelText, hud, "hud_track_usr/level_usr/num_usr", textPriority, {0, -3});
-    m_levelText.SetTextF("[f:11][sz:24]%02d", 0);
+    SetMegamixLevelText(m_levelText, 0);
     BindText(m_turnText, hud, "mm_star_usr/turn_usr", textPriority, {0, -12}, TextAlign::kCenter);
     hud.SetClipTexture("mm_star_usr/starflame_l_usr", m_red ? "frame_star_red" : "frame_star_blue");
     hud.SetClipTexture("mm_star_usr/starflame_r_usr", m_red ? "frame_star_blue" : "frame_star_red");
@@ -148,8 +160,8 @@ HudMegamixTrackInfo::HudMegamixTrackInfo(std::uint32_t mySide, bool red, SharedL
 }
 
 void HudMegamixTrackInfo::SetTurn(std::int32_t turn) {
-    m_turnText.SetTextF("[f:11][sz:50][c:ffffff]%d", turn);
-    m_sideTurnText.SetTextF("[f:11][sz:54][c:ffffff]%d", turn);
+    m_turnText.SetTextF("%s%d", kTurnStyle, turn);
+    m_sideTurnText.SetTextF("%s%d", kSideTurnStyle, turn);
 }
 
 void HudMegamixTrackInfo::Update() {
@@ -284,16 +296,21 @@ bool HudMegamixTrackInfo::ApplyStars(std::int64_t since, bool myChanged, bool ri
 }
 
 void HudMegamixTrackInfo::SetTitle(MegamixMusicKey key) {
-    const MusicInfoEntry* music = FindMusic(static_cast<int>(key.musicId));
-    if (!music)
+    const std::optional<std::string> title = TitleText(key);
+    if (!title)
         return;
-    const MusicSelect::LevelTitleOverride* named =
-        MusicSelect::FindLevelTitleOverride(music->id, static_cast<int>(key.difficulty));
-    const std::string artist = named ? std::string(named->artist) : music->artist_name;
-    m_titleText.SetTextF("%s[c:FFFFFF]%s / %s", "[f:12][c:FFFFFFFF][sz:16]",
-                         named ? std::string(named->title).c_str() : music->display_title.c_str(),
-                         platform::EscapeMarkup(artist).c_str());
+    m_titleText.SetText(*title);
     ShowMegamixLevel(*m_hudLayer, "hud_track_usr/level_usr/level_usr", m_levelText, key);
+}
+
+void HudMegamixTrackInfo::PrepareGlyphs(std::span<const MegamixMusicKey> cards) {
+    FontSet& font = FontEx::GetDefaultFont();
+    for (const MegamixMusicKey key : cards) {
+        if (const std::optional<std::string> title = TitleText(key))
+            font.PrepareGlyphs(*title);
+    }
+    for (const char* style : {kTurnStyle, kSideTurnStyle})
+        font.PrepareGlyphs(std::string(style).append(kFigures));
 }
 
 }  // namespace Game::Hud

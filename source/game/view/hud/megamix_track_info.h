@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 
 #include "game/view/hud/megamix_parts.h"
@@ -50,6 +51,9 @@ public:
     void SetTurnResult(const std::array<std::uint32_t, kPlayers>& points,
                        const std::array<std::uint32_t, kPlayers>& levels);
     void SetTitle(MegamixMusicKey key);
+    /// From any thread: rasterises the glyphs of the cards' titles and of the turns' numbers, so that the frames that
+    /// first show them only give them their chips.
+    static void PrepareGlyphs(std::span<const MegamixMusicKey> cards);
     void SetTurn(std::int32_t turn);
     void SetProgress(float progress) { m_progress = progress; }
     /// Stars are updated this long after a turn result.

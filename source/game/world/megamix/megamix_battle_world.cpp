@@ -1,6 +1,7 @@
 #include "game/world/megamix/megamix_battle_world.h"
 
 #include <utility>
+#include <vector>
 
 #include "assets/pictures/loose_pictures.h"
 #include "game/core/input/knob_cursor.h"
@@ -41,6 +42,20 @@ namespace {
 bool IsLocalMatching(ArenaMatchingMode mode) {
     return mode == ArenaMatchingMode::ArenaLocal || mode == ArenaMatchingMode::ArenaLocalUltimate ||
            mode == ArenaMatchingMode::MegamixLocal;
+}
+
+/// Every card that the battle may show: the players' decks and the opening and closing cards.
+std::vector<Hud::MegamixMusicKey> CardsOf(const MegamixBattleParam& param) {
+    std::vector<Hud::MegamixMusicKey> cards;
+    for (const auto& [player, deck] : param.decks) {
+        for (const CardKey card : deck)
+            cards.push_back({card.musicId, card.key});
+    }
+    if (param.startCards) {
+        for (const CardKey card : {param.startCards->first, param.startCards->second})
+            cards.push_back({card.musicId, card.key});
+    }
+    return cards;
 }
 
 }  // namespace
@@ -113,6 +128,7 @@ void MegamixBattleWorld::ThreadLoad() {
     // So that the frame that first draws the HUD and the speed rasterises none of their glyphs.
     LayOutMegamixHudGlyphs(MakeHudSetup());
     LayOutOnlineMatchingViewGlyphs();
+    PrepareMegamixHudGlyphs(CardsOf(m_param));
     ShutterLog::Printf("<MBW World ThreadLoad Fin>");
 }
 

@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include "assets/pictures/loose_pictures.h"
 #include "game/view/hud/megamix_hud.h"
 #include "game/view/hud/megamix_jacket_preview.h"
+#include "game/view/hud/megamix_music_selector.h"
 #include "game/view/hud/megamix_track_info.h"
 #include "game/view/hud/megamix_tw_gauge.h"
 #include "game/view/hud/panel_parts.h"
+#include "host/zel/allocation_tally.h"
+#include "host/zel/counting_allocator.h"
 #include "platform/text/format.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "tests/support/package_stage.h"
 
 namespace Game::Hud {
@@ -73,6 +84,54 @@ TEST_F(MegamixStage, TheTrackInfoStartsWithoutScoreMarksAndACountersEffectStands
     counter.ShowAdded(3);
     Advance();
     EXPECT_TRUE(side->GetMovieClip("eff_left_usr")->IsPlaying());
+}
+
+// The glyphs that the battle's load prepares on its own thread are those that the track info and the candidates draw
+// a card's title, its level and the turn with: their first draw then gives each its chip, as it would have, and
+// rasterises none.
+TEST_F(MegamixStage, TheCardsGlyphsPreparedByTheLoadAreNotRasterisedAgainAsTheyAreFirstDrawn) {
+    constexpr std::string_view kCountedAs = "megamix panels drawn";
+    constexpr int kNewCharacters = 20;
+    const std::vector<MegamixMusicKey> cards = {{87, 1}, {90, 2}, {272, 1}};
+    ASSERT_TRUE(zel::AreAllocationsCounted());
+    const zel::CountingName counted(kCountedAs);
+    enum class Glyphs { New, Prepared, Cached };
+    const auto draw = [&](Glyphs glyphs) {
+        if (glyphs != Glyphs::Cached)
+            FontEx::ReleaseStaticFontSets();
+        const FontSet& font = FontEx::GetStaticFontSet();
+        if (glyphs == Glyphs::Prepared)
+            std::thread([&] { PrepareMegamixHudGlyphs(cards); }).join();
+        const int chipsBefore = font.GetCachedCount();
+        const std::int64_t before = zel::CountedAllocations(kCountedAs);
+        {
+            const zel::AllocationsCountedAs drawing(counted);
+            HudMegamixTrackInfo info(0, false, Field::MakeLayer(kMegamixPackage, "megamix_main", 41), 42, 43, 44, 45);
+            HudMegamixMusicSelector selector(46);
+            info.SetTitle(cards[1]);
+            info.SetTurn(12);
+            selector.Show(cards);
+            for (int frame = 0; frame < 2; ++frame) {
+                Advance();
+                info.Update();
+                selector.Update();
+                info.Draw();
+                selector.Draw();
+                Render();
+            }
+        }
+        return std::pair(zel::CountedAllocations(kCountedAs) - before, font.GetCachedCount() - chipsBefore);
+    };
+    const auto [rasterising, chips] = draw(Glyphs::New);
+    const auto [cached, cachedChips] = draw(Glyphs::Cached);
+    const auto [prepared, preparedChips] = draw(Glyphs::Prepared);
+    EXPECT_GE(chips, kNewCharacters);
+    EXPECT_EQ(cachedChips, 0);
+    EXPECT_EQ(preparedChips, chips);
+    // In these faces and sizes a glyph rasterised is some 26 calls, and its chip given about as many: the prepared
+    // draw spares the first for every glyph, and gives each its chip as the drawing with a full cache does not.
+    EXPECT_GE(rasterising - prepared, 25 * chips);
+    EXPECT_GE(prepared - cached, 10 * chips);
 }
 
 bool Overlap(const QZ2D::Bounds& a, const QZ2D::Bounds& b) {
