@@ -7,6 +7,7 @@
 #include "host/gfx/image.h"
 #include "host/gfx/texture.h"
 #include "qz2d/render/render_context.h"
+#include "qz2d/render/stencil_masks.h"
 #include "qz2d/types.h"
 
 namespace QZ2D {
@@ -18,17 +19,47 @@ constexpr int kSide = 3;
 constexpr int kPowerOfTwoSide = 4;
 /// The blends that the first frames of a scene draw with most: layers, texts and the field's lights.
 constexpr int kFirstBlends[] = {kBlendNormal, kBlendAdd};
+/// The area of a mask, short of the target: the player cuts each masked draw to its mask's box.
+constexpr gfx::Rect kMaskBox{0, 0, 1, 1};
+constexpr int kMaskLevel = 1;
+
+/// A layer's mask as the player draws it into a screen's target: its shape, a plain fill laid texel on pixel and so
+/// drawn unblended and read plainly, raises the stencil without writing colour; what it masks is drawn where the
+/// stencil holds its level; a cover lowers it again. The driver's code differs for each of the three.
+void DrawMaskStatesOnce(CDirectX& context, const gfx::TexturePtr& fill, const gfx::TexturePtr& picture,
+                        std::span<const gfx::TexturedVertex> triangle) {
+    gfx::Device& device = context.GetDevice();
+    const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, gfx::Format::X8R8G8B8);
+    const gfx::DepthStencilPtr stencil = gfx::DepthStencil::Create(kSide, kSide);
+    if (!fill || !picture || !target || !stencil || !device.SetRenderTarget(0, target))
+        return;
+    device.SetDepthStencil(stencil);
+    device.Clear({.stencil = 0});
+    context.SetDefaultRenderStates();
+    context.SetDefaultShaders();
+    context.SetRenderState(kBlendNormal);
+    StencilMasks masks;
+    masks.Apply(context, vem::MaskOperation::BeginShape, kMaskLevel, kMaskBox);
+    context.BindTexture(fill, gfx::Filter::Point, gfx::Filter::Point);
+    device.State().blend.enabled = false;
+    device.Draw(gfx::Primitive::TriangleList, triangle);
+    device.State().blend.enabled = true;
+    masks.Apply(context, vem::MaskOperation::BeginContent, kMaskLevel, kMaskBox);
+    context.BindTexture(picture, gfx::Filter::Linear, gfx::Filter::Linear);
+    device.Draw(gfx::Primitive::TriangleList, triangle);
+    masks.Apply(context, vem::MaskOperation::End, kMaskLevel, kMaskBox);
+    device.ReadBack(target);
+}
 
 }  // namespace
 
 void DrawLayerStateOnce(CDirectX& context) {
     gfx::Device& device = context.GetDevice();
     // The driver's code differs with whether each side is a power of two.
-    const gfx::TexturePtr pictures[] = {
-        gfx::Texture::FromImage(gfx::Image(kSide, kSide, gfx::kWhite)),
-        gfx::Texture::FromImage(gfx::Image(kPowerOfTwoSide, kPowerOfTwoSide, gfx::kWhite)),
-        gfx::Texture::FromImage(gfx::Image(kPowerOfTwoSide, kSide, gfx::kWhite)),
-        gfx::Texture::FromImage(gfx::Image(kSide, kPowerOfTwoSide, gfx::kWhite))};
+    const gfx::TexturePtr square = gfx::Texture::FromImage(gfx::Image(kPowerOfTwoSide, kPowerOfTwoSide, gfx::kWhite));
+    const gfx::TexturePtr wide = gfx::Texture::FromImage(gfx::Image(kPowerOfTwoSide, kSide, gfx::kWhite));
+    const gfx::TexturePtr pictures[] = {gfx::Texture::FromImage(gfx::Image(kSide, kSide, gfx::kWhite)), square, wide,
+                                        gfx::Texture::FromImage(gfx::Image(kSide, kPowerOfTwoSide, gfx::kWhite))};
     const gfx::StateGuard keeper(device);
     const int blendNumber = context.GetBlendNumber();
     constexpr float kFar = kSide;
@@ -58,6 +89,9 @@ void DrawLayerStateOnce(CDirectX& context) {
         // Reading it back waits until the driver has drawn it.
         device.ReadBack(target);
     }
+    // A mask's shape is a fill of the plain white picture, whose sides are powers of two; the layers that it masks
+    // mostly lie in a page as wide as a power of two and not as tall.
+    DrawMaskStatesOnce(context, square, wide, triangle);
     context.NoteBlendNumber(blendNumber);
 }
 

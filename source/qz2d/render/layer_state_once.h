@@ -8,8 +8,8 @@ namespace QZ2D {
 /// draw with them. A layer captured into its atlas keeps the largest alpha, as a screen's draws do, and its picture's
 /// sides are seldom powers of two, where a font set's chips' are; while the screens are not drawn, a scene's first
 /// capture would wait for that code in one of its frames, and drawn, a scene's first drawn frame would. This draws such
-/// pictures with the blends that scenes draw most into small targets of both formats once. Main thread only, once
-/// the engine has its shaders.
+/// pictures with the blends that scenes draw most into small targets of both formats once, and a layer's mask with
+/// what it masks into a screen's target with a stencil. Main thread only, once the engine has its shaders.
 void DrawLayerStateOnce(CDirectX& context);
 
 }  // namespace QZ2D

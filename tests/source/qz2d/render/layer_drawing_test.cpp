@@ -565,13 +565,17 @@ TEST_F(LayerDrawing, ALayersStateDrawnOnceLeavesTheTargetTheStateAndTheNextFrame
     gfx::Device& device = context.GetDevice();
     context.ComposeAlpha(true);
     context.SetRenderState(kBlendSubtract);
+    const gfx::DepthStencilPtr depthStencil = device.GetDepthStencil();
     const gfx::RenderState state = device.State();
     const gfx::Surface target = device.GetRenderTarget(0);
     const gfx::Image shown = device.ReadBack(target);
     DrawLayerStateOnce(context);
     EXPECT_EQ(device.GetRenderTarget(0), target);
+    EXPECT_EQ(device.GetDepthStencil(), depthStencil);
     EXPECT_EQ(device.ReadBack(target), shown) << "drawn into the target it found";
     EXPECT_EQ(device.State().blend, state.blend);
+    EXPECT_EQ(device.State().stencil, state.stencil) << "its mask's stencil left on";
+    EXPECT_EQ(device.State().colorWriteMask, state.colorWriteMask);
     EXPECT_EQ(device.State().textures, state.textures);
     EXPECT_EQ(device.State().pixelShader, state.pixelShader);
     EXPECT_EQ(device.State().viewport, state.viewport);
