@@ -23,19 +23,24 @@ constexpr const char* kLogCategory = "AutomaBattleConductor";
 constexpr std::int64_t kDrainPollMs = 10;
 constexpr std::uint64_t kMillisecondsPerSecond = 1000;
 constexpr std::uint64_t kFramesPerSecond = 44100;
+/// How far behind the play position the music may yet be read: each frame puts it back in step with the game's
+/// clock, which it leads by the output's next block, and a turn's change puts it at the clock itself.
+constexpr std::uint64_t kReadBehindFrames = 5 * kFramesPerSecond;
 
-/// The effect-rendered versions of a track from a frame on; empty when its chart cannot be read.
-std::vector<WavePtr> GenerateEffects(const WavePtr& wave, const WavePtr& effectWave, const std::string& chartText,
-                                     std::uint64_t startFrame) {
-    if (!wave)
-        return {};
+/// A track's chart, made ready to render its effects.
+struct ChartEffects {
+    std::shared_ptr<QZSoundLibRfx::CRfxEffectedAudioGenerator> generator;
+    QZSoundLibRfx::EffectTimeline timeline;
+};
+
+/// Empty when the chart cannot be read.
+std::optional<ChartEffects> ReadChartEffects(const std::string& chartText) {
     NYLTYPES::NylData chart;
     if (!CNylFile::Parse(chart, chartText))
-        return {};
-    const auto generator = CreateChartEffectGenerator(chart);
+        return std::nullopt;
+    auto generator = CreateChartEffectGenerator(chart);
     BuildEffectEventLists(chart);
-    return generator->GenerateFromEventList(wave, effectWave, assets::ToRenderTimeline(chart.effectTimeline),
-                                            static_cast<std::uint32_t>(startFrame));
+    return ChartEffects{std::move(generator), assets::ToRenderTimeline(chart.effectTimeline)};
 }
 
 class ConductorImpl final : public Conductor {
@@ -153,8 +158,19 @@ void ConductorImpl::HandOverWithEffects(const char* job, bool last) {
         const std::scoped_lock lock(m_mutex);
         start = m_playPosition();
     }
-    std::vector<WavePtr> waves =
-        GenerateEffects(track->GetWave(), track->GetEffectWave(), *track->GetChartText(), start);
+    std::vector<WavePtr> waves;
+    if (const std::optional<ChartEffects> effects = ReadChartEffects(*track->GetChartText());
+        effects && track->GetWave()) {
+        const auto from = static_cast<std::uint32_t>(start);
+        // What has been played is read no more, but for what the effects from here on read of it.
+        const std::uint64_t firstRead = effects->generator->FindFirstFrameRead(effects->timeline, from);
+        if (firstRead > kReadBehindFrames) {
+            m_context->ForgetBefore(firstRead - kReadBehindFrames);
+            track = m_context->GetTrackData();
+        }
+        waves = effects->generator->GenerateFromEventList(track->GetWave(), track->GetEffectWave(), effects->timeline,
+                                                          from);
+    }
     if (waves.empty()) {
         // The context has moved on, so the game gets the new track all the same, without its effects.
         zel_log_misc(kLogCategory, "%s Failed Effects", job);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "gamedata/mix/automa_music_data.h"
@@ -29,6 +30,8 @@ using AutoDj::TrackGenerator::PhraseChain;
 using AutoDj::TrackGenerator::PhraseChainCategory;
 using AutoDj::TrackGenerator::TrackGeneratorVer4;
 using AutoDj::TrackGenerator::WaveEvent;
+using QZSoundLib2017::SplicedWave;
+using QZSoundLib2017::WaveBuffer;
 using QZSoundLib2017::WavePtr;
 
 constexpr const char* kLogCategory = "AutomaBattleContext";
@@ -106,6 +109,7 @@ public:
     bool ApplyReservedCard(std::int32_t index) override;
     void ThrowNextCard(const Card& card) override;
     void ReleaseEffectWave() override;
+    void ForgetBefore(std::uint64_t frame) override;
     void ReleaseTracks() override;
     std::shared_ptr<const TrackData> GetTrackData() const override { return m_current; }
     std::size_t GetReservedCount() const override { return m_reserved.size(); }
@@ -192,6 +196,32 @@ void ContextImpl::ReleaseEffectWave() {
     auto track = std::make_shared<TrackDataImpl>(*m_current);
     track->effectWave.reset();
     m_current = std::move(track);
+}
+
+void ContextImpl::ForgetBefore(std::uint64_t frame) {
+    // A wave and a cache are mostly the same one, which is to stay one.
+    std::map<const WaveBuffer*, WavePtr> forgotten;
+    const auto forget = [&](const WavePtr& wave) -> WavePtr {
+        if (!wave)
+            return nullptr;
+        WavePtr& kept = forgotten[wave.get()];
+        if (!kept)
+            kept = SplicedWave::ForgetHead(wave, static_cast<std::size_t>(frame) * wave->GetFormat().channels);
+        return kept;
+    };
+    const auto forgetTrack = [&](std::shared_ptr<const TrackDataImpl>& track) {
+        if (!track)
+            return;
+        auto copy = std::make_shared<TrackDataImpl>(*track);
+        copy->wave = forget(track->wave);
+        copy->effectWave = forget(track->effectWave);
+        track = std::move(copy);
+    };
+    forgetTrack(m_current);
+    for (ReservedRoute& reserved : m_reserved)
+        forgetTrack(reserved.trackData);
+    m_waveCache = forget(m_waveCache);
+    m_effectWaveCache = forget(m_effectWaveCache);
 }
 
 void ContextImpl::ReleaseTracks() {

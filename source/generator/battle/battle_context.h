@@ -86,6 +86,10 @@ public:
     /// Once the last card's effects are rendered: lets go of the effect wave, which only a later render reads, the
     /// current track's too.
     virtual void ReleaseEffectWave() = 0;
+    /// Once the music is read only from `frame` on: the current track's waves, the caches and the reserved tracks read
+    /// as silence before it, and let go of the pieces that lay wholly before it. The track handed over from now on is
+    /// a copy with those waves.
+    virtual void ForgetBefore(std::uint64_t frame) = 0;
     /// Once the battle is over: lets go of the tracks, their waves and the sources. The cards and the music info stay;
     /// a card thrown after it gives a track without waves.
     virtual void ReleaseTracks() = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/zel/log.h"
+#include "sound/rfx/appliers/appliers.h"
 #include "sound/rfx/segment_renderer.h"
 #include "sound/wave/effect_source.h"
 #include "sound/wave/patched_wave.h"
@@ -58,6 +59,11 @@ private:
     WavePtr m_extra;
     std::uint32_t m_frames;
 };
+
+/// A segment that a render from `fromPosition` leaves out.
+bool IsBehind(const EffectSegment& segment, std::uint32_t fromPosition) {
+    return segment.end < fromPosition;
+}
 
 std::array<SegmentList*, 4> ListsOf(EffectTimeline& timeline) {
     return {&timeline.fxListA, &timeline.fxListB, &timeline.tabList, &timeline.knobFxList};
@@ -118,8 +124,28 @@ public:
     std::vector<WavePtr> GenerateFromEventList(const WavePtr& main, const WavePtr& extra, EffectTimeline timeline,
                                                std::uint32_t fromPosition) override {
         for (SegmentList* list : ListsOf(timeline))
-            std::erase_if(*list, [&](const EffectSegment& segment) { return segment.end < fromPosition; });
+            std::erase_if(*list, [&](const EffectSegment& segment) { return IsBehind(segment, fromPosition); });
         return Generate(main, extra, std::move(timeline));
+    }
+
+    std::uint32_t FindFirstFrameRead(const EffectTimeline& timeline, std::uint32_t fromPosition) const override {
+        std::int64_t first = fromPosition;
+        const auto reach = [&](const SegmentList& list, bool fx) {
+            for (const EffectSegment& segment : list) {
+                if (IsBehind(segment, fromPosition))
+                    continue;
+                std::int64_t lead = 0;
+                if (const FxEffect* effect = fx ? FindFx(segment.FxId()) : nullptr)
+                    for (const EffectSlot& slot : *effect)
+                        lead = std::max(lead, GetLongestLead(slot.params, timeline.tempo));
+                first = std::min(first, std::int64_t{segment.start} - lead);
+            }
+        };
+        reach(timeline.fxListA, true);
+        reach(timeline.fxListB, true);
+        reach(timeline.tabList, false);
+        reach(timeline.knobFxList, true);
+        return static_cast<std::uint32_t>(std::max<std::int64_t>(first, 0));
     }
 
     std::vector<WavePtr> GeneratePreviews(const WavePtr& main, const WavePtr& extra, const TempoMap& tempo,

@@ -25,6 +25,9 @@ public:
     /// The same without the segments that end before `fromPosition`.
     virtual std::vector<WavePtr> GenerateFromEventList(const WavePtr& main, const WavePtr& extra,
                                                        EffectTimeline timeline, std::uint32_t fromPosition) = 0;
+    /// The first frame of the waves that GenerateFromEventList reads with these: from there on its versions are the
+    /// same, whatever the waves hold before it.
+    virtual std::uint32_t FindFirstFrameRead(const EffectTimeline& timeline, std::uint32_t fromPosition) const = 0;
 
     /// The track, FX effects 0 to 11 each over all of it, and the song's own effect. Tape effects start anew at each
     /// of `positions`.

@@ -1,6 +1,7 @@
 #include "sound/rfx/timeline.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "sound/rfx/dsp/block.h"
 
@@ -35,6 +36,16 @@ int TempoMap::GetBeatOffset(std::int64_t position, float beats) const {
         return 0;
     const std::int64_t offset = (position - std::max(tempo.position, meter.position)) % measure % Truncate(unit);
     return static_cast<float>(offset) > unit - kBlockFrames ? 0 : static_cast<int>(offset);
+}
+
+std::int64_t TempoMap::GetLongestFrames(float beats) const {
+    float slowest = 0;
+    for (const TempoPoint& point : tempoList)
+        if (point.bpm > 0 && (slowest == 0 || point.bpm < slowest))
+            slowest = point.bpm;
+    if (slowest == 0 || !(beats > 0))
+        return 0;
+    return static_cast<std::int64_t>(std::ceil(kFramesPerMinute / slowest * beats));
 }
 
 }  // namespace QZSoundLibRfx

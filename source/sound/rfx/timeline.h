@@ -41,6 +41,8 @@ struct TempoMap {
 
     /// How many frames `position` lies past the last multiple of `beats` in its measure; 0 within a block of the next.
     int GetBeatOffset(std::int64_t position, float beats) const;
+    /// The frames that `beats` beats last at the slowest tempo of the map, whole; 0 without a tempo.
+    std::int64_t GetLongestFrames(float beats) const;
 };
 
 struct EffectTimeline {

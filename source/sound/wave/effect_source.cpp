@@ -17,10 +17,10 @@ std::int16_t Boost(std::int16_t sample) {
     return static_cast<std::int16_t>(std::clamp<int>(static_cast<int>(sample * kBoost), Limits::min(), Limits::max()));
 }
 
-/// Samples from the start that two waves read from the same memory, in whole frames.
-std::size_t CountSharedHead(const WaveBuffer& wave, const WaveBuffer& other) {
+/// Samples from `from` on that two waves read from the same memory, in whole frames, counted from the start.
+std::size_t CountSharedHead(const WaveBuffer& wave, const WaveBuffer& other, std::size_t from) {
     const std::size_t end = std::min(wave.GetDataSize(), other.GetDataSize()) / sizeof(std::int16_t);
-    std::size_t shared = 0;
+    std::size_t shared = from;
     while (shared < end) {
         const std::span<const std::int16_t> run = wave.GetSampleRun(shared);
         const std::span<const std::int16_t> otherRun = other.GetSampleRun(shared);
@@ -35,15 +35,16 @@ std::size_t CountSharedHead(const WaveBuffer& wave, const WaveBuffer& other) {
 /// The music boosted last and its boosted copy, held weakly: the copy lives as long as the versions that read it.
 class LastBoost {
 public:
-    /// The last boosted copy and how far it can stand for the boosted `music`; null and 0 when it cannot.
-    std::pair<WavePtr, std::size_t> Find(const WaveBuffer& music) {
+    /// The last boosted copy and how far it can stand for the boosted `music` from sample `from` on; null and `from`
+    /// when it cannot.
+    std::pair<WavePtr, std::size_t> Find(const WaveBuffer& music, std::size_t from) {
         const std::scoped_lock lock(m_mutex);
         const WavePtr last = m_music.lock();
         WavePtr boosted = m_boosted.lock();
         if (!last || !boosted)
-            return {nullptr, 0};
-        const std::size_t shared = CountSharedHead(music, *last);
-        return {shared > 0 ? std::move(boosted) : nullptr, shared};
+            return {nullptr, from};
+        const std::size_t shared = CountSharedHead(music, *last, from);
+        return {shared > from ? std::move(boosted) : nullptr, std::max(shared, from)};
     }
 
     void Remember(const WavePtr& music, const WavePtr& boosted) {
@@ -63,9 +64,11 @@ LastBoost& GetLastBoost() {
     return last;
 }
 
-/// `music` padded and at 1.2 times its level, clipped; from the last boosted copy as far as that reads the same.
+/// `music` padded and at 1.2 times its level, clipped; from the last boosted copy as far as that reads the same. Where
+/// the music reads as silence that it holds nothing for, from its start, so does its boosted copy.
 WavePtr BoostMusic(const WavePtr& music) {
-    const auto [last, shared] = GetLastBoost().Find(*music);
+    const std::size_t silent = CountSilentHead(*music);
+    const auto [last, shared] = GetLastBoost().Find(*music, silent);
     WavePtr boosted = CreateWaveLike(*music, kEffectTailSeconds * static_cast<int>(music->GetFormat().sampleRate));
     const std::span<std::int16_t> samples = boosted->GetSamples();
     const std::size_t musicSamples = std::min(music->GetDataSize() / sizeof(std::int16_t), samples.size());
@@ -74,12 +77,17 @@ WavePtr BoostMusic(const WavePtr& music) {
         if (run.empty())
             break;
         const std::size_t count = std::min(run.size(), musicSamples - first);
-        std::ranges::transform(run.first(count), samples.begin() + static_cast<std::ptrdiff_t>(first), Boost);
+        if (!IsSilenceRun(run))
+            std::ranges::transform(run.first(count), samples.begin() + static_cast<std::ptrdiff_t>(first), Boost);
         first += count;
     }
     // Silence that is never written takes no memory, so the new copy costs only what it does not share.
     if (last)
         boosted = SplicedWave::Splice(last, shared, boosted);
+    if (last && silent > 0)
+        boosted = SplicedWave::ForgetHead(boosted, silent);
+    else if (silent > 0)
+        boosted = SplicedWave::Splice(nullptr, silent, boosted);
     GetLastBoost().Remember(music, boosted);
     return boosted;
 }

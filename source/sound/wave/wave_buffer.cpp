@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "host/zel/memory.h"
@@ -13,6 +14,10 @@ namespace {
 
 constexpr std::size_t kAlignment = 16;
 static_assert(alignof(std::max_align_t) >= kAlignment);
+
+/// Never written, so its pages are the system's one zero page however often it is read.
+constexpr std::size_t kSilenceRunSamples = 32768;
+const std::int16_t kSilence[kSilenceRunSamples] = {};
 
 /// Writes a chunk's header at the start of `image` and gives what follows it.
 std::span<std::byte> BeginChunk(std::span<std::byte> image, std::uint32_t id, std::size_t size) {
@@ -77,6 +82,23 @@ std::vector<std::int16_t> CopySamples(const WaveBuffer& wave) {
          run = wave.GetSampleRun(samples.size()))
         samples.insert(samples.end(), run.begin(), run.end());
     return samples;
+}
+
+std::span<const std::int16_t> GetSilenceRun(std::size_t samples) {
+    return {kSilence, std::min(samples, kSilenceRunSamples)};
+}
+
+bool IsSilenceRun(std::span<const std::int16_t> run) {
+    // Pointers into other memory are ordered only by std::less.
+    const std::less<const std::int16_t*> before;
+    return !run.empty() && !before(run.data(), kSilence) && before(run.data(), kSilence + kSilenceRunSamples);
+}
+
+std::size_t CountSilentHead(const WaveBuffer& wave) {
+    std::size_t silent = 0;
+    for (std::span<const std::int16_t> run = wave.GetSampleRun(0); IsSilenceRun(run); run = wave.GetSampleRun(silent))
+        silent += run.size();
+    return silent;
 }
 
 WavePtr CreateWave(int sampleRate, int bitsPerSample, int channels, std::size_t frames) {

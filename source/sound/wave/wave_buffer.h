@@ -70,6 +70,14 @@ void ReadSamples(const WaveBuffer& wave, std::size_t first, std::span<std::int16
 /// Every sample of a wave, whether it is held in one block or in pieces.
 std::vector<std::int16_t> CopySamples(const WaveBuffer& wave);
 
+/// A run of silence that no wave owns, as long as asked for up to a limit; every run of it lies in the same memory,
+/// so a wave held in pieces may read as silence where it holds nothing.
+std::span<const std::int16_t> GetSilenceRun(std::size_t samples);
+/// Whether a run is of that silence, not of a wave's own samples.
+bool IsSilenceRun(std::span<const std::int16_t> run);
+/// The samples from the start that a wave reads as that silence.
+std::size_t CountSilentHead(const WaveBuffer& wave);
+
 /// A silent wave of integer samples.
 WavePtr CreateWave(int sampleRate, int bitsPerSample, int channels, std::size_t frames);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -329,6 +330,53 @@ TEST_F(BattleTest, AfterTheEndingsEffectsTheTrackHandedOverLetsGoOfItsEffectWave
     EXPECT_NE(ended->GetWave(), nullptr);
     EXPECT_EQ(ended->GetEffectWave(), nullptr);
     EXPECT_FALSE(ended->GetChartText()->empty());
+}
+
+std::atomic<std::uint64_t> g_playPosition{0};
+
+std::uint64_t SetPlayPosition() {
+    return g_playPosition.load();
+}
+
+TEST_F(BattleTest, TheConductorLetsGoOfThePiecesThatThePlayHasLeftBehind) {
+    const auto conductor = CreateConductor(m_param, &SetPlayPosition);
+    const auto whole = LoadedContext();
+    conductor->ResetRoute();
+    const Card cards[] = {FirstCard(*whole, CardKind::Start, 101), FirstCard(*whole, CardKind::Main, 102),
+                          FirstCard(*whole, CardKind::Main, 101), FirstCard(*whole, CardKind::Main, 102)};
+    std::weak_ptr<QZSoundLib2017::WaveBuffer> opening;
+    std::shared_ptr<const TrackData> track;
+    g_playPosition = 0;
+    for (const Card& card : cards) {
+        // The last card comes as the music plays the end of the track before it.
+        if (track && &card == &cards[std::size(cards) - 1])
+            g_playPosition = track->GetWave()->GetFrameCount();
+        conductor->ThrowNextCard(card, false);
+        WaitUntilReady(*conductor);
+        track = conductor->GetTrackData();
+        ASSERT_NE(track, nullptr);
+        if (&card == &cards[0])
+            opening = track->GetWave();
+        whole->ThrowNextCard(card);
+    }
+
+    // The opening piece lies wholly behind what the music may yet read, and nothing holds it any more.
+    EXPECT_TRUE(opening.expired());
+    const auto expected = whole->GetTrackData();
+    for (const auto& [got, wanted] : {std::pair(track->GetWave(), expected->GetWave()),
+                                      std::pair(track->GetEffectWave(), expected->GetEffectWave())}) {
+        ASSERT_NE(got, nullptr);
+        const std::size_t silent = QZSoundLib2017::CountSilentHead(*got);
+        EXPECT_GT(silent, 0u);
+        EXPECT_LT(silent, 2 * g_playPosition);
+        // From there on the same music as a track that forgot nothing.
+        const std::vector<std::int16_t> samples = QZSoundLib2017::CopySamples(*got);
+        const std::vector<std::int16_t> all = QZSoundLib2017::CopySamples(*wanted);
+        ASSERT_EQ(samples.size(), all.size());
+        EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + silent, [](std::int16_t s) { return s == 0; }));
+        EXPECT_TRUE(std::equal(samples.begin() + silent, samples.end(), all.begin() + silent));
+    }
+    g_playPosition = 0;
 }
 
 TEST_F(BattleTest, ReleasedTracksLeaveTheCardsAndTheMusicInfo) {

@@ -181,6 +181,60 @@ TEST(SplicedWave, ReadsEachRenderFromItsPointOnAndSharesWhatCameBefore) {
     EXPECT_EQ(CopySamples(PatchedWave(third, 11500)), CopySamples(*third));
 }
 
+TEST(SplicedWave, AForgottenHeadReadsAsSilenceAndHoldsNoneOfThePiecesBeforeIt) {
+    const auto render = [](std::size_t frames, std::int16_t value) {
+        return CreateWaveFromSamples(44100, 2, std::vector<std::int16_t>(2 * frames, value));
+    };
+    const auto expected = [](std::initializer_list<std::pair<std::size_t, std::int16_t>> runs) {
+        std::vector<std::int16_t> samples;
+        for (const auto& [frames, value] : runs)
+            samples.insert(samples.end(), 2 * frames, value);
+        return samples;
+    };
+    WavePtr first = render(10000, 1);
+    const std::weak_ptr<WaveBuffer> firstHeld = first;
+    WavePtr second = SplicedWave::Splice(first, 2 * 6000, render(12000, 2));
+    const std::weak_ptr<WaveBuffer> secondHeld = second;
+    first.reset();
+    const auto third = SplicedWave::Splice(second, 2 * 11000, render(14000, 3));
+    second.reset();
+
+    // From half a frame past frame 7,000: the first render lay wholly before it, the second reaches past it.
+    const auto forgotten = SplicedWave::ForgetHead(third, 2 * 7000 + 1);
+    ASSERT_FALSE(firstHeld.expired());
+    EXPECT_EQ(CopySamples(*forgotten), expected({{7000, 0}, {4000, 2}, {3000, 3}}));
+    EXPECT_EQ(CountSilentHead(*forgotten), 2u * 7000);
+    EXPECT_TRUE(IsSilenceRun(forgotten->GetSampleRun(0)));
+    EXPECT_EQ(forgotten->GetHeldSampleCount(), 2u * (6000 + 3000));
+    const std::weak_ptr<SplicedWave> thirdHeld = third;
+    const WavePtr kept = forgotten;
+    EXPECT_EQ(CountSilentHead(*third), 0u);
+
+    // Rendered again from frame 12,000, the track keeps its silence and what it read after it.
+    const auto fourth = SplicedWave::Splice(kept, 2 * 12000, render(15000, 4));
+    EXPECT_EQ(CopySamples(*fourth), expected({{7000, 0}, {4000, 2}, {1000, 3}, {3000, 4}}));
+    EXPECT_EQ(CountSilentHead(*fourth), 2u * 7000);
+    // The voice that plays it reads the silence as it reads the same samples in one block.
+    PcmFeeder2chFloat fromPieces(fourth, 0);
+    PcmFeeder2chFloat fromOneBlock(CreateWaveFromSamples(44100, 2, CopySamples(*fourth)), 0);
+    std::vector<F32Stereo> got(15000), want(15000);
+    StereoGains gains;
+    ASSERT_EQ(fromPieces.Feed(std::as_writable_bytes(std::span(got)), gains),
+              fromOneBlock.Feed(std::as_writable_bytes(std::span(want)), gains));
+    for (const std::size_t frame : {0, 6999, 7000, 10999, 11000, 14999})
+        EXPECT_EQ(got[frame].right, want[frame].right) << frame;
+
+    // A wave in one block forgotten past its middle copies the rest and lets go of the block.
+    WavePtr block = render(10000, 5);
+    const std::weak_ptr<WaveBuffer> blockHeld = block;
+    const auto rest = SplicedWave::ForgetHead(block, 2 * 8000);
+    block.reset();
+    EXPECT_TRUE(blockHeld.expired());
+    EXPECT_EQ(CopySamples(*rest), expected({{8000, 0}, {2000, 5}}));
+    EXPECT_EQ(SplicedWave::ForgetHead(rest, 2 * 20000)->GetFrameCount(), 10000u);
+    EXPECT_EQ(CountSilentHead(*SplicedWave::ForgetHead(rest, 2 * 20000)), 2u * 10000);
+}
+
 TEST(EffectSource, PadsByThirtySecondsAndBoosts) {
     const WavePtr music = CreateWaveFromSamples(44100, 2, test::Samples{30000, -20000, 1001, -30000});
     const EffectSource source = PrepareEffectSource(music, WrapWaveInVector(music));
@@ -229,6 +283,32 @@ TEST(EffectSource, SharesTheBoostedHeadOfTheTrackBeforeWhileItLives) {
     const EffectSource other = PrepareEffectSource(render(100, 1000), {});
     EXPECT_EQ(CopySamples(*other.boostedMusic), boosted({{100, 1200}}));
     EXPECT_FALSE(other.boostedMusic->GetSamples().empty());
+}
+
+TEST(EffectSource, AMusicSilentFromItsStartIsBoostedSilentThereHoldingNothingOfTheCopiesBefore) {
+    const auto render = [](std::size_t frames, std::int16_t value) {
+        return CreateWaveFromSamples(44100, 2, std::vector<std::int16_t>(2 * frames, value));
+    };
+    const auto boosted = [](std::initializer_list<std::pair<std::size_t, std::int16_t>> runs) {
+        std::vector<std::int16_t> samples;
+        for (const auto& [frames, value] : runs)
+            samples.insert(samples.end(), 2 * frames, value);
+        samples.resize(samples.size() + 2 * 30 * 44100);
+        return samples;
+    };
+    // A track, the same rendered again from frame 6,000, and then played past frame 7,000.
+    const WavePtr first = render(10000, 1000);
+    EffectSource opening = PrepareEffectSource(first, {}, PaddedMusic::Leave);
+    const std::weak_ptr<WaveBuffer> openingHeld = opening.boostedMusic;
+    const WavePtr second = SplicedWave::Splice(first, 2 * 6000, render(12000, -20000));
+    EffectSource before = PrepareEffectSource(second, {}, PaddedMusic::Leave);
+    const EffectSource after = PrepareEffectSource(SplicedWave::ForgetHead(second, 2 * 7000), {}, PaddedMusic::Leave);
+    EXPECT_EQ(CopySamples(*after.boostedMusic), boosted({{7000, 0}, {5000, -24000}}));
+    EXPECT_EQ(CountSilentHead(*after.boostedMusic), 2u * 7000);
+    // The first copy, which the one before lent its head from, goes with it.
+    before = {};
+    opening = {};
+    EXPECT_TRUE(openingHeld.expired());
 }
 
 TEST(EffectSource, SharesAMonoTracksHeadToTheFrame) {

@@ -34,6 +34,10 @@ void ApplyKnobFlanger(const RenderPass&, const TabParamAssign&, KnobCurve, const
 void ApplyKnobPitchShifter(const RenderPass&, const TabParamAssign&, KnobCurve, const PitchShifterParams&);
 void ApplyKnobPitchShifterPg(const RenderPass&, const TabParamAssign&, KnobCurve, const PitchShifterPGParams&);
 
+/// The most frames before an occurrence's start that an effect of these parameters reads: a repeat's cycles begin on
+/// its grid or its pre-roll early, each the longer the slower the tempo.
+std::int64_t GetLongestLead(const EffectParams& params, const TempoMap& tempo);
+
 // The knobs' own effects, over a run of at least one block.
 void ApplyTabLowPass(const RenderPass&, TabRun, const FilterParams&);
 void ApplyTabHighPass(const RenderPass&, TabRun, const FilterParams&);

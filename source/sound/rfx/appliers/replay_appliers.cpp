@@ -79,6 +79,14 @@ void RenderTapeStopStart(const RenderPass& pass, Occurrence knob, const TapeScra
 
 }  // namespace
 
+std::int64_t GetLongestLead(const EffectParams& params, const TempoMap& tempo) {
+    if (const auto* repeat = std::get_if<ShortRepeatParams>(&params))
+        return tempo.GetLongestFrames(repeat->beats);
+    if (const auto* repeat = std::get_if<ShortRepeat2Params>(&params))
+        return tempo.GetLongestFrames(repeat->preRollBeats);
+    return 0;
+}
+
 void ApplyFxShortRepeat(const RenderPass& pass, const EffectSegment& segment, const ShortRepeatParams& params) {
     RenderRepeatsOnGrid(pass, Occurrence(segment), params);
 }

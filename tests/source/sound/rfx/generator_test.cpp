@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "sound/wave/patched_wave.h"
+#include "sound/wave/spliced_wave.h"
 #include "tests/support/sandbox.h"
 
 using namespace QZSoundLibRfx;
@@ -129,6 +130,38 @@ TEST_F(TrackEffects, RepeatRunsOnBeyondItsRing) {
     const WavePtr result = RenderFx(MakeWave([](int i) { return i / 50; }, false, 10 * kSecond), 0, 10 * kSecond);
     for (const std::uint32_t frame : {8 * kSecond - 100, 8 * kSecond + kBeat + 100})
         EXPECT_EQ(At(result, frame), At(result, frame - kBeat)) << frame;
+}
+
+TEST_F(TrackEffects, FromAPositionOnTheVersionsReadTheTrackOnlyFromTheirFirstFrameRead) {
+    // A repeat of a beat's cycle with half a beat of pre-roll that began half a second before the position and lasts
+    // past it: its cycles begin a quarter of a second before the position.
+    fx->SetShortRepeat2(0, 0, {{2, 100, 1, 1, 1, 0}, 0.5f});
+    const std::uint32_t start = 3 * kSecond / 2;
+    const std::uint32_t from = 2 * kSecond;
+    timeline.fxListA = {{start, 3 * kSecond, 0, 0, kFirstFx}};
+    timeline.tabList = {{0, kSecond, 0, 0, kFirstTab}};
+    const std::uint32_t first = fx->FindFirstFrameRead(timeline, from);
+    EXPECT_LE(first, start - kBeat / 2);
+    EXPECT_GT(first, start - kBeat);
+    const WavePtr ramp = Ramp();
+    const auto render = [&](std::uint32_t silentTo) {
+        return fx->GenerateFromEventList(QZSoundLib2017::SplicedWave::ForgetHead(ramp, 2 * silentTo), nullptr, timeline,
+                                         from);
+    };
+    const std::vector<WavePtr> whole = render(0);
+    const std::vector<WavePtr> forgotten = render(first);
+    const std::uint32_t frames = kLength + 30 * kSecond;
+    for (std::size_t v = 0; v < kTrackVersionCount; ++v)
+        EXPECT_TRUE(Same(whole[v], forgotten[v], first, frames - first)) << v;
+    // The pre-roll reads the track before the repeat, and the repeat before the position.
+    EXPECT_FALSE(Same(whole[kFxA], render(start)[kFxA], start, frames - start));
+    EXPECT_FALSE(Same(whole[kFxA], render(from)[kFxA], from, frames - from));
+
+    // A segment that ends before the position is left out, and without one the position is the first frame read.
+    EXPECT_EQ(fx->FindFirstFrameRead(timeline, 4 * kSecond), 4 * kSecond);
+    timeline.fxListA.clear();
+    EXPECT_EQ(fx->FindFirstFrameRead(timeline, from), from);
+    EXPECT_EQ(fx->FindFirstFrameRead(timeline, kSecond / 2), 0u);
 }
 
 TEST_F(TrackEffects, TheSecondPassProcessesTheFirst) {
