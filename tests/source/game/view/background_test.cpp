@@ -320,7 +320,8 @@ TEST_F(BackgroundStage, TheMonitorsReadTheirTracksJacketsBeforeTheTracksEnter) {
 
 // A battle reads its background's packages as it loads and makes the views a frame after its load ends: the views then
 // read none of their own, so that the pictures of all of them are given their storage before they are first drawn.
-// The first theme of each kind: a main layer alone, with layers of its own, and with further packages too.
+// The first theme of each kind: a main layer alone, with layers of its own, with further packages too, and layers
+// without a main layer, each of a package of its own.
 TEST_F(BackgroundStage, ItsViewsReadNoPackageBeyondThoseReadAhead) {
     const auto loaded = [] {
         std::vector<int> packages;
@@ -331,20 +332,24 @@ TEST_F(BackgroundStage, ItsViewsReadNoPackageBeyondThoseReadAhead) {
         return packages;
     };
     std::vector<BackgroundSet> sets;
-    bool plain = false, extras = false, layers = false;
+    bool plain = false, extras = false, layers = false, layersAlone = false;
     for (int number = 0; number < kThemeCount; ++number) {
         BackgroundSet set = BuildBackgroundLayers(number);
-        if (set.main.package == kNoBackgroundPackage)
+        const bool main = set.main.package != kNoBackgroundPackage;
+        if (!main && set.layers.empty())
             continue;
-        bool& kind = !set.extraPackages.empty() ? extras : !set.layers.empty() ? layers : plain;
+        bool& kind = !main ? layersAlone : !set.extraPackages.empty() ? extras : !set.layers.empty() ? layers : plain;
         if (!std::exchange(kind, true))
             sets.push_back(std::move(set));
     }
-    ASSERT_EQ(sets.size(), 3u);
+    ASSERT_EQ(sets.size(), 4u);
     for (const BackgroundSet& set : sets) {
         ReadBackgroundPackages(set);
         const std::vector<int> ahead = loaded();
-        EXPECT_TRUE(GraphicUtility::IsIfsLoaded(set.main.package)) << set.main.package;
+        EXPECT_TRUE(set.main.package == kNoBackgroundPackage || GraphicUtility::IsIfsLoaded(set.main.package))
+            << set.main.package;
+        for (const BackgroundLayerDesc& layer : set.layers)
+            EXPECT_TRUE(GraphicUtility::IsIfsLoaded(layer.package)) << set.main.package << " " << layer.symbol;
         Show(set);
         EXPECT_EQ(loaded(), ahead) << set.main.package;
         components.clear();
