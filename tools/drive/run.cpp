@@ -31,9 +31,11 @@ namespace {
 constexpr char kKoreanRegion = 'k';
 /// What the glyph cache logs of a character that its font lacks.
 constexpr std::string_view kUnknownCharacter = "unknown character";
-/// What the graphics device and the display log of a call into OpenGL from a thread without the context, and of a
-/// context asked for while another thread holds it, which the graphics driver would take without a word.
-constexpr std::string_view kContextMisuses[] = {"without its context", "another thread holds current"};
+/// What the graphics device and the display log of a call into OpenGL from a thread without the context, of a
+/// context asked for while another thread holds it, which the graphics driver would take without a word, and, in the
+/// sanitized builds, of a call outside a turn in the driver.
+constexpr std::string_view kContextMisuses[] = {"without its context", "another thread holds current",
+                                                "outside a turn in the graphics driver"};
 
 /// A state folder for one run.
 class TemporaryState {
@@ -122,7 +124,8 @@ bool CheckCharacters(const Report& report, char region, FailureGuard& guard) {
     return false;
 }
 
-/// Every call into the graphics driver comes from the thread that holds its context, and no context is held by two.
+/// Every call into the graphics driver comes from the thread that holds its context, in a turn, and no context is held
+/// by two.
 bool CheckContexts(const Report& report, FailureGuard& guard) {
     const auto misuses = std::ranges::count_if(report.warnings, [](const std::string& line) {
         return std::ranges::any_of(kContextMisuses,
@@ -131,7 +134,9 @@ bool CheckContexts(const Report& report, FailureGuard& guard) {
     if (misuses == 0)
         return true;
     guard.Enter("contexts");
-    guard.Print("the graphics driver was called without its context, or a context was asked for on a second thread");
+    guard.Print(
+        "the graphics driver was called without its context or outside a turn, or a context was asked for on "
+        "a second thread");
     return false;
 }
 

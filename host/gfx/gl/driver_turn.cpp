@@ -62,4 +62,8 @@ int DriverTurn::Waiting() {
     return g_waiting.load();
 }
 
+bool DriverTurn::IsHeld() {
+    return t_depth > 0;
+}
+
 }  // namespace gfx::gl

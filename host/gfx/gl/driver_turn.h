@@ -22,6 +22,8 @@ public:
     static void GiveWayOnThisThread();
     /// How many threads wait for a turn now.
     static int Waiting();
+    /// The calling thread is in a turn now.
+    static bool IsHeld();
 
 private:
     zel::GraphicsDriverCalls m_tally;

@@ -8,8 +8,10 @@
 #include "host/display/window.h"
 #include "host/gfx/formats.h"
 #include "host/gfx/gl/backend.h"
+#include "host/gfx/gl/driver_turn.h"
 #include "host/gfx/gl/swap_chain.h"
 #include "host/gfx/gl/texture_loader.h"
+#include "host/gfx/gl/turn_watch.h"
 #include "host/gfx/rects.h"
 #include "host/gfx/storage.h"
 #include "host/zel/log.h"
@@ -22,6 +24,16 @@ constexpr std::uint64_t kTextureBudget = std::uint64_t{2} << 30;
 constexpr int kSettlingLayoutChanges = 16;
 
 std::atomic<GlDevice*> g_current = nullptr;
+
+/// The driver's objects that the device keeps, made in a turn. The sanitized builds watch every call into the driver
+/// for one outside a turn, from before the device's first.
+std::unique_ptr<Backend> MakeBackend(const display::Output& output) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    WatchDriverTurns();
+#endif
+    const DriverTurn driver;
+    return std::make_unique<Backend>(output.IsSoftware());
+}
 
 bool HoldsColors(const Surface& surface) {
     return !surface.Bounds().IsEmpty() && gfx::HoldsColors(surface.texture->Desc().format);
@@ -68,7 +80,7 @@ void ReduceClear(DepthStencil& surface, const Rect& area, ClearValues& values) {
 }  // namespace
 
 GlDevice::GlDevice(std::shared_ptr<display::Output> output)
-    : m_output(std::move(output)), m_backend(std::make_unique<Backend>(m_output->IsSoftware())) {
+    : m_output(std::move(output)), m_backend(MakeBackend(*m_output)) {
     g_current = this;
     SettleVertexArrayOnce();
     DrawPlainStateOnce();
@@ -157,7 +169,10 @@ GlDevice::~GlDevice() {
     m_state = {};
     m_targets = {};
     m_depthStencil = nullptr;
-    m_backend.reset();
+    {
+        const DriverTurn driver;
+        m_backend.reset();
+    }
     m_output->Detach();
 }
 

@@ -146,6 +146,7 @@ void VertexStream::Submit() {
 
 void VertexStream::SetLayout(const VertexLayout& layout) {
     m_layout = layout;
+    const DriverTurn driver;
     SetAttribute(kPositionAttribute, 0, static_cast<GLint>(layout.position), GL_FLOAT, layout.stride);
     SetAttribute(kColorAttribute, layout.colorOffset, GL_BGRA, GL_UNSIGNED_BYTE, layout.stride);
     SetAttribute(kTexCoordAttribute, layout.texCoordOffset, 2, GL_FLOAT, layout.stride);

@@ -1,9 +1,13 @@
 #include "tests/support/drawing.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <thread>
 
 #include "host/display/output.h"
+#include "host/gfx/gl/driver_turn.h"
+#include "host/gfx/gl/turn_watch.h"
 #include "host/gfx/storage.h"
 #include "tests/support/sandbox.h"
 
@@ -365,6 +369,33 @@ TEST_F(Drawing, NoCallReachesTheDriverWithoutTheDevicesContextNorCanAnotherThrea
     EXPECT_EQ(Pixel(), kTransparent);
     m_device->Clear({kRed});
     EXPECT_EQ(Pixel(), kRed);
+}
+
+// Watched, the device's draws in each vertex layout by turns, its clears, read-backs and passes make no call into the
+// driver outside a turn; a call made outside one is logged once, by the name of its entry point, and one made in a
+// turn is not.
+TEST_F(Drawing, NoCallOfTheDevicesReachesTheDriverOutsideATurnAndOneThatDoesIsNamed) {
+    gl::WatchDriverTurns();
+    const test::LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        m_device->Clear({kRed});
+        m_device->Draw(Primitive::PointList, std::array{PositionVertex{0, 0, 0.5f}});
+        m_device->Draw(Primitive::PointList, std::array{At(1, 1)});
+        State().textures[0] = Texture::FromImage(Image(1, 1, kBlue));
+        DrawRect(kWhole);
+        m_device->EndPass();
+        EXPECT_EQ(Pixel(), kBlue);
+    }
+    EXPECT_EQ(log.Count("outside a turn"), 0);
+
+    glFlush();
+    glFlush();
+    {
+        const gl::DriverTurn driver;
+        glFinish();
+    }
+    EXPECT_EQ(log.Count("glFlush was called outside a turn in the graphics driver"), 1);
+    EXPECT_EQ(log.Count("outside a turn"), 1);
 }
 
 /// Every new target starts transparent, whatever was drawn into the targets made before it.

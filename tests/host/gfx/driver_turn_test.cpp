@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "host/gfx/gl/driver_turn.h"
+#include "host/gfx/gl/turn_watch.h"
+#include "tests/support/sandbox.h"
 
 namespace gfx::gl {
 namespace {
@@ -102,6 +110,27 @@ TEST(DriverTurns, AThreadThatGivesWayComingWhileAnotherWaitsTakesItsTurnAfterIt)
     givingWay.join();
     EXPECT_EQ(turns, (std::vector<char>{'D', 'L'}));
     EXPECT_EQ(DriverTurn::Waiting(), 0);
+}
+
+// The watch stands in front of every entry point of the driver that the graphics device's code calls, so that a new
+// call of any of them outside a turn is seen.
+TEST(DriverTurns, AreWatchedAtEveryEntryPointThatTheDeviceCalls) {
+    WatchDriverTurns();
+    const std::regex call(R"(\b(gl[A-Z]\w*)\()");
+    std::set<std::string> called;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(test::CheckoutFolder() / "host/gfx")) {
+        if (file.path().extension() != ".cpp" && file.path().extension() != ".h")
+            continue;
+        std::stringstream text;
+        text << std::ifstream(file.path()).rdbuf();
+        const std::string source = text.str();
+        for (auto match = std::sregex_iterator(source.begin(), source.end(), call); match != std::sregex_iterator();
+             ++match)
+            called.insert((*match)[1]);
+    }
+    EXPECT_GT(called.size(), 50u);
+    for (const std::string& name : called)
+        EXPECT_TRUE(IsWatched(name)) << name;
 }
 
 }  // namespace
