@@ -61,6 +61,10 @@ public:
     /// What `Texture::WriteCount` gives. Not under the mutex: the device's thread counts its own writes too.
     std::atomic<std::uint64_t> writes = 0;
     std::atomic<Preload> preload = Preload::None;
+    /// Set by `Texture::KeepRoomForWholeWrites`: the room of a whole level 0 that the device has sent, or that was
+    /// made ahead, which the next whole write of level 0 takes.
+    bool keepsLevelRoom = false;
+    std::vector<std::uint8_t> levelRoom;
 
     // The device's thread, and the loader's while it makes the object, before the device's thread takes it.
     gl::Object object;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "host/gfx/capture.h"
@@ -206,7 +207,18 @@ std::vector<std::uint8_t> Texture::TakeWaitingLevel(int level, const Rect& rect)
     if (rect != Bounds(level))
         return {};
     const std::scoped_lock lock(m_storage->mutex);
-    return m_storage->patches.TakeExactly(level, rect).value_or(std::vector<std::uint8_t>{});
+    if (auto waiting = m_storage->patches.TakeExactly(level, rect))
+        return std::move(*waiting);
+    return level == 0 ? std::exchange(m_storage->levelRoom, {}) : std::vector<std::uint8_t>{};
+}
+
+void Texture::KeepRoomForWholeWrites() {
+    // Made and touched here, so that its pages are the calling thread's to fault in.
+    std::vector<std::uint8_t> room(BlocksOf(m_desc.format).Bytes(Bounds()));
+    const std::scoped_lock lock(m_storage->mutex);
+    m_storage->keepsLevelRoom = true;
+    if (m_storage->levelRoom.capacity() < room.size())
+        m_storage->levelRoom = std::move(room);
 }
 
 bool Texture::Write(const Rect& rect, std::vector<std::uint8_t>&& texels, int level) {

@@ -85,6 +85,11 @@ public:
     /// fresh memory that the system gives its pages in the frame that writes them.
     bool Write(const Rect& rect, std::vector<std::uint8_t>&& texels, int level = 0);
 
+    /// For a texture that is written whole, level 0 at a time, in every frame that shows it, as a camera's is: room
+    /// for such a write is made now, on the calling thread, and the room of each whole level 0 that the device sends
+    /// is kept for the next, so that no frame that writes it takes fresh storage for its rows.
+    void KeepRoomForWholeWrites();
+
     /// Opens a dynamic texture; fails for any other. Naming the part that will change keeps the
     /// next upload small; the lock still addresses the whole level.
     TextureLock Lock();

@@ -54,10 +54,14 @@ constexpr std::size_t kAlphaByte = 3;
 constexpr std::uint8_t kOpaque = 0xFF;
 constexpr std::size_t kDepthStencilTexelBytes = 4;
 
+void MakeOpaque(std::span<std::uint8_t> texels) {
+    for (std::size_t at = kAlphaByte; at < texels.size(); at += sizeof(Color))
+        texels[at] = kOpaque;
+}
+
 std::vector<std::uint8_t> WithOpaqueAlpha(Bytes texels) {
     std::vector<std::uint8_t> opaque(texels.begin(), texels.end());
-    for (std::size_t at = kAlphaByte; at < opaque.size(); at += sizeof(Color))
-        opaque[at] = kOpaque;
+    MakeOpaque(opaque);
     return opaque;
 }
 
@@ -84,8 +88,21 @@ public:
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, m_format.swizzle.data());
     }
 
-    void Define(int level, const Rect& bounds, Bytes texels) {
-        texels = Converted(texels);
+    void Define(int level, const Rect& bounds, Bytes texels) { DefineAsIs(level, bounds, Converted(texels)); }
+    /// Of texels taken out of the texture's patches, which are converted where they lie where that is all they need.
+    void DefineTaken(int level, const Rect& bounds, std::vector<std::uint8_t>& texels) {
+        DefineAsIs(level, bounds, ConvertedInPlace(texels));
+    }
+
+    void Replace(int level, const Rect& rect, Bytes texels) { ReplaceAsIs(level, rect, Converted(texels)); }
+    void ReplaceTaken(int level, const Rect& rect, std::vector<std::uint8_t>& texels) {
+        ReplaceAsIs(level, rect, ConvertedInPlace(texels));
+    }
+
+private:
+    bool IsCompressed() const { return BlocksOf(m_format.format).IsCompressed(); }
+
+    void DefineAsIs(int level, const Rect& bounds, Bytes texels) {
         if (IsCompressed()) {
             const DriverTurn driver;
             glCompressedTexImage2D(GL_TEXTURE_2D, level, m_format.internal, bounds.right, bounds.bottom, 0,
@@ -103,8 +120,7 @@ public:
             SendBands(level, bounds, texels);
     }
 
-    void Replace(int level, const Rect& rect, Bytes texels) {
-        texels = Converted(texels);
+    void ReplaceAsIs(int level, const Rect& rect, Bytes texels) {
         if (IsCompressed()) {
             const DriverTurn driver;
             glCompressedTexSubImage2D(GL_TEXTURE_2D, level, rect.left, rect.top, rect.Width(), rect.Height(),
@@ -113,9 +129,6 @@ public:
         }
         SendBands(level, rect, texels);
     }
-
-private:
-    bool IsCompressed() const { return BlocksOf(m_format.format).IsCompressed(); }
 
     /// Packed rows, at most a band's bytes of them in each turn.
     void SendBands(int level, const Rect& rect, Bytes texels) const {
@@ -141,6 +154,14 @@ private:
         return m_converted;
     }
 
+    Bytes ConvertedInPlace(std::vector<std::uint8_t>& texels) {
+        if (m_format.format == Format::A4L4 || !HoldsAlphaAtOne(m_format.format))
+            return Converted(texels);
+        // A camera's or a movie's frame is megabytes: a copy would be as many of fresh storage in the frame.
+        MakeOpaque(texels);
+        return texels;
+    }
+
     const GlFormat& m_format;
     std::vector<std::uint8_t> m_converted;
 };
@@ -150,6 +171,12 @@ std::size_t LevelBytes(const Texture& texture) {
     for (int level = 0; level < texture.LevelCount(); ++level)
         bytes += BlocksOf(texture.Desc().format).Bytes(texture.Bounds(level));
     return bytes;
+}
+
+/// Keeps the room of a whole level that was sent, for a texture that asks for it.
+void KeepLevelRoom(Texture::Storage& storage, int level, std::vector<std::uint8_t>&& room) {
+    if (level == 0 && storage.keepsLevelRoom && room.capacity() > storage.levelRoom.capacity())
+        storage.levelRoom = std::move(room);
 }
 
 /// Gives every level its first contents: the shadow, a patch that covers it, or zeros, of which there are enough for
@@ -162,8 +189,9 @@ void DefineLevels(Texture& texture, TexelWriter& writer, Bytes zeros) {
         if (level == 0 && !storage.shadow.empty()) {
             writer.Define(level, bounds, storage.shadow);
             storage.shadowChanged = {};
-        } else if (const auto whole = storage.patches.TakeExactly(level, bounds)) {
-            writer.Define(level, bounds, *whole);
+        } else if (auto whole = storage.patches.TakeExactly(level, bounds)) {
+            writer.DefineTaken(level, bounds, *whole);
+            KeepLevelRoom(storage, level, std::move(*whole));
         } else {
             writer.Define(level, bounds, zeros.first(BlocksOf(texture.Desc().format).Bytes(bounds)));
         }
@@ -217,8 +245,11 @@ void SendWrittenTexels(Texture& texture, bool isNew, ZeroBlock& zeros) {
         storage.object.SetBytes(LevelBytes(texture));
     }
     SendShadowRows(texture, writer);
-    for (const auto& patch : storage.patches.TakeAll())
-        writer.Replace(patch.level, patch.rect, patch.bytes);
+    for (auto& patch : storage.patches.TakeAll()) {
+        writer.ReplaceTaken(patch.level, patch.rect, patch.bytes);
+        if (patch.rect == texture.Bounds(patch.level))
+            KeepLevelRoom(storage, patch.level, std::move(patch.bytes));
+    }
 
     {
         const DriverTurn driver;

@@ -59,11 +59,14 @@ CameraTexture::CameraTexture(std::shared_ptr<const MfMp4::VideoCaptureDevice> ca
 void CameraTexture::PrepareSurfaces() {
     Nvc::PrepareSurfaces(kSize);
     // The page that shows the camera draws its texture in the frame that makes it: made here, the texture is given its
-    // storage by the device's loader meanwhile.
+    // storage by the device's loader meanwhile, and the room of the frames' rows is made here too.
     if (!gfx::IsScreenDrawing())
         return;
     gfx::TexturePtr texture = MakeTexture();
-    if (!texture || !gfx::OfferForPreload(texture))
+    if (!texture)
+        return;
+    texture->KeepRoomForWholeWrites();
+    if (!gfx::OfferForPreload(texture))
         return;
     PreparedTexture& prepared = GetPreparedTexture();
     const std::scoped_lock lock(prepared.mutex);

@@ -24,8 +24,8 @@ public:
     explicit CameraTexture(std::shared_ptr<const MfMp4::VideoCaptureDevice> capture);
 
     /// The decoder's surfaces and, while the screens are drawn, the texture of the next one made, made ahead on any
-    /// thread, the texture given its storage by the device's loader; those that none took are let go of by
-    /// `DropPreparedSurfaces`.
+    /// thread, the texture given its storage by the device's loader and room for its frames' rows; those that none
+    /// took are let go of by `DropPreparedSurfaces`.
     static void PrepareSurfaces();
     static void DropPreparedSurfaces();
 

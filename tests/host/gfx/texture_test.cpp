@@ -155,6 +155,39 @@ TEST_F(Textures, AWholeLevelWrittenAgainBeforeItIsDrawnTakesTheRoomOfTheWaitingO
     EXPECT_EQ(Picture(), expected);
 }
 
+// A camera's texture, written whole in every frame: the room made ahead takes the first frame's rows, the device keeps
+// the room of each frame that it sends for the next, and the frames draw as written, opaque; a write of part of the
+// level takes none of it, and a texture that asks for nothing keeps no room.
+TEST_F(Textures, OneThatKeepsRoomForWholeWritesTakesTheSameRoomForEachFrame) {
+    const HeldPreloads held;
+    const TexturePtr texture = Texture::Create({4, 4, Format::X8R8G8B8, Usage::Static});
+    texture->KeepRoomForWholeWrites();
+    const std::uint8_t* room = texture->GetStorage().levelRoom.data();
+    ASSERT_NE(room, nullptr);
+    State().textures[0] = texture;
+    for (const Color value : {0x00102030u, 0x80405060u}) {
+        const Image frame(4, 4, value);
+        ASSERT_TRUE(texture->Write(texture->Bounds(), std::as_bytes(std::span(frame.pixels))));
+        EXPECT_EQ(texture->GetStorage().patches.back().bytes.data(), room);
+        DrawRect({0, 0, 4, 4});
+        EXPECT_EQ(Pixel(1, 1), value | 0xFF000000) << std::hex << value;
+        EXPECT_EQ(texture->GetStorage().levelRoom.data(), room);
+    }
+    const Color corner[] = {0x00FFFFFF};
+    ASSERT_TRUE(texture->Write({0, 0, 1, 1}, std::as_bytes(std::span(corner))));
+    EXPECT_NE(texture->GetStorage().patches.back().bytes.data(), room);
+    DrawRect({0, 0, 4, 4});
+    EXPECT_EQ(texture->GetStorage().levelRoom.data(), room);
+
+    const TexturePtr plain = Texture::Create({4, 4, Format::X8R8G8B8, Usage::Static});
+    const Image frame(4, 4, 0x00102030);
+    ASSERT_TRUE(plain->Write(plain->Bounds(), std::as_bytes(std::span(frame.pixels))));
+    State().textures[0] = plain;
+    DrawRect({0, 0, 4, 4});
+    EXPECT_EQ(Pixel(1, 1), 0xFF102030);
+    EXPECT_EQ(plain->GetStorage().levelRoom.capacity(), 0u);
+}
+
 // Read back into a picture that differs from it in either side, or that has its size but not as many pixels, a surface
 // gives a picture of its own size; no surface gives nothing.
 TEST_F(Textures, ASurfaceReadBackIntoAPictureOfAnotherSizeGivesOneOfItsOwn) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/gfx/capture.h"
+#include "host/gfx/storage.h"
 #include "playvideo/camera/camera_device.h"
 #include "playvideo/camera/camera_texture.h"
 #include "tests/support/holding_preload_queue.h"
@@ -98,6 +99,8 @@ TEST_F(Camera, TheNextCameraTakesTheTextureMadeAheadForTheLoaderOnce) {
         if (drawing) {
             EXPECT_EQ(first.GetTexture()->GetTexture(), queue.held.front());
             EXPECT_NE(second.GetTexture()->GetTexture(), queue.held.front());
+            // With room made for its first frame's rows.
+            EXPECT_EQ(queue.held.front()->GetStorage().levelRoom.size(), std::size_t{1280} * 720 * sizeof(gfx::Color));
         }
         CameraTexture::DropPreparedSurfaces();
         gfx::SetPreloadQueue(nullptr);
