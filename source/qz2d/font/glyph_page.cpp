@@ -133,6 +133,23 @@ PreparedGlyphs& GetPreparedGlyphs() {
 
 GlyphPage::GlyphPage() : m_texture(gfx::Texture::Create({.width = kSize, .height = kSize, .filledOverTime = true})) {}
 
+const gfx::TexturePtr& GlyphPage::GetTexture() {
+    for (const WaitingPicture& waiting : std::exchange(m_waiting, {})) {
+        const gfx::Image& picture = waiting.prepared ? *waiting.prepared : waiting.own;
+        const gfx::Rect& cell = waiting.cell;
+        // The gap is written too: a removed font may have left its texels there. The rows are packed as the
+        // texture keeps them, so that it takes them as they are.
+        const std::size_t rowBytes = (static_cast<std::size_t>(picture.width) + kGap) * sizeof(gfx::Color);
+        const std::size_t pictureRowBytes = static_cast<std::size_t>(picture.width) * sizeof(gfx::Color);
+        std::vector<std::uint8_t> padded(rowBytes * (static_cast<std::size_t>(picture.height) + kGap));
+        for (int y = 0; y < picture.height; ++y)
+            std::memcpy(&padded[y * rowBytes], &picture.pixels[static_cast<std::size_t>(y) * picture.width],
+                        pictureRowBytes);
+        m_texture->Write({cell.left, cell.top, cell.right + kGap, cell.bottom + kGap}, std::move(padded));
+    }
+    return m_texture;
+}
+
 const Glyph* GlyphPage::FindGlyph(int font, std::uint16_t code) const {
     const auto found = m_glyphs.find(KeyOf(font, code));
     return found != m_glyphs.end() && font >= 0 && font < kFontCount ? &found->second : nullptr;
@@ -162,25 +179,18 @@ std::optional<gfx::Rect> GlyphPage::AllocateCell(int font, int width, int height
     return cell;
 }
 
-Result GlyphPage::AddGlyph(int font, std::uint16_t code, Glyph glyph, const gfx::Image& picture) {
+Result GlyphPage::AddGlyph(int font, std::uint16_t code, Glyph glyph, const gfx::Image* prepared, gfx::Image&& own) {
     if (m_glyphs.size() >= kGlyphCapacity) {
         LogWarning("QZ2D::FONT", "これ以上フォントを追加できません\n");
         return Result::Full;
     }
+    const gfx::Image& picture = prepared ? *prepared : own;
     if (!picture.pixels.empty()) {
         const auto cell = AllocateCell(font, picture.width, picture.height);
         if (!cell)
             return Result::Full;
         glyph.cell = *cell;
-        // The gap is written too: a removed font may have left its texels there. The rows are packed as the
-        // texture keeps them, so that it takes them as they are.
-        const std::size_t rowBytes = (static_cast<std::size_t>(picture.width) + kGap) * sizeof(gfx::Color);
-        const std::size_t pictureRowBytes = static_cast<std::size_t>(picture.width) * sizeof(gfx::Color);
-        std::vector<std::uint8_t> padded(rowBytes * (static_cast<std::size_t>(picture.height) + kGap));
-        for (int y = 0; y < picture.height; ++y)
-            std::memcpy(&padded[y * rowBytes], &picture.pixels[static_cast<std::size_t>(y) * picture.width],
-                        pictureRowBytes);
-        m_texture->Write({cell->left, cell->top, cell->right + kGap, cell->bottom + kGap}, std::move(padded));
+        m_waiting.push_back({*cell, font, prepared, std::move(own)});
     }
     if (m_glyphs.insert_or_assign(KeyOf(font, code), glyph).second && InRange(font, 0, kFontCount))
         m_codes[static_cast<std::size_t>(font)].push_back(code);
@@ -197,11 +207,11 @@ Result GlyphPage::LoadGlyphs(int font, const FontSpec& spec, std::string_view ch
             continue;
         const PaintedGlyph* painted = prepared.Find(spec, *code);
         PaintedGlyph own;
-        if (!painted) {
+        if (!painted)
             own = PaintGlyph(*face, spec, *code);
-            painted = &own;
-        }
-        if (const Result result = AddGlyph(font, *code, painted->glyph, painted->picture); result != Result::Ok)
+        const Result result = painted ? AddGlyph(font, *code, painted->glyph, &painted->picture)
+                                      : AddGlyph(font, *code, own.glyph, nullptr, std::move(own.picture));
+        if (result != Result::Ok)
             return result;
     }
     return Result::Ok;
@@ -219,10 +229,11 @@ Result GlyphPage::RegisterPictureGlyph(int font, std::uint16_t code, std::span<c
         for (std::size_t i = 0; i < picture.pixels.size(); ++i)
             picture.pixels[i] = WithAlpha(ToARGB(color), alpha[i]);
     }
-    return AddGlyph(font, code, {.cell = {}, .advance = width, .lineHeight = height}, picture);
+    return AddGlyph(font, code, {.cell = {}, .advance = width, .lineHeight = height}, nullptr, std::move(picture));
 }
 
 void GlyphPage::RemoveFont(int font) {
+    std::erase_if(m_waiting, [font](const WaitingPicture& waiting) { return waiting.font == font; });
     if (InRange(font, 0, kFontCount)) {
         for (const std::uint16_t code : std::exchange(m_codes[static_cast<std::size_t>(font)], {}))
             m_glyphs.erase(KeyOf(font, code));

@@ -92,8 +92,9 @@ public:
 
     GlyphPage();
 
-    /// Null when it could not be made.
-    const gfx::TexturePtr& GetTexture() const { return m_texture; }
+    /// Null when it could not be made. Writes the pictures of the glyphs added since, which wait until the page is
+    /// drawn, so that the glyphs of a font made and removed again in between are never written.
+    const gfx::TexturePtr& GetTexture();
 
     const Glyph* FindGlyph(int font, std::uint16_t code) const;
     Result LoadGlyphs(int font, const FontSpec& spec, std::string_view characters);
@@ -109,10 +110,20 @@ private:
         int font = 0;
     };
 
-    Result AddGlyph(int font, std::uint16_t code, Glyph glyph, const gfx::Image& picture);
+    /// A glyph's cell and the picture that goes there: a prepared glyph's, which is kept for good, or else its own.
+    struct WaitingPicture {
+        gfx::Rect cell;
+        int font;
+        const gfx::Image* prepared;
+        gfx::Image own;
+    };
+
+    /// `prepared`, kept for good, or else `own`.
+    Result AddGlyph(int font, std::uint16_t code, Glyph glyph, const gfx::Image* prepared, gfx::Image&& own = {});
     std::optional<gfx::Rect> AllocateCell(int font, int width, int height);
 
     gfx::TexturePtr m_texture;
+    std::vector<WaitingPicture> m_waiting;
     std::unordered_map<std::uint32_t, Glyph> m_glyphs;
     /// The codes of each font's glyphs, so that a font goes without a look at the others'.
     std::array<std::vector<std::uint16_t>, kFontCount> m_codes;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/gfx/rects.h"
+#include "host/gfx/texture.h"
 #include "tests/support/text_stage.h"
 
 namespace {
@@ -52,6 +53,27 @@ TEST_F(GlyphPages, GlyphsOfFontsAddedAndRemovedNeverOverlap) {
                     << "step " << step << ": glyphs " << live[i].second << " and " << live[j].second;
         }
     }
+}
+
+// Fonts made and removed in rounds before the page is next drawn, as the font manager's page makes them, write none of
+// their glyphs into its texture: the glyphs of the fonts left are written as the page is drawn, each once.
+TEST_F(GlyphPages, OnlyTheGlyphsOfTheFontsLeftAreWrittenAsThePageIsDrawn) {
+    GlyphPage page;
+    const gfx::TexturePtr texture = page.GetTexture();
+    ASSERT_TRUE(texture);
+    const std::uint64_t before = texture->WriteCount();
+    const std::vector<std::uint8_t> alpha(16 * 16, 0xFF);
+    for (const int font : {1, 2, 1}) {
+        for (std::uint16_t code = 1; code <= 10; ++code)
+            ASSERT_EQ(page.RegisterPictureGlyph(font, code, alpha, 16, 16, vem::kWhite), QZ2D::FONT::Result::Ok);
+        page.RemoveFont(font == 1 ? 2 : 1);
+    }
+    ASSERT_EQ(page.RegisterPictureGlyph(3, 'a', {}, 8, 16, vem::kWhite), QZ2D::FONT::Result::Ok);
+    EXPECT_EQ(texture->WriteCount(), before);
+    EXPECT_EQ(page.GetTexture(), texture);
+    EXPECT_EQ(texture->WriteCount(), before + 10);
+    page.GetTexture();
+    EXPECT_EQ(texture->WriteCount(), before + 10);
 }
 
 }  // namespace
