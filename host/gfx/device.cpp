@@ -6,18 +6,22 @@
 
 #include "host/gfx/capture.h"
 #include "host/gfx/gl/gl_device.h"
+#include "host/zel/large_frees.h"
 #include "host/zel/log.h"
 
 namespace gfx {
 namespace {
 
 /// The software renderer takes megabytes from the heap and frees them again in every frame. Given
-/// back to the system each time, they would cost as much in page faults as the draws do.
+/// back to the system each time, they would cost as much in page faults as the draws do. Its larger
+/// blocks, a picture's storage, are mapped apart and unmapped as they are freed: on a thread of their own,
+/// for the renderer frees them as it draws.
 void KeepFreedMemory() {
     constexpr int kKeptBytes = 96 << 20;
     constexpr int kLargestHeapBlock = 4 << 20;
     mallopt(M_TRIM_THRESHOLD, kKeptBytes);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    zel::StartFreeingLargeBlocksApart();
 }
 
 }  // namespace

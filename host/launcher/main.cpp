@@ -11,6 +11,7 @@
 #include "host/launcher/boot.h"
 #include "host/launcher/rasteriser_threads.h"
 #include "host/zel/build_check.h"
+#include "host/zel/large_free_hook.h"
 #include "host/zel/system.h"
 
 namespace fs = std::filesystem;

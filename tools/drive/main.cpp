@@ -4,6 +4,7 @@
 #include "host/zel/allocation_tally.h"
 #include "host/zel/build_check.h"
 #include "host/zel/counting_allocator.h"
+#include "host/zel/large_free_hook.h"
 #include "host/zel/system.h"
 #include "tools/drive/run.h"
 
