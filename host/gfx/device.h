@@ -106,6 +106,13 @@ public:
     /// as something opaque over all of it is drawn after them. Draws into other targets, such as a capture made
     /// meanwhile, go on. `DropsDraws` says true while they would reach only the covered target.
     virtual void SetCoveredTarget(const Surface& /*target*/) {}
+    /// Holds back the clears and draws into a screen's target from here to `EndScreenDraws`, the first of them a clear
+    /// of all of it: where they are the frame before's but for some whose vertices tell where they land, only the
+    /// parts of the target that those reach are drawn again, and the rest keeps the frame before's pixels, which are
+    /// the same. Whatever else reads what they read or draw, or writes what they read, has them drawn first. Does
+    /// nothing where that is not known to give the same pixels.
+    virtual void BeginScreenDraws(const Surface& /*target*/) {}
+    virtual void EndScreenDraws() {}
     /// Hands the draws so far to the rasteriser as a pass of their own; the next draw begins another. A software
     /// rasteriser takes its fast path for rectangles only in tiles whose pass holds nothing else, so a large
     /// rectangle that comes first is worth a pass of its own. Does nothing where no such path is known.

@@ -47,6 +47,11 @@ public:
 /// Null for none. A queue is told of no texture once this returns.
 void SetPreloadQueue(PreloadQueue* queue);
 
+/// Called on the thread that writes a texture's texels before they change, while draws that the device holds back
+/// read it (see `Device::BeginScreenDraws`). Null for none.
+using HeldTexelsWatcher = void (*)();
+void SetHeldTexelsWatcher(HeldTexelsWatcher watcher);
+
 /// The texels that wait for the device, and the device's copy.
 class Texture::Storage {
 public:
@@ -65,6 +70,8 @@ public:
     /// made ahead, which the next whole write of level 0 takes.
     bool keepsLevelRoom = false;
     std::vector<std::uint8_t> levelRoom;
+    /// Set by the device's thread while draws that it holds back read the texture.
+    std::atomic<bool> readByHeldDraws = false;
 
     // The device's thread, and the loader's while it makes the object, before the device's thread takes it.
     gl::Object object;

@@ -28,6 +28,16 @@ std::atomic<int> g_countInUse = 0;
 std::mutex g_preloadMutex;
 PreloadQueue* g_preloadQueue = nullptr;
 
+std::atomic<HeldTexelsWatcher> g_heldTexelsWatcher = nullptr;
+
+/// Before the texels of a texture change.
+void WatchHeldTexels(const Texture::Storage& storage) {
+    if (!storage.readByHeldDraws.load(std::memory_order_acquire))
+        return;
+    if (const HeldTexelsWatcher watcher = g_heldTexelsWatcher.load(std::memory_order_acquire))
+        watcher();
+}
+
 bool IsValid(const TextureDesc& desc) {
     const BlockLayout blocks = BlocksOf(desc.format);
     if (!IsImageSize(desc.width, desc.height) || desc.levels < 0 || blocks.bytes == 0)
@@ -88,6 +98,10 @@ bool Offer(const std::shared_ptr<Object>& object) {
 }
 
 }  // namespace
+
+void SetHeldTexelsWatcher(HeldTexelsWatcher watcher) {
+    g_heldTexelsWatcher = watcher;
+}
 
 void SetPreloadQueue(PreloadQueue* queue) {
     const std::scoped_lock lock(g_preloadMutex);
@@ -206,6 +220,7 @@ std::vector<std::uint8_t> Texture::TakeWaitingLevel(int level, const Rect& rect)
     // one anyway, and its room spares the frame fresh storage. Smaller writes, such as glyphs', keep theirs.
     if (rect != Bounds(level))
         return {};
+    WatchHeldTexels(*m_storage);
     const std::scoped_lock lock(m_storage->mutex);
     if (auto waiting = m_storage->patches.TakeExactly(level, rect))
         return std::move(*waiting);
@@ -234,6 +249,7 @@ bool Texture::Write(const Rect& rect, std::vector<std::uint8_t>&& texels, int le
 
 void Texture::AddPatch(int level, const Rect& rect, std::vector<std::uint8_t>&& rows) {
     const int pitch = BlocksOf(m_desc.format).RowBytes(rect);
+    WatchHeldTexels(*m_storage);
     {
         const std::scoped_lock lock(m_storage->mutex);
         const TexelPatches::Patch& patch = m_storage->patches.Add(level, rect, std::move(rows));
@@ -274,6 +290,7 @@ TextureLock Texture::Lock() {
 TextureLock Texture::Lock(const Rect& changed) {
     if (m_desc.usage != Usage::Dynamic)
         return {};
+    WatchHeldTexels(*m_storage);
     std::unique_lock guard(m_storage->mutex);
     m_storage->shadowChanged = Union(m_storage->shadowChanged, Intersection(changed, Bounds()));
     if (KeepsOpaqueCells(m_desc))

@@ -168,6 +168,9 @@ void CScreens::BeginFrame() {
 
 void CScreens::BeginScreen(Screen screen, gfx::Color clearColor) {
     const Output& output = screen == Screen::Main ? m_main : m_sub;
+    // The sub screen often shows what it showed the frame before, where the main screen's play moves everywhere.
+    if (screen == Screen::Sub)
+        m_device->BeginScreenDraws(output.target);
     m_device->SetRenderTarget(0, output.target);
     m_device->SetDepthStencil(output.depthStencil);
     if (CDirectX& context = qz2d::GetRenderContext(); context.HasDevice())
@@ -178,6 +181,7 @@ void CScreens::BeginScreen(Screen screen, gfx::Color clearColor) {
 }
 
 void CScreens::CopyToBackBuffers() {
+    m_device->EndScreenDraws();
     for (const Output* output : {&m_main, &m_sub}) {
         if (output->swapChain && (output == &m_main || !m_subRests))
             m_device->StretchRect(output->target, {}, output->swapChain->BackBuffer(), {}, gfx::Filter::Linear);

@@ -8,6 +8,7 @@
 #include "host/display/window.h"
 #include "host/gfx/formats.h"
 #include "host/gfx/gl/backend.h"
+#include "host/gfx/gl/draw_placement.h"
 #include "host/gfx/gl/driver_turn.h"
 #include "host/gfx/gl/swap_chain.h"
 #include "host/gfx/gl/texture_loader.h"
@@ -82,6 +83,7 @@ void ReduceClear(DepthStencil& surface, const Rect& area, ClearValues& values) {
 GlDevice::GlDevice(std::shared_ptr<display::Output> output)
     : m_output(std::move(output)), m_backend(MakeBackend(*m_output)) {
     g_current = this;
+    SetHeldTexelsWatcher(&GlDevice::BeforeHeldTexelsChange);
     SettleVertexArrayOnce();
     DrawPlainStateOnce();
     GenerateMipsOnce();
@@ -165,6 +167,7 @@ void GlDevice::RebuildLevelsOnce() {
 
 GlDevice::~GlDevice() {
     m_loader.reset();
+    SetHeldTexelsWatcher(nullptr);
     g_current = nullptr;
     m_state = {};
     m_targets = {};
@@ -186,6 +189,7 @@ SwapChainPtr GlDevice::CreateSwapChain(display::Window& window, int width, int h
         return nullptr;
     const display::Screen screen = window.GetScreen();
     const auto onPresent = [this, screen] {
+        EndScreenDraws();
         if (m_heldClear)
             ClearHeldBack();
         m_drawsInPass = 0;
@@ -235,6 +239,20 @@ bool GlDevice::SetRenderTarget(int index, const Surface& target) {
 void GlDevice::Clear(const ClearValues& wanted) {
     if (!CheckThread("Clear"))
         return;
+    Rect area = Intersection(m_targets[0].Bounds(), AreaOf(m_state.viewport));
+    if (m_state.scissor.enabled)
+        area = Intersection(area, m_state.scissor.rect);
+    if (area.IsEmpty())
+        return;
+    const Taken taken = TakeClear(wanted, area);
+    if (taken == Taken::Held)
+        return;
+    if (taken == Taken::No)
+        BeforeUse(m_targets[0], {}, nullptr, wanted.depth || wanted.stencil ? m_depthStencil : nullptr);
+    ClearNow(wanted);
+}
+
+void GlDevice::ClearNow(const ClearValues& wanted) {
     Rect area = Intersection(m_targets[0].Bounds(), AreaOf(m_state.viewport));
     if (m_state.scissor.enabled)
         area = Intersection(area, m_state.scissor.rect);
@@ -297,7 +315,22 @@ void GlDevice::DrawVertices(Primitive primitive, const VertexLayout& layout, std
     const Geometry geometry = {primitive, layout, vertices, indices};
     if (!geometry.IsValid() || geometry.PrimitiveCount() == 0)
         return;
-    const Program* program = m_backend->programs.Use(m_state, layout.position == PositionKind::Screen);
+    const Taken taken = TakeDraw(geometry);
+    if (taken == Taken::Held)
+        return;
+    if (taken == Taken::No) {
+        const bool testsDepthStencil = m_state.depth.enabled || m_state.stencil.enabled;
+        BeforeUse(m_targets[0], {}, &m_state, testsDepthStencil ? m_depthStencil : nullptr);
+        BeforeUse(m_targets[1], {});
+    }
+    DrawNow(geometry);
+}
+
+void GlDevice::DrawNow(const Geometry& geometry) {
+    DepthStencil::Storage* depthStencil = m_depthStencil ? &m_depthStencil->GetStorage() : nullptr;
+    const bool writesDepth = depthStencil && WritesDepth(m_state);
+    const bool writesStencil = depthStencil && WritesStencil(m_state);
+    const Program* program = m_backend->programs.Use(m_state, geometry.layout.position == PositionKind::Screen);
     if (!program)
         return;
     m_backend->textures.Apply(m_state, *program);
@@ -320,6 +353,17 @@ void GlDevice::PrepareDraws(const VertexLayout& layout) {
 void GlDevice::EndPass() {
     if (!CheckThread("EndPass"))
         return;
+    if (m_screenDraws.IsTaking() && m_targets[0] == m_screenDraws.Target()) {
+        m_screenDraws.Add().kind = ScreenDraw::Kind::EndPass;
+        if (m_holdsScreenDraws) {
+            m_drawsInPass = 0;
+            return;
+        }
+    }
+    EndPassNow();
+}
+
+void GlDevice::EndPassNow() {
     m_drawsInPass = 0;
     if (m_output->IsSoftware())
         m_backend->stream.EndPass();
@@ -340,6 +384,7 @@ bool GlDevice::StretchRect(const Surface& source, const std::optional<Rect>& sou
     if (!from || !to || !CheckThread("StretchRect") || (source == destination && !Intersection(*from, *to).IsEmpty()))
         return false;
 
+    BeforeUse(destination, source);
     BeforeRead(source);
     const bool isWhole = from == source.Bounds() && to == destination.Bounds();
     for (const auto& known : m_chains) {
@@ -364,6 +409,7 @@ bool GlDevice::ColorFill(const Surface& surface, const std::optional<Rect>& rect
         return surface.texture->Write(*area, std::as_bytes(std::span(fill.pixels)), 0, surface.level);
     }
     if (!Skips(surface)) {
+        BeforeUse(surface, {});
         BeforeWrite(surface);
         m_backend->framebuffers.Attach(surface);
         m_backend->framebuffers.Clear(*area, {.color = color});
@@ -374,8 +420,10 @@ bool GlDevice::ColorFill(const Surface& surface, const std::optional<Rect>& rect
 void GlDevice::GenerateMips(const TexturePtr& texture) {
     if (!texture || texture->LevelCount() == 1 || BlocksOf(texture->Desc().format).IsCompressed())
         return;
-    if (CheckThread("GenerateMips") && !m_filter.Skips(texture))
+    if (CheckThread("GenerateMips") && !m_filter.Skips(texture)) {
+        BeforeUse(texture, {});
         m_backend->uploader.GenerateMips(*texture);
+    }
 }
 
 void GlDevice::RebuildLevels(const TexturePtr& texture, std::span<const Rect> areas) {
@@ -438,6 +486,7 @@ void GlDevice::ReadBack(const Surface& surface, Image& into) {
         return;
     }
     surface.texture->GetStorage().history.wasReadBack = true;
+    BeforeUse({}, surface);
     BeforeRead(surface);
     m_backend->framebuffers.Read(surface, into);
 }

@@ -10,6 +10,7 @@
 #include "host/display/output.h"
 #include "host/gfx/device.h"
 #include "host/gfx/draw_filter.h"
+#include "host/gfx/gl/screen_draws.h"
 
 namespace gfx::gl {
 
@@ -42,6 +43,8 @@ public:
     void PrepareDraws(const VertexLayout& layout) override;
     bool DropsDraws() const override;
     void SetCoveredTarget(const Surface& target) override { m_covered = target; }
+    void BeginScreenDraws(const Surface& target) override;
+    void EndScreenDraws() override;
     void EndPass() override;
     int DrawsInPass() const override { return m_targets[0] == m_passTarget ? m_drawsInPass : 0; }
 
@@ -104,6 +107,35 @@ private:
     void BeforeRead(const Surface& surface);
     void BeforeWrite(const Surface& surface);
 
+    void ClearNow(const ClearValues& values);
+    void DrawNow(const Geometry& geometry);
+    void EndPassNow();
+    enum class Taken : std::uint8_t {
+        No,     ///< It is not the screen's whose draws are taken.
+        Noted,  ///< Taken, and drawn now.
+        Held,   ///< Taken and held back.
+    };
+    /// Takes a clear or draw into the screen whose draws are taken.
+    Taken TakeClear(const ClearValues& values, const Rect& area);
+    Taken TakeDraw(const Geometry& geometry);
+    /// What a pass of the taken screen would count.
+    void NoteTakenInPass(bool isDraw);
+    /// Draws what is held back, before anything else touches what it reads or draws: the screen's draws from then
+    /// on are drawn as they come, and still taken.
+    void DrawHeld();
+    /// Before a clear, a draw, a copy or a fill that writes one surface and reads another, or the state's textures,
+    /// and uses a depth-stencil surface.
+    void BeforeUse(const Surface& written, const Surface& read, const RenderState* state = nullptr,
+                   const DepthStencilPtr& depthStencil = nullptr);
+    /// Stops taking the screen's draws in this frame, and forgets the last frame's: what the target holds is no
+    /// longer theirs.
+    void LeaveScreenDraws();
+    /// Draws the taken draws again, within the parts, or whole.
+    void Replay(std::optional<std::span<const Rect>> parts);
+    void MarkHeldTextures(bool held);
+    /// For a texture whose texels change on the device's thread while held-back draws read it.
+    static void BeforeHeldTexelsChange();
+
     std::shared_ptr<display::Output> m_output;
     std::thread::id m_thread = std::this_thread::get_id();
     std::atomic<bool> m_warnedOfThread = false;
@@ -123,6 +155,9 @@ private:
     /// What the current pass draws into, and how many draws it holds.
     Surface m_passTarget;
     int m_drawsInPass = 0;
+    /// The screen whose draws are taken, and whether they are held back.
+    ScreenDraws m_screenDraws;
+    bool m_holdsScreenDraws = false;
     /// The corners of the areas of a level that is rebuilt, kept from one rebuild to the next.
     std::vector<ScreenTexturedVertex> m_levelCorners;
     PixelShaderPtr m_levelShader;
