@@ -6,6 +6,7 @@
 #include "host/gfx/device.h"
 #include "host/gfx/image.h"
 #include "host/gfx/texture.h"
+#include "qz2d/render/plain_read.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/stencil_masks.h"
 #include "qz2d/types.h"
@@ -22,14 +23,50 @@ constexpr int kFirstBlends[] = {kBlendNormal, kBlendAdd};
 /// The area of a mask, short of the target: the player cuts each masked draw to its mask's box.
 constexpr gfx::Rect kMaskBox{0, 0, 1, 1};
 constexpr int kMaskLevel = 1;
+constexpr gfx::Format kScreenFormat = gfx::Format::X8R8G8B8;
 
-/// A layer's mask as the player draws it into a screen's target: its shape, a plain fill laid texel on pixel and so
-/// drawn unblended and read plainly, raises the stencil without writing colour; what it masks is drawn where the
+/// An opaque picture drawn over a screen's target unblended, since it hides what lies under it: with the default
+/// shader, and laid texel for pixel, read plainly.
+void DrawUnblendedOnce(CDirectX& context, const gfx::TexturePtr& picture,
+                       std::span<const gfx::TexturedVertex> triangle) {
+    gfx::Device& device = context.GetDevice();
+    context.SetDefaultRenderStates();
+    context.SetDefaultShaders();
+    context.SetRenderState(kBlendNormal);
+    context.BindTexture(picture, gfx::Filter::Linear, gfx::Filter::Linear);
+    device.State().blend.enabled = false;
+    device.Draw(gfx::Primitive::TriangleList, triangle);
+    const PlainRead plainRead(device.State());
+    device.Draw(gfx::Primitive::TriangleList, triangle);
+}
+
+/// What the 2D engine draws in the screens' own coordinates: its coloured primitives over the plain white picture, and
+/// texts from a font set's page, whose sides are powers of two, filtered and not.
+void DrawScreenPrimitivesOnce(CDirectX& context, const gfx::TexturePtr& page) {
+    gfx::Device& device = context.GetDevice();
+    constexpr float kFar = kSide;
+    const std::array<gfx::ScreenColorVertex, 3> colored{
+        {{0, 0, 0, 1, gfx::kWhite}, {kFar, 0, 0, 1, gfx::kWhite}, {0, kFar, 0, 1, gfx::kWhite}}};
+    const std::array<gfx::ScreenTexturedVertex, 3> textured{
+        {{0, 0, 0, 1, gfx::kWhite, 0, 0}, {kFar, 0, 0, 1, gfx::kWhite, 1, 0}, {0, kFar, 0, 1, gfx::kWhite, 0, 1}}};
+    context.SetDefaultRenderStates();
+    context.SetDefaultShaders();
+    context.SetRenderState(kBlendNormal);
+    context.BindTexture(context.GetWhiteTexture(), gfx::Filter::Point, gfx::Filter::Point);
+    device.Draw(gfx::Primitive::TriangleList, std::span<const gfx::ScreenColorVertex>(colored));
+    for (const gfx::Filter filter : {gfx::Filter::Point, gfx::Filter::Linear}) {
+        context.BindTexture(page, filter, filter);
+        device.Draw(gfx::Primitive::TriangleList, std::span<const gfx::ScreenTexturedVertex>(textured));
+    }
+}
+
+/// A layer's mask as the player draws it into a screen's target: its shape, an opaque fill of the plain white picture
+/// and so drawn unblended and unfiltered, raises the stencil without writing colour; what it masks is drawn where the
 /// stencil holds its level; a cover lowers it again. The driver's code differs for each of the three.
 void DrawMaskStatesOnce(CDirectX& context, const gfx::TexturePtr& fill, const gfx::TexturePtr& picture,
                         std::span<const gfx::TexturedVertex> triangle) {
     gfx::Device& device = context.GetDevice();
-    const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, gfx::Format::X8R8G8B8);
+    const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, kScreenFormat);
     const gfx::DepthStencilPtr stencil = gfx::DepthStencil::Create(kSide, kSide);
     if (!fill || !picture || !target || !stencil || !device.SetRenderTarget(0, target))
         return;
@@ -65,9 +102,9 @@ void DrawLayerStateOnce(CDirectX& context) {
     constexpr float kFar = kSide;
     const std::array<gfx::TexturedVertex, 3> triangle{
         {{0, 0, 0, gfx::kWhite, 0, 0}, {kFar, 0, 0, gfx::kWhite, 1, 0}, {0, kFar, 0, gfx::kWhite, 0, 1}}};
-    // An atlas's target and the screens', with each kind of picture and blend, cut by the scissor rectangle and not:
-    // the driver's code differs for each.
-    for (const gfx::Format format : {gfx::Format::A8R8G8B8, gfx::Format::X8R8G8B8}) {
+    // An atlas's target and the screens', with each kind of picture and blend, cut by the scissor rectangle and not,
+    // over the screens' unblended, and the screens' primitives and texts: the driver's code differs for each.
+    for (const gfx::Format format : {gfx::Format::A8R8G8B8, kScreenFormat}) {
         const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, format);
         if (!target || !device.SetRenderTarget(0, target))
             continue;
@@ -85,7 +122,11 @@ void DrawLayerStateOnce(CDirectX& context) {
                     device.Draw(gfx::Primitive::TriangleList, std::span<const gfx::TexturedVertex>(triangle));
                 }
             }
+            if (format == kScreenFormat)
+                DrawUnblendedOnce(context, picture, triangle);
         }
+        if (format == kScreenFormat)
+            DrawScreenPrimitivesOnce(context, square);
         // Reading it back waits until the driver has drawn it.
         device.ReadBack(target);
     }

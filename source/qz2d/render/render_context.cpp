@@ -17,6 +17,7 @@
 #include "qz2d/render/kept_cells.h"
 #include "qz2d/render/layer_state_once.h"
 #include "qz2d/render/pixel_shader_set.h"
+#include "qz2d/render/plain_read.h"
 #include "qz2d/render/player_callbacks.h"
 #include "qz2d/render/render_stats.h"
 #include "qz2d/render/render_target_texture.h"
@@ -128,32 +129,6 @@ void ReadVertices(const float* stream, std::uint32_t flags, std::span<gfx::Textu
 gfx::Vec4 ToVec4(const ColorF& color) {
     return {color.r, color.g, color.b, color.a};
 }
-
-/// For its lifetime the state reads the first picture alone, as it is: what the default shader makes of an opaque
-/// picture laid texel for pixel in white, and on a software rasteriser for less.
-class PlainRead {
-public:
-    explicit PlainRead(gfx::RenderState& state)
-        : m_state(state), m_shader(state.pixelShader), m_combine(state.combine), m_sampler(state.samplers[0]) {
-        state.pixelShader = nullptr;
-        state.combine = {.color = gfx::Combine::Texture, .alpha = gfx::Combine::Texture};
-        state.samplers[0].minFilter = state.samplers[0].magFilter = gfx::Filter::Point;
-        state.samplers[0].mipFilter = gfx::Filter::None;
-    }
-    PlainRead(const PlainRead&) = delete;
-    PlainRead& operator=(const PlainRead&) = delete;
-    ~PlainRead() {
-        m_state.pixelShader = m_shader;
-        m_state.combine = m_combine;
-        m_state.samplers[0] = m_sampler;
-    }
-
-private:
-    gfx::RenderState& m_state;
-    gfx::PixelShaderPtr m_shader;
-    gfx::CombineState m_combine;
-    gfx::SamplerState m_sampler;
-};
 
 }  // namespace
 

@@ -576,6 +576,7 @@ TEST_F(LayerDrawing, ALayersStateDrawnOnceLeavesTheTargetTheStateAndTheNextFrame
     EXPECT_EQ(device.State().blend, state.blend);
     EXPECT_EQ(device.State().stencil, state.stencil) << "its mask's stencil left on";
     EXPECT_EQ(device.State().colorWriteMask, state.colorWriteMask);
+    EXPECT_EQ(device.State().combine, state.combine) << "its plain read's left on";
     EXPECT_EQ(device.State().textures, state.textures);
     EXPECT_EQ(device.State().pixelShader, state.pixelShader);
     EXPECT_EQ(device.State().viewport, state.viewport);
