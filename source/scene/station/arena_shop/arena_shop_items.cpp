@@ -22,6 +22,11 @@ constexpr int kMixDiscEx = 2;
 constexpr int kChartSlots = 5;
 constexpr int kScrollSnap = 5;
 
+/// Ticked, in a choice of several rows; otherwise under the cursor.
+bool IsChosen(const ArenaShopItem& row, int index, int cursor, bool multiSelect) {
+    return multiSelect ? row.selected : index == cursor;
+}
+
 bool IsChartOnSale(int param, int chart) {
     return (param >> chart & 1) != 0;
 }
@@ -130,12 +135,25 @@ bool GrantsSomething(const ArenaShopItem& item) {
            (item.entry.item_type == kMusicType || FindPlayerItem(item.entry));
 }
 
+const ArenaShopItem* FindChosenArenaShopRow(std::span<const ArenaShopItem> rows, int cursor, bool multiSelect,
+                                            ArenaShopItemKind kind, int& count) {
+    count = 0;
+    const ArenaShopItem* first = nullptr;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const ArenaShopItem& row = rows[i];
+        if (IsChosen(row, i, cursor, multiSelect) && row.kind == kind && row.available) {
+            first = first ? first : &row;
+            ++count;
+        }
+    }
+    return first;
+}
+
 std::uint64_t GetArenaShopTotal(std::span<const ArenaShopItem> rows, int cursor, bool multiSelect) {
     std::uint64_t total = 0;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const ArenaShopItem& row = rows[i];
-        const bool chosen = multiSelect ? row.selected : i == cursor;
-        if (chosen && row.available && GrantsSomething(row))
+        if (IsChosen(row, i, cursor, multiSelect) && row.available && GrantsSomething(row))
             total += static_cast<std::uint64_t>(std::max(row.entry.price, 0));
     }
     return total;
@@ -145,8 +163,7 @@ std::uint64_t PurchaseArenaShopRows(std::span<const ArenaShopItem> rows, int cur
     std::uint64_t charged = 0;
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const ArenaShopItem& row = rows[i];
-        const bool chosen = multiSelect ? row.selected : i == cursor;
-        if (!chosen || !row.available || !GrantsSomething(row))
+        if (!IsChosen(row, i, cursor, multiSelect) || !row.available || !GrantsSomething(row))
             continue;
         const ArenaCatalogEntry& entry = row.entry;
         if (entry.item_type == kMusicType) {

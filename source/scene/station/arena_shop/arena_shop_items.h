@@ -59,6 +59,9 @@ void SortArenaShopItems(std::vector<ArenaShopItem>& items);
 bool GrantsSomething(const ArenaShopItem& item);
 /// The price of the choice: the ticked rows, or the cursor's row; only what is available and grants something.
 std::uint64_t GetArenaShopTotal(std::span<const ArenaShopItem> rows, int cursor, bool multiSelect);
+/// The first available row of `kind` among the chosen rows, ticked or under the cursor, and how many there are.
+const ArenaShopItem* FindChosenArenaShopRow(std::span<const ArenaShopItem> rows, int cursor, bool multiSelect,
+                                            ArenaShopItemKind kind, int& count);
 /// Grants the chosen rows and charges what was granted. Gives the points charged.
 std::uint64_t PurchaseArenaShopRows(std::span<const ArenaShopItem> rows, int cursor, bool multiSelect);
 /// The pixels that a row moves towards its place this frame: a share of the way, the last few at once.

@@ -463,17 +463,7 @@ void CArenaStationComponent::StateFuncConfirm() {
 }
 
 const ArenaShopItem* CArenaStationComponent::FindChosen(ArenaShopItemKind kind, int& count) const {
-    count = 0;
-    const ArenaShopItem* first = nullptr;
-    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
-        const ArenaShopItem& row = m_rows[i];
-        const bool chosen = m_multiSelect ? row.selected : i == m_cursorIndex;
-        if (chosen && row.kind == kind && row.available) {
-            first = first ? first : &row;
-            ++count;
-        }
-    }
-    return first;
+    return station::FindChosenArenaShopRow(m_rows, m_cursorIndex, m_multiSelect, kind, count);
 }
 
 void CArenaStationComponent::ReadUnlockPicturesAhead() {

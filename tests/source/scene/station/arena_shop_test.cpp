@@ -60,6 +60,30 @@ TEST_F(ArenaShop, WithoutTicksOnlyAnAvailableCursorRowCounts) {
     EXPECT_EQ(station::GetArenaShopTotal(rows, 1, false), 0u);
 }
 
+// The window that announces a purchase shows the cursor's row, whichever it is, or the first ticked row of its kind
+// with the number of them.
+TEST_F(ArenaShop, APurchaseAnnouncesTheCursorsRowOrTheFirstTickedOneOfItsKind) {
+    std::vector<ArenaShopItem> rows = Rows({Crew(1, 14, 300), Crew(2, 39, 500), Crew(3, 3, 200)});
+    int count = -1;
+    for (const int cursor : {0, 1, 2}) {
+        EXPECT_EQ(station::FindChosenArenaShopRow(rows, cursor, false, ArenaShopItemKind::Crew, count), &rows[cursor]);
+        EXPECT_EQ(count, 1);
+    }
+    EXPECT_EQ(station::FindChosenArenaShopRow(rows, 0, false, ArenaShopItemKind::AppealCard, count), nullptr);
+    EXPECT_EQ(count, 0);
+    rows[1].available = false;
+    EXPECT_EQ(station::FindChosenArenaShopRow(rows, 1, false, ArenaShopItemKind::Crew, count), nullptr);
+    EXPECT_EQ(count, 0);
+
+    for (ArenaShopItem& row : rows)
+        row.selected = true;
+    EXPECT_EQ(station::FindChosenArenaShopRow(rows, 0, true, ArenaShopItemKind::Crew, count), &rows[0]);
+    EXPECT_EQ(count, 2);
+    rows[0].selected = false;
+    EXPECT_EQ(station::FindChosenArenaShopRow(rows, 0, true, ArenaShopItemKind::Crew, count), &rows[2]);
+    EXPECT_EQ(count, 1);
+}
+
 TEST_F(ArenaShop, ARowThatGrantsNothingTakesNoPoints) {
     std::vector<ArenaShopItem> rows = Rows({System(1, 100)});
     ASSERT_EQ(rows.size(), 1u);
