@@ -2,11 +2,10 @@
 
 #include <epoxy/gl.h>
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #include "host/gfx/gl/driver_turn.h"
+#include "host/gfx/gl/fence_wait.h"
 #include "host/zel/log.h"
 
 namespace gfx::gl {
@@ -19,12 +18,7 @@ constexpr std::size_t kSurfaceQueueRoom = 64;
 /// What a surface holds once the loader has cleared it: the clear values that a context starts with.
 constexpr float kClearedDepth = 1;
 constexpr std::uint8_t kClearedStencil = 0;
-/// Between the loader's looks at whether the driver has drawn what it was sent.
-constexpr auto kDrawnPollPeriod = std::chrono::microseconds(200);
-
-/// Until the driver has done the commands sent so far. A turn that waited for the drawing would keep the device's
-/// thread out of the driver as long: each look is a turn of its own. The sleeps between are the system's, not the
-/// host's, so that on the stepped clock the loader keeps its turn through them as it would through the driver's wait.
+/// Until the driver has done the commands sent so far.
 void AwaitDrawn() {
     GLsync drawn = nullptr;
     {
@@ -32,16 +26,7 @@ void AwaitDrawn() {
         drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
     }
-    while (true) {
-        {
-            const DriverTurn driver;
-            if (glClientWaitSync(drawn, 0, 0) != GL_TIMEOUT_EXPIRED) {
-                glDeleteSync(drawn);
-                return;
-            }
-        }
-        std::this_thread::sleep_for(kDrawnPollPeriod);
-    }
+    AwaitFence(drawn);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <utility>
 
+#include "host/gfx/gl/driver_turn.h"
+#include "host/gfx/gl/fence_wait.h"
 #include "host/zel/allocation_tally.h"
 #include "host/zel/log.h"
 
@@ -11,7 +14,7 @@ namespace gfx::gl {
 namespace {
 
 /// Long enough for any frame to be drawn; a wait that runs out swaps what there is.
-constexpr GLuint64 kDrawnWithinNanoseconds = 1'000'000'000;
+constexpr auto kDrawnWithin = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -60,6 +63,7 @@ void WindowSwapper::Swap(void* drawn) {
 }
 
 void WindowSwapper::Run() {
+    DriverTurn::GiveWayOnThisThread();
     // Made current once, to learn whether it can be, and left until each swap takes the window.
     m_working = m_context->Attach();
     if (m_working)
@@ -71,8 +75,9 @@ void WindowSwapper::Run() {
         const auto drawn = static_cast<GLsync>(std::exchange(m_drawn, nullptr));
         const zel::GraphicsDriverCalls driver;
         if (drawn && m_context->Attach()) {
-            glClientWaitSync(drawn, GL_SYNC_FLUSH_COMMANDS_BIT, kDrawnWithinNanoseconds);
-            glDeleteSync(drawn);
+            AwaitFence(drawn, kDrawnWithin);
+            // Outside a turn: the window's own context, which draws nothing, hands the window's picture to the
+            // display, and the device's thread keeps out of the window until it is left.
             m_context->Swap();
             m_context->Detach();
         }

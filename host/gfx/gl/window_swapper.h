@@ -13,7 +13,10 @@ namespace gfx::gl {
 /// the device's thread copies the frame onto the window as before, marks the point in its commands after which the
 /// copy is drawn, and leaves the window; this thread waits for that point, takes the window, swaps it and leaves it
 /// again, while the device's thread draws the next frame. Only the swap runs here, as a software driver's contexts
-/// are not safe to draw with from several threads at once.
+/// are not safe to draw with from several threads at once. Its looks at that point take turns in the driver with the
+/// other threads, giving way to them; the swap takes none: it uses the window, which no other thread holds until it is
+/// left, through this thread's context, which draws nothing, and a turn would keep the device's thread out of the
+/// driver for as long as the display takes the picture.
 class WindowSwapper {
 public:
     /// Null when the window has no context of its own to be swapped through.

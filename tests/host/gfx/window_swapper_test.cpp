@@ -9,9 +9,12 @@
 #include "host/display/output.h"
 #include "host/display/window.h"
 #include "host/gfx/device.h"
+#include "host/gfx/gl/driver_turn.h"
+#include "host/gfx/gl/turn_watch.h"
 #include "host/gfx/storage.h"
 #include "host/gfx/texture.h"
 #include "tests/support/drawing.h"
+#include "tests/support/sandbox.h"
 
 namespace gfx {
 namespace {
@@ -87,6 +90,8 @@ public:
         m_record.windowTaken = false;
     }
     void Swap() override {
+        // Unlike a window's swap, the reading goes through the objects that every context shares.
+        const gl::DriverTurn driver;
         GLuint read = 0;
         glGenFramebuffers(1, &read);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
@@ -137,6 +142,8 @@ private:
 };
 
 TEST(WindowSwapper, AFrameIsSwappedByAThreadOfItsOwnOnceDrawnWhileTheDeviceGoesOnToTheNext) {
+    gl::WatchDriverTurns();
+    const test::LogCapture log;
     std::string error;
     auto headless = display::CreateHeadlessOutput(error);
     ASSERT_TRUE(headless) << error;
@@ -173,6 +180,7 @@ TEST(WindowSwapper, AFrameIsSwappedByAThreadOfItsOwnOnceDrawnWhileTheDeviceGoesO
         EXPECT_EQ(output->record.boundWhileTaken, 0);
     }
     display::Close();
+    EXPECT_EQ(log.Count("outside a turn"), 0);
 }
 
 }  // namespace

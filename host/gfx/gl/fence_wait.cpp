@@ -1,0 +1,30 @@
+#include "host/gfx/gl/fence_wait.h"
+
+#include <thread>
+
+#include "host/gfx/gl/driver_turn.h"
+
+namespace gfx::gl {
+namespace {
+
+/// Between the looks at whether the driver has done what it was sent.
+constexpr auto kLookPeriod = std::chrono::microseconds(200);
+
+}  // namespace
+
+void AwaitFence(GLsync fence, std::chrono::nanoseconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (true) {
+        {
+            const DriverTurn driver;
+            if (glClientWaitSync(fence, 0, 0) != GL_TIMEOUT_EXPIRED ||
+                std::chrono::steady_clock::now() - start >= limit) {
+                glDeleteSync(fence);
+                return;
+            }
+        }
+        std::this_thread::sleep_for(kLookPeriod);
+    }
+}
+
+}  // namespace gfx::gl

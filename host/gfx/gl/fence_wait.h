@@ -1,0 +1,15 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <chrono>
+
+namespace gfx::gl {
+
+/// Waits until the driver has done the commands sent before `fence`, or until `limit` has passed, and deletes it. A
+/// turn that waited for the drawing would keep every other thread out of the driver as long: each look is a turn of
+/// its own, and the thread sleeps between them. The sleeps are the system's, not the host's, so that on the stepped
+/// clock the thread keeps its turn through them as it would through the driver's wait.
+void AwaitFence(GLsync fence, std::chrono::nanoseconds limit = std::chrono::nanoseconds::max());
+
+}  // namespace gfx::gl
