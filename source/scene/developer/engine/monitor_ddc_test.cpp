@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "host/display/ddc_bus.h"
 #include "host/zel/log.h"
@@ -12,6 +13,7 @@
 #include "platform/display_setup.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
+#include "qz2d/font/font.h"
 #include "qz2d/text/font_ex.h"
 #include "qz2d/types.h"
 #include "scene/developer/page_controls.h"
@@ -41,6 +43,9 @@ struct VcpCode {
 };
 constexpr VcpCode kCodes[] = {{0x10, "Brightness"}, {0x12, "Contrast"}, {0x16, "Red"}, {0x18, "Green"}, {0x1A, "Blue"}};
 
+constexpr const char* kLabelStyle = "[sz:24]";
+constexpr const char* kValueStyle = "[f:4][sz:24]";
+constexpr const char* kValueCharacters = "0123456789 /";
 constexpr int kFastStep = 5;
 constexpr int kRampSteps = 64;
 constexpr int kRampX = 100;
@@ -211,7 +216,16 @@ bool NvapiI2CDdcCiMccsTest::Update() {
 }
 
 void NvapiI2CDdcCiMccsTest::PrepareTexts() {
-    FontEx::GetStaticFontSet(FontEx::Screen::Sub).PrepareTexture();
+    FontSet& font = FontEx::GetStaticFontSet(FontEx::Screen::Sub);
+    // The labels name each display's connector, which only the page's opening finds: all that they may print, a
+    // bracket written twice as the markup has it.
+    std::string labels(kLabelStyle);
+    for (const char character : QZ2D::FONT::kPrintableAscii)
+        labels.append(character == '[' ? 2 : 1, character);
+    font.PrepareGlyphs(labels);
+    font.PrepareGlyphs(std::string(kValueStyle).append(kValueCharacters));
+    font.PrepareLayouts();
+    font.PrepareTexture();
 }
 
 void NvapiI2CDdcCiMccsTest::Draw() {
@@ -231,9 +245,9 @@ void NvapiI2CDdcCiMccsTest::Draw() {
         const VcpController::Value value = item.controller->Get(item.code);
         const int y = kItemsY + kItemStep * i;
         print(kLabelX, y,
-              FormatString("[sz:24]%s%s%s", i == m_cursor ? "[c:f00]" : "[c:fff]", item.label.c_str(), "[/c]"));
+              FormatString("%s%s%s%s", kLabelStyle, i == m_cursor ? "[c:f00]" : "[c:fff]", item.label.c_str(), "[/c]"));
         print(kValueX, y,
-              FormatString("[f:4][sz:24][c:%s]%5d[/c] / %d", value.value == item.openingValue ? "ff0" : "f00",
+              FormatString("%s[c:%s]%5d[/c] / %d", kValueStyle, value.value == item.openingValue ? "ff0" : "f00",
                            value.value, value.maximum));
     }
     for (QZ2D::CBoxFillPrim& ramp : m_ramps)

@@ -62,7 +62,8 @@ class NvapiI2CDdcCiMccsTest final : public ITest {
 public:
     ~NvapiI2CDdcCiMccsTest() override;
     /// From any thread: the texture of the sub screen's font set, which the page draws its values into as well, made
-    /// ahead: its first frame would otherwise make it.
+    /// ahead with the glyphs of its labels and values and room for their layouts: its first frame would otherwise make
+    /// them all.
     static void PrepareTexts();
 
     void Init() override;
