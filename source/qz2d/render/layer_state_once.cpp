@@ -25,8 +25,8 @@ constexpr gfx::Rect kMaskBox{0, 0, 1, 1};
 constexpr int kMaskLevel = 1;
 constexpr gfx::Format kScreenFormat = gfx::Format::X8R8G8B8;
 
-/// An opaque picture drawn over a screen's target unblended, since it hides what lies under it: with the default
-/// shader, and laid texel for pixel, read plainly.
+/// An opaque picture drawn unblended, since it hides what lies under it: with the default shader, and laid texel for
+/// pixel, read plainly.
 void DrawUnblendedOnce(CDirectX& context, const gfx::TexturePtr& picture,
                        std::span<const gfx::TexturedVertex> triangle) {
     gfx::Device& device = context.GetDevice();
@@ -103,7 +103,8 @@ void DrawLayerStateOnce(CDirectX& context) {
     const std::array<gfx::TexturedVertex, 3> triangle{
         {{0, 0, 0, gfx::kWhite, 0, 0}, {kFar, 0, 0, gfx::kWhite, 1, 0}, {0, kFar, 0, gfx::kWhite, 0, 1}}};
     // An atlas's target and the screens', with each kind of picture and blend, cut by the scissor rectangle and not,
-    // over the screens' unblended, and the screens' primitives and texts: the driver's code differs for each.
+    // and unblended, and the screens' primitives and texts: the driver's code differs for each. The newer cabinet's
+    // screens keep their alpha, as an atlas does.
     for (const gfx::Format format : {gfx::Format::A8R8G8B8, kScreenFormat}) {
         const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, format);
         if (!target || !device.SetRenderTarget(0, target))
@@ -122,8 +123,7 @@ void DrawLayerStateOnce(CDirectX& context) {
                     device.Draw(gfx::Primitive::TriangleList, std::span<const gfx::TexturedVertex>(triangle));
                 }
             }
-            if (format == kScreenFormat)
-                DrawUnblendedOnce(context, picture, triangle);
+            DrawUnblendedOnce(context, picture, triangle);
         }
         if (format == kScreenFormat)
             DrawScreenPrimitivesOnce(context, square);
