@@ -44,7 +44,7 @@ void CopySurface(const gfx::Image& source, gfx::Image& destination) {
 
 bool NvcH264EncoderImpl::Initialize(gfx::Device& device, int width, int height, int rateNumerator, int rateDenominator,
                                     int kilobitsPerSecond) {
-    Drain();
+    FinishWaiting();
     m_device = &device;
     m_encoder = media::Encoder::Create({.size = {width, height},
                                         .rateNumerator = rateNumerator,
@@ -130,11 +130,15 @@ bool NvcH264EncoderImpl::Finish() {
     return true;
 }
 
-void NvcH264EncoderImpl::Drain() {
-    while (!Finish()) {
-        PopOutput();
-        zel_thread_sleep(0);
+void NvcH264EncoderImpl::FinishWaiting(const PacketCallback& callback) {
+    RequestStop();
+    m_thread.Join();
+    // The thread closed the packets' queue as it ended, so what is in it now is all there is.
+    while (const auto packet = m_outputPackets.Pop()) {
+        if (callback)
+            callback(packet->bytes, packet->tags);
     }
+    Finish();
 }
 
 void NvcH264EncoderImpl::EncoderThread() {

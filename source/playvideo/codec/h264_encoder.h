@@ -32,7 +32,7 @@ void CopySurface(const gfx::Image& source, gfx::Image& destination);
 /// caller, who is on the main thread.
 class NvcH264EncoderImpl {
 public:
-    ~NvcH264EncoderImpl() { Drain(); }
+    ~NvcH264EncoderImpl() { FinishWaiting(); }
 
     /// Ends an earlier run first and discards its output.
     bool Initialize(gfx::Device& device, int width, int height, int rateNumerator, int rateDenominator,
@@ -50,6 +50,9 @@ public:
     void DrainOutput(const PacketCallback& callback = {});
     /// Asks for the stop. False until every packet has been collected.
     bool Finish();
+    /// Asks for the stop, waits without spinning until the frames that were taken are encoded, and hands out every
+    /// packet left. Any thread may call it once the one that fed the encoder is done with it.
+    void FinishWaiting(const PacketCallback& callback = {});
 
 private:
     struct PendingFrame {
@@ -66,7 +69,6 @@ private:
     /// Reads the picture into a surface, only when one is free for it; without a read the frame repeats the one
     /// before.
     bool Queue(const std::function<void(gfx::Image& surface)>& read, FrameTags tags);
-    void Drain();
     void EncoderThread();
     void QueueOutput(std::vector<media::Packet> packets, std::deque<FrameTags>& tags);
 

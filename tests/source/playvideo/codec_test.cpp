@@ -3,6 +3,7 @@
 #include <random>
 
 #include "host/display/window.h"
+#include "host/zel/thread.h"
 #include "playvideo/codec/color_conversion.h"
 #include "playvideo/codec/h264_encoder.h"
 #include "playvideo/codec/video_decoder.h"
@@ -175,6 +176,36 @@ TEST_F(H264Encoder, ForcesKeyFramesByCountOrByTimeAndItsOutputDecodes) {
     ASSERT_TRUE(encoder.Initialize(*m_device, kSize, kSize, 60, 1, 500));
     for (int frame = 0; frame < 4; ++frame)
         EXPECT_EQ(encoder.EncodeFrame(m_target, {}), frame < 3);
+}
+
+// Finished on a thread that waits for it, the encoder hands out a picture for every frame it took, in order.
+TEST_F(H264Encoder, FinishedOnAnotherThreadHandsOutEveryFrameItTook) {
+    const zel::SteppedClock clock;
+    m_device->ColorFill(m_target, std::nullopt, 0xFF808080);
+    auto encoder = std::make_unique<Nvc::NvcH264EncoderImpl>();
+    ASSERT_TRUE(encoder->Initialize(*m_device, kSize, kSize, 60000, 1000, 500));
+    std::vector<int> taken;
+    for (int frame = 0; frame < 40; ++frame) {
+        if (encoder->EncodeFrame(m_target, {frame, frame}))
+            taken.push_back(frame);
+        if (frame % 4 == 0)
+            zel_thread_sleep(1);
+    }
+    ASSERT_GT(taken.size(), 3U);
+
+    std::vector<int> packets;
+    int pictures = 0;
+    zel::Thread finisher("finisher", [&] {
+        const auto decoder = media::Decoder::Create(Codec::H264);
+        encoder->FinishWaiting([&](std::span<const std::uint8_t> bytes, Nvc::FrameTags tags) {
+            packets.push_back(static_cast<int>(tags.b));
+            pictures += static_cast<int>(decoder->Decode({.bytes = {bytes.begin(), bytes.end()}}).size());
+        });
+        encoder.reset();
+    });
+    finisher.Join();
+    EXPECT_EQ(packets, taken);
+    EXPECT_EQ(pictures, static_cast<int>(taken.size()));
 }
 
 // The screen is read into the picture of the frame before, which changes places with a surface of its size and is

@@ -10,6 +10,7 @@
 #include "io/volumes.h"
 #include "platform/clock.h"
 #include "platform/config.h"
+#include "platform/worker_pool.h"
 #include "playvideo/camera/camera_device.h"
 #include "playvideo/camera/camera_texture.h"
 #include "playvideo/codec/h264_encoder.h"
@@ -93,15 +94,8 @@ void CQCTestMenuScene::StartEncoder() {
 
 CQCTestMenuScene::~CQCTestMenuScene() {
     m_loadThreads.reset();
-    if (m_encoder) {
-        while (!m_encoder->Finish()) {
-            DrainEncoder();
-            zel_thread_sleep(0);
-        }
-        m_encoder.reset();
-        zel_log_info("QC", "The main screen was encoded %u times; %u frames were dropped.", m_encodedFrames,
-                     m_droppedFrames);
-    }
+    if (m_encoder)
+        FinishEncoderInBackground();
     m_cameraSprite.reset();
     m_camera.reset();
 }
@@ -263,6 +257,17 @@ void CQCTestMenuScene::EncodeScreen() {
     if (!m_encoder->EncodeScreen(display::Screen::Main, {m_encodeTime, kEncodeDuration}))
         ++m_droppedFrames;
     DrainEncoder();
+}
+
+void CQCTestMenuScene::FinishEncoderInBackground() {
+    DrainEncoder();
+    // The frames still being encoded are waited for on the background worker, not in the frame that leaves the page.
+    GetBackgroundWorkerPool().Post([encoder = std::shared_ptr(std::move(m_encoder)), encoded = m_encodedFrames,
+                                    dropped = m_droppedFrames]() mutable {
+        encoder->FinishWaiting([&encoded](std::span<const std::uint8_t>, Nvc::FrameTags) { ++encoded; });
+        encoder.reset();
+        zel_log_info("QC", "The main screen was encoded %u times; %u frames were dropped.", encoded, dropped);
+    });
 }
 
 void CQCTestMenuScene::DrainEncoder() {

@@ -47,6 +47,7 @@ private:
     void StartEncoder();
     /// Counts the packets that are ready, and drops them.
     void DrainEncoder();
+    void FinishEncoderInBackground();
     void UpdateKeepAlive();
     void RestartKeepAlive();
     void ApplyVolumes() const;
