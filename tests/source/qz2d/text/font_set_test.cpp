@@ -398,6 +398,9 @@ TEST_F(FontSets, ATallerTextureMadeAheadIsTakenByTheFetchThatOutgrowsTheShorterO
     }
     EXPECT_GT(gfx::TextureBytesInUse(), held);
     untaken.DropTaller();
+    // The texture loader holds a texture while it defines it, so that one dropped meanwhile goes as the loader is done.
+    while (gfx::IsPreloading())
+        std::this_thread::yield();
     EXPECT_EQ(gfx::TextureBytesInUse(), held);
 }
 
