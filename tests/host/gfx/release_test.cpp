@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "host/gfx/gl/driver_turn.h"
 #include "host/gfx/gl/object.h"
 #include "tests/support/drawing.h"
 
@@ -16,6 +17,7 @@ constexpr std::size_t kBudget = 8 * kMiB;
 
 /// A texture object that the driver knows, which a deletion makes unknown again.
 unsigned MakeTexture() {
+    const DriverTurn driver;
     unsigned name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -53,6 +55,7 @@ TEST_F(Releases, DeletingAllLeavesNothingAndAnEmptyQueueDeletesNothing) {
     for (const unsigned name : released)
         EXPECT_EQ(glIsTexture(name), GL_FALSE);
     EXPECT_EQ(glIsTexture(kept), GL_TRUE);
+    const DriverTurn driver;
     glDeleteTextures(1, &kept);
 }
 
