@@ -12,6 +12,11 @@ namespace {
 constexpr std::size_t kLargeBlock = std::size_t{64} << 20;
 constexpr std::size_t kSmallBlock = 1024;
 constexpr auto kPatience = std::chrono::seconds(10);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kHeapIsTheSanitizers = true;
+#else
+constexpr bool kHeapIsTheSanitizers = false;
+#endif
 
 bool FreedApartWithin(std::int64_t count) {
     const auto until = std::chrono::steady_clock::now() + kPatience;
@@ -26,11 +31,17 @@ bool FreedApartWithin(std::int64_t count) {
 }  // namespace
 
 // Until the thread runs every block is the caller's to free; then a large block mapped apart goes to it, from any
-// thread, and is freed there, and a block of the heap's arenas stays the caller's.
+// thread, and is freed there, and a block of the heap's arenas stays the caller's. A sanitizer's allocator owns every
+// block, so there each stays the caller's.
 TEST(LargeFrees, OnlyLargeBlocksMappedApartGoToTheThreadOnceItRuns) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizer's allocator frees every block itself";
-#endif
+    if constexpr (kHeapIsTheSanitizers) {
+        zel::StartFreeingLargeBlocksApart();
+        void* block = std::malloc(kLargeBlock);
+        ASSERT_NE(block, nullptr);
+        EXPECT_FALSE(zel::FreeLargeBlockApart(block));
+        std::free(block);
+        return;
+    }
     void* early = std::malloc(kLargeBlock);
     ASSERT_NE(early, nullptr);
     EXPECT_FALSE(zel::FreeLargeBlockApart(early));
