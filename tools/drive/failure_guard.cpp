@@ -21,6 +21,8 @@ constexpr int kCrashSignals[] = {SIGABRT};
 constexpr int kCrashSignals[] = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 #endif
 
+constexpr int kMostFrames = 48;
+
 /// A fixed buffer, because a signal handler reads it.
 std::array<char, 1024> g_place = {};
 std::mutex g_placeMutex;
@@ -32,11 +34,20 @@ void PrintFailure(std::string_view reason) {
     }
 }
 
-void OnCrash(int) {
-    std::array<void*, 48> frames;
+void OnCrash(int signal) {
+    std::array<void*, kMostFrames> frames;
     backtrace_symbols_fd(frames.data(), backtrace(frames.data(), frames.size()), STDERR_FILENO);
     PrintFailure("the game crashed");
-    _exit(launcher::kExitFailure);
+    // The signal's own action ends the process, which leaves a core where the limit on its size allows one. The
+    // handler was reset as it was entered, and the signal is blocked in here: it is taken on return.
+    raise(signal);
+}
+
+/// The first call of backtrace loads the library that unwinds, which allocates: not in a handler, where the heap may
+/// be the thing that is broken.
+void LoadTheUnwinder() {
+    std::array<void*, 1> frame;
+    backtrace(frame.data(), frame.size());
 }
 
 }  // namespace
@@ -45,6 +56,7 @@ FailureGuard::FailureGuard(std::string scenarioPath, std::chrono::seconds hangLi
     : m_scenarioPath(std::move(scenarioPath)),
       m_hangLimit(hangLimit),
       m_watcher([this](std::stop_token stop) { WatchForHang(stop); }) {
+    LoadTheUnwinder();
     struct sigaction action {};
     action.sa_handler = OnCrash;
     action.sa_flags = SA_ONSTACK | SA_RESETHAND;

@@ -2,16 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using namespace std::chrono_literals;
 
-TEST(FailureGuardDeathTest, AHangOrACrashExitsWithTheLine) {
+namespace {
+
+/// Runs the game under a guard on line 7, in the child of a death test, which leaves no core.
+void RunGuarded(void (*game)()) {
+    const rlimit noCore = {};
+    setrlimit(RLIMIT_CORE, &noCore);
+    drive::FailureGuard guard("a.scenario", 1s);
+    guard.Enter(drive::ScenarioLine{7, "wait 10"});
+    game();
+}
+
+void WriteThroughNull() {
+    int* volatile target = nullptr;
+    *target = 1;
+}
+
+}  // namespace
+
+/// A hang exits with 1; a crash prints the stack and the line, then ends by its own signal, which writes a core where
+/// the limit allows.
+TEST(FailureGuardDeathTest, AHangExitsAndACrashEndsByItsSignalWithTheLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto run = [](void (*game)()) {
-        drive::FailureGuard guard("a.scenario", 1s);
-        guard.Enter(drive::ScenarioLine{7, "wait 10"});
-        game();
-    };
-    EXPECT_EXIT(run([] { std::this_thread::sleep_for(1min); }), testing::ExitedWithCode(1),
+    EXPECT_EXIT(RunGuarded([] { std::this_thread::sleep_for(1min); }), testing::ExitedWithCode(1),
                 "a.scenario:7: wait 10: the game hangs");
-    EXPECT_EXIT(run(std::abort), testing::ExitedWithCode(1), "a.scenario:7: wait 10: the game crashed");
+    // backtrace_symbols_fd writes a frame as "module(symbol+offset)[address]".
+    const char* const crashed = "\\[0x[0-9a-f]+\\]\na.scenario:7: wait 10: the game crashed";
+    EXPECT_EXIT(RunGuarded(std::abort), testing::KilledBySignal(SIGABRT), crashed);
+#ifndef __SANITIZE_ADDRESS__
+    // Under AddressSanitizer, the sanitizer reports a bad access itself.
+    EXPECT_EXIT(RunGuarded(WriteThroughNull), testing::KilledBySignal(SIGSEGV), crashed);
+#endif
 }
