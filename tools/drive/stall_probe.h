@@ -29,8 +29,9 @@ public:
     static constexpr zel::Duration kPeriod = std::chrono::milliseconds(1);
     /// A wake later than this past its time is a stall.
     static constexpr zel::Duration kLate = std::chrono::microseconds(500);
-    /// The stalls kept, on every processor together; the rest are counted.
-    static constexpr std::size_t kCapacity = 1 << 16;
+    /// The stalls kept, on every processor together; the rest are counted. A drawn battle from the title on a loaded
+    /// machine meets some 100,000 in under an hour; the room is reserved, and only the stalls written take memory.
+    static constexpr std::size_t kCapacity = 1 << 19;
 
     /// None where the process may not take a real-time priority, or may use no processor.
     static std::unique_ptr<StallProbe> Start();
