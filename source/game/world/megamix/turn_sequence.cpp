@@ -140,6 +140,14 @@ MegamixBattleCompositeSequence::~MegamixBattleCompositeSequence() {
     m_links.link->Clear(kMegamixCardMessage);
     if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && subMonitor->GetMegamixStagePage())
         subMonitor->GetMegamixStagePage()->SetGearState(framework::ISubMonitorMegamixStagePage::Gear::Locked);
+    // The generator's sources, routes and tracks take milliseconds to free, and its worker is joined as it goes: the
+    // background worker lets go of it, with the reading of a piece, which holds it too. Nothing on the main thread
+    // reads it once the battle's scene has gone.
+    m_links.conductor.reset();
+    GetBackgroundWorkerPool().Post([conductor = std::move(m_conductor), reading = std::move(m_reading)]() mutable {
+        reading.reset();
+        conductor.reset();
+    });
 }
 
 void MegamixBattleCompositeSequence::DecideTurnOrder(const MegamixBattleParam& param) {

@@ -15,6 +15,7 @@
 #include "game/world/world_parts.h"
 #include "network/peer/matching_info.h"
 #include "platform/text/format.h"
+#include "platform/worker_pool.h"
 #include "tests/source/game/world/recording_conductor.h"
 #include "tests/support/sandbox.h"
 
@@ -310,6 +311,18 @@ TEST_F(MegamixSequenceTest, TheFirstPlayerInTheOrderGivesTheClosingCardAndTheFin
     ASSERT_TRUE(last && before);
     EXPECT_FLOAT_EQ(last->handOver, last->closing);
     EXPECT_GT(before->handOver, before->closing);
+}
+
+TEST_F(MegamixSequenceTest, TheGeneratorIsLetGoOfOnTheBackgroundWorkerAsTheBattleGoes) {
+    auto sequence = Make(ThreePlayers());
+    RunToEnd(*sequence);
+    std::thread::id destroyedOn;
+    m_conductor->onDestroyed = [&destroyedOn] { destroyedOn = std::this_thread::get_id(); };
+    m_conductor.reset();
+    sequence.reset();
+    GetBackgroundWorkerPool().WaitUntilIdle();
+    EXPECT_NE(destroyedOn, std::thread::id());
+    EXPECT_NE(destroyedOn, std::this_thread::get_id());
 }
 
 TEST(MegamixGenerateParam, TakesTheBridgeMusicThenEveryChartOnce) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -92,6 +93,13 @@ public:
         if (withBridges)
             m_cards.insert(m_cards.end(), m_bridges.cards.begin(), m_bridges.cards.end());
     }
+    RecordingConductor(const RecordingConductor&) = delete;
+    RecordingConductor& operator=(const RecordingConductor&) = delete;
+    ~RecordingConductor() override {
+        if (onDestroyed)
+            onDestroyed();
+    }
+
     void Tick() override {}
     const Battle::MusicInfo* GetMusicInfo() const override { return nullptr; }
     const Battle::Cards& GetCards() const override { return m_cards; }
@@ -114,6 +122,8 @@ public:
     /// Of each card thrown one by one, whether its effects were left out of the playing music.
     std::vector<bool> skipsEffects;
     std::vector<Battle::Cards> reserved;
+    /// Called on the thread that lets go of it.
+    std::function<void()> onDestroyed;
 
 private:
     void Grow() { m_track = std::make_shared<FixedTrack>(m_measures += 4); }
