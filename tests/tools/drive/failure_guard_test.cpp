@@ -19,10 +19,13 @@ void RunGuarded(void (*game)()) {
     game();
 }
 
+#ifndef __SANITIZE_ADDRESS__
+/// Under AddressSanitizer, the sanitizer reports a bad access itself.
 void WriteThroughNull() {
     int* volatile target = nullptr;
     *target = 1;
 }
+#endif
 
 }  // namespace
 
@@ -36,7 +39,6 @@ TEST(FailureGuardDeathTest, AHangExitsAndACrashEndsByItsSignalWithTheLine) {
     const char* const crashed = "\\[0x[0-9a-f]+\\]\na.scenario:7: wait 10: the game crashed";
     EXPECT_EXIT(RunGuarded(std::abort), testing::KilledBySignal(SIGABRT), crashed);
 #ifndef __SANITIZE_ADDRESS__
-    // Under AddressSanitizer, the sanitizer reports a bad access itself.
     EXPECT_EXIT(RunGuarded(WriteThroughNull), testing::KilledBySignal(SIGSEGV), crashed);
 #endif
 }
