@@ -221,8 +221,6 @@ void FontSet::PrepareTexture() {
 }
 
 void FontSet::PrepareTallerTexture() {
-    if (!gfx::IsScreenDrawing())
-        return;
     const int rows = Work::Use(m_work, [](Work& work) { return work.glyphs.GetChipTexture().TallerRows(); });
     // A step at a time, as the texture's own.
     while (Work::Use(m_work, [&](Work& work) { return !work.glyphs.GetChipTexture().PrepareTaller(rows); })) {

@@ -88,7 +88,9 @@ public:
     void PrepareTexture();
     /// From any thread: makes the texture that the set's glyphs would grow into next, twice as tall, for a page that
     /// is about to lay out more than fits; the draw after the glyphs that outgrow the texture then takes it. It holds
-    /// its storage until then or until `DropTallerTexture`. Nothing while the screens are not drawn.
+    /// its storage until then or until `DropTallerTexture`. Made while the screens are not drawn too, where the page
+    /// that asks for it shows the texture itself, so that the frame which first fetches it writes only the chips
+    /// added since.
     void PrepareTallerTexture();
     void DropTallerTexture();
     /// Whether the next draw finds the texture made at its height, as `PrepareTexture` leaves it.

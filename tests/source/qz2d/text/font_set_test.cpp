@@ -424,6 +424,30 @@ TEST_F(FontSets, ATallerTextureBegunAheadIsFilledByTheFetchThatOutgrowsTheShorte
     EXPECT_EQ(m_device->ReadBack(taller).pixels, m_device->ReadBack(whole.Fetch()).pixels);
 }
 
+// A set's taller texture made ahead while the screens are not drawn, as a page that shows the set's texture itself asks
+// for it: the fetch after the glyphs that outgrow the shorter texture takes it and writes only the chips added since.
+TEST_F(FontSets, ATallerTextureMadeAheadWithoutDrawingIsTakenByTheFetchThatOutgrowsTheShorterOne) {
+    constexpr std::string_view kFirst = "[sz:20]quill";
+    constexpr std::string_view kLarger = "[sz:60]abcdefghijklm";
+    FontSet plain(64);
+    plain.Create(256, 256, 256);
+    plain.SetFont(0, FontFace::kBody);
+    m_set.Create(256, 256, 256);
+    m_set.SetFont(0, FontFace::kBody);
+    for (FontSet* set : {&plain, &m_set})
+        set->LayoutText(kFirst);
+    gfx::SetScreenDrawing(false);
+    std::thread([&] { m_set.PrepareTallerTexture(); }).join();
+    for (FontSet* set : {&plain, &m_set})
+        set->LayoutText(kLarger);
+    const gfx::TexturePtr taller = m_set.GetChipTexture();
+    gfx::SetScreenDrawing(true);
+    ASSERT_TRUE(taller);
+    EXPECT_EQ(taller->Height(), 128);
+    EXPECT_EQ(taller->WriteCount(), 2) << "the rows made ahead, then the chips added since";
+    EXPECT_EQ(m_device->ReadBack(taller).pixels, m_device->ReadBack(plain.GetChipTexture()).pixels);
+}
+
 // A load thread that lays a set's texts out makes its texture too, while the screens are drawn, so that the frame that
 // draws them writes nothing more; while they are not drawn, it leaves the texture to wait for a draw.
 TEST_F(FontSets, ALoadThreadMakesTheTextureOfTheGlyphsItLaidOutForTheFrameThatDrawsThem) {
