@@ -24,6 +24,9 @@ constexpr int kFirstBlends[] = {kBlendNormal, kBlendAdd};
 constexpr gfx::Rect kMaskBox{0, 0, 1, 1};
 constexpr int kMaskLevel = 1;
 constexpr gfx::Format kScreenFormat = gfx::Format::X8R8G8B8;
+/// Any colour added to a layer's, or any brightness: the driver's code differs only with whether there is one.
+constexpr ColorF kAnyAddedColor{0, 0, 0, 1};
+constexpr float kAnyBrightness[] = {1, 0};
 
 /// An opaque picture drawn unblended, since it hides what lies under it: with the default shader, and laid texel for
 /// pixel, read plainly.
@@ -38,6 +41,25 @@ void DrawUnblendedOnce(CDirectX& context, const gfx::TexturePtr& picture,
     device.Draw(gfx::Primitive::TriangleList, triangle);
     const PlainRead plainRead(device.State());
     device.Draw(gfx::Primitive::TriangleList, triangle);
+}
+
+/// A picture with a colour added, as a layer that flashes takes it, and through a colour adjustment, as the title's
+/// backgrounds are drawn: the default shader is built apart for an added colour, and the adjustment is a shader of
+/// its own.
+void DrawAdjustedOnce(CDirectX& context, const gfx::TexturePtr& picture,
+                      std::span<const gfx::TexturedVertex> triangle) {
+    gfx::Device& device = context.GetDevice();
+    context.SetDefaultRenderStates();
+    context.SetDefaultShaders();
+    context.SetRenderState(kBlendNormal);
+    context.BindTexture(picture, gfx::Filter::Linear, gfx::Filter::Linear);
+    context.SetColorConstants(vem::kWhite, &kAnyAddedColor);
+    device.Draw(gfx::Primitive::TriangleList, triangle);
+    context.SetColorConstants(vem::kWhite);
+    context.SetEffectParam(vem::EffectKind::BrightnessContrast, true, {.values = kAnyBrightness});
+    context.ApplyColorAdjust();
+    device.Draw(gfx::Primitive::TriangleList, triangle);
+    context.ResetColorAdjust();
 }
 
 /// What the 2D engine draws in the screens' own coordinates: its coloured primitives over the plain white picture, and
@@ -124,6 +146,11 @@ void DrawLayerStateOnce(CDirectX& context) {
                 }
             }
             DrawUnblendedOnce(context, picture, triangle);
+        }
+        // Pictures added to or adjusted are a scene's large backgrounds, whose height is no power of two.
+        for (const gfx::TexturePtr& picture : {pictures[0], wide}) {
+            if (picture)
+                DrawAdjustedOnce(context, picture, triangle);
         }
         if (format == kScreenFormat)
             DrawScreenPrimitivesOnce(context, square);

@@ -10,19 +10,24 @@ namespace QZ2D {
 namespace {
 
 constexpr const char* kStraightenName = "StraightenPicture";
+/// The driver's code differs with whether a picture's sides are powers of two: one is, and three, as most pictures'
+/// sides, is not.
+constexpr int kSides[] = {1, 3};
 
 }  // namespace
 
 void CRenderTargetTexture::DrawOnce() {
     gfx::Device& device = qz2d::GetRenderContext().GetDevice();
     const gfx::StateGuard keeper(device);
-    CRenderTargetTexture picture;
-    if (!picture.Create(1, 1))
-        return;
-    picture.Begin();
-    picture.End();
-    // Reading it back waits until the driver has drawn it.
-    device.ReadBack(picture.GetTexture());
+    for (const int side : kSides) {
+        CRenderTargetTexture picture;
+        if (!picture.Create(side, side))
+            return;
+        picture.Begin();
+        picture.End();
+        // Reading it back waits until the driver has drawn it.
+        device.ReadBack(picture.GetTexture());
+    }
 }
 
 bool CRenderTargetTexture::Create(int width, int height) {

@@ -19,8 +19,9 @@ public:
     CRenderTargetTexture(const CRenderTargetTexture&) = delete;
     CRenderTargetTexture& operator=(const CRenderTargetTexture&) = delete;
 
-    /// A software driver compiles a draw state's code at the first draw in it: this draws a picture of one pixel
-    /// once, so that the frame of the first picture that a scene makes has nothing to compile. Main thread only.
+    /// A software driver compiles a draw state's code at the first draw in it: this draws a picture whose sides are
+    /// powers of two and one whose sides are not once each, so that the frame of the first picture that a scene makes
+    /// has nothing to compile. Main thread only.
     static void DrawOnce();
 
     /// A8R8G8B8.

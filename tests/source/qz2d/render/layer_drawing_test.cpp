@@ -579,6 +579,7 @@ TEST_F(LayerDrawing, ALayersStateDrawnOnceLeavesTheTargetTheStateAndTheNextFrame
     EXPECT_EQ(device.State().combine, state.combine) << "its plain read's left on";
     EXPECT_EQ(device.State().textures, state.textures);
     EXPECT_EQ(device.State().pixelShader, state.pixelShader);
+    EXPECT_EQ(device.State().pixelConstants, state.pixelConstants) << "its added colour left on";
     EXPECT_EQ(device.State().viewport, state.viewport);
     EXPECT_EQ(device.State().scissor, state.scissor);
     EXPECT_EQ(context.GetBlendNumber(), kBlendSubtract) << "drawn with each blend, it keeps the one it found";
