@@ -17,9 +17,11 @@ CRealGeneratorGameData& QueueCard(Session& session, int cardId, print::PrintKind
     return queue;
 }
 
-/// A test print, as the operator would ask for it.
+/// A test print, as the operator would ask for it: the printer's page makes the composer's target and draw states as it
+/// opens, so that the frame which composes the card has nothing to make.
 void PrintCard(Session& session, const Arguments& arguments) {
     auto& queue = QueueCard(session, ToInt(arguments[0]), print::PrintKind::Test);
+    queue.PrepareComposerForTestPrints();
     queue.AllowPrinting(print::PrintKind::Test);
     session.RunUntil([&queue] { return !queue.HasJobInProgress(print::PrintKind::Test); });
 }
