@@ -189,6 +189,11 @@ void SetAlign(std::uint32_t bits) {
     GetState().vAlign = within(TextAlign::kVerticalMask);
 }
 
+void PrepareGlyphs(int font, std::string_view text) {
+    if (InRange(font, 0, kFontCount) && kFonts[font].grows)
+        FONT::PrepareGlyphs(kFonts[font].Spec(), text);
+}
+
 void Draw(std::string_view text) {
     const PrintState& state = GetState();
     if (!GetManager().initialized || !state.enabled || (state.font == kPictureFont && DrawPicture(state, text)))

@@ -57,6 +57,9 @@ void SetAlign(std::uint32_t bits);
 [[gnu::format(printf, 7, 8)]] void PrintExPriority(int x, int y, const QZ2D::ColorF& color, int font,
                                                    std::uint32_t align, QZ2D::Priority priority, const char* format,
                                                    ...);
+/// From any thread: rasterises the text's characters ahead for a font that takes further characters, so that the
+/// draw that first prints them only gives them their cells. Nothing for a font that does not grow.
+void PrepareGlyphs(int font, std::string_view text);
 /// With the state as it is.
 void Draw(std::string_view text);
 /// Unscaled.

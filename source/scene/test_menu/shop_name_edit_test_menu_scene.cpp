@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/text/sjis.h"
+#include "platform/worker_pool.h"
 #include "qz2d/font/font_manager.h"
 
 using namespace test_menu;
@@ -113,6 +116,24 @@ std::string TextOf(std::uint16_t code) {
     return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 }
 
+/// The candidates of every row and cell, once each.
+std::string EveryCandidate() {
+    std::vector<std::uint16_t> codes;
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const std::vector<std::uint16_t> candidates = test_menu::BuildShopNameCandidates(row, column);
+            codes.insert(codes.end(), candidates.begin(), candidates.end());
+        }
+    }
+    std::ranges::sort(codes);
+    const auto [first, last] = std::ranges::unique(codes);
+    codes.erase(first, last);
+    std::string text;
+    for (const std::uint16_t code : codes)
+        text += TextOf(code);
+    return text;
+}
+
 void PrintSmall(int x, int y, const QZ2D::ColorF& color, const std::string& text) {
     FontManager::PrintEx(x, y, color, FontManager::kSmallFont, TextAlign::kLeft, "%s", text.c_str());
 }
@@ -157,6 +178,9 @@ bool CShopNameEditTestMenuScene::OnAttach(const framework::SceneValue& param) {
     m_candidateRow = m_candidateColumn = m_scrollTop = 0;
     m_candidates = BuildShopNameCandidates(m_gridRow, m_gridColumn);
     m_runner.Start(this, &Page::StateFuncGrid);
+    // Each cell shows a few hundred kanji at once: their glyphs are rasterised while the grid shows, so that the frame
+    // which moves to a cell only gives them their cells.
+    GetBackgroundWorkerPool().Post([] { FontManager::PrepareGlyphs(FontManager::kSmallFont, EveryCandidate()); });
     return true;
 }
 
