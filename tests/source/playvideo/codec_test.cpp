@@ -208,6 +208,31 @@ TEST_F(H264Encoder, FinishedOnAnotherThreadHandsOutEveryFrameItTook) {
     EXPECT_EQ(pictures, static_cast<int>(taken.size()));
 }
 
+// Drained in every frame, as the factory check drains it, the encoder hands out what is ready and comes back at once
+// when nothing is, and by the time it is finished every frame that it took has come out.
+TEST_F(H264Encoder, DrainedInEveryFrameHandsOutWhatIsReadyAndNoMore) {
+    const zel::SteppedClock clock;
+    m_device->ColorFill(m_target, std::nullopt, 0xFF808080);
+    Nvc::NvcH264EncoderImpl encoder;
+    ASSERT_TRUE(encoder.Initialize(*m_device, kSize, kSize, 60000, 1000, 500));
+    int packets = 0;
+    const auto count = [&packets](std::span<const std::uint8_t>, Nvc::FrameTags) { ++packets; };
+    encoder.DrainOutput(count);
+    EXPECT_EQ(packets, 0);
+    int taken = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        taken += encoder.EncodeFrame(m_target, {frame, frame}) ? 1 : 0;
+        encoder.DrainOutput(count);
+    }
+    encoder.RequestStop();
+    while (!encoder.Finish()) {
+        encoder.DrainOutput(count);
+        zel_thread_sleep(1);
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_EQ(packets, taken);
+}
+
 // The screen is read into the picture of the frame before, which changes places with a surface of its size and is
 // copied into one of another size, and a frame in which the screen showed what it showed before repeats the
 // picture of that one: each frame is encoded as that frame showed it.
