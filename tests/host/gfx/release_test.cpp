@@ -1,9 +1,11 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 
 #include "host/gfx/gl/driver_turn.h"
+#include "host/gfx/gl/fence_wait.h"
 #include "host/gfx/gl/object.h"
 #include "tests/support/drawing.h"
 
@@ -57,6 +59,23 @@ TEST_F(Releases, DeletingAllLeavesNothingAndAnEmptyQueueDeletesNothing) {
     EXPECT_EQ(glIsTexture(kept), GL_TRUE);
     const DriverTurn driver;
     glDeleteTextures(1, &kept);
+}
+
+// A fence that is waited for is deleted, once the commands sent before it are done or once its wait runs out, so that
+// the window swapper's fence of every frame leaves nothing behind.
+TEST_F(Releases, AFenceWaitedForIsDeletedWhenItIsReachedOrItsWaitRunsOut) {
+    for (const std::chrono::nanoseconds limit : {std::chrono::nanoseconds::max(), std::chrono::nanoseconds(0)}) {
+        GLsync fence = nullptr;
+        {
+            const DriverTurn driver;
+            glClear(GL_COLOR_BUFFER_BIT);
+            fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            glFlush();
+        }
+        AwaitFence(fence, limit);
+        const DriverTurn driver;
+        EXPECT_EQ(glIsSync(fence), GL_FALSE) << limit.count();
+    }
 }
 
 }  // namespace
