@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/reader/chart_check.h"
 #include "platform/math/numbers.h"
 
 namespace AutoDj::TrackGenerator {
@@ -16,7 +17,8 @@ constexpr float kUnsetTrackBpm = 180.0f;
 constexpr float kDefaultBpm = 120.0f;
 constexpr float kQuarterDenominator = 4.0f;
 
-/// Any positive finite number; 180 otherwise.
+/// A tempo that a chart may hold; 180 otherwise. The parameters come from the service, and a tempo far below or
+/// above those would make a track whose beat never moves or whose end is never reached.
 float ReadFixedBpm(const JsonValue& value) {
     double bpm = 0.0;
     if (value.GetType() == JsonType::Double)
@@ -24,7 +26,7 @@ float ReadFixedBpm(const JsonValue& value) {
     else if (value.GetType() == JsonType::Int)
         bpm = static_cast<double>(value.AsInt());
     const auto single = static_cast<float>(bpm);
-    return std::isfinite(single) && single > 0.0f ? single : kUnsetTrackBpm;
+    return single >= NYLTYPES::kMinTempo && single <= NYLTYPES::kMaxTempo ? single : kUnsetTrackBpm;
 }
 
 }  // namespace

@@ -152,7 +152,12 @@ TEST(TrackGeneratorVer4, ReadsItsOptions) {
                  {R"({"fixedBpm": 150})", 150.0f},
                  {R"({"fixedBpm": 0})", 180.0f},
                  {R"({"fixedBpm": -3.5})", 180.0f},
-                 {R"({"fixedBpm": "fast"})", 180.0f}};
+                 {R"({"fixedBpm": "fast"})", 180.0f},
+                 // Tempos that no chart holds, as a damaged saved mix may give them.
+                 {R"({"fixedBpm": 1e-30})", 180.0f},
+                 {R"({"fixedBpm": 0.5})", 180.0f},
+                 {R"({"fixedBpm": 1e30})", 180.0f},
+                 {R"({"fixedBpm": 10000.0})", 10000.0f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(TrackGeneratorVer4(c.params, 0).GetStartBpm(), c.startBpm) << c.params;
 
