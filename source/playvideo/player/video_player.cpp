@@ -6,6 +6,7 @@
 #include "host/gfx/texture.h"
 #include "host/zel/log.h"
 #include "platform/files.h"
+#include "platform/worker_pool.h"
 #include "playvideo/player/presenters.h"
 
 namespace Video {
@@ -31,6 +32,14 @@ VideoPlayer::VideoPlayer(std::unique_ptr<IVideoFramePresenter> presenter) : m_pr
     }
     Start(PlayMode::Once);
     m_texture = MakeVemTextureEx(CreateFrameTexture(m_size));
+}
+
+VideoPlayer::~VideoPlayer() {
+    // Its frames' textures hold megabytes, whose release gives the heap's pages back to the system, and its decoder's
+    // thread is joined: neither in the frame that lets go of the movie. The presenter was made off the main thread,
+    // and nothing of it is drawn.
+    GetBackgroundWorkerPool().Post(
+        [presenter = std::shared_ptr<IVideoFramePresenter>(std::move(m_presenter))]() mutable { presenter.reset(); });
 }
 
 void VideoPlayer::Start(PlayMode mode) {

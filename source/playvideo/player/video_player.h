@@ -16,6 +16,10 @@ class VideoPlayer {
 public:
     /// Decoding begins at once.
     VideoPlayer(std::unique_ptr<IVideoFramePresenter> presenter);
+    /// The presenter, its decoder's thread and its pool of frames go on the background worker.
+    ~VideoPlayer();
+    VideoPlayer(const VideoPlayer&) = delete;
+    VideoPlayer& operator=(const VideoPlayer&) = delete;
 
     /// Goes back to the beginning with the clock stopped; the texture turns black.
     void Start(PlayMode mode);

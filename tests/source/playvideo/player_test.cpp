@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/worker_pool.h"
 #include "playvideo/library/video_library.h"
 #include "playvideo/player/bounded_queue.h"
 #include "playvideo/player/video_player.h"
@@ -176,6 +179,37 @@ TEST_P(Player, ConvertsAMovieInTheColoursThatItsHeaderNames) {
 INSTANTIATE_TEST_SUITE_P(BothPresenters, Player,
                          testing::Values(Path{CreateMfVideoPlayer, 0xFFFDFDFD},
                                          Path{CreateNvidiaVideoPlayer, gfx::kWhite}));
+
+/// Plays nothing, and tells the thread that lets go of it.
+class NoMovie final : public IVideoFramePresenter {
+public:
+    explicit NoMovie(std::function<void()> destroyed) : m_destroyed(std::move(destroyed)) {}
+    ~NoMovie() override { m_destroyed(); }
+    bool IsReady() const override { return false; }
+    const media::VideoInfo& GetVideoInfo() const override { return m_info; }
+    media::Time GetDuration() const override { return 0; }
+    void Start(bool) override {}
+    std::optional<VideoFrame> Update(media::Time) override { return std::nullopt; }
+    bool IsEnded() const override { return true; }
+
+private:
+    std::function<void()> m_destroyed;
+    media::VideoInfo m_info;
+};
+
+class PlayerGoing : public test::LayerStage {};
+
+// The presenter holds its decoder's thread and the textures of its frames ahead: the background worker lets go of them
+// as the player goes, and not the thread that drops the player.
+TEST_F(PlayerGoing, LetsGoOfItsPresenterOnTheBackgroundWorker) {
+    std::thread::id destroyedOn;
+    auto player =
+        std::make_unique<VideoPlayer>(std::make_unique<NoMovie>([&] { destroyedOn = std::this_thread::get_id(); }));
+    player.reset();
+    GetBackgroundWorkerPool().WaitUntilIdle();
+    EXPECT_NE(destroyedOn, std::thread::id());
+    EXPECT_NE(destroyedOn, std::this_thread::get_id());
+}
 
 TEST(BoundedQueue, FollowsItsPolicyAndStopsAtTheEndMarker) {
     BoundedQueue<int> rejecting(1, OverflowPolicy::Reject), dropping(1, OverflowPolicy::DropOldest);
