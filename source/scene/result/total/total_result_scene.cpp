@@ -1,11 +1,13 @@
 #include "scene/result/total/total_result_scene.h"
 
+#include "assets/pictures/loose_pictures.h"
 #include "assets/sound/sound_control.h"
 #include "assets/text/music_glyphs.h"
 #include "framework/data_error.h"
 #include "framework/sub_monitor.h"
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/credit_state.h"
+#include "gamedata/crew/crew_queries.h"
 #include "gamedata/events/xrg_campaign_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
@@ -112,6 +114,8 @@ bool CTotalResultScene::OnSceneAttach(const framework::SceneValue&) {
     UpdateSkillCourseRecords();
     // Read here, as the player's map lives in records that only the main thread reads.
     m_mapPackages = PawletAdventure::IsAvailable() ? scene::GetAdventureMapPackageList() : std::vector<int>{};
+    m_crewId = GetSelectedCrewId();
+    m_crewCostume = GetCrewCharacterNumber(m_crewId);
     CMenuBG2::GetInstance().Show(kBackgroundPriority);
     CMenuBG2::GetInstance().ShowOnly();
     CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
@@ -153,6 +157,8 @@ void CTotalResultScene::LoadMain() {
     if (!m_mapPackages.empty() && !GraphicUtility::LoadIfsList(m_mapPackages))
         framework::RecordDataError(framework::DataErrorKind::Graphic);
     assets::PreloadMusicGlyphs();
+    // The player panel, which the load's end makes, then finds its crew's icon read.
+    ReadCrewIconAhead(m_crewId, m_crewCostume);
     // The credit's records are written before the scene attaches, and nothing else reads the tallies, the
     // catalogue's unlocks or the charts' lock flags while it loads.
     m_achievements = scene::FindCreditAchievements(gamedata::AvailableCharts());

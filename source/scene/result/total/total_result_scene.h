@@ -153,6 +153,9 @@ private:
     StampStep m_returnStep{};
     std::vector<int> m_achievements;
     std::vector<int> m_mapPackages;  ///< Of the adventure map, loaded with the scene's own.
+    /// The player panel's crew and costume, whose icon the load reads ahead.
+    int m_crewId = 0;
+    int m_crewCostume = 0;
     bool m_eventSaveQueued = false;
     /// Shown while the service lacks some of the play.
     std::optional<CULKazariFont> m_notSavedNotice;
