@@ -72,7 +72,12 @@ bool CSkillPanelComponent::Create(QZ2D::CLayerBase* layer, std::string_view clip
     GraphicUtility::SetClipSymbol(layer, clipPath, WidgetPackage::kSkill, "skill_panel");
     layer->SetClipVisible(m_clipPath + "/frame_usr", false);
     layer->SetClipTexture(m_clipPath + "/back_panel_usr", "skill_back_panel_none");
-    Redraw();
+    if (nameWhenNeeded && FindTextClip()) {
+        m_namePending = true;
+        ShowLevel();
+    } else {
+        Redraw();
+    }
     return true;
 }
 
@@ -94,7 +99,7 @@ void CSkillPanelComponent::Update() {
 }
 
 void CSkillPanelComponent::SetParams(const Params& params) {
-    if (m_layer && Store(params))
+    if (m_layer && (Store(params) || m_namePending))
         Redraw();
 }
 
@@ -111,19 +116,33 @@ bool CSkillPanelComponent::Store(const Params& params) {
 }
 
 void CSkillPanelComponent::Redraw() {
-    QZ2D::CMovieClip* textClip = m_layer ? m_layer->GetMovieClip(m_clipPath + "/text_usr") : nullptr;
+    QZ2D::CMovieClip* textClip = FindTextClip();
     if (!textClip)
         return;
+    m_namePending = false;
     if (m_texture || CreateTexture(*textClip)) {
         RenderName();
         textClip->SetBitmapInfo(m_texture->GetBitmapInfo());
     }
+    ShowLevel();
+}
+
+void CSkillPanelComponent::DrawPendingName() {
+    if (m_namePending)
+        Redraw();
+}
+
+void CSkillPanelComponent::ShowLevel() {
     const bool hasLevel = m_skillNameId != 0;
     const SkillPanelStyle& style = gamedata::FindSkillPanelStyle(GetSkillLevelPanelStyles(), m_skillBaseId);
     m_layer->SetClipTexture(m_clipPath + "/back_panel_usr", style.backPanel[hasLevel ? 0 : 1]);
     const std::string frame = m_clipPath + "/frame_usr";
     m_layer->SetClipVisible(frame, hasLevel);
     GraphicUtility::SetClipSymbol(m_layer, frame, WidgetPackage::kSkill, ui::GetSkillFrameSymbol(m_skillType, m_medal));
+}
+
+QZ2D::CMovieClip* CSkillPanelComponent::FindTextClip() const {
+    return m_layer ? m_layer->GetMovieClip(m_clipPath + "/text_usr") : nullptr;
 }
 
 bool CSkillPanelComponent::CreateTexture(const QZ2D::CMovieClip& textClip) {

@@ -44,20 +44,28 @@ public:
     /// The same, drawn at once with the values given, as `SetParams` after it would leave it: the name is drawn once.
     bool Create(QZ2D::CLayerBase* layer, std::string_view clipPath, bool holdStart, const Params& params);
     void Update();
-    /// Redraws when something has changed.
+    /// Redraws when something has changed, or when the name is still to be drawn.
     void SetParams(const Params& params);
     void Redraw();
+    /// Draws the name where `Create` left it for later.
+    void DrawPendingName();
     /// How often it has drawn its name into its texture.
     int CountNameDraws() const { return m_nameDraws; }
 
     bool visible = true;
     bool secondTextStyle = false;  ///< Counts from the next redraw.
+    /// `Create` leaves the name, its texture too, to the first `SetParams`, `Redraw` or `DrawPendingName`: for a panel
+    /// made out of sight beside others, whose names are drawn in frames of their own before it shows.
+    bool nameWhenNeeded = false;
 
 private:
     /// Keeps the values given; true when one of them differs from the one kept.
     bool Store(const Params& params);
+    QZ2D::CMovieClip* FindTextClip() const;
     bool CreateTexture(const QZ2D::CMovieClip& textClip);
     void RenderName();
+    /// The back panel and the frame of the level.
+    void ShowLevel();
 
     QZ2D::CLayerBase* m_layer = nullptr;
     std::string m_clipPath;
@@ -71,4 +79,5 @@ private:
     std::uint32_t m_skillType = 0;
     std::uint32_t m_medal = 0;
     int m_nameDraws = 0;
+    bool m_namePending = false;
 };

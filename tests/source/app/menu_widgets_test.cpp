@@ -445,7 +445,7 @@ TEST_F(MenuWidgets, TheProfileShowsRadarSkillAndRating) {
     });
 }
 
-TEST_F(MenuWidgets, ACoursePanelDrawsItsSkillNameOnceAsItIsMadeAndNotAgainWhereItWasDrawnAhead) {
+TEST_F(MenuWidgets, ACoursePanelDrawsItsSkillNameOnlyWhereItIsFirstNeededAndNotAgainWhereItWasDrawnAhead) {
     Run([&] {
         ASSERT_NE(GraphicUtility::LoadIfs(SkillLevelSelect::kCoursePackage), nullptr);
         SkillCourse course;
@@ -459,15 +459,30 @@ TEST_F(MenuWidgets, ACoursePanelDrawsItsSkillNameOnceAsItIsMadeAndNotAgainWhereI
 
         SkillLevelSelect::CSkillLevelPanel panel;
         panel.Create(kFront, false);
+        panel.SetVisible(false);
         const CSkillPanelComponent& skill = panel.GetSkillWidget();
-        EXPECT_EQ(skill.CountNameDraws(), 1) << "once, in the variant that it shows";
+        EXPECT_EQ(skill.CountNameDraws(), 0) << "made out of sight, as the list makes its panels";
+        panel.Update();
+        EXPECT_EQ(skill.CountNameDraws(), 0);
         panel.DrawSkillName(entry);
-        EXPECT_EQ(skill.CountNameDraws(), 2);
+        EXPECT_EQ(skill.CountNameDraws(), 1) << "once, in the variant and with the values that it shows";
         panel.SetCourse(&entry, false);
-        EXPECT_EQ(skill.CountNameDraws(), 2) << "the name was drawn ahead";
+        panel.SetVisible(true);
+        EXPECT_EQ(skill.CountNameDraws(), 1) << "the name was drawn ahead";
         course.skillNameId = 4;
         panel.SetCourse(&entry, false);
-        EXPECT_EQ(skill.CountNameDraws(), 3);
+        EXPECT_EQ(skill.CountNameDraws(), 2);
+
+        // A panel that shows without a course shows its widget's name without a level, drawn as it shows.
+        for (const bool throughUpdate : {false, true}) {
+            SkillLevelSelect::CSkillLevelPanel bare;
+            bare.Create(kFront, false);
+            if (throughUpdate)
+                bare.Update();
+            else
+                bare.SetVisible(true);
+            EXPECT_EQ(bare.GetSkillWidget().CountNameDraws(), 1) << throughUpdate;
+        }
     });
 }
 

@@ -167,8 +167,11 @@ void CSkillLevelPanel::Create(QZ2D::Priority priority, bool large) {
     for (const std::string_view clip : kLevelClips)
         GraphicUtility::SetClipSymbol(m_rootLayer, clip, kLevelPackage, "level_small");
 
-    // The variant is given before the widget is made, whose first redraw then draws the name once as it shows.
+    // The variant is given before the widget is made, whose first redraw then draws the name once as it shows. The
+    // list makes all of its panels in one frame, out of sight: each name is drawn where it is first needed, the
+    // names of the list's first opening a panel a frame ahead of it.
     m_skillWidget.secondTextStyle = true;
+    m_skillWidget.nameWhenNeeded = true;
     m_skillWidget.Create(m_rootLayer, "skill_usr", false);
 
     for (int i = large ? Message : Icon; i < kTextureCount; ++i) {
@@ -363,6 +366,7 @@ void CSkillLevelPanel::SetVisible(bool visible) {
     if (!m_rootLayer)
         return;
     if (visible) {
+        m_skillWidget.DrawPendingName();
         m_rootLayer->SetPlayRate(1.0f);
         m_rootLayer->Play(true);
     } else {
@@ -450,6 +454,8 @@ void CSkillLevelPanel::Update() {
         text.UpdateFromClip();
     for (CULKazariFontMcOff& text : m_levelTexts)
         text.UpdateFromClip();
+    if (m_visible)
+        m_skillWidget.DrawPendingName();
     m_skillWidget.Update();
 }
 
