@@ -143,6 +143,9 @@ void AlternativeGameScene::LoadMain() {
         m_subSettingPage->PrepareGlyphs();
     if (m_panelFont)
         m_panelFont->PrepareLayouts();
+    // The texts that the world's load laid out may have outgrown the main screen's set's texture: made taller here,
+    // the frame that first draws a text on that screen only binds it.
+    FontEx::GetStaticFontSet().PrepareTexture();
     if (m_resources) {
         ShutterLog::Printf("<AGS LoadGraphicResources NeedWaitJoin>");
     } else {

@@ -434,25 +434,49 @@ TEST(Play, ThePreviewKeepsItsLoopWithItsClock) {
     });
 }
 
+/// Starts a guest's play of music 87 that no music select led to, and runs until its load has logged the line.
+void StartPlayUntilItsLoadLogs(CApp& app, std::string_view line) {
+    app::RequestSceneStart(framework::SceneId::Game, [] {
+        ui::OpenTransitionLog();
+        return framework::SceneValue::Of(*gamedata::MakeNextStageData({87, 2}));
+    });
+    ASSERT_GE(test::RunUntil(app,
+                             [&] {
+                                 if (app::IsSceneStartPending())
+                                     app::UnwindForSceneStart();
+                                 return ReadOpenShutterLogs().find(line) != std::string::npos;
+                             }),
+              0);
+}
+
 TEST(Play, ADrawnPlayThatNoMusicSelectLedToHasTheTouchScreensFontTextureMadeAsItLoads) {
     test::GameRun run;
     run.options.cabinet = display::Cabinet::Wlk;
     run.Run([](CApp& app) {
         gfx::SetScreenDrawing(true);
-        app::RequestSceneStart(framework::SceneId::Game, [] {
-            ui::OpenTransitionLog();
-            return framework::SceneValue::Of(*gamedata::MakeNextStageData({87, 2}));
-        });
         // No frame has drawn the touch screen's texts yet when the world's load begins: the set's texture is made
         // before it, so that the play's first frames that draw them do not.
-        ASSERT_GE(test::RunUntil(app,
-                                 [] {
-                                     if (app::IsSceneStartPending())
-                                         app::UnwindForSceneStart();
-                                     return ReadOpenShutterLogs().find("<AGS World ThreadLoad>") != std::string::npos;
-                                 }),
-                  0);
+        StartPlayUntilItsLoadLogs(app, "<AGS World ThreadLoad>");
         EXPECT_TRUE(FontEx::GetStaticFontSet(FontEx::Screen::Sub).IsTextureMade());
+        gfx::SetScreenDrawing(false);
+    });
+}
+
+TEST(Play, ADrawnPlaysLoadMakesTheMainScreensFontTextureAsTallAsWhatWasLaidOutOnIt) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));
+        gfx::SetScreenDrawing(true);
+        FontSet& font = FontEx::GetStaticFontSet();
+        font.GetChipTexture();
+        // Texts laid out as a world's load lays out its own, which no frame has drawn, outgrow the set's texture.
+        constexpr int kFirstSize = 40;
+        constexpr int kLastSize = 400;
+        for (int size = kFirstSize; font.IsTextureMade() && size < kLastSize; ++size)
+            font.LayoutText("[sz:" + std::to_string(size) + "]ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        ASSERT_FALSE(font.IsTextureMade());
+        // The play's load makes it as tall as they need before the frame that ends the load draws on that screen.
+        StartPlayUntilItsLoadLogs(app, "<AGS WaitJoin>");
+        EXPECT_TRUE(font.IsTextureMade());
         gfx::SetScreenDrawing(false);
     });
 }
