@@ -1,12 +1,14 @@
 #include "game/view/pseudo3d/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <span>
 #include <utility>
 
 #include "game/view/field/screen_cover.h"
+#include "game/view/pseudo3d/projected_box.h"
 #include "host/display/display.h"
 #include "host/gfx/capture.h"
 #include "host/gfx/device.h"
@@ -42,6 +44,8 @@ constexpr int kGlowStages = 3;
 /// stretched over the screen. Rounded up.
 constexpr int kGlowReach = 80;
 constexpr int kTriangleCorners[] = {0, 1, 2, 1, 2, 3};
+/// Corners of a triangle of a list.
+constexpr std::size_t kTriangleCount = 3;
 constexpr gfx::Rect kWholeField{0, 0, kFieldScreen.width, kFieldScreen.height};
 /// Texels more than the filter needs, against rounding.
 constexpr int kInkSlack = 2;
@@ -331,24 +335,19 @@ void Pseudo3dEngine::DrawBatch(const Pseudo3dBatch& batch) {
 }
 
 gfx::Rect Pseudo3dEngine::ScreenBox(std::span<const Pseudo3dVertex> vertices) const {
-    float left = kFieldScreen.width, top = kFieldScreen.height, right = 0, bottom = 0;
-    for (const Pseudo3dVertex& vertex : vertices) {
-        // As the vertex shader places it.
-        const Vector4 point = Transform(Vector4{vertex.x, vertex.y, vertex.z, 0}, m_toScreen);
-        if (!(point.w > 0))
-            return kWholeField;
-        const float x = point.x / point.w + static_cast<float>(m_offset.x);
-        const float y = point.y / point.w + static_cast<float>(m_offset.y);
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x);
-        bottom = std::max(bottom, y);
+    ProjectedBox box(m_offset, kFieldScreen);
+    for (std::size_t first = 0; first < vertices.size(); first += kTriangleCount) {
+        std::array<ProjectedCorner, kTriangleCount> triangle;
+        const std::size_t count = std::min(kTriangleCount, vertices.size() - first);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Pseudo3dVertex& vertex = vertices[first + i];
+            // As the vertex shader places it.
+            const Vector4 point = Transform(Vector4{vertex.x, vertex.y, vertex.z, 0}, m_toScreen);
+            triangle[i] = {point.x, point.y, point.w};
+        }
+        box.Add(std::span(triangle).first(count));
     }
-    if (left > right || top > bottom)
-        return {};
-    return gfx::Intersection({static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1,
-                              static_cast<int>(std::ceil(right)) + 1, static_cast<int>(std::ceil(bottom)) + 1},
-                             kWholeField);
+    return box.Box();
 }
 
 // The lower levels are read only in software, whose bilinear taps stay close to the quad; anisotropic ones on a
