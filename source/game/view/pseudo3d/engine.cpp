@@ -157,8 +157,10 @@ void Pseudo3dEngine::PrepareGlow() {
 }
 
 void Pseudo3dEngine::PrepareGlowDraws() {
-    if (gfx::IsScreenDrawing())
-        m_glow->PrepareDraws();
+    if (!gfx::IsScreenDrawing())
+        return;
+    m_glow->PrepareDraws();
+    DrawFirstStatesOnce(QuadEffect::Glow);
 }
 
 void Pseudo3dEngine::AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask) {

@@ -45,11 +45,12 @@ public:
     /// For a field that will glow: the device's loader gives the glow's targets their storage now, while the screens
     /// are drawn, where the first glowing frame would take their pages. Without drawing nothing glows.
     void PrepareGlow();
-    /// Has a software driver build its code for the glow's blur now, drawn: see `PrepareDraws` of the blur.
+    /// Has a software driver build its code for the glow's blur and the glowing quads now, drawn: see `PrepareDraws`
+    /// of the blur.
     void PrepareGlowDraws();
     /// Has a software driver build its code for the field's first drawn states now, drawn once, small, and puts the
-    /// device's state and targets back. Main thread.
-    void DrawFirstStatesOnce();
+    /// device's state and targets back; with the glow, those of the quads that glow. Main thread.
+    void DrawFirstStatesOnce(QuadEffect effect);
     /// It counts for as long as somebody else keeps it.
     void AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask);
 

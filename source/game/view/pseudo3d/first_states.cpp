@@ -14,8 +14,19 @@ constexpr int kSide = 4;
 /// A side that is a power of two and lower levels, as the field's buffer has.
 constexpr int kPictureSide = 16;
 constexpr int kPictureLevels = 5;
-/// The blends that the plays' fields draw their quads with.
-constexpr int kFieldBlends[] = {QZ2D::kBlendNormal, QZ2D::kBlendAdd, QZ2D::kBlendLighten};
+
+struct FieldStyle {
+    int blend = QZ2D::kBlendNormal;
+    bool lowerLevels = false;
+};
+
+/// The blends that the plays' fields draw their quads with, each with and without the lower levels.
+constexpr FieldStyle kFieldStyles[] = {{QZ2D::kBlendNormal, false},  {QZ2D::kBlendNormal, true},
+                                       {QZ2D::kBlendAdd, false},     {QZ2D::kBlendAdd, true},
+                                       {QZ2D::kBlendLighten, false}, {QZ2D::kBlendLighten, true}};
+/// Those of the quads that glow: the held notes' bodies, and the lasers' bodies, which are added with their lower
+/// levels.
+constexpr FieldStyle kGlowingStyles[] = {{QZ2D::kBlendNormal, false}, {QZ2D::kBlendAdd, true}};
 constexpr float kFar = kSide;
 /// The field is always cut by the scissor rectangle: the game's own, or the rows that the cover leaves shown.
 constexpr gfx::Rect kCut{0, 0, kSide / 2, kSide / 2};
@@ -24,13 +35,18 @@ constexpr gfx::Rect kCut{0, 0, kSide / 2, kSide / 2};
 
 // A software driver builds its code for each state as it is first drawn with. The field's first drawn frame would
 // build it for its masks' stencils and for each blend of its quads, masked and not, with and without the lower
-// levels: drawn here once, small, into a target of the screen's format.
-void Pseudo3dEngine::DrawFirstStatesOnce() {
+// levels, and its first glowing quads for the same drawn into the effect target too: drawn here once, small, into a
+// target of the screen's format.
+void Pseudo3dEngine::DrawFirstStatesOnce(QuadEffect effect) {
+    const bool glows = effect == QuadEffect::Glow;
     const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, gfx::Format::X8R8G8B8);
+    const gfx::TexturePtr effectTarget =
+        glows && m_effectTarget ? gfx::Texture::CreateRenderTarget(kSide, kSide, m_effectTarget->Desc().format)
+                                : nullptr;
     const gfx::TexturePtr picture =
         gfx::Texture::CreateRenderTarget(kPictureSide, kPictureSide, gfx::Format::A8R8G8B8, kPictureLevels);
     const gfx::DepthStencilPtr stencil = gfx::DepthStencil::Create(kSide, kSide);
-    if (!target || !picture || !stencil)
+    if (!target || !picture || !stencil || (glows && !effectTarget))
         return;
     const gfx::StateGuard keeper(m_device);
     CDirectX& context = qz2d::GetRenderContext();
@@ -54,21 +70,23 @@ void Pseudo3dEngine::DrawFirstStatesOnce() {
     const std::array<gfx::PositionVertex, 3> maskTriangle{{{0, 0, 0}, {kFar, 0, 0}, {0, kFar, 0}}};
     m_device.Draw(gfx::Primitive::TriangleList, std::span<const gfx::PositionVertex>(maskTriangle));
     state.colorWriteMask = gfx::kWriteAll;
-    state.pixelShader = m_plainShader;
+    state.pixelShader = glows ? m_twoTargetShader : m_plainShader;
+    // As `SwitchEffect` makes ready the glowing quads.
+    m_device.SetRenderTarget(1, effectTarget);
 
     // As `SelectMask` and `DrawBatch` draw the quads.
     const std::array<Pseudo3dVertex, 3> triangle{
         {{0, 0, 0, gfx::kWhite, 0, 0}, {kFar, 0, 0, gfx::kWhite, 1, 0}, {0, kFar, 0, gfx::kWhite, 0, 1}}};
+    const std::span<const FieldStyle> styles =
+        glows ? std::span<const FieldStyle>(kGlowingStyles) : std::span<const FieldStyle>(kFieldStyles);
     for (const bool masked : {true, false}) {
         m_device.SetDepthStencil(masked ? stencil : nullptr);
-        for (const int blend : kFieldBlends) {
-            for (const bool lowerLevels : {false, true}) {
-                state.stencil = {.enabled = masked, .function = gfx::Compare::Equal, .reference = kCovered};
-                state.scissor = {true, kCut};
-                context.SetRenderState(blend);
-                state.samplers[0].mipFilter = lowerLevels ? gfx::Filter::Anisotropic : gfx::Filter::None;
-                m_device.Draw(gfx::Primitive::TriangleList, std::span<const Pseudo3dVertex>(triangle));
-            }
+        for (const FieldStyle& style : styles) {
+            state.stencil = {.enabled = masked, .function = gfx::Compare::Equal, .reference = kCovered};
+            state.scissor = {true, kCut};
+            context.SetRenderState(style.blend);
+            state.samplers[0].mipFilter = style.lowerLevels ? gfx::Filter::Anisotropic : gfx::Filter::None;
+            m_device.Draw(gfx::Primitive::TriangleList, std::span<const Pseudo3dVertex>(triangle));
         }
     }
     // Reading it back waits until the driver has drawn it.

@@ -89,7 +89,7 @@ void PreparePlayFieldDraws() {
         return;
     Pseudo3dEngine engine(nullptr, kUndrawnPriority);
     if (gfx::IsScreenDrawing())
-        engine.DrawFirstStatesOnce();
+        engine.DrawFirstStatesOnce(QuadEffect::None);
 }
 
 void PrepareGameSceneGlowDraws() {
