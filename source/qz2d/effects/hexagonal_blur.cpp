@@ -244,14 +244,17 @@ void HexagonalBlurEffectMultiStage::PrepareTargets() {
 
 void HexagonalBlurEffectMultiStage::PrepareDraws() {
     // Sides that are not powers of two at every stage, as a screen's are; the driver's code differs for those.
-    constexpr int kWidth = 40;
-    constexpr int kHeight = 72;
-    constexpr gfx::Rect kLit{16, 24, 24, 48};
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 288;
+    constexpr gfx::Rect kLit{64, 96, 96, 192};
+    // Far enough from the rest that each stage blurs only round it, and so clears only round it too.
+    constexpr gfx::Rect kCorner{0, 0, 8, 8};
     HexagonalBlurEffectMultiStage blur(m_device, kWidth, kHeight, static_cast<int>(m_stages.size()));
     const gfx::TexturePtr source = CreateRenderTargetTexture(kWidth, kHeight);
     if (!source || !blur.HasShaders())
         return;
     const gfx::StateGuard saved(m_device);
+    blur.ApplyWithin(source, kCorner, kLit);
     const gfx::DepthStencilPtr depthStencils[] = {nullptr, gfx::DepthStencil::Create(kWidth, kHeight)};
     for (const gfx::Format format : {gfx::Format::A8R8G8B8, gfx::Format::X8R8G8B8}) {
         const gfx::TexturePtr target = CreateRenderTargetTexture(kWidth, kHeight, format);

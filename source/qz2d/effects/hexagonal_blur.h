@@ -93,9 +93,10 @@ public:
     bool HasShaders() const;
     /// Gives every stage's textures their storage ahead of the first Apply.
     void PrepareTargets();
-    /// Blurs a small picture in parts and lays it over small targets of each format that a screen has, with and
-    /// without a depth and stencil surface, once and waits for it: a software driver builds its code for the states of
-    /// a blur in parts then, and not in the frame that first glows. The device's state and targets are kept.
+    /// Blurs a small picture in parts, within a corner of it too, which clears only round that corner, and lays it
+    /// over small targets of each format that a screen has, with and without a depth and stencil surface, once and
+    /// waits for it: a software driver builds its code for the states of a blur in parts then, and not in the frame
+    /// that first glows. The device's state and targets are kept.
     void PrepareDraws();
     /// Adds every stage's textures.
     void ListTargets(std::vector<gfx::TexturePtr>& targets) const;
