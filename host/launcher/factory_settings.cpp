@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "host/zel/fs.h"
 #include "host/zel/property.h"
 #include "host/zel/time.h"
 
@@ -24,12 +25,17 @@ Block LittleEndian(std::initializer_list<std::uint32_t> values, int width) {
     return block;
 }
 
-/// A block is unset while its first `markSize` bytes are zero.
+/// A block is unset while its first `markSize` bytes are zero. A file that is there but cannot be read holds the
+/// cabinet's own settings, damaged: it is left as it is for the game, which says so as it reads it and asks for the
+/// settings again, where the factory's would take their place unseen.
 bool SupplyBlock(const std::string& name, std::size_t markSize, const Block& block) {
     const std::string file = "/dev/nvram/rb_" + name + ".xml";
     const std::string node = "/cabinet/" + name;
+    const ZelTree read = zel_property_read_file(file);
+    if (!read && zel_fs_stat(file))
+        return true;
     Block mark(markSize);
-    zel_property_node_read(zel_property_read_file(file).get(), node, ZelType::Bytes, mark);
+    zel_property_node_read(read.get(), node, ZelType::Bytes, mark);
     if (mark != Block(markSize))
         return true;
     const ZelTree tree = zel_property_create();

@@ -83,6 +83,20 @@ TEST_F(BootTest, KeepsAnOperatorsSettingsAndSuppliesUnsetOnes) {
     EXPECT_THAT(*zel::ReadFile("/dev/nvram/rb_clock.xml"), HasSubstr(">01000000"));
 }
 
+// A calibration or a clock setting that cannot be read is the cabinet's own, damaged: the start leaves it for the game
+// to tell and to ask for again, and supplies the factory's only where the file is missing or unset.
+TEST_F(BootTest, LeavesADamagedSettingForTheGameToTell) {
+    const std::string damaged = "<cabinet><io __type=\"bin\">00f000f0";
+    {
+        const Boot boot(m_options);
+        zel::WriteFile("/dev/nvram/rb_io.xml", damaged);
+        zel::WriteFile("/dev/nvram/rb_clock.xml", "<cabinet/>");
+    }
+    const Boot boot(m_options);
+    EXPECT_EQ(zel::ReadFile("/dev/nvram/rb_io.xml"), damaged);
+    EXPECT_THAT(*zel::ReadFile("/dev/nvram/rb_clock.xml"), HasSubstr(">01000000"));
+}
+
 // The service knows a cabinet by its serial numbers: one that starts again on another address is still itself, while
 // a cabinet of its own first started on another address differs.
 TEST_F(BootTest, ACabinetKeepsItsSerialNumbersWhenItStartsOnAnotherAddress) {
