@@ -275,7 +275,8 @@ void GlDevice::ClearNow(const ClearValues& wanted) {
     }
     if (DefersClear(area, values))
         return;
-    AttachTargets(true, clearsDepthStencil);
+    // A clear that leaves the depth and stencil as they are is a clear of colour alone, drawn as one without them.
+    AttachTargets(true, values.depth || values.stencil);
     m_backend->framebuffers.Clear(area, values);
 }
 
