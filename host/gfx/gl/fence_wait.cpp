@@ -12,15 +12,15 @@ constexpr auto kLookPeriod = std::chrono::microseconds(200);
 
 }  // namespace
 
-void AwaitFence(GLsync fence, std::chrono::nanoseconds limit) {
+bool AwaitFence(GLsync fence, std::chrono::nanoseconds limit) {
     const auto start = std::chrono::steady_clock::now();
     while (true) {
         {
             const DriverTurn driver;
-            if (glClientWaitSync(fence, 0, 0) != GL_TIMEOUT_EXPIRED ||
-                std::chrono::steady_clock::now() - start >= limit) {
+            const bool done = glClientWaitSync(fence, 0, 0) != GL_TIMEOUT_EXPIRED;
+            if (done || std::chrono::steady_clock::now() - start >= limit) {
                 glDeleteSync(fence);
-                return;
+                return done;
             }
         }
         std::this_thread::sleep_for(kLookPeriod);

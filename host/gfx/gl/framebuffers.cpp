@@ -50,7 +50,7 @@ public:
         const GLuint name = owner.m_uploader.Prepare(texture);
         if (source.level > 0 && texture.GetStorage().mipsAreStale)
             owner.m_uploader.GenerateMips(texture);
-        owner.m_stream.Flush();
+        owner.m_stream.EndScene();
         const DriverTurn driver;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, owner.m_readBuffer);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, source.level);
@@ -80,6 +80,7 @@ void Framebuffers::Attach(const Surface& first, const Surface& second, const Dep
     AttachColor(1, second);
     if (m_stream.Update(m_depthStencil, depthStencil)) {
         const GLuint name = depthStencil ? m_uploader.Prepare(*depthStencil) : 0;
+        m_stream.EndScene();
         const DriverTurn driver;
         glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, name);
     }
@@ -91,6 +92,7 @@ void Framebuffers::AttachColor(int index, const Surface& surface) {
         surface.texture->GetStorage().drawnInRound = m_stream.Round();
     if (!m_stream.Update(m_targets[index], surface))
         return;
+    m_stream.EndScene();
     constexpr GLenum kAttachments[kRenderTargetCount] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
     {
         const DriverTurn driver;
@@ -128,6 +130,7 @@ void Framebuffers::Copy(const Surface& source, const Rect& from, const Surface& 
     const Reading reading(*this, source);
     m_raster.OpenForWriting(destination.Bounds(), destination.Bounds());
     Blit(from, to, filter);
+    m_stream.EndScene();
     if (HoldsAlphaAtOne(destination) && !HoldsAlphaAtOne(source)) {
         m_raster.OpenForWriting(to, destination.Bounds(), kWriteAlpha);
         const DriverTurn driver;
@@ -152,6 +155,7 @@ void Framebuffers::CopyToWindow(const Surface& source, display::Size window) {
     // A window counts its rows from the bottom.
     const int top = window.height - shown.y;
     Blit(from, {shown.x, top, shown.x + shown.width, top - shown.height}, Filter::Linear);
+    m_stream.EndScene();
     const DriverTurn driver;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawBuffer);
 }

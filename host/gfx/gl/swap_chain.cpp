@@ -74,6 +74,8 @@ bool GlSwapChain::SwapsAside() {
 
 void GlSwapChain::PresentAside() {
     m_swapper->AwaitWindow();
+    if (const std::uint64_t swapped = std::exchange(m_swappedPoint, 0); swapped != 0 && m_swapper->LastDrawn())
+        m_backend.stream.Kept().Passed(swapped);
     const auto window = [&] {
         const DriverTurn driver;
         return m_output.BindWindow(m_screen);
@@ -85,7 +87,7 @@ void GlSwapChain::PresentAside() {
         m_backend.framebuffers.CopyToWindow(ReducedFor(m_frame ? m_frame : BackBuffer(), *window), *window);
         const DriverTurn driver;
         GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        glFlush();
+        m_swappedPoint = m_backend.stream.Kept().Keep();
         // The window is current on one thread at a time.
         m_output.Attach();
         m_swapper->Swap(drawn);

@@ -64,6 +64,8 @@ private:
     Source m_versionSource;
     std::uint64_t m_version = 0;
     std::unique_ptr<WindowSwapper> m_swapper;
+    /// The kept point of the frame handed to the swapper, while it is not known done.
+    std::uint64_t m_swappedPoint = 0;
     bool m_triedSwapper = false;
     bool m_warnedOfThread = false;
 };

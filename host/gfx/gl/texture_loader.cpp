@@ -18,16 +18,6 @@ constexpr std::size_t kSurfaceQueueRoom = 64;
 /// What a surface holds once the loader has cleared it: the clear values that a context starts with.
 constexpr float kClearedDepth = 1;
 constexpr std::uint8_t kClearedStencil = 0;
-/// Until the driver has done the commands sent so far.
-void AwaitDrawn() {
-    GLsync drawn = nullptr;
-    {
-        const DriverTurn driver;
-        drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        glFlush();
-    }
-    AwaitFence(drawn);
-}
 
 }  // namespace
 
@@ -140,8 +130,21 @@ void TextureLoader::Run() {
     {
         const DriverTurn driver;
         glDeleteFramebuffers(1, &m_framebuffer);
+        m_kept.Release();
         m_context->Detach();
     }
+}
+
+void TextureLoader::AwaitDrawn() {
+    GLsync drawn = nullptr;
+    std::uint64_t point = 0;
+    {
+        const DriverTurn driver;
+        drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        point = m_kept.Keep();
+    }
+    if (AwaitFence(drawn))
+        m_kept.Passed(point);
 }
 
 void TextureLoader::GenerateMipsOnce() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/display/output.h"
+#include "host/gfx/gl/kept_fences.h"
 #include "host/gfx/gl/object.h"
 #include "host/gfx/gl/uploader.h"
 #include "host/gfx/storage.h"
@@ -41,6 +42,8 @@ private:
     /// device's thread out of the driver meanwhile: made once here for small pictures, before the device's first
     /// frame.
     void GenerateMipsOnce();
+    /// Until the driver has done the commands sent so far.
+    void AwaitDrawn();
     void Load(Texture& texture);
     void Load(DepthStencil& surface);
     /// Takes what was offered since the last call, or false when the loader stops.
@@ -57,6 +60,7 @@ private:
     std::vector<std::weak_ptr<DepthStencil>> m_surfaceBatch;
     /// The loader's own, where each surface is cleared.
     unsigned m_framebuffer = 0;
+    KeptFences m_kept;
     /// Set once the thread has made its context current and its first lower levels, or failed to.
     zel::Event m_started;
     zel::Semaphore m_work;

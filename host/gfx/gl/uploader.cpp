@@ -282,9 +282,12 @@ unsigned Uploader::Prepare(DepthStencil& surface) {
 void Uploader::GenerateMips(Texture& texture) {
     Prepare(texture);
     BindForEditing(texture);
+    // The driver makes the levels by drawing them, each in a scene of its own.
+    m_stream.EndScene();
     const DriverTurn driver;
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
+    m_stream.EndScene();
     texture.GetStorage().mipsAreStale = false;
     texture.GetStorage().drawnInRound = m_stream.Round();
 }

@@ -80,6 +80,7 @@ VertexStream::VertexStream() : m_batch(kBatchBytes) {
 }
 
 VertexStream::~VertexStream() {
+    m_kept.Release();
     glDeleteBuffers(1, &m_buffer);
     glDeleteVertexArrays(1, &m_array);
 }
@@ -110,16 +111,20 @@ void VertexStream::Finish() {
     if (std::exchange(m_hasUnfinishedDraws, false)) {
         const DriverTurn driver;
         glFinish();
+        m_kept.PassedAll();
         ++m_round;
     }
 }
 
 void VertexStream::EndPass() {
     Flush();
-    if (m_hasUnfinishedDraws) {
-        const DriverTurn driver;
-        glFlush();
-    }
+    if (m_hasUnfinishedDraws)
+        m_kept.Keep();
+}
+
+void VertexStream::EndScene() {
+    Flush();
+    m_kept.Keep();
 }
 
 void VertexStream::Submit() {

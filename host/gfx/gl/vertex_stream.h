@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "host/gfx/gl/kept_fences.h"
 #include "host/gfx/vertex.h"
 
 namespace gfx::gl {
@@ -44,6 +45,11 @@ public:
     void Finish();
     /// Hands everything drawn so far to the driver without waiting, which ends its pass.
     void EndPass();
+    /// Hands the driver's scene so far over to be drawn, keeping its fence (`KeptFences`), before a change that would
+    /// end the scene inside the driver: the targets drawn into, a copy between pictures.
+    void EndScene();
+    /// The fences of the scenes handed over, which live until a later point is known done.
+    KeptFences& Kept() { return m_kept; }
     /// Counts the waits for everything to be drawn: the driver may still draw into a target of the current round.
     std::uint64_t Round() const { return m_round; }
 
@@ -68,6 +74,7 @@ private:
     std::vector<std::byte> m_batch;
     std::size_t m_batchBytes = 0;
     bool m_hasUnfinishedDraws = false;
+    KeptFences m_kept;
     std::uint64_t m_round = 1;
     int m_corners = 0;  ///< Of each primitive in the batch.
     VertexLayout m_layout;

@@ -74,8 +74,9 @@ void WindowSwapper::Run() {
     while (m_handedOver.Wait() && !m_stopping) {
         const auto drawn = static_cast<GLsync>(std::exchange(m_drawn, nullptr));
         const zel::GraphicsDriverCalls driver;
+        m_lastDrawn = false;
         if (drawn && m_context->Attach()) {
-            AwaitFence(drawn, kDrawnWithin);
+            m_lastDrawn = AwaitFence(drawn, kDrawnWithin);
             // Outside a turn: the window's own context, which draws nothing, hands the window's picture to the
             // display, and the device's thread keeps out of the window until it is left.
             m_context->Swap();

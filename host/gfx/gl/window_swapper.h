@@ -36,6 +36,8 @@ public:
     /// (a fence of the device's) are done. The fence is deleted once waited for; without one, the window is only
     /// given back.
     void Swap(void* drawn);
+    /// After `AwaitWindow`: whether the commands before the last swap's fence were seen done.
+    bool LastDrawn() const { return m_lastDrawn; }
 
 private:
     void Run();
@@ -47,6 +49,7 @@ private:
     zel::Event m_started;
     void* m_drawn = nullptr;
     std::atomic<bool> m_working = false;
+    std::atomic<bool> m_lastDrawn = false;
     std::atomic<bool> m_stopping = false;
     zel::Thread m_thread;
 };

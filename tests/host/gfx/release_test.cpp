@@ -3,9 +3,11 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 #include "host/gfx/gl/driver_turn.h"
 #include "host/gfx/gl/fence_wait.h"
+#include "host/gfx/gl/kept_fences.h"
 #include "host/gfx/gl/object.h"
 #include "tests/support/drawing.h"
 
@@ -72,10 +74,67 @@ TEST_F(Releases, AFenceWaitedForIsDeletedWhenItIsReachedOrItsWaitRunsOut) {
             fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
             glFlush();
         }
-        AwaitFence(fence, limit);
+        const bool done = AwaitFence(fence, limit);
+        EXPECT_TRUE(done || limit == std::chrono::nanoseconds(0));
         const DriverTurn driver;
         EXPECT_EQ(glIsSync(fence), GL_FALSE) << limit.count();
     }
+}
+
+bool IsSync(GLsync sync) {
+    const DriverTurn driver;
+    return glIsSync(sync) == GL_TRUE;
+}
+
+// A kept fence outlives every look at a later point until that point is known done, and then goes with the others
+// before it, so that a context drawing for hours holds a few at a time, and none once released.
+TEST_F(Releases, KeptFencesGoOnceALaterPointIsDoneAllButTheNewestAndAllAtTheEnd) {
+    KeptFences kept;
+    std::array<GLsync, 3> syncs{};
+    std::array<std::uint64_t, 3> points{};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        {
+            const DriverTurn driver;
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        points[i] = kept.Keep();
+        syncs[i] = kept.Newest();
+    }
+    const auto held = [&] {
+        std::array<bool, 3> isSync{};
+        for (std::size_t i = 0; i < syncs.size(); ++i)
+            isSync[i] = IsSync(syncs[i]);
+        return isSync;
+    };
+    using Held = std::array<bool, 3>;
+    EXPECT_EQ(held(), (Held{true, true, true}));
+    // The second point done: the first goes, and the second stays, as the look at the point may share its fence.
+    kept.Passed(points[1]);
+    EXPECT_EQ(held(), (Held{false, true, true}));
+    kept.Passed(points[0]);
+    EXPECT_EQ(held(), (Held{false, true, true}));
+    kept.PassedAll();
+    EXPECT_EQ(held(), (Held{false, false, true}));
+    EXPECT_EQ(kept.Count(), 1u);
+    kept.Release();
+    EXPECT_EQ(held(), (Held{false, false, false}));
+    EXPECT_EQ(kept.Count(), 0u);
+    EXPECT_EQ(kept.Newest(), nullptr);
+}
+
+// An owner that learns of no point done, as one whose swap waits for the drawing itself, still holds a bounded number.
+TEST_F(Releases, KeptFencesNeverDoneAreLetGoOfByAWaitOnceTooMany) {
+    KeptFences kept;
+    kept.Keep();
+    const GLsync first = kept.Newest();
+    for (std::size_t i = 1; i < KeptFences::kMostKept; ++i)
+        kept.Keep();
+    EXPECT_TRUE(IsSync(first));
+    EXPECT_EQ(kept.Count(), KeptFences::kMostKept);
+    kept.Keep();
+    EXPECT_FALSE(IsSync(first));
+    EXPECT_EQ(kept.Count(), 2u);
+    kept.Release();
 }
 
 }  // namespace

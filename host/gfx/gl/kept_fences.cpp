@@ -1,0 +1,39 @@
+#include "host/gfx/gl/kept_fences.h"
+
+#include "host/gfx/gl/driver_turn.h"
+
+namespace gfx::gl {
+
+std::uint64_t KeptFences::Keep() {
+    const DriverTurn driver;
+    if (m_kept.size() >= kMostKept) {
+        glFinish();
+        PassedAll();
+    }
+    const std::uint64_t point = m_nextPoint++;
+    m_kept.push_back({point, glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)});
+    glFlush();
+    return point;
+}
+
+void KeptFences::Passed(std::uint64_t point) {
+    const DriverTurn driver;
+    while (!m_kept.empty() && m_kept.front().point < point) {
+        glDeleteSync(m_kept.front().sync);
+        m_kept.pop_front();
+    }
+}
+
+void KeptFences::PassedAll() {
+    if (!m_kept.empty())
+        Passed(m_kept.back().point);
+}
+
+void KeptFences::Release() {
+    const DriverTurn driver;
+    for (const Kept& kept : m_kept)
+        glDeleteSync(kept.sync);
+    m_kept.clear();
+}
+
+}  // namespace gfx::gl
