@@ -21,6 +21,7 @@
 #include "platform/diagnostics/shutter_log.h"
 #include "platform/diagnostics/trace_ring.h"
 #include "platform/text/format.h"
+#include "qz2d/text/font_ex.h"
 #include "scene/result/panels/battle_panel_factory.h"
 #include "scene/result/rewards/adventure_missions.h"
 #include "scene/result/rewards/result_block.h"
@@ -96,6 +97,9 @@ void CResultScene::LoadMain() {
     m_mainPanel->LoadData();
     if (m_secondPanel)
         m_secondPanel->LoadData();
+    // The texts that the panels laid out as they loaded may have outgrown the main screen's font texture: made taller
+    // here, the frame that first draws them only binds it.
+    FontEx::GetStaticFontSet().PrepareTexture();
 }
 
 void CResultScene::OnLoadEnded() {

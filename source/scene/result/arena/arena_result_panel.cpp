@@ -41,6 +41,11 @@ constexpr std::uint32_t kResultSeconds = 15;
 constexpr float kFadeStep = 0.05f;
 constexpr int kMinStreakShown = 2;
 
+/// Whether the stage just played was the set's last: no track is left to choose.
+bool IsSetOver() {
+    return !GetBattleProgressData()->GetArenaProgress()->GetCurrentStageMusicData().has_value();
+}
+
 }  // namespace
 
 CResultAllComponentArena::CResultAllComponentArena() : ResultPanelBase(true) {}
@@ -52,6 +57,10 @@ CResultAllComponentArena::~CResultAllComponentArena() {
 bool CResultAllComponentArena::LoadData() {
     ShutterLog::Printf("<ResultAllComponentArena LoadData>");
     LoadPanelPackages(kPackages);
+    // So that the scene's load makes the main screen's font texture as tall as the summary needs, and the frame that
+    // shows it only draws.
+    if (IsSetOver())
+        LayOutOwnSummary();
     ShutterLog::Printf("<ResultAllComponentArena LoadData Fin>");
     return true;
 }
@@ -123,7 +132,7 @@ void CResultAllComponentArena::ReadBattle() {
             break;
         }
     }
-    m_final = !arena->GetCurrentStageMusicData().has_value();
+    m_final = IsSetOver();
     m_voice = ChooseVoice(static_cast<int>(arena->GetFinishedStages().size()), m_ownPlace, GetRandomEngine().Unit());
 }
 

@@ -139,6 +139,8 @@ private:
     void SetupRankChange(int slot, const std::string& base);
     void SetupRound();
     void SetupOwnSummary();
+    /// From the load thread: lays out the final summary's texts, whose sizes the set's earlier texts seldom have.
+    static void LayOutOwnSummary();
 
     // arena_result_states.cpp
     void StateFuncIdle() {}

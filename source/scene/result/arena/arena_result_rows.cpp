@@ -23,6 +23,7 @@
 #include "platform/text/markup.h"
 #include "qz2d/layers/digit_clips.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/text/font_ex.h"
 #include "scene/result/arena/arena_result_panel.h"
 
 namespace {
@@ -57,6 +58,14 @@ std::string OwnTitle() {
     for (std::size_t part = 1; part < parts.size(); ++part)
         parts[part] = std::max(parts[part], 0);
     return BuildTitle(parts);
+}
+
+std::string OwnSummaryName() {
+    return "[f:11][sz:73]" + Named(gamedata::GetPlayerInfo().name);
+}
+
+std::string OwnSummaryTitle() {
+    return kTitleStyle + OwnTitle();
 }
 
 /// Writes the number into the row's digit clips, the unused leading ones faint.
@@ -297,15 +306,18 @@ void CResultAllComponentArena::SetupRound() {
     main->SetClipTexture("title_usr", m_final ? "txt_title_final" : "txt_title_midterm");
 }
 
+void CResultAllComponentArena::LayOutOwnSummary() {
+    FontSet& font = FontEx::GetDefaultFont();
+    font.LayoutText(OwnSummaryName());
+    font.LayoutText(OwnSummaryTitle());
+}
+
 void CResultAllComponentArena::SetupOwnSummary() {
     QZ2D::CLayerBase* summary = GetSummaryLayer();
     if (!summary)
         return;
-    const PlayerInfo& info = gamedata::GetPlayerInfo();
-    m_ownName = MakeText(summary, "player_name_usr", kSummaryTextPriority, TextAlign::kCentered, -12,
-                         "[f:11][sz:73]" + Named(info.name));
-    m_ownTitle =
-        MakeText(summary, "achievement_usr", kSummaryTextPriority, TextAlign::kCentered, 0, kTitleStyle + OwnTitle());
+    m_ownName = MakeText(summary, "player_name_usr", kSummaryTextPriority, TextAlign::kCentered, -12, OwnSummaryName());
+    m_ownTitle = MakeText(summary, "achievement_usr", kSummaryTextPriority, TextAlign::kCentered, 0, OwnSummaryTitle());
     const gamedata::PlayerDisplayData own = GetMyPlayerDisplayData();
     m_ownCrewIcon = LoadCrewIconTexture(GetSelectedCrewId(), own.crewCostume);
     if (m_ownCrewIcon)

@@ -81,6 +81,11 @@ bool IsRankedKind(ArenaMatchingMode kind) {
 
 }  // namespace
 
+std::string CResultAllComponentMegamix::OwnName() {
+    const std::string& name = gamedata::GetPlayerInfo().name;
+    return name.empty() ? "GUEST" : name;
+}
+
 CResultAllComponentMegamix::CResultAllComponentMegamix() : ResultPanelBase(true) {}
 
 CResultAllComponentMegamix::~CResultAllComponentMegamix() {
@@ -90,6 +95,9 @@ CResultAllComponentMegamix::~CResultAllComponentMegamix() {
 bool CResultAllComponentMegamix::LoadData() {
     ShutterLog::Printf("<ResultAllComponentMegamix LoadData>");
     LoadPanelPackages(kPackages);
+    // So that the scene's load makes the main screen's font texture as tall as the rows and the players need, and the
+    // frame that makes them only draws.
+    LayOutTexts();
     ShutterLog::Printf("<ResultAllComponentMegamix LoadData Fin>");
     return true;
 }
@@ -135,8 +143,7 @@ void CResultAllComponentMegamix::LoadPlayResult(const StageRecord& stage) {
 }
 
 void CResultAllComponentMegamix::ReadPlayers(const StageRecord& stage) {
-    const PlayerInfo& player = gamedata::GetPlayerInfo();
-    m_players[0] = {.name = player.name.empty() ? "GUEST" : player.name,
+    m_players[0] = {.name = OwnName(),
                     .record = stage.display,
                     .crewId = static_cast<std::uint32_t>(GetSelectedCrewId()),
                     .crewVariant = stage.display.crewCostume};

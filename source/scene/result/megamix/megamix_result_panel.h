@@ -76,6 +76,11 @@ private:
     void CreateTurnRows();
     void SetupTurnResults();
     void ReadPicturesAhead();
+    /// From the load thread: lays out the digits of the turns' rows and the own name in the sizes that they are shown
+    /// in, which the set's earlier texts seldom have.
+    static void LayOutTexts();
+    /// The name that the own side shows: the player's, or GUEST for none.
+    static std::string OwnName();
     void SetupPlayer(bool left, const ShownPlayer& shown);
     void SetupOutcome();
     void ShowCard(std::size_t slot, QZ2D::CLayerBase* layer, const std::string& clip,

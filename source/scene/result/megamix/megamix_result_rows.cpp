@@ -33,6 +33,12 @@ constexpr const char* kTotalDigits = "num_mmpoint_%d";
 constexpr const char* kSilverDigits = "num_score_silver_%d";
 constexpr const char* kGoldDigits = "num_score_gold_%d";
 constexpr const char* kComputerCrewIcon = "psd_crew_cpu";
+constexpr char kTurnNumberStyle[] = "[f:11][sz:44]";
+constexpr char kLevelStyle[] = "[f:11][sz:24]";
+constexpr char kScoreStyle[] = "[f:11][c:FFFFFF][sz:28]";
+constexpr char kNameStyle[] = "[f:11][sz:54]";
+constexpr char kOutcomeNameStyle[] = "[f:11][sz:73]";
+constexpr char kDigits[] = "0123456789";
 
 enum TurnText { kTurnNumber, kTitle, kLevel, kOwnScore, kRivalScore };
 
@@ -141,7 +147,7 @@ void CResultAllComponentMegamix::SetupTurnResults() {
         ShowPoints(row.points[1], hasRival && rivalScore >= ownScore, rival.battlePoints);
         if (QZ2D::CMovieClip* gauge = layer->GetMovieClip("gauge_usr"))
             gauge->SetFrame(GetGaugeFrame(ownScore, rivalScore, gauge->GetLabelFrame("max")), true, false);
-        row.texts[kTurnNumber]->SetTextF("[f:11][sz:44]%2d", static_cast<int>(turn) + 1);
+        row.texts[kTurnNumber]->SetTextF("%s%2d", kTurnNumberStyle, static_cast<int>(turn) + 1);
         const MusicInfoEntry* music = FindMusic(record.card.musicId);
         const int chart = record.card.chart;
         if (music) {
@@ -155,7 +161,7 @@ void CResultAllComponentMegamix::SetupTurnResults() {
                                    ? music->level[static_cast<std::size_t>(chart)]
                                    : kLevelsShown;
             GraphicUtility::SetClipSymbol(layer, "track_level_usr", kLevelPlatePackage, "level_small");
-            row.texts[kLevel]->SetTextF("[f:11][sz:24]%02d", stored >= 0 && stored < kLevelsShown ? stored + 1 : 0);
+            row.texts[kLevel]->SetTextF("%s%02d", kLevelStyle, stored >= 0 && stored < kLevelsShown ? stored + 1 : 0);
             layer->SetClipTexture("track_level_usr/level_usr",
                                   GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetDifficultyType(*music, chart)));
         }
@@ -165,9 +171,18 @@ void CResultAllComponentMegamix::SetupTurnResults() {
             if (level >= 1 && level <= 3)
                 layer->SetClipTexture(clip, ExLevelIcon(static_cast<std::uint32_t>(level)));
         }
-        row.texts[kOwnScore]->SetTextF("[f:11][c:FFFFFF][sz:28]%08d", static_cast<int>(ownScore));
-        row.texts[kRivalScore]->SetTextF("[f:11][c:FFFFFF][sz:28]%08d", static_cast<int>(rivalScore));
+        row.texts[kOwnScore]->SetTextF("%s%08d", kScoreStyle, static_cast<int>(ownScore));
+        row.texts[kRivalScore]->SetTextF("%s%08d", kScoreStyle, static_cast<int>(rivalScore));
     }
+}
+
+void CResultAllComponentMegamix::LayOutTexts() {
+    FontSet& font = FontEx::GetDefaultFont();
+    for (const char* style : {kTurnNumberStyle, kLevelStyle, kScoreStyle})
+        font.LayoutText(std::string(style) + kDigits);
+    const std::string name = platform::EscapeMarkup(OwnName());
+    for (const char* style : {kNameStyle, kOutcomeNameStyle})
+        font.LayoutText(style + name);
 }
 
 void CResultAllComponentMegamix::ReadPicturesAhead() {
@@ -200,7 +215,7 @@ void CResultAllComponentMegamix::SetupPlayer(bool left, const ShownPlayer& shown
     const std::size_t side = left ? 0 : 1;
     auto& text = m_names[side];
     text = MakeText(main, path + "/name_usr", kPlayerTextPriority, TextAlign::kCentered, {0, left ? -8.0f : -6.0f});
-    text->SetText("[f:11][sz:54]" + platform::EscapeMarkup(shown.name));
+    text->SetText(kNameStyle + platform::EscapeMarkup(shown.name));
     m_kelvance[side].Create(main, path + "/force_usr", kPlayerTextPriority, CKelvanceComponent::Style::Small,
                             static_cast<int>(record.kelvance));
     m_skills[side].Create(main, path + "/skill_usr", false,
@@ -242,7 +257,7 @@ void CResultAllComponentMegamix::SetupOutcome() {
     if (QZ2D::CLayerBase* outcome = GetOutcomeLayer(); outcome && m_outcome != Outcome::Draw) {
         auto& text = m_names[2];
         text = MakeText(outcome, "name_usr", kOutcomeTextPriority, TextAlign::kCentered, {0, -12});
-        text->SetText("[f:11][sz:73]" + platform::EscapeMarkup(m_ownName));
+        text->SetText(kOutcomeNameStyle + platform::EscapeMarkup(m_ownName));
         m_crewIcons[2] = m_crewIcons[0];
         if (m_crewIcons[2])
             outcome->SetTextureOfClipsNamed("crew_usr", m_crewIcons[2]->GetBitmapInfo());
