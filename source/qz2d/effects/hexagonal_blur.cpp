@@ -166,10 +166,19 @@ LitPart HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<cons
     const int down = Margin(m_strengthY, source->Height(), m_result->Height());
     // Where the source is transparent, a pixel's radius is 0 and both passes give black whatever lies near it; where
     // it is opaque black, a pass gives black wherever its taps read only black.
-    const gfx::Rect litFirst = Widened(Scaled(lit.box, source->Bounds(), m_result->Width(), m_result->Height()),
-                                       lit.opaque ? across + kTapFootprint : kTapFootprint,
-                                       lit.opaque ? down + kTapFootprint : kTapFootprint, bounds);
-    const gfx::Rect litSecond = lit.opaque ? Widened(litFirst, across, down, bounds) : litFirst;
+    const auto firstOf = [&](const gfx::Rect& box) {
+        return Widened(Scaled(box, source->Bounds(), m_result->Width(), m_result->Height()),
+                       lit.opaque ? across + kTapFootprint : kTapFootprint,
+                       lit.opaque ? down + kTapFootprint : kTapFootprint, bounds);
+    };
+    const auto secondOf = [&](const gfx::Rect& box) {
+        const gfx::Rect first = firstOf(box);
+        return lit.opaque ? Widened(first, across, down, bounds) : first;
+    };
+    const std::span<const gfx::Rect> litParts = lit.parts.empty() ? std::span(&lit.box, 1) : lit.parts;
+    const auto within = [&](const auto& litOf, const gfx::Rect& part) {
+        return std::ranges::any_of(litParts, [&](const gfx::Rect& box) { return litOf(box).Contains(part); });
+    };
     const gfx::Color firstDark = lit.opaque ? gfx::kBlack : gfx::kTransparent;
     for (const gfx::Rect& part : parts) {
         const gfx::Rect blurred = gfx::Intersection(part, bounds);
@@ -180,22 +189,24 @@ LitPart HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<cons
         // draws them in one pass.
         m_device.SetRenderTarget(0, m_vertical);
         m_device.SetRenderTarget(1, m_diagonal);
-        if (!litFirst.Contains(read)) {
+        if (!within(firstOf, read)) {
             state.scissor = {.enabled = read != bounds, .rect = read};
             m_device.Clear({.color = firstDark});
         }
         state.pixelShader = m_firstPass;
         state.textures[1] = nullptr;
-        Fill(m_device, m_vertical, source, gfx::Intersection(read, litFirst));
+        for (const gfx::Rect& box : litParts)
+            Fill(m_device, m_vertical, source, gfx::Intersection(read, firstOf(box)));
 
-        if (!litSecond.Contains(blurred))
+        if (!within(secondOf, blurred))
             m_device.ColorFill(m_result, blurred, gfx::kBlack);
         m_device.SetRenderTarget(1, {});
         state.pixelShader = m_secondPass;
         state.textures[1] = m_diagonal;
-        Fill(m_device, m_result, m_vertical, gfx::Intersection(blurred, litSecond));
+        for (const gfx::Rect& box : litParts)
+            Fill(m_device, m_result, m_vertical, gfx::Intersection(blurred, secondOf(box)));
     }
-    return {litSecond, true};
+    return {secondOf(lit.box), true};
 }
 
 int HexagonalBlurEffect::Margin(float strength, int sourceSize, int size) {
@@ -295,7 +306,7 @@ void HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source, std::sp
 }
 
 gfx::Rect HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts,
-                                               const gfx::Rect& lit) {
+                                               const gfx::Rect& lit, std::span<const gfx::Rect> litParts) {
     if (!source || m_stages.empty())
         return {};
     // From the last stage back: each stage makes what the next one reads of it.
@@ -307,7 +318,8 @@ gfx::Rect HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source, st
         m_stages[stage].PartsRead(m_made[stage], before->Width(), before->Height(), m_made[stage - 1]);
     }
     gfx::TexturePtr blurred = source;
-    LitPart litPart{lit};
+    // Only the source's lit parts are apart: each stage's blur spreads what it reads.
+    LitPart litPart{lit, false, litParts};
     for (std::size_t stage = 0; stage < m_stages.size(); ++stage) {
         litPart = m_stages[stage].Apply(blurred, m_made[stage], litPart);
         blurred = m_stages[stage].GetTexture();
@@ -316,14 +328,14 @@ gfx::Rect HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source, st
 }
 
 gfx::Rect HexagonalBlurEffectMultiStage::ApplyWithin(const gfx::TexturePtr& source, const gfx::Rect& shown,
-                                                     const gfx::Rect& lit) {
+                                                     const gfx::Rect& lit, std::span<const gfx::Rect> litParts) {
     const gfx::TexturePtr last = GetTexture();
     if (!last)
         return {};
     const gfx::Rect whole{0, 0, m_size.width, m_size.height};
     const gfx::Rect read = Scaled(shown, whole, last->Width(), last->Height());
     const gfx::Rect litLast =
-        Apply(source, std::array{Widened(read, kStretchFootprint, kStretchFootprint, last->Bounds())}, lit);
+        Apply(source, std::array{Widened(read, kStretchFootprint, kStretchFootprint, last->Bounds())}, lit, litParts);
     const gfx::Rect changed = Widened(litLast, kStretchFootprint, kStretchFootprint, last->Bounds());
     return gfx::Intersection(shown, Scaled(changed, last->Bounds(), m_size.width, m_size.height));
 }

@@ -25,10 +25,12 @@ public:
 };
 
 /// Where a blur's source may hold anything but black: outside the box, in the source's texels, it is transparent
-/// black, or opaque black when `opaque` is set. A blur of black is black, so its passes run only near the box.
+/// black, or opaque black when `opaque` is set. A blur of black is black, so its passes run only near the box; and
+/// only near the parts, where there are any, which lie within the box: the source is black outside them too.
 struct LitPart {
     gfx::Rect box;
     bool opaque = false;
+    std::span<const gfx::Rect> parts;
 };
 
 /// Blurs along three directions, 120 degrees apart; a pixel's alpha is its radius. It has no options.
@@ -81,13 +83,15 @@ public:
     /// Blurs only those parts of the last stage's texture, in its texels, and what they are made from; the rest
     /// keeps what it held.
     void Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts);
-    /// The same for a source that is transparent outside `lit`, in its texels. Returns the last stage's lit part,
-    /// in its texels.
-    gfx::Rect Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts, const gfx::Rect& lit);
+    /// The same for a source that is transparent outside `lit`, in its texels, and outside `litParts` within it
+    /// where there are any. Returns the last stage's lit part, in its texels.
+    gfx::Rect Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts, const gfx::Rect& lit,
+                    std::span<const gfx::Rect> litParts = {});
     /// Blurs what `Draw` lays within that part of the full size, in its pixels, and only that, from a source that is
-    /// transparent outside `lit`, in its texels. Returns the part of `shown` that the glow changes: elsewhere it lays
-    /// black, which leaves the picture as it is.
-    gfx::Rect ApplyWithin(const gfx::TexturePtr& source, const gfx::Rect& shown, const gfx::Rect& lit);
+    /// transparent outside `lit`, in its texels, and outside `litParts` within it where there are any. Returns the
+    /// part of `shown` that the glow changes: elsewhere it lays black, which leaves the picture as it is.
+    gfx::Rect ApplyWithin(const gfx::TexturePtr& source, const gfx::Rect& shown, const gfx::Rect& lit,
+                          std::span<const gfx::Rect> litParts = {});
     void Draw(std::string_view options) override;
     gfx::TexturePtr GetTexture() const override;
     bool HasShaders() const;

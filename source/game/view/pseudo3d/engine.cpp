@@ -43,6 +43,10 @@ constexpr int kGlowStages = 3;
 /// 1, 2 and 4 pixels, its filter one texel of its own, at 2, 4 and 8, and the last stage's texels, of 8 pixels, are
 /// stretched over the screen. Rounded up.
 constexpr int kGlowReach = 80;
+/// Pixels past a glowing triangle's corners that a pixel that it draws may lie.
+constexpr int kGlowSlack = 2;
+/// The side of the tiles that mark what glows, in pixels: 9 by 16 of them over the field.
+constexpr int kGlowTile = 120;
 constexpr int kTriangleCorners[] = {0, 1, 2, 1, 2, 3};
 /// Corners of a triangle of a list.
 constexpr std::size_t kTriangleCount = 3;
@@ -88,6 +92,8 @@ Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::P
       m_twoTargetShader(m_device.CreatePixelShader("field with effect", kTwoTargetShader)),
       m_effectTarget(PlayVideo::Direct3DUtils::CreateRenderTargetTexture(kFieldScreen.width, kFieldScreen.height)),
       m_glow(Game::MakeHexagonalBlurEffectMultiStage(m_device, kFieldScreen.width, kFieldScreen.height, kGlowStages)),
+      m_inkTiles(kFieldScreen, kGlowTile, kGlowSlack),
+      m_glowTiles(kFieldScreen, kGlowTile, kGlowReach + kGlowSlack),
       m_cutsToInk(display::IsSoftwareRenderer()) {
     SetCameraMatrix(kIdentity);
     m_vertices.reserve(kBatchRoom * kVerticesPerQuad);
@@ -330,13 +336,11 @@ void Pseudo3dEngine::DrawBatch(const Pseudo3dBatch& batch) {
         m_device.Draw(gfx::Primitive::TriangleList, vertices);
         qz2d::GetRenderStats().AddDraw(gfx::Primitive::TriangleList, vertices);
         if (style.effect == QuadEffect::Glow && gfx::IsScreenDrawing())
-            m_glowInk = gfx::Union(m_glowInk, gfx::Intersection(ScreenBox(vertices), m_device.State().scissor.enabled
-                                                                                         ? m_device.State().scissor.rect
-                                                                                         : kWholeField));
+            MarkGlow(vertices, m_device.State().scissor.enabled ? m_device.State().scissor.rect : kWholeField);
     }
 }
 
-gfx::Rect Pseudo3dEngine::ScreenBox(std::span<const Pseudo3dVertex> vertices) const {
+void Pseudo3dEngine::MarkGlow(std::span<const Pseudo3dVertex> vertices, const gfx::Rect& clip) {
     ProjectedBox box(m_offset, kFieldScreen);
     for (std::size_t first = 0; first < vertices.size(); first += kTriangleCount) {
         std::array<ProjectedCorner, kTriangleCount> triangle;
@@ -347,9 +351,18 @@ gfx::Rect Pseudo3dEngine::ScreenBox(std::span<const Pseudo3dVertex> vertices) co
             const Vector4 point = Transform(Vector4{vertex.x, vertex.y, vertex.z, 0}, m_toScreen);
             triangle[i] = {point.x, point.y, point.w};
         }
-        box.Add(std::span(triangle).first(count));
+        PlacedTriangle placed;
+        if (!box.Place(std::span(triangle).first(count), placed)) {
+            box.AddWhole();
+            m_inkTiles.Mark(clip);
+            m_glowTiles.Mark(clip);
+            continue;
+        }
+        box.Add(placed);
+        m_inkTiles.Mark(placed.Corners(), clip);
+        m_glowTiles.Mark(placed.Corners(), clip);
     }
-    return box.Box();
+    m_glowInk = gfx::Union(m_glowInk, gfx::Intersection(box.Box(), clip));
 }
 
 // The lower levels are read only in software, whose bilinear taps stay close to the quad; anisotropic ones on a
@@ -390,6 +403,8 @@ void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
         if (!m_glowInk.IsEmpty())
             m_device.ColorFill(m_effectTarget, m_glowInk, gfx::kTransparent);
         m_glowInk = {};
+        m_inkTiles.Clear();
+        m_glowTiles.Clear();
         m_device.SetRenderTarget(1, m_effectTarget);
         state.pixelShader = m_twoTargetShader;
         return;
@@ -414,12 +429,13 @@ void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
     reached = gfx::Intersection(reached, {0, 0, kFieldScreen.width, m_shownRows});
     if (reached.IsEmpty())
         return;
-    // What glows is mostly a small part of the field: what the glow does not reach is not blurred, nor laid.
-    const gfx::Rect changed = m_glow->ApplyWithin(m_effectTarget, reached, ink);
-    if (changed.IsEmpty())
-        return;
-    state.scissor = {true, changed};
-    m_glow->Draw({});
+    // What glows is mostly a small part of the field: what the glow does not reach is not blurred, nor laid. Within
+    // the box around it, only the tiles near a glowing triangle are read from and laid over.
+    const gfx::Rect changed = m_glow->ApplyWithin(m_effectTarget, reached, ink, m_inkTiles.Rects(ink));
+    for (const gfx::Rect& laid : m_glowTiles.Rects(changed)) {
+        state.scissor = {true, laid};
+        m_glow->Draw({});
+    }
 }
 
 }  // namespace Graphics

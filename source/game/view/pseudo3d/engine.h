@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/view/pseudo3d/glow_tiles.h"
 #include "game/view/pseudo3d/ink_cut.h"
 #include "game/view/pseudo3d/mask.h"
 #include "game/view/pseudo3d/quad.h"
@@ -116,8 +117,8 @@ private:
     void SwitchEffect(QuadEffect effect);
     /// Builds the draw state of the field, its glow and its masks' stencils while the play loads.
     void PrepareDraws();
-    /// The pixels that the vertices cover on the screen, out to whole pixels and a pixel more.
-    gfx::Rect ScreenBox(std::span<const Pseudo3dVertex> vertices) const;
+    /// Adds what glowing vertices cover on the screen within the clip to the glow's box and its tiles.
+    void MarkGlow(std::span<const Pseudo3dVertex> vertices, const gfx::Rect& clip);
 
     gfx::Device& m_device;
     std::shared_ptr<CVemRenderBuffer> m_buffer;
@@ -146,6 +147,8 @@ private:
     /// Around what glows in the effect target; all of it until the first fill, as a new target holds anything.
     gfx::Rect m_glowInk{0, 0, kFieldScreen.width, kFieldScreen.height};
     std::shared_ptr<Game::HexagonalBlurEffectMultiStage> m_glow;
+    /// The tiles that the glowing triangles cover since the glow was last laid, and those that their glow reaches.
+    GlowTiles m_inkTiles, m_glowTiles;
     QuadEffect m_currentEffect = QuadEffect::None;
     bool m_cutsToInk;
     QZ2D::LevelFlags m_drawLevel{};  ///< Only the draw priority's.

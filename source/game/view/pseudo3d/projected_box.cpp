@@ -11,10 +11,7 @@ namespace {
 
 /// Pixels past the screen's edges that the cut keeps, against the rounding of the division after it.
 constexpr float kCutMargin = 2;
-/// A triangle cut by the four edges has at most seven corners.
-constexpr std::size_t kMostCutCorners = 8;
-
-using Polygon = std::array<ProjectedCorner, kMostCutCorners>;
+using Polygon = std::array<ProjectedCorner, kMostPlacedCorners>;
 
 /// Keeps the part of the polygon where `inside` is not negative; gives its count of corners.
 template <class Inside>
@@ -47,13 +44,27 @@ ProjectedBox::ProjectedBox(QZ2D::Point offset, QZ2D::Size screen)
 void ProjectedBox::Add(std::span<const ProjectedCorner> triangle) {
     if (m_whole)
         return;
+    PlacedTriangle placed;
+    if (Place(triangle, placed))
+        Add(placed);
+    else
+        AddWhole();
+}
+
+void ProjectedBox::Add(const PlacedTriangle& placed) {
+    for (const ScreenPoint& corner : placed.Corners())
+        AddPoint(corner.x, corner.y);
+}
+
+bool ProjectedBox::Place(std::span<const ProjectedCorner> triangle, PlacedTriangle& placed) const {
+    placed.count = 0;
     if (std::ranges::all_of(triangle, [](const ProjectedCorner& c) { return c.w > 0; })) {
         for (const ProjectedCorner& corner : triangle)
-            AddPoint(corner.x / corner.w + static_cast<float>(m_offset.x),
-                     corner.y / corner.w + static_cast<float>(m_offset.y));
-        return;
+            placed.corners[placed.count++] = {corner.x / corner.w + static_cast<float>(m_offset.x),
+                                              corner.y / corner.w + static_cast<float>(m_offset.y)};
+        return true;
     }
-    m_whole = triangle.size() != 3 || !AddInFront(triangle);
+    return triangle.size() == 3 && PlaceInFront(triangle, placed);
 }
 
 void ProjectedBox::AddPoint(float x, float y) {
@@ -63,15 +74,15 @@ void ProjectedBox::AddPoint(float x, float y) {
     m_bottom = std::max(m_bottom, y);
 }
 
-bool ProjectedBox::AddInFront(std::span<const ProjectedCorner> triangle) {
+bool ProjectedBox::PlaceInFront(std::span<const ProjectedCorner> triangle, PlacedTriangle& placed) const {
     const float width = static_cast<float>(m_screen.width) + kCutMargin;
     const float height = static_cast<float>(m_screen.height) + kCutMargin;
     // In the screen's pixels before the division.
-    const auto placed = [&](const ProjectedCorner& c) {
+    const auto onScreen = [&](const ProjectedCorner& c) {
         return ProjectedCorner{c.x + static_cast<float>(m_offset.x) * c.w, c.y + static_cast<float>(m_offset.y) * c.w,
                                c.w};
     };
-    Polygon polygon{placed(triangle[0]), placed(triangle[1]), placed(triangle[2])};
+    Polygon polygon{onScreen(triangle[0]), onScreen(triangle[1]), onScreen(triangle[2])};
     Polygon cut;
     std::size_t count = 3;
     // Within all four edges a corner's w is not below 0; only on the eye is it 0.
@@ -82,7 +93,7 @@ bool ProjectedBox::AddInFront(std::span<const ProjectedCorner> triangle) {
     for (std::size_t i = 0; i < count; ++i) {
         if (!(polygon[i].w > 0))
             return false;
-        AddPoint(polygon[i].x / polygon[i].w, polygon[i].y / polygon[i].w);
+        placed.corners[placed.count++] = {polygon[i].x / polygon[i].w, polygon[i].y / polygon[i].w};
     }
     return true;
 }

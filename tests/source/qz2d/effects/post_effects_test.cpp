@@ -56,6 +56,19 @@ protected:
         return glow;
     }
 
+    /// A field transparent but for those parts, where the alpha, a blur's radius, runs from faint to whole.
+    static gfx::Image FieldLitAt(std::span<const gfx::Rect> parts) {
+        gfx::Image field(kFieldSize, kFieldSize, gfx::kTransparent);
+        for (const gfx::Rect& part : parts) {
+            const gfx::Image ink = test::PatternImage(part.Width(), part.Height());
+            for (int y = 0; y < ink.height; ++y)
+                for (int x = 0; x < ink.width; ++x)
+                    field.At(part.left + x, part.top + y) = (ink.At(x, y) & 0xFFFFFF) | ((0x20 + x * 0x11) & 0xFF)
+                                                                                            << 24;
+        }
+        return field;
+    }
+
     static int Differing(const gfx::Image& actual, const gfx::Image& expected, const gfx::Rect& part) {
         int differing = 0;
         for (int y = part.top; y < part.bottom; ++y)
@@ -391,12 +404,7 @@ TEST_F(PostEffects, AGlowOfASmallLitPartIsBlurredAndLaidOnlyNearItAsTheWholeGlow
     // What glows, on a field transparent elsewhere: its alpha, the blur's radius, runs from faint to whole.
     constexpr gfx::Rect kLit{238, 241, 251, 247};
     constexpr gfx::Rect kShown{0, 0, kFieldSize, kFieldSize};
-    gfx::Image field(kFieldSize, kFieldSize, gfx::kTransparent);
-    const gfx::Image ink = test::PatternImage(kLit.Width(), kLit.Height());
-    for (int y = 0; y < ink.height; ++y)
-        for (int x = 0; x < ink.width; ++x)
-            field.At(kLit.left + x, kLit.top + y) = (ink.At(x, y) & 0xFFFFFF) | (0x20 + x * 0x11) << 24;
-    const gfx::TexturePtr source = gfx::Texture::FromImage(field);
+    const gfx::TexturePtr source = gfx::Texture::FromImage(FieldLitAt(std::array{kLit}));
     for (const float strength : {1.0f, 3.0f}) {
         const auto whole = MakeGlow(*m_device, strength);
         whole->Apply(source);
@@ -415,17 +423,40 @@ TEST_F(PostEffects, AGlowOfASmallLitPartIsBlurredAndLaidOnlyNearItAsTheWholeGlow
     }
 }
 
+TEST_F(PostEffects, AGlowOfLitPartsApartIsBlurredOnlyNearThemAsTheWholeGlowIs) {
+    // Two small parts far apart, and between them a box that is all black; one of them at the field's edge.
+    constexpr std::array kParts{gfx::Rect{40, 37, 51, 45}, gfx::Rect{400, 430, 412, 512}};
+    constexpr gfx::Rect kBox{40, 37, 412, 512};
+    constexpr gfx::Rect kShown{0, 0, kFieldSize, kFieldSize};
+    const gfx::TexturePtr source = gfx::Texture::FromImage(FieldLitAt(kParts));
+    for (const float strength : {1.0f, 3.0f}) {
+        const auto whole = MakeGlow(*m_device, strength);
+        whole->Apply(source);
+        const gfx::Image expected = Laid(*whole, kShown);
+
+        const auto within = MakeGlow(*m_device, strength);
+        within->Apply(gfx::Texture::FromImage(gfx::Image(kFieldSize, kFieldSize, 0x80FFFFFF)));
+        const gfx::Rect changed = within->ApplyWithin(source, kShown, kBox, kParts);
+        EXPECT_EQ(Differing(Laid(*within, changed), expected, kShown), 0) << strength;
+    }
+}
+
 /// Each stage of a glow blurred near a small lit part makes black what its first pass does not draw in the pass that
 /// draws its two targets, and what its second pass does not draw in the one that draws the result: two passes a stage.
 TEST_F(PostEffects, AGlowOfASmallLitPartTakesTwoPassesAStage) {
     constexpr gfx::Rect kLit{238, 241, 251, 247};
+    // The same within two lit parts apart, which each pass draws in turn.
+    constexpr std::array kParts{gfx::Rect{238, 241, 245, 247}, gfx::Rect{300, 20, 310, 30}};
     const gfx::TexturePtr source = gfx::Texture::FromImage(test::PatternImage(kFieldSize, kFieldSize));
-    PassCountingDevice counting(*m_device);
-    const auto glow = MakeGlow(counting, 1.0f);
-    glow->ApplyWithin(source, {0, 0, kFieldSize, kFieldSize}, kLit);
-    counting.passes = 0;
-    glow->ApplyWithin(source, {0, 0, kFieldSize, kFieldSize}, kLit);
-    EXPECT_EQ(counting.passes, 2 * kFieldGlowStages);
+    for (const std::span<const gfx::Rect> parts : {std::span<const gfx::Rect>{}, std::span<const gfx::Rect>(kParts)}) {
+        PassCountingDevice counting(*m_device);
+        const auto glow = MakeGlow(counting, 1.0f);
+        const gfx::Rect lit = parts.empty() ? kLit : gfx::Union(kParts[0], kParts[1]);
+        glow->ApplyWithin(source, {0, 0, kFieldSize, kFieldSize}, lit, parts);
+        counting.passes = 0;
+        glow->ApplyWithin(source, {0, 0, kFieldSize, kFieldSize}, lit, parts);
+        EXPECT_EQ(counting.passes, 2 * kFieldGlowStages) << parts.size();
+    }
 }
 
 TEST_F(PostEffects, TheGlowWorksOnlyWithAStrength) {
