@@ -1,8 +1,9 @@
 """Frames a second of the main screen's window in each stretch of a run, and what the processors spent on them.
 
 `sample PID LOG OUT` runs beside the game until it ends: every 0.1 s it appends the scene changes that the game's log
-has shown since ("T attach NAME", "T detach NAME") and the processor time so far of the software rasteriser's
-threads and of the whole game ("T cpu RASTERISER_NS ALL_NS").
+has shown since ("T attach NAME", "T detach NAME"; a developer page that opens and closes in its runner is a visit
+of its own, "page_NAME") and the processor time so far of the software rasteriser's threads and of the whole game
+("T cpu RASTERISER_NS ALL_NS").
 `report SWAPS SAMPLES [MARKS]` gives each stretch's frames a second, its p50 / p99 / longest frame and the processor
 time a frame: each stretch that MARKS names ("NAME START END"), or else each visit of a scene, less its first second
 and its last half second.
@@ -15,6 +16,9 @@ import time
 
 SAMPLE_SECONDS = 0.1
 RASTERISER_THREAD = "llvmpipe"
+# What the game logs as a scene or a developer page comes and goes, and whether it comes or goes.
+SCENE_CHANGES = (("Attach: out ", "attach"), ("Detach: in ", "detach"))
+PAGE_CHANGES = (("open page ", "attach"), ("close page ", "detach"))
 VISIT_LEAD_SECONDS = 1.0
 VISIT_TAIL_SECONDS = 0.5
 SHORTEST_STRETCH_SECONDS = 1.0
@@ -38,6 +42,20 @@ def processor_ns(pid):
     return rasteriser, everything
 
 
+def changes(line):
+    """The scene or page that a line of the log sees come or go, as (kind, name)."""
+    for word, kind in SCENE_CHANGES:
+        at = line.find(word)
+        if at >= 0:
+            yield kind, "_".join(line[at + len(word):].split())
+    for word, kind in PAGE_CHANGES:
+        at = line.find(word)
+        if at >= 0:
+            # "open page 3: NAME" and "close page NAME"
+            name = line[at + len(word):].split(": ", 1)[-1] if kind == "attach" else line[at + len(word):]
+            yield kind, "page_" + "_".join(name.split())
+
+
 def sample(pid, log_path, out_path):
     read = 0
     with open(out_path, "a") as out:
@@ -53,11 +71,8 @@ def sample(pid, log_path, out_path):
             whole = text[: text.rfind(b"\n") + 1]
             read += len(whole)
             for line in whole.decode(errors="replace").splitlines():
-                for word, kind in (("Attach: out ", "attach"), ("Detach: in ", "detach")):
-                    at = line.find(word)
-                    if at >= 0:
-                        name = "_".join(line[at + len(word):].split())
-                        out.write(f"{now:.3f} {kind} {name}\n")
+                for kind, name in changes(line):
+                    out.write(f"{now:.3f} {kind} {name}\n")
             counts = processor_ns(pid)
             if counts:
                 out.write(f"{now:.3f} cpu {counts[0]} {counts[1]}\n")
