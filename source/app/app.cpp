@@ -7,6 +7,7 @@
 #include "framework/key_table.h"
 #include "framework/pointer.h"
 #include "framework/process_dispatcher.h"
+#include "game/view/pseudo3d/scene_renderer.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/events/event_defaults.h"
 #include "gamedata/player/skill_level_styles.h"
@@ -105,6 +106,9 @@ bool CApp::Init() {
 bool CApp::InitSystems() {
     if (!MountWorkDrive() || !QZ2D::Initialize(m_screens.GetDevice()))
         return false;
+    // Before the first frame: a lane preview's first drawn frame in music select or the course select would build the
+    // software driver's code for its field's masks and quads.
+    Game::PreparePlayFieldDraws();
     platform::DebugDumpStart();
     m_videoLibrary = std::make_unique<CVideoLibraryImpl>();
     ResetEventParamsToDefaults();

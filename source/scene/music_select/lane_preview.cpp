@@ -50,8 +50,6 @@ void CMusicSelectLanePreview::RequestStop() {
 void CMusicSelectLanePreview::Update() {
     if (IsPlaying())
         m_world->Update();
-    else
-        m_fieldDrawsAhead.Step();
     const bool wanted = MayOpen() && m_callbacks.isActive && m_callbacks.isActive();
     if (!IsPlaying() && wanted)
         Start();

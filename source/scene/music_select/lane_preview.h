@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "game/view/pseudo3d/scene_renderer.h"
 #include "platform/graphics/texture_file.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/textures/vem_texture.h"
@@ -21,9 +20,6 @@ inline constexpr int kLanePreviewFramePackage = 36;
 /// says when it may open and whether it is wanted; it starts and stops by itself from that.
 class CMusicSelectLanePreview final : public ui::ILanePreview {
 public:
-    /// After the frames of its scene's opening, which are its busiest, and long before it may open.
-    static constexpr int kFramesBeforeFieldDraws = 120;
-
     explicit CMusicSelectLanePreview(Callbacks callbacks);
     ~CMusicSelectLanePreview() override;
 
@@ -43,9 +39,6 @@ private:
 
     QZ2D::LayerPtr m_layer;
     std::shared_ptr<Game::GamePreview> m_world;
-    /// While it is closed, its field's first states are drawn a step a frame, so that its first drawn frame has no
-    /// code of the software driver's to build for them.
-    Game::PlayFieldDrawsAhead m_fieldDrawsAhead{kFramesBeforeFieldDraws};
     qz2d::VemTexturePtr m_frame;
     platform::TextureReadAhead m_frameAhead;
     Callbacks m_callbacks;

@@ -481,17 +481,15 @@ TEST(Play, ADrawnPlaysLoadMakesTheMainScreensFontTextureAsTallAsWhatWasLaidOutOn
     });
 }
 
-TEST(Play, APreparedPreviewBuildsNoProgramAsItIsMade) {
+TEST(Play, APreviewBuildsNoProgramThatTheStartHasNotBuilt) {
     test::GameRun().Run([](CApp& app) {
         ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));
         const gfx::Device& device = qz2d::GetRenderContext().GetDevice();
         const std::size_t before = device.ProgramsBuilt();
         GamePreview::Prepare();
-        // The field's and its glow's, which no scene has drawn yet.
-        EXPECT_GT(device.ProgramsBuilt(), before);
-        const std::size_t prepared = device.ProgramsBuilt();
         const GamePreview preview(73);
-        EXPECT_EQ(device.ProgramsBuilt(), prepared);
+        // The field's and its glow's, which no scene has drawn yet: the game's start drew the field once.
+        EXPECT_EQ(device.ProgramsBuilt(), before);
     });
 }
 

@@ -52,10 +52,6 @@ public:
     /// Has a software driver build its code for the field's first drawn states now, drawn once, small, and puts the
     /// device's state and targets back; with the glow, those of the quads that glow. Main thread.
     void DrawFirstStatesOnce(QuadEffect effect);
-    /// How many states `DrawFirstStatesOnce` draws for that effect.
-    static int CountFirstStates(QuadEffect effect);
-    /// The same for one of them, for a field whose first states are drawn ahead a step a frame.
-    void DrawFirstState(QuadEffect effect, int index);
     /// It counts for as long as somebody else keeps it.
     void AddMask(const std::shared_ptr<Pseudo3d::Pseudo3dMask>& mask);
 
@@ -78,9 +74,6 @@ public:
     const Matrix& GetToScreenMatrix() const { return m_toScreen; }
 
 private:
-    /// Draws the first states from `first` up to `end`, in the order of `DrawFirstStatesOnce`: the mask's, then the
-    /// quads', masked and then not.
-    void DrawFirstStates(QuadEffect effect, int first, int end);
     static constexpr std::uint8_t kMaxAnisotropy = 16;
     /// What a mask's stencil holds where it covers the field.
     static constexpr std::uint8_t kCovered = 1;

@@ -28,14 +28,6 @@ constexpr FieldStyle kFieldStyles[] = {{QZ2D::kBlendNormal, false},  {QZ2D::kBle
 /// levels.
 constexpr FieldStyle kGlowingStyles[] = {{QZ2D::kBlendNormal, false}, {QZ2D::kBlendAdd, true}};
 constexpr float kFar = kSide;
-/// The mask's stencil, then the quads, masked and not.
-constexpr int kMaskStates = 1;
-constexpr int kMaskings = 2;
-
-std::span<const FieldStyle> StylesOf(QuadEffect effect) {
-    return effect == QuadEffect::Glow ? std::span<const FieldStyle>(kGlowingStyles)
-                                      : std::span<const FieldStyle>(kFieldStyles);
-}
 /// The field is always cut by the scissor rectangle: the game's own, or the rows that the cover leaves shown.
 constexpr gfx::Rect kCut{0, 0, kSide / 2, kSide / 2};
 
@@ -46,18 +38,6 @@ constexpr gfx::Rect kCut{0, 0, kSide / 2, kSide / 2};
 // levels, and its first glowing quads for the same drawn into the effect target too: drawn here once, small, into a
 // target of the screen's format.
 void Pseudo3dEngine::DrawFirstStatesOnce(QuadEffect effect) {
-    DrawFirstStates(effect, 0, CountFirstStates(effect));
-}
-
-int Pseudo3dEngine::CountFirstStates(QuadEffect effect) {
-    return kMaskStates + kMaskings * static_cast<int>(StylesOf(effect).size());
-}
-
-void Pseudo3dEngine::DrawFirstState(QuadEffect effect, int index) {
-    DrawFirstStates(effect, index, index + 1);
-}
-
-void Pseudo3dEngine::DrawFirstStates(QuadEffect effect, int first, int end) {
     const bool glows = effect == QuadEffect::Glow;
     const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, gfx::Format::X8R8G8B8);
     const gfx::TexturePtr effectTarget =
@@ -66,7 +46,7 @@ void Pseudo3dEngine::DrawFirstStates(QuadEffect effect, int first, int end) {
     const gfx::TexturePtr picture =
         gfx::Texture::CreateRenderTarget(kPictureSide, kPictureSide, gfx::Format::A8R8G8B8, kPictureLevels);
     const gfx::DepthStencilPtr stencil = gfx::DepthStencil::Create(kSide, kSide);
-    if (!target || !picture || !stencil || (glows && !effectTarget) || first >= end)
+    if (!target || !picture || !stencil || (glows && !effectTarget))
         return;
     const gfx::StateGuard keeper(m_device);
     CDirectX& context = qz2d::GetRenderContext();
@@ -87,10 +67,8 @@ void Pseudo3dEngine::DrawFirstStates(QuadEffect effect, int first, int end) {
     state.colorWriteMask = gfx::kWriteNone;
     state.stencil = {.enabled = true, .reference = kCovered, .pass = gfx::StencilOp::Replace};
     m_device.Clear({.depth = 1.0f, .stencil = 0});
-    if (first == 0) {
-        const std::array<gfx::PositionVertex, 3> maskTriangle{{{0, 0, 0}, {kFar, 0, 0}, {0, kFar, 0}}};
-        m_device.Draw(gfx::Primitive::TriangleList, std::span<const gfx::PositionVertex>(maskTriangle));
-    }
+    const std::array<gfx::PositionVertex, 3> maskTriangle{{{0, 0, 0}, {kFar, 0, 0}, {0, kFar, 0}}};
+    m_device.Draw(gfx::Primitive::TriangleList, std::span<const gfx::PositionVertex>(maskTriangle));
     state.colorWriteMask = gfx::kWriteAll;
     state.pixelShader = glows ? m_twoTargetShader : m_plainShader;
     // As `SwitchEffect` makes ready the glowing quads.
@@ -99,13 +77,11 @@ void Pseudo3dEngine::DrawFirstStates(QuadEffect effect, int first, int end) {
     // As `SelectMask` and `DrawBatch` draw the quads.
     const std::array<Pseudo3dVertex, 3> triangle{
         {{0, 0, 0, gfx::kWhite, 0, 0}, {kFar, 0, 0, gfx::kWhite, 1, 0}, {0, kFar, 0, gfx::kWhite, 0, 1}}};
-    int index = kMaskStates;
+    const std::span<const FieldStyle> styles =
+        glows ? std::span<const FieldStyle>(kGlowingStyles) : std::span<const FieldStyle>(kFieldStyles);
     for (const bool masked : {true, false}) {
         m_device.SetDepthStencil(masked ? stencil : nullptr);
-        for (const FieldStyle& style : StylesOf(effect)) {
-            const int at = index++;
-            if (at < first || at >= end)
-                continue;
+        for (const FieldStyle& style : styles) {
             state.stencil = {.enabled = masked, .function = gfx::Compare::Equal, .reference = kCovered};
             state.scissor = {true, kCut};
             context.SetRenderState(style.blend);

@@ -92,27 +92,6 @@ void PreparePlayFieldDraws() {
         engine.DrawFirstStatesOnce(QuadEffect::None);
 }
 
-PlayFieldDrawsAhead::PlayFieldDrawsAhead(int stepsFirst) : m_wait(stepsFirst) {}
-
-PlayFieldDrawsAhead::~PlayFieldDrawsAhead() = default;
-
-bool PlayFieldDrawsAhead::Step() {
-    if (m_next >= Pseudo3dEngine::CountFirstStates(QuadEffect::None))
-        return false;
-    if (m_wait > 0) {
-        --m_wait;
-        return true;
-    }
-    if (!qz2d::GetRenderContext().HasDevice() || !gfx::IsScreenDrawing())
-        return true;
-    if (!m_engine)
-        m_engine = std::make_unique<Pseudo3dEngine>(nullptr, kUndrawnPriority);
-    m_engine->DrawFirstState(QuadEffect::None, m_next++);
-    if (m_next >= Pseudo3dEngine::CountFirstStates(QuadEffect::None))
-        m_engine.reset();
-    return true;
-}
-
 void PrepareGameSceneGlowDraws() {
     if (qz2d::GetRenderContext().HasDevice())
         Pseudo3dEngine(nullptr, kUndrawnPriority).PrepareGlowDraws();

@@ -59,22 +59,6 @@ void PrepareGameSceneDraws();
 /// That for a play's field, and while the screens are drawn its masks' and its quads' states drawn once, small, so
 /// that a software driver builds its code for them here and not in the field's first drawn frame. Main thread.
 void PreparePlayFieldDraws();
-/// The states of `PreparePlayFieldDraws` drawn one a step, for frames at rest ahead of a field's first drawn frame that
-/// is not a play's: a lane preview's. Main thread.
-class PlayFieldDrawsAhead {
-public:
-    /// The first state is drawn at the step after those: the first frames of a scene are its busiest.
-    explicit PlayFieldDrawsAhead(int stepsFirst);
-    ~PlayFieldDrawsAhead();
-
-    /// Draws the next state while the screens are drawn; false once every state has been drawn.
-    bool Step();
-
-private:
-    std::unique_ptr<Graphics::Pseudo3dEngine> m_engine;
-    int m_wait = 0;
-    int m_next = 0;
-};
 /// The same for a field that will glow, drawn: its blur's passes are drawn once, small, so that a software driver
 /// builds its code for them here and not in the first glowing frame. Main thread.
 void PrepareGameSceneGlowDraws();

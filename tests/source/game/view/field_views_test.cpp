@@ -214,35 +214,6 @@ TEST_F(FieldViews, TheFieldsFirstStatesDrawnAheadLeaveTheDeviceAsItWas) {
     context.SetRenderState(QZ2D::kBlendNormal);
 }
 
-// Drawn a step a frame ahead of a lane preview's first frame, after the steps that it waits first, the same states are
-// drawn one a step, only while the screens are drawn, each leaving the device's targets, what they hold and the 2D
-// engine's blend as they were.
-TEST_F(FieldViews, TheFieldsFirstStatesDrawnAStepAFrameDrawOneAStepWhileTheScreensAreDrawn) {
-    CDirectX& context = qz2d::GetRenderContext();
-    gfx::Device& device = context.GetDevice();
-    context.SetRenderState(QZ2D::kBlendSubtract);
-    const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide);
-    device.ColorFill(target, std::nullopt, kBackground);
-    const gfx::StateGuard keeper(device);
-    device.SetRenderTarget(0, target);
-
-    constexpr int kStepsFirst = 2;
-    PlayFieldDrawsAhead ahead(kStepsFirst);
-    gfx::SetScreenDrawing(false);
-    for (int frame = 0; frame < kStepsFirst + 3; ++frame)
-        EXPECT_TRUE(ahead.Step()) << "nothing drawn without the screens, nothing counted after the wait";
-    gfx::SetScreenDrawing(true);
-    int steps = 0;
-    while (ahead.Step() && steps <= Graphics::Pseudo3dEngine::CountFirstStates(Graphics::QuadEffect::None))
-        ++steps;
-    EXPECT_EQ(steps, Graphics::Pseudo3dEngine::CountFirstStates(Graphics::QuadEffect::None));
-    EXPECT_FALSE(ahead.Step());
-    EXPECT_EQ(device.GetRenderTarget(0).texture, target);
-    EXPECT_EQ(device.ReadBack(target), gfx::Image(kSide, kSide, kBackground));
-    EXPECT_EQ(context.GetBlendNumber(), QZ2D::kBlendSubtract);
-    context.SetRenderState(QZ2D::kBlendNormal);
-}
-
 TEST_F(FieldViews, ChipsLieOnTheirLanesAndFollowASplit) {
     // At z 0.1 the lane is 446 pixels wide, at y 986.
     const struct {
