@@ -97,6 +97,15 @@ std::optional<BlasterEntry> CBlasterInfoGameData::GetEntry(int index) const {
     return m_entries[index];
 }
 
+std::optional<BlasterEntry> CBlasterInfoGameData::FindEntry(int id) const {
+    const std::lock_guard lock(m_mutex);
+    const auto found =
+        std::ranges::find_if(m_entries, [id](const BlasterEntry& entry) { return std::cmp_equal(entry.id, id); });
+    if (found == m_entries.end())
+        return std::nullopt;
+    return *found;
+}
+
 void CBlasterInfoGameData::SettleEntries() const {
     for (const BlasterEntry& entry : GetEntries()) {
         if (!gamedata::IsBlasterEntryChargeable(entry))

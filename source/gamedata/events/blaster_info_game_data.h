@@ -53,6 +53,8 @@ public:
 
     std::vector<BlasterEntry> GetEntries() const;
     std::optional<BlasterEntry> GetEntry(int index) const;
+    /// The entry of that id, copied alone; none where no entry has it.
+    std::optional<BlasterEntry> FindEntry(int id) const;
     /// Unlocks the charts whose energy is full, and fills the energy of those unlocked otherwise.
     void SettleEntries() const;
 

@@ -1,6 +1,7 @@
 #include "gamedata/progress/music_filters.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "gamedata/events/blaster_info_game_data.h"
 #include "gamedata/music/chart_availability.h"
@@ -184,10 +185,10 @@ bool IsNewArrivalMusic(int musicId) {
 }
 
 bool IsBlasterEntryUnlockable(int blasterId) {
-    return std::ranges::any_of(gamedata::GameData<CBlasterInfoGameData>().GetEntries(), [&](const BlasterEntry& entry) {
-        return std::cmp_equal(entry.id, blasterId) && entry.musicId != 0 && gamedata::IsBlasterEntryChargeable(entry) &&
-               !IsBlasterChartUnlocked(entry);
-    });
+    // Music select asks for every entry of its list as it builds it: only the one entry is copied.
+    const std::optional<BlasterEntry> entry = gamedata::GameData<CBlasterInfoGameData>().FindEntry(blasterId);
+    return entry && entry->musicId != 0 && gamedata::IsBlasterEntryChargeable(*entry) &&
+           !IsBlasterChartUnlocked(*entry);
 }
 
 bool HasChartLevel(int musicId, int chart) {
