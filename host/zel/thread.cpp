@@ -253,6 +253,13 @@ bool RaiseToAudioPriority() {
     return false;
 }
 
+bool LowerToIdlePriority() {
+    if (IsClockStepped())
+        return true;
+    const sched_param idle{.sched_priority = 0};
+    return pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle) == 0;
+}
+
 struct MovableThread::State {
     enum class Place { Own, Changing, Moved };
     std::atomic<int> thread = 0;

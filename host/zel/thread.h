@@ -123,6 +123,11 @@ int CurrentThreadId();
 /// system grants. False when it got neither. On the stepped clock, where threads take turns, it changes nothing.
 bool RaiseToAudioPriority();
 
+/// Lets the calling thread run only where no other thread wants the processor, as a load that gives way to
+/// everything else: on the real clock it asks for the system's idle class. False when it could not. On the stepped
+/// clock, where threads take turns, it changes nothing.
+bool LowerToIdlePriority();
+
 /// A thread that another may move onto the processor that it runs on itself, for a while. A kernel that does not
 /// preempt its own code leaves a thread woken on a processor where another is inside the kernel waiting until that one
 /// leaves it, whatever its priority; moved to the processor of a thread that runs, it runs as soon as that one sleeps.

@@ -8,7 +8,8 @@ namespace QCTestSpace {
 namespace {
 
 constexpr int kThreadsPerStart = 3;
-/// A hint: the load gives way to everything else.
+/// A hint to the thread's making; each load thread then lowers itself to the idle class, so that the load gives way
+/// to everything else.
 constexpr int kIdlePriority = -15;
 constexpr float kFieldOfView = 30.0f;
 constexpr float kAspect = 1.33f;
@@ -49,6 +50,8 @@ void CQcLoadThreads::StartQcLoadThreads(int count) {
 
 void CQcLoadThreads::QcLoadThreadBody() {
     m_started.Post();
+    if (!zel::LowerToIdlePriority())
+        zel_log_warning("QC", "a load thread keeps its priority");
     Graphics::Matrix product = Graphics::kIdentity;
     while (!m_stop) {
         for (int round = 0; round < kRoundsPerTurn && !m_stop; ++round)
