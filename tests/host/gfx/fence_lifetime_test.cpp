@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "tests/support/drawing.h"
 
@@ -25,11 +26,19 @@ namespace {
 constexpr std::size_t kFenceBytes = 120;  ///< What the allocator gives for one.
 constexpr std::size_t kMutexAt = 8;
 constexpr std::size_t kMutexOwnerAt = kMutexAt + 8;
+constexpr std::size_t kMutexKindAt = kMutexAt + 16;
 constexpr std::size_t kConditionAt = 48;
+constexpr std::size_t kConditionUsersAt = kConditionAt + 36;
 constexpr std::size_t kIssuedAt = 96;
 constexpr std::size_t kRankAt = 100;
 constexpr std::size_t kCountAt = 104;
 constexpr unsigned kMostThreads = 64;
+/// The C library's marks: a mutex destroyed while free, a condition destroyed, a mutex locked (with waiters or not).
+constexpr unsigned kDestroyedMutexKind = ~0u;
+constexpr unsigned kPlainMutexKind = 0;
+constexpr unsigned kConditionDestroyed = 4;
+constexpr unsigned kLocked = 1;
+constexpr unsigned kLockedWithWaiters = 2;
 /// How long the thread that completes a fence waits before it wakes the fence's waiters and unlocks it.
 constexpr useconds_t kWidenedMicroseconds = 200;
 
@@ -49,6 +58,16 @@ bool IsCompletedFence(const unsigned char* block) {
     return block[kIssuedAt] == 1 && rank >= 1 && rank <= kMostThreads && ReadUnsigned(block, kCountAt) == rank;
 }
 
+/// Whether its mutex is still locked, where `block` reads as such a fence destroyed.
+std::optional<bool> IsHeldIfADestroyedFence(const unsigned char* block) {
+    const unsigned kind = ReadUnsigned(block, kMutexKindAt);
+    const unsigned lock = ReadUnsigned(block, kMutexAt);
+    if (!IsCompletedFence(block) || (ReadUnsigned(block, kConditionUsersAt) & kConditionDestroyed) == 0 ||
+        (kind != kDestroyedMutexKind && kind != kPlainMutexKind))
+        return std::nullopt;
+    return kind == kPlainMutexKind && (lock == kLocked || lock == kLockedWithWaiters);
+}
+
 }  // namespace
 
 extern "C" {
@@ -56,11 +75,10 @@ void __libc_free(void* block);
 
 void free(void* block) {
     if (block && g_watching.load(std::memory_order_relaxed) && malloc_usable_size(block) == kFenceBytes) {
-        const auto* bytes = static_cast<const unsigned char*>(block);
-        if (IsCompletedFence(bytes)) {
+        if (const std::optional<bool> held = IsHeldIfADestroyedFence(static_cast<const unsigned char*>(block))) {
             g_fencesFreed.fetch_add(1, std::memory_order_relaxed);
             // Kept: the late unlock then lands in storage that nothing else is given.
-            if (ReadUnsigned(bytes, kMutexAt) != 0) {
+            if (*held) {
                 g_freedWhileHeld.fetch_add(1, std::memory_order_relaxed);
                 return;
             }
