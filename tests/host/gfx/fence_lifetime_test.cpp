@@ -65,7 +65,9 @@ std::optional<bool> IsHeldIfADestroyedFence(const unsigned char* block) {
     if (!IsCompletedFence(block) || (ReadUnsigned(block, kConditionUsersAt) & kConditionDestroyed) == 0 ||
         (kind != kDestroyedMutexKind && kind != kPlainMutexKind))
         return std::nullopt;
-    return kind == kPlainMutexKind && (lock == kLocked || lock == kLockedWithWaiters);
+    // Locked still, whether the C library found it held as it was destroyed or its holder had just let go of its
+    // users' count and not yet of the lock.
+    return lock == kLocked || lock == kLockedWithWaiters;
 }
 
 }  // namespace
