@@ -74,6 +74,9 @@ public:
     const Matrix& GetToScreenMatrix() const { return m_toScreen; }
 
 private:
+    /// Those of `DrawFirstStatesOnce`, drawn into a target of that format.
+    void DrawFirstStates(QuadEffect effect, gfx::Format format);
+
     static constexpr std::uint8_t kMaxAnisotropy = 16;
     /// What a mask's stencil holds where it covers the field.
     static constexpr std::uint8_t kCovered = 1;

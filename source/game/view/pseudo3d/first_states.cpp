@@ -28,6 +28,7 @@ constexpr FieldStyle kFieldStyles[] = {{QZ2D::kBlendNormal, false},  {QZ2D::kBle
 /// levels.
 constexpr FieldStyle kGlowingStyles[] = {{QZ2D::kBlendNormal, false}, {QZ2D::kBlendAdd, true}};
 constexpr float kFar = kSide;
+constexpr gfx::Format kScreenFormat = gfx::Format::X8R8G8B8;
 /// The field is always cut by the scissor rectangle: the game's own, or the rows that the cover leaves shown.
 constexpr gfx::Rect kCut{0, 0, kSide / 2, kSide / 2};
 
@@ -36,10 +37,17 @@ constexpr gfx::Rect kCut{0, 0, kSide / 2, kSide / 2};
 // A software driver builds its code for each state as it is first drawn with. The field's first drawn frame would
 // build it for its masks' stencils and for each blend of its quads, masked and not, with and without the lower
 // levels, and its first glowing quads for the same drawn into the effect target too: drawn here once, small, into a
-// target of the screen's format.
+// target of the screen's format, and the quads that do not glow into one that keeps its alpha too, as a lane
+// preview's picture does.
 void Pseudo3dEngine::DrawFirstStatesOnce(QuadEffect effect) {
+    DrawFirstStates(effect, kScreenFormat);
+    if (effect == QuadEffect::None)
+        DrawFirstStates(effect, gfx::Format::A8R8G8B8);
+}
+
+void Pseudo3dEngine::DrawFirstStates(QuadEffect effect, gfx::Format format) {
     const bool glows = effect == QuadEffect::Glow;
-    const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, gfx::Format::X8R8G8B8);
+    const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, format);
     const gfx::TexturePtr effectTarget =
         glows && m_effectTarget ? gfx::Texture::CreateRenderTarget(kSide, kSide, m_effectTarget->Desc().format)
                                 : nullptr;
