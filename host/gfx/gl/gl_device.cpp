@@ -149,14 +149,19 @@ void GlDevice::RebuildLevelsOnce() {
     // rounds down where the driver's own copies round to the nearest: the levels come out as those copies made them.
     m_levelShader =
         CreatePixelShader("lower level", "void main() { oColor = texture(s0, vTexCoord) * pc[0]; }", nullptr);
-    constexpr int kSide = 16;
-    constexpr int kLevels = 5;
-    constexpr Rect kArea = {0, 0, kSide, kSide};
     constexpr std::size_t kRoomForAreas = 64;
     constexpr std::size_t kCornersOfAnArea = 6;
     m_levelCorners.reserve(kRoomForAreas * kCornersOfAnArea);
-    if (const TexturePtr target = Texture::CreateRenderTarget(kSide, kSide, Format::A8R8G8B8, kLevels))
-        RebuildLevels(target, std::span(&kArea, 1));
+    // The driver's code differs with whether the sides are powers of two: a screen's capture's are not.
+    constexpr struct {
+        int side;
+        int levels;
+    } kPictures[] = {{16, 5}, {6, 2}};
+    for (const auto& [side, levels] : kPictures) {
+        const Rect area = {0, 0, side, side};
+        if (const TexturePtr target = Texture::CreateRenderTarget(side, side, Format::A8R8G8B8, levels))
+            RebuildLevels(target, std::span(&area, 1));
+    }
     m_backend->stream.Finish();
     // Nothing holds the picture on to the first frame.
     m_backend->framebuffers.Attach({});

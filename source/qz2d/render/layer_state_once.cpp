@@ -24,6 +24,7 @@ constexpr int kFirstBlends[] = {kBlendNormal, kBlendAdd};
 constexpr gfx::Rect kMaskBox{0, 0, 1, 1};
 constexpr int kMaskLevel = 1;
 constexpr gfx::Format kScreenFormat = gfx::Format::X8R8G8B8;
+constexpr int kCaptureLevels = 2;
 /// Any colour added to a layer's, or any brightness: the driver's code differs only with whether there is one.
 constexpr ColorF kAnyAddedColor{0, 0, 0, 1};
 constexpr float kAnyBrightness[] = {1, 0};
@@ -60,6 +61,18 @@ void DrawAdjustedOnce(CDirectX& context, const gfx::TexturePtr& picture,
     context.ApplyColorAdjust();
     device.Draw(gfx::Primitive::TriangleList, triangle);
     context.ResetColorAdjust();
+}
+
+/// A capture with its lower levels laid on a screen, as a lane preview's picture is: read through them, and its sides
+/// no powers of two.
+void DrawWithLevelsOnce(CDirectX& context, const gfx::TexturePtr& capture,
+                        std::span<const gfx::TexturedVertex> triangle) {
+    context.SetDefaultRenderStates();
+    context.SetDefaultShaders();
+    context.SetRenderState(kBlendNormal);
+    context.BindTexture(capture, gfx::Filter::Anisotropic, gfx::Filter::Linear);
+    context.GetDevice().State().samplers[0].mipFilter = gfx::Filter::Linear;
+    context.GetDevice().Draw(gfx::Primitive::TriangleList, triangle);
 }
 
 /// What the 2D engine draws in the screens' own coordinates: its coloured primitives over the plain white picture, and
@@ -119,6 +132,8 @@ void DrawLayerStateOnce(CDirectX& context) {
     const gfx::TexturePtr wide = gfx::Texture::FromImage(gfx::Image(kPowerOfTwoSide, kSide, gfx::kWhite));
     const gfx::TexturePtr pictures[] = {gfx::Texture::FromImage(gfx::Image(kSide, kSide, gfx::kWhite)), square, wide,
                                         gfx::Texture::FromImage(gfx::Image(kSide, kPowerOfTwoSide, gfx::kWhite))};
+    const gfx::TexturePtr capture =
+        gfx::Texture::CreateRenderTarget(kSide, kSide, gfx::Format::A8R8G8B8, kCaptureLevels);
     const gfx::StateGuard keeper(device);
     const int blendNumber = context.GetBlendNumber();
     constexpr float kFar = kSide;
@@ -152,6 +167,8 @@ void DrawLayerStateOnce(CDirectX& context) {
             if (picture)
                 DrawAdjustedOnce(context, picture, triangle);
         }
+        if (capture)
+            DrawWithLevelsOnce(context, capture, triangle);
         if (format == kScreenFormat)
             DrawScreenPrimitivesOnce(context, square);
         // Reading it back waits until the driver has drawn it.
