@@ -36,4 +36,16 @@ void KeptFences::Release() {
     m_kept.clear();
 }
 
+void GenerateLevelsKept(KeptFences& kept, int levels) {
+    const DriverTurn driver;
+    for (int level = 1; level < levels; ++level) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level - 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        kept.Keep();
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+}
+
 }  // namespace gfx::gl

@@ -48,4 +48,8 @@ private:
     std::uint64_t m_nextPoint = 1;
 };
 
+/// Makes the lower levels of the texture bound to `GL_TEXTURE_2D`, the driver drawing each from the one above in a
+/// scene of its own; one level a call, so that each scene's fence is kept before the next scene starts.
+void GenerateLevelsKept(KeptFences& kept, int levels);
+
 }  // namespace gfx::gl

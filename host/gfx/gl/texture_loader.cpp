@@ -160,7 +160,7 @@ void TextureLoader::GenerateMipsOnce() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                      m_zeros.First(bytes).data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        GenerateLevelsKept(m_kept, kLevels);
         glBindTexture(GL_TEXTURE_2D, 0);
         // Never seen by the device's context, so it is this thread's to delete.
         glDeleteTextures(1, &name);
@@ -186,7 +186,7 @@ void TextureLoader::Load(Texture& texture) {
     if (storage.mipsAreStale) {
         const DriverTurn driver;
         glBindTexture(GL_TEXTURE_2D, storage.object.Name());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        GenerateLevelsKept(m_kept, texture.LevelCount());
         glBindTexture(GL_TEXTURE_2D, 0);
         storage.mipsAreStale = false;
     }

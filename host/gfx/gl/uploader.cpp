@@ -12,6 +12,7 @@
 
 #include "host/gfx/formats.h"
 #include "host/gfx/gl/driver_turn.h"
+#include "host/gfx/gl/kept_fences.h"
 #include "host/gfx/gl/vertex_stream.h"
 #include "host/gfx/state.h"
 
@@ -282,12 +283,10 @@ unsigned Uploader::Prepare(DepthStencil& surface) {
 void Uploader::GenerateMips(Texture& texture) {
     Prepare(texture);
     BindForEditing(texture);
-    // The driver makes the levels by drawing them, each in a scene of its own.
     m_stream.EndScene();
     const DriverTurn driver;
-    glGenerateMipmap(GL_TEXTURE_2D);
+    GenerateLevelsKept(m_stream.Kept(), texture.LevelCount());
     glBindTexture(GL_TEXTURE_2D, 0);
-    m_stream.EndScene();
     texture.GetStorage().mipsAreStale = false;
     texture.GetStorage().drawnInRound = m_stream.Round();
 }

@@ -110,14 +110,19 @@ using FenceLifetime = test::DrawingTest;
 constexpr int kScenes = 4000;
 
 TEST_F(FenceLifetime, NoFenceOfASceneIsFreedWhileARasteriserThreadStillHoldsIt) {
-    const TexturePtr other = Texture::CreateRenderTarget(kSize, kSize);
+    constexpr int kLevels = 5;
+    const TexturePtr other = Texture::CreateRenderTarget(kSize, kSize, Format::A8R8G8B8, kLevels);
     ASSERT_TRUE(other);
     g_watching = true;
-    // Each change of target ends the driver's scene, and each new scene lets go of one done before.
+    // Each change of target ends the driver's scene, and so does each lower level made; each new scene lets go of one
+    // done before.
     for (int scene = 0; scene < kScenes; ++scene) {
-        m_device->SetRenderTarget(0, scene % 2 == 0 ? other : m_target);
+        const bool isOther = scene % 2 == 0;
+        m_device->SetRenderTarget(0, isOther ? other : m_target);
         m_device->Clear({kTransparent, std::nullopt, std::nullopt});
         DrawRect({0, 0, kSize / 2, kSize / 2});
+        if (isOther)
+            m_device->GenerateMips(other);
     }
     m_device->SetRenderTarget(0, m_target);
     Picture();
