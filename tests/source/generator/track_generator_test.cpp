@@ -157,6 +157,8 @@ TEST(TrackGeneratorVer4, ReadsItsOptions) {
                  {R"({"fixedBpm": 1e-30})", 180.0f},
                  {R"({"fixedBpm": 0.5})", 180.0f},
                  {R"({"fixedBpm": 1e30})", 180.0f},
+                 // The ends of the range that a chart may hold.
+                 {R"({"fixedBpm": 1})", 1.0f},
                  {R"({"fixedBpm": 10000.0})", 10000.0f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(TrackGeneratorVer4(c.params, 0).GetStartBpm(), c.startBpm) << c.params;
