@@ -421,6 +421,10 @@ TEST_F(MenuWidgets, TheProfileShowsRadarSkillAndRating) {
         CSkillPanelComponent skill;
         ASSERT_TRUE(skill.Create(layer.get(), "title_usr", false));
         skill.SetParams({5, 5, 1, 2});
+        skill.Update();
+        // A skill with a level shows its panel with the level's frame.
+        EXPECT_TRUE(layer->GetMovieClip("title_usr")->IsVisible());
+        EXPECT_TRUE(layer->GetMovieClip("title_usr/frame_usr")->IsVisible());
 
         CKelvanceComponent switchedOff;
         switchedOff.Create(layer.get(), "serected_usr", kFront, CKelvanceComponent::Style::Small, 14999);
@@ -442,6 +446,8 @@ TEST_F(MenuWidgets, TheProfileShowsRadarSkillAndRating) {
             Shot("profile_" + std::to_string(to));
             Until([&] { return rating.IsFinished(); });
         }
+        skill.SetParams({.skillNameId = 0});
+        EXPECT_FALSE(layer->GetMovieClip("title_usr/frame_usr")->IsVisible()) << "no level, no frame";
     });
 }
 
