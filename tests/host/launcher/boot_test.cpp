@@ -83,18 +83,29 @@ TEST_F(BootTest, KeepsAnOperatorsSettingsAndSuppliesUnsetOnes) {
     EXPECT_THAT(*zel::ReadFile("/dev/nvram/rb_clock.xml"), HasSubstr(">01000000"));
 }
 
-// A calibration or a clock setting that cannot be read is the cabinet's own, damaged: the start leaves it for the game
-// to tell and to ask for again, and supplies the factory's only where the file is missing or unset.
+// A calibration or a clock setting that cannot be read as the game reads it is the cabinet's own, damaged: the start
+// leaves it for the game to tell and to ask for again, and supplies the factory's only where the file is missing or
+// unset.
 TEST_F(BootTest, LeavesADamagedSettingForTheGameToTell) {
-    const std::string damaged = "<cabinet><io __type=\"bin\">00f000f0";
-    {
+    const std::string damagedIo[] = {
+        // Cut short.
+        "<cabinet><io __type=\"bin\">00f000f0",
+        // Readable, but its block misnamed, of another type or of another size.
+        R"(<cabinet><iq __type="bin">00f000f0000000001000100000000000</iq></cabinet>)",
+        R"(<cabinat><io __type="bin">00f000f0000000001000100000000000</io></cabinat>)",
+        R"(<cabinet><io __type="str">00f000f0000000001000100000000000</io></cabinet>)",
+        R"(<cabinet><io __type="bin">00f000f00000000010001000</io></cabinet>)",
+    };
+    for (const std::string& damaged : damagedIo) {
+        {
+            const Boot boot(m_options);
+            zel::WriteFile("/dev/nvram/rb_io.xml", damaged);
+            zel::WriteFile("/dev/nvram/rb_clock.xml", "<cabinet/>");
+        }
         const Boot boot(m_options);
-        zel::WriteFile("/dev/nvram/rb_io.xml", damaged);
-        zel::WriteFile("/dev/nvram/rb_clock.xml", "<cabinet/>");
+        EXPECT_EQ(zel::ReadFile("/dev/nvram/rb_io.xml"), damaged);
+        EXPECT_EQ(zel::ReadFile("/dev/nvram/rb_clock.xml"), "<cabinet/>");
     }
-    const Boot boot(m_options);
-    EXPECT_EQ(zel::ReadFile("/dev/nvram/rb_io.xml"), damaged);
-    EXPECT_THAT(*zel::ReadFile("/dev/nvram/rb_clock.xml"), HasSubstr(">01000000"));
 }
 
 // The service knows a cabinet by its serial numbers: one that starts again on another address is still itself, while
