@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -30,9 +32,10 @@ bool Shows(const ProjectedCorner& point, float& x, float& y) {
     return x >= 0 && y >= 0 && x <= static_cast<float>(kScreen.width) && y <= static_cast<float>(kScreen.height);
 }
 
-/// Every point of the triangle that shows lies in the box, sampled over the whole triangle.
-void ExpectHoldsWhatShows(const std::array<ProjectedCorner, 3>& triangle, const gfx::Rect& box) {
+/// Every point of the triangle that shows lies in the box, sampled over the whole triangle; gives how many showed.
+int ExpectHoldsWhatShows(const std::array<ProjectedCorner, 3>& triangle, const gfx::Rect& box) {
     int shown = 0;
+    int outside = 0;
     for (int i = 0; i <= kSteps; ++i) {
         for (int j = 0; i + j <= kSteps; ++j) {
             const float a = static_cast<float>(i) / kSteps, b = static_cast<float>(j) / kSteps, c = 1 - a - b;
@@ -43,12 +46,14 @@ void ExpectHoldsWhatShows(const std::array<ProjectedCorner, 3>& triangle, const 
             if (!Shows(point, x, y))
                 continue;
             ++shown;
-            EXPECT_TRUE(x >= static_cast<float>(box.left) && x <= static_cast<float>(box.right) &&
-                        y >= static_cast<float>(box.top) && y <= static_cast<float>(box.bottom))
-                << x << ", " << y;
+            if (!(x >= static_cast<float>(box.left) && x <= static_cast<float>(box.right) &&
+                  y >= static_cast<float>(box.top) && y <= static_cast<float>(box.bottom)) &&
+                outside++ == 0)
+                ADD_FAILURE() << "first outside the box: " << x << ", " << y;
         }
     }
-    EXPECT_GT(shown, 0);
+    EXPECT_EQ(outside, 0);
+    return shown;
 }
 
 TEST(ProjectedBox, TrianglesInFrontGiveTheBoxOfTheirCornersAPixelWider) {
@@ -71,13 +76,33 @@ TEST(ProjectedBox, ATriangleThatReachesBehindTheEyeHoldsOnlyWhatShowsInFrontOfIt
     }};
     for (const auto& ribbon : ribbons) {
         const gfx::Rect box = BoxOf(ribbon);
-        ExpectHoldsWhatShows(ribbon, box);
+        EXPECT_GT(ExpectHoldsWhatShows(ribbon, box), 0);
         EXPECT_LT(box.Width() * box.Height(), kScreen.width * kScreen.height / 4) << box.left << " " << box.top;
         EXPECT_EQ(box.bottom, kScreen.height);
     }
     // A corner on the eye itself has no place: the whole screen.
     EXPECT_EQ(BoxOf(std::array<ProjectedCorner, 3>{{{0, 0, 0}, {100, 0, 1}, {0, 100, 1}}}),
               (gfx::Rect{0, 0, kScreen.width, kScreen.height}));
+}
+
+// Triangles of every shape that reach behind the eye, their parts in front crossing the screen's edges in any number:
+// every point of them that shows lies in the box.
+TEST(ProjectedBox, AnyTriangleThatReachesBehindTheEyeHoldsAllThatShows) {
+    constexpr int kTriangles = 60;
+    constexpr float kReach = 3000;
+    constexpr float kFarthest = 40;
+    constexpr float kBehind = -10;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-kReach, kReach), depth(kBehind, kFarthest);
+    for (int n = 0; n < kTriangles; ++n) {
+        std::array<ProjectedCorner, 3> triangle;
+        for (ProjectedCorner& corner : triangle)
+            corner = {across(random), across(random), depth(random)};
+        const auto behind = std::ranges::count_if(triangle, [](const ProjectedCorner& c) { return c.w <= 0; });
+        if (behind == 0 || behind == 3)
+            continue;
+        ExpectHoldsWhatShows(triangle, BoxOf(triangle));
+    }
 }
 
 TEST(ProjectedBox, WhatLiesWhollyBehindTheEyeOrOffTheScreenCoversNothing) {
