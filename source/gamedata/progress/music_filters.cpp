@@ -34,6 +34,8 @@ constexpr gamedata::ParamRun kFavourites{gamedata::ParamRecord::FavouriteMusics}
 
 constexpr int kBattleDatabaseVersion = 20;
 constexpr int kPartDatabaseVersion = 12;
+/// The zevuzov izod's charts that music select may still unlock end with this entry.
+constexpr int kLastUnlockableBlasterId = 1106;
 
 const gamedata::ITrackSourceCatalogue* g_trackSources = nullptr;
 
@@ -185,6 +187,8 @@ bool IsNewArrivalMusic(int musicId) {
 }
 
 bool IsBlasterEntryUnlockable(int blasterId) {
+    if (blasterId > kLastUnlockableBlasterId)
+        return false;
     // Music select asks for every entry of its list as it builds it: only the one entry is copied.
     const std::optional<BlasterEntry> entry = gamedata::GameData<CBlasterInfoGameData>().FindEntry(blasterId);
     return entry && entry->musicId != 0 && gamedata::IsBlasterEntryChargeable(*entry) &&

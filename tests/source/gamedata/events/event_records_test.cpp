@@ -16,6 +16,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/player/skill_level_styles.h"
+#include "gamedata/progress/music_filters.h"
 #include "gamedata/rules/unlock_conditions.h"
 #include "tests/support/game_data_fixture.h"
 
@@ -88,6 +89,17 @@ TEST_F(EventRecords, EnergyUnlocksAChartOnlyWhenItIsExactlyFull) {
     EXPECT_EQ(GetBlasterEnergy(entry), 2700);
     EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicId, 90);
     EXPECT_EQ(gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::Music, 90), 16u);
+}
+
+TEST_F(EventRecords, AnEntryPastTheLastUnlockableIdIsNeverUnlockable) {
+    sandbox.Put("/data/others/zevuzov_izod.xml",
+                "<zevuzov_izod>"
+                "<entry id='1106' music='90' chart='4' energy='2700'><condition music='90' chart='0'/></entry>"
+                "<entry id='1107' music='90' chart='4' energy='2700'><condition music='90' chart='0'/></entry>"
+                "</zevuzov_izod>");
+    BootWithMusics(test::MusicXml(90, "", test::ChartXml("novice", 1) + test::ChartXml("maximum", 18, 2)));
+    EXPECT_TRUE(IsBlasterEntryUnlockable(1106));
+    EXPECT_FALSE(IsBlasterEntryUnlockable(1107));
 }
 
 class BuiltEventTables : public test::GameDataTest {
