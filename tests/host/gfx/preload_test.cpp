@@ -150,6 +150,48 @@ TEST_F(Preloads, TheLoaderMakesTheLowerLevelsOfATextureThatFollowsItsTopAsTheDev
     EXPECT_NE(quarter[true].At(1, 1), pattern.At(4, 4));
 }
 
+// A picture white on its left and black on its right keeps its halves down to two pixels across, and its last level is
+// their mean: drawn at each level's size, each shows, whoever made them.
+TEST_F(Preloads, EveryLowerLevelIsMadeAndEachIsDrawnAtItsOwnSizeWhoeverMakesThem) {
+    Image halves(kSize, kSize, kBlack);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize / 2; ++x)
+            halves.At(x, y) = kWhite;
+    }
+    enum class Maker { Loader, DevicesThread, RenderTarget };
+    for (const Maker maker : {Maker::Loader, Maker::DevicesThread, Maker::RenderTarget}) {
+        HoldingQueue queue;
+        if (maker != Maker::Loader)
+            SetPreloadQueue(&queue);
+        TexturePtr texture;
+        if (maker == Maker::RenderTarget) {
+            texture = Texture::CreateRenderTarget(kSize, kSize, Format::A8R8G8B8, 0);
+            m_device->ColorFill(texture, std::nullopt, kBlack);
+            m_device->ColorFill(texture, Rect{0, 0, kSize / 2, kSize}, kWhite);
+            m_device->GenerateMips(texture);
+        } else {
+            texture = Texture::FromImage(halves, /*mipmaps=*/true);
+        }
+        if (maker == Maker::Loader) {
+            ASSERT_TRUE(AwaitLoader(texture));
+        }
+        State().textures[0] = texture;
+        State().samplers[0] = {Filter::Point, Filter::Point, Filter::Point, Address::Clamp, Address::Clamp};
+        for (int side = kSize; side >= 1; side /= 2) {
+            m_device->Clear({kTransparent, 1.0f, 0});
+            DrawRect({0, 0, side, side});
+            const Image picture = Picture();
+            if (side == 1) {
+                EXPECT_TRUE(test::IsNearColor(picture.At(0, 0), 0xFF808080)) << static_cast<int>(maker);
+            } else {
+                EXPECT_EQ(picture.At(0, 0), kWhite) << static_cast<int>(maker) << " at " << side;
+                EXPECT_EQ(picture.At(side - 1, side - 1), kBlack) << static_cast<int>(maker) << " at " << side;
+            }
+        }
+        SetPreloadQueue(nullptr);
+    }
+}
+
 TEST_F(Preloads, TheLoaderIsBusyFromATexturesOfferUntilItHasMadeIt) {
     EXPECT_FALSE(IsPreloading());
     // Unwritten, so that no offer of its own as it is written can reach the loader first.
