@@ -1,6 +1,7 @@
 #include "gamedata/rules/titles.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "gamedata/catalog/aka_name_game_data.h"
 #include "gamedata/data_table.h"
@@ -9,6 +10,7 @@
 #include "gamedata/service/extend_game_data.h"
 #include "gamedata/text/localized_text.h"
 #include "gamedata/text/translations.h"
+#include "host/zel/log.h"
 #include "host/zel/property.h"
 #include "platform/text/code_page.h"
 #include "platform/text/markup.h"
@@ -18,14 +20,24 @@ namespace {
 constexpr int kExtendTypeTitleParts = 15;
 /// The numbered flag of a title that has been given is its id plus this.
 constexpr int kFirstTitleFlag = 100000;
-constexpr std::string_view kTitleTablePath = "/data/others/akaname_unlock.xml";
+/// The highest id whose flag is still a number.
+constexpr int kLastTitleId = std::numeric_limits<int>::max() - kFirstTitleFlag;
+constexpr char kTitleTablePath[] = "/data/others/akaname_unlock.xml";
+constexpr char kLogCategory[] = "TitleTable";
 
 std::vector<gamedata::TitleDefinition> LoadTitles() {
     std::vector<gamedata::TitleDefinition> titles;
     const ZelTree tree = zel_property_read_file(kTitleTablePath);
     for (const ZelNode* node : zel::FindAll(tree.get(), "akaname_unlock/title")) {
+        // Below 0 its flag would be another's, past the last it would be no number.
+        const int id = zel::ReadOr(node, "id@", 0);
+        if (id < 0 || id > kLastTitleId) {
+            zel_log_warning(kLogCategory, "%s: title %d is outside 0 to %d; it is left out", kTitleTablePath, id,
+                            kLastTitleId);
+            continue;
+        }
         gamedata::TitleDefinition& title = titles.emplace_back();
-        title.titleId = zel::ReadOr(node, "id@", 0);
+        title.titleId = id;
         title.condition.kind = zel::ReadOr(node, "kind@", ConditionKind::Never);
         zel::ReadArray(node, "params@", std::span(title.condition.params));
         zel::ReadArray(node, "parts@", std::span(title.parts));

@@ -40,4 +40,22 @@ TEST_F(AkaNameUnlocks, OffersWhatTheConditionsAllowUntilTheTitleIsGiven) {
     EXPECT_EQ(Text(), std::string("二つ名: "_sjis) + "Heron in Training");
 }
 
+// A title's flag is its id past the flags of the title parts: an id below 0 would name another flag, one near the top
+// of the range none at all.
+TEST_F(AkaNameUnlocks, ATitleWhoseIdHasNoFlagOfItsOwnIsLeftOutAndNamed) {
+    sandbox.Put("/data/others/akaname_unlock.xml",
+                "<akaname_unlock>"
+                "<title id='-99000' kind='14' params='1' parts='0 20005 30007'/>"
+                "<title id='2147483647' kind='14' params='1' parts='0 20005 30007'/>"
+                "<title id='2' kind='14' params='1' parts='0 20006 30006'/>"
+                "</akaname_unlock>");
+    Boot();
+    ASSERT_EQ(GetTitleDefinitions().size(), 1u);
+    EXPECT_EQ(GetTitleDefinitions()[0].titleId, 2);
+    EXPECT_TRUE(log.Contains("title -99000 is outside 0 to 2147383647; it is left out"));
+    EXPECT_TRUE(log.Contains("title 2147483647 is outside"));
+    SetPlayerParamBit(100002);
+    EXPECT_TRUE(gamedata::IsTitleGiven(GetTitleDefinitions()[0]));
+}
+
 }  // namespace
