@@ -12,6 +12,11 @@ using namespace QZ2D;
 namespace ParticleEmitter {
 namespace {
 
+/// The blends under which a quad of no alpha leaves the screen as it was: each weighs the source's colour by its
+/// alpha, and the alpha's own blend keeps the screen's.
+constexpr int kBlendsWeighedByAlpha[] = {kBlendNormal, kBlendAdd, kBlendSubtract, kBlendSubtractAlternate};
+constexpr int kAlphaShift = 24;
+
 constexpr Channel CParticle::*kChannels[] = {
     &CParticle::x,      &CParticle::y,   &CParticle::scaleX, &CParticle::scaleY, &CParticle::angleA, &CParticle::angleB,
     &CParticle::angleC, &CParticle::red, &CParticle::green,  &CParticle::blue,   &CParticle::alpha};
@@ -110,11 +115,16 @@ void CParticleEmitter::Draw(int priority) {
     context.UploadProjection();
 
     const Size texels = m_texture ? Size{m_texture->Width(), m_texture->Height()} : Size{1, 1};
+    // A particle that has faded out is drawn for nobody, unless a colour added to every one gives it an alpha.
+    const bool fadedUnseen = offsetColor.a <= 0 && std::ranges::count(kBlendsWeighedByAlpha, blendMode) > 0;
     for (const CParticle* particle : m_live) {
+        const gfx::Color color = ColorOf(*particle);
+        if (fadedUnseen && color >> kAlphaShift == 0)
+            continue;
         if (screenMapped)
-            m_quads.AddScreenMapped(PlaceCorners(*particle), texels, ColorOf(*particle));
+            m_quads.AddScreenMapped(PlaceCorners(*particle), texels, color);
         else
-            m_quads.Add(PlaceCorners(*particle), particle->textureArea, ColorOf(*particle));
+            m_quads.Add(PlaceCorners(*particle), particle->textureArea, color);
     }
     m_quads.Flush();
 

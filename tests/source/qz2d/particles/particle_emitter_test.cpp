@@ -1,5 +1,7 @@
 #include "qz2d/particles/particle_emitter.h"
 
+#include <utility>
+
 #include "qz2d/render/render_stats.h"
 #include "tests/support/layer_stage.h"
 
@@ -46,6 +48,39 @@ TEST_F(Particles, AreDrawnInOneCallUpToTheCapacity) {
     EXPECT_EQ(screen.At(8, 8), gfx::kBlack);
     EXPECT_EQ(qz2d::GetRenderStats().Current().drawCalls, 1u);
     EXPECT_EQ(qz2d::GetRenderStats().Current().primitives, 8u);
+}
+
+// A faded particle under a blend that weighs it by its alpha leaves the screen as it was, and is left out; a colour
+// added to every particle gives it an alpha, and the lightening blend takes its colour whatever its alpha.
+TEST_F(Particles, ThatHaveFadedOutAreDrawnOnlyWhereTheyWouldShow) {
+    struct Case {
+        int blend;
+        float addedAlpha;
+        unsigned primitives;
+    };
+    for (const auto& [blend, addedAlpha, primitives] : {Case{QZ2D::kBlendAdd, 0, 2},
+                                                        {QZ2D::kBlendNormal, 0, 2},
+                                                        {QZ2D::kBlendSubtract, 0, 2},
+                                                        {QZ2D::kBlendAdd, 0.5f, 8},
+                                                        {QZ2D::kBlendLighten, 0, 8}}) {
+        CParticleEmitter emitter(2);
+        emitter.SetTexture(30, gfx::Texture::FromImage(gfx::Image(8, 8, gfx::kWhite)));
+        emitter.AddSprite(0, 0, 8, 2);
+        for (const auto& [x, alpha] : {std::pair{3.0f, 1.0f}, {12.0f, -0.5f}}) {
+            CParticle& particle = emitter.EmitParticle(0);
+            particle.x.value = x;
+            particle.y.value = 8;
+            particle.alpha.value = alpha;
+        }
+        emitter.blendMode = blend;
+        emitter.offsetColor = {0, 0, 0, addedAlpha};
+        qz2d::GetRenderStats().Clear();
+        const gfx::Image screen = Render();
+        EXPECT_EQ(qz2d::GetRenderStats().Current().primitives, primitives) << blend << " " << addedAlpha;
+        if (primitives == 2) {
+            EXPECT_EQ(screen.At(12, 8), gfx::kBlack) << blend;
+        }
+    }
 }
 
 }  // namespace
