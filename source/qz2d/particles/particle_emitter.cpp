@@ -115,6 +115,8 @@ void CParticleEmitter::Draw(int priority) {
     context.UploadProjection();
 
     const Size texels = m_texture ? Size{m_texture->Width(), m_texture->Height()} : Size{1, 1};
+    // Most particles have left the screen long before they die.
+    m_quads.LeaveOutBeyond(context.ReachableArea());
     // A particle that has faded out is drawn for nobody, unless a colour added to every one gives it an alpha.
     const bool fadedUnseen = offsetColor.a <= 0 && std::ranges::count(kBlendsWeighedByAlpha, blendMode) > 0;
     for (const CParticle* particle : m_live) {

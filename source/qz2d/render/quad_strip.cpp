@@ -6,6 +6,7 @@
 
 #include "host/gfx/device.h"
 #include "platform/math/angles.h"
+#include "qz2d/render/covering_quad.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/render_stats.h"
 
@@ -17,6 +18,7 @@ void QuadStrip::Add(const Corners& corners, const Bounds& textureArea, gfx::Colo
         m_vertices.push_back({corner.x, corner.y, corner.z, color, index % 2 ? textureArea.right : textureArea.left,
                               index / 2 ? textureArea.bottom : textureArea.top});
     }
+    LeaveOutLastIfBeyond();
 }
 
 void QuadStrip::AddScreenMapped(const Corners& corners, Size texels, gfx::Color color) {
@@ -27,6 +29,12 @@ void QuadStrip::AddScreenMapped(const Corners& corners, Size texels, gfx::Color 
         m_vertices.push_back(
             {corner.x, corner.y, corner.z, color, (corner.x - 0.5f) / width, (corner.y - 0.5f) / height});
     }
+    LeaveOutLastIfBeyond();
+}
+
+void QuadStrip::LeaveOutLastIfBeyond() {
+    if (m_reach && LiesOutside(std::span(m_vertices).last(kVerticesPerQuad), *m_reach))
+        m_vertices.resize(m_vertices.size() - kVerticesPerQuad);
 }
 
 void QuadStrip::Flush() {

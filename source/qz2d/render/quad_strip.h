@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
+#include "host/gfx/types.h"
 #include "host/gfx/vertex.h"
 #include "qz2d/types.h"
 
@@ -22,6 +24,9 @@ public:
 
     void Reserve(std::size_t vertices) { m_vertices.reserve(vertices); }
     bool IsEmpty() const { return m_vertices.empty(); }
+    /// Each quad added from here on that lies wholly outside the area, in the device's positions, is left out: it
+    /// would draw no pixel there. None keeps every quad.
+    void LeaveOutBeyond(const std::optional<gfx::Rect>& area) { m_reach = area; }
     void Add(const Corners& corners, const Bounds& textureArea, gfx::Color color);
     /// For a texture that holds a picture of the screen: each corner shows the texel under its own position.
     void AddScreenMapped(const Corners& corners, Size texels, gfx::Color color);
@@ -29,7 +34,10 @@ public:
     void Flush();
 
 private:
+    void LeaveOutLastIfBeyond();
+
     std::vector<gfx::TexturedVertex> m_vertices;
+    std::optional<gfx::Rect> m_reach;
 };
 
 QuadStrip::Corners CornersOf(float left, float top, float width, float height);

@@ -428,12 +428,17 @@ void CDirectX::NoteOpaquePixels(Primitive primitive, std::span<const gfx::Textur
     }
 }
 
-bool CDirectX::ReachesNoPixel(Primitive primitive, std::span<const gfx::TexturedVertex> batch) const {
-    if (m_ink || m_kept || primitive < Primitive::TriangleList || !DrawsInPixels())
-        return false;
+std::optional<gfx::Rect> CDirectX::ReachableArea() const {
+    if (m_ink || m_kept || !DrawsInPixels())
+        return std::nullopt;
     const gfx::RenderState& state = State();
     const gfx::Rect bounds = m_device->GetRenderTarget(0).Bounds();
-    return LiesOutside(batch, state.scissor.enabled ? gfx::Intersection(bounds, state.scissor.rect) : bounds);
+    return state.scissor.enabled ? gfx::Intersection(bounds, state.scissor.rect) : bounds;
+}
+
+bool CDirectX::ReachesNoPixel(Primitive primitive, std::span<const gfx::TexturedVertex> batch) const {
+    const std::optional<gfx::Rect> area = primitive >= Primitive::TriangleList ? ReachableArea() : std::nullopt;
+    return area && LiesOutside(batch, *area);
 }
 
 bool CDirectX::IsKept(Primitive primitive, std::span<const gfx::TexturedVertex> vertices) const {

@@ -103,6 +103,10 @@ public:
     /// For draws that do not go through DrawPrimitives: text, masks, primitives and the game's own (PrepareOwnDrawing
     /// calls it).
     void NoteUnplacedInk();
+    /// The part of the target that a draw in the present state reaches, in the device's positions, while positions
+    /// are its pixels: a triangle that lies wholly outside it draws nothing, and leaving it out gives the same pixels.
+    /// None while ink is recorded or cells are kept, which see every draw.
+    std::optional<gfx::Rect> ReachableArea() const;
 
     /// The colour adjustment of draws without an effect, until the next render begins.
     void SetEffectParam(vem::EffectKind kind, bool enable, const vem::EffectParams& params);
@@ -123,8 +127,7 @@ private:
                                               std::span<const gfx::TexturedVertex> vertices) const;
     /// Tells the watched pass what an opaque batch hides: its quads that lie along the axes.
     void NoteOpaquePixels(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch);
-    /// Whether a batch of triangles lies wholly outside the part of the target that the device draws in, so that
-    /// leaving it out gives the same pixels. Never while ink is recorded or cells are kept, which see every draw.
+    /// Whether a batch of triangles lies wholly outside the reachable area.
     bool ReachesNoPixel(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch) const;
     /// Draws one batch of a stream, unblended where that gives the same pixels, unless the kept cells hold it. A
     /// large picture whose lower rows alone are opaque is drawn as two, those rows unblended.

@@ -83,4 +83,23 @@ TEST_F(Particles, ThatHaveFadedOutAreDrawnOnlyWhereTheyWouldShow) {
     }
 }
 
+// A particle that lies wholly off the 16 x 16 target, past any edge, draws nothing and is left out; one that reaches
+// into it by a pixel is drawn there.
+TEST_F(Particles, ThatLieWhollyOffTheTargetAreLeftOut) {
+    CParticleEmitter emitter(6);
+    emitter.SetTexture(30, gfx::Texture::FromImage(gfx::Image(8, 8, gfx::kWhite)));
+    emitter.AddSprite(0, 0, 8, 2);
+    for (const auto& [x, y] : {std::pair{8.0f, 4.0f}, {-3.5f, 8}, {-5.0f, 12}, {8, -2}, {20.5f, 8}, {8, 17}}) {
+        CParticle& particle = emitter.EmitParticle(0);
+        particle.x.value = x;
+        particle.y.value = y;
+    }
+    qz2d::GetRenderStats().Clear();
+    const gfx::Image screen = Render();
+    EXPECT_EQ(qz2d::GetRenderStats().Current().primitives, 8u);
+    EXPECT_EQ(screen.At(8, 4), gfx::kWhite);
+    EXPECT_EQ(screen.At(0, 8), gfx::kWhite);
+    EXPECT_EQ(screen.At(0, 12), gfx::kBlack);
+}
+
 }  // namespace
