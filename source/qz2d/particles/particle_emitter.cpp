@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/gfx/device.h"
 #include "host/gfx/texture.h"
 #include "platform/math/numbers.h"
 #include "qz2d/render/render_context.h"
@@ -16,6 +17,9 @@ namespace {
 /// alpha, and the alpha's own blend keeps the screen's.
 constexpr int kBlendsWeighedByAlpha[] = {kBlendNormal, kBlendAdd, kBlendSubtract, kBlendSubtractAlternate};
 constexpr int kAlphaShift = 24;
+/// Quads handed to the rasteriser at a time: a software one draws those while the rest are laid out, where a pass of
+/// all of them would wait for the last.
+constexpr std::size_t kQuadsAPass = 200;
 
 constexpr Channel CParticle::*kChannels[] = {
     &CParticle::x,      &CParticle::y,   &CParticle::scaleX, &CParticle::scaleY, &CParticle::angleA, &CParticle::angleB,
@@ -127,6 +131,10 @@ void CParticleEmitter::Draw(int priority) {
             m_quads.AddScreenMapped(PlaceCorners(*particle), texels, color);
         else
             m_quads.Add(PlaceCorners(*particle), particle->textureArea, color);
+        if (m_quads.QuadCount() == kQuadsAPass) {
+            m_quads.Flush();
+            context.GetDevice().EndPass();
+        }
     }
     m_quads.Flush();
 

@@ -26,8 +26,9 @@ struct CParticle {
     QZ2D::Bounds textureArea;
 };
 
-/// Many small quads of one texture (sparks, petals, confetti), drawn on the main screen in one call after the layers
-/// of its priority. The owner emits them, gives them their start values and calls Update once a frame.
+/// Many small quads of one texture (sparks, petals, confetti), drawn on the main screen after the layers of its
+/// priority, in one call a pass of a few hundred. The owner emits them, gives them their start values and calls Update
+/// once a frame.
 class CParticleEmitter {
 public:
     explicit CParticleEmitter(int capacity);

@@ -24,6 +24,7 @@ public:
 
     void Reserve(std::size_t vertices) { m_vertices.reserve(vertices); }
     bool IsEmpty() const { return m_vertices.empty(); }
+    std::size_t QuadCount() const { return m_vertices.size() / kVerticesPerQuad; }
     /// Each quad added from here on that lies wholly outside the area, in the device's positions, is left out: it
     /// would draw no pixel there. None keeps every quad.
     void LeaveOutBeyond(const std::optional<gfx::Rect>& area) { m_reach = area; }

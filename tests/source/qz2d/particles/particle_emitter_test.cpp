@@ -102,4 +102,23 @@ TEST_F(Particles, ThatLieWhollyOffTheTargetAreLeftOut) {
     EXPECT_EQ(screen.At(0, 12), gfx::kBlack);
 }
 
+// Hundreds of particles go to the rasteriser in passes of a few hundred, one call each, in the order they came.
+TEST_F(Particles, ManyAreDrawnInOneCallAPass) {
+    constexpr int kParticles = 450;
+    CParticleEmitter emitter(kParticles);
+    emitter.SetTexture(30, gfx::Texture::FromImage(gfx::Image(8, 8, gfx::kWhite)));
+    emitter.AddSprite(0, 0, 2, 2);
+    for (int n = 0; n < kParticles; ++n) {
+        CParticle& particle = emitter.EmitParticle(0);
+        particle.x.value = static_cast<float>(n % 16);
+        particle.y.value = static_cast<float>(n / 16 % 16);
+        particle.red.value = n < kParticles - 1 ? 1.0f : 0.0f;
+    }
+    qz2d::GetRenderStats().Clear();
+    const gfx::Image screen = Render();
+    EXPECT_EQ(qz2d::GetRenderStats().Current().drawCalls, 3u);
+    EXPECT_EQ(screen.At(1, 12), 0xFF00FFFF);
+    EXPECT_EQ(screen.At(0, 0), gfx::kWhite);
+}
+
 }  // namespace
