@@ -12,6 +12,10 @@ constexpr zel::Duration kPeriodOfOneMillihertz = std::chrono::seconds(1000);
 
 }  // namespace
 
+zel::Duration CFramePacer::Period() const {
+    return kPeriodOfOneMillihertz / Rate();
+}
+
 void CFramePacer::SetRate(std::uint32_t rate) {
     m_nominalRate = rate;
     m_actualRate = 0;
@@ -31,7 +35,7 @@ void CFramePacer::SetUpForCabinet(bool presentsImmediately) {
 void CFramePacer::AdvanceDeadline() {
     if (m_actualRate == 0)
         return;
-    const zel::Duration period = kPeriodOfOneMillihertz / m_actualRate;
+    const zel::Duration period = Period();
     const zel::Duration now = zel::Now();
     m_deadline += period;
     if (m_deadline < now)

@@ -16,6 +16,8 @@ public:
     std::uint32_t Rate() const { return m_actualRate != 0 ? m_actualRate : m_nominalRate; }
     /// The same in whole frames a second.
     int FramesPerSecond() const { return static_cast<int>(Rate() / kMillihertzPerHertz); }
+    /// One frame at that rate.
+    zel::Duration Period() const;
 
     std::uint32_t NominalRate() const { return m_nominalRate; }
     /// The limiter's rate; 0 while it is off.

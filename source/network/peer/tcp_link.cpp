@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::uint32_t kKeepAlivePeriod = 1200;
+/// Both in refreshes of the display.
+constexpr int kKeepAlivePeriod = 1200;
 constexpr int kFramesUntilLost = 10800;
 constexpr std::size_t kLongestMessage = 528;
 constexpr int kMostRetries = 3;
@@ -47,6 +48,7 @@ void CP2PTcpSystem::Begin(network::SessionMode mode, std::uint64_t key) {
     m_identity.mode = mode;
     m_identity.SetKey(mode, key);
     m_state.newClientCount = 0;
+    m_state.refreshesSinceKeepAlive = 0;
     m_state.active = true;
     m_state.linkState = LinkState::Starting;
 }
@@ -155,8 +157,12 @@ void CP2PTcpSystem::Receive(network::PeerId peer) {
 
 void CP2PTcpSystem::UpdateKeepAlive() {
     const network::PeerId own = m_identity.ownPeerId;
-    if (m_state.hosting && m_runner.GetFramesInState() % kKeepAlivePeriod == 0)
+    const int refreshes = m_state.refreshes.Count(std::chrono::milliseconds(m_runner.GetDeltaMs()));
+    m_state.refreshesSinceKeepAlive += refreshes;
+    if (m_state.hosting && (m_runner.IsFirstFrameOfState() || m_state.refreshesSinceKeepAlive >= kKeepAlivePeriod)) {
         HostSend(network::P2PMessage::KeepAlive, network::PeerIdPayload(own), network::kToEveryMember);
+        m_state.refreshesSinceKeepAlive = 0;
+    }
 
     // A keep-alive that names no member holds every countdown for this frame; nobody keeps another member alive.
     const auto heard = m_inbox.Pop(network::P2PMessage::KeepAlive);
@@ -171,7 +177,7 @@ void CP2PTcpSystem::UpdateKeepAlive() {
 
     for (network::PeerId peer = 0; peer < network::kMaxMembers; ++peer) {
         std::optional<int>& framesLeft = m_state.peers[peer].keepAlive;
-        if (framesLeft && --*framesLeft <= 0) {
+        if (framesLeft && (*framesLeft -= refreshes) <= 0) {
             DebugDumpPrintf("KeepAlive%d", peer);
             ClosePeer(peer);
         }

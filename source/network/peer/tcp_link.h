@@ -4,10 +4,13 @@
 
 #include "host/ulm/net.h"
 #include "network/peer/messages.h"
+#include "platform/refresh_counter.h"
 #include "platform/state_machine.h"
 
 /// Carries a session's reliable messages. The host accepts up to three guests and relays between them; a guest has
-/// one connection, to the host. A member that falls silent is dropped. Main thread only.
+/// one connection, to the host. A member that falls silent is dropped. Its frames count the display's refreshes, so
+/// that keep-alives go out and a silent member is given up in the same time however slowly the frames come. Main thread
+/// only.
 class CP2PTcpSystem {
 public:
     enum class LinkState { Idle = 0, Starting = 1, Connected = 2, GaveUp = 3, Error = 4 };
@@ -52,7 +55,7 @@ private:
     struct Peer {
         bool connected = false;
         network::SessionMode joinedIn = network::SessionMode::None;
-        std::optional<int> keepAlive;  ///< Frames until it counts as lost.
+        std::optional<int> keepAlive;  ///< Refreshes until it counts as lost.
     };
 
     struct State {
@@ -64,6 +67,9 @@ private:
         int retryCount = 0;
         ZelEndpoint host;
         std::array<Peer, network::kMaxMembers> peers;
+        RefreshCounter refreshes;
+        /// Since the host's last keep-alive, or since it began to accept.
+        int refreshesSinceKeepAlive = 0;
     };
 
     void StateIdle() {}

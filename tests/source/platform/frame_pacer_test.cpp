@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/refresh_counter.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -53,6 +55,19 @@ TEST_F(FramePacer, SettingTheRateTurnsTheLimiterOff) {
     EXPECT_EQ(Frame(1ms), 1ms);
     EXPECT_EQ(m_pacer.Deadline(), deadline);
     EXPECT_EQ(m_pacer.FramesPerSecond(), 120);
+}
+
+// At 60 Hz a refresh is 16.67 ms. What a late frame takes beyond its refreshes counts towards the next frame; what a
+// quick frame leaves of its one refresh does not.
+TEST(RefreshCounter, CountsALateFrameAsTheRefreshesItMissed) {
+    GetDisplayRefreshRate().SetRate(CFramePacer::kRate60Hz);
+    RefreshCounter counter;
+    const struct {
+        zel::Duration frame;
+        int refreshes;
+    } frames[] = {{5ms, 1}, {5ms, 1}, {16ms, 1}, {40ms, 2}, {30ms, 2}, {14ms, 1}, {100ms, 6}};
+    for (std::size_t i = 0; i < std::size(frames); ++i)
+        EXPECT_EQ(counter.Count(frames[i].frame), frames[i].refreshes) << i;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "network/peer/network_system.h"
 #include "network/peer/session_messages.h"
 #include "network/peer/tcp_link.h"
+#include "platform/frame_pacer.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/peer_lobby.h"
 
@@ -19,7 +20,8 @@ constexpr auto kFrame = 10ms;
 using test::Lobby;
 using test::LobbyService;
 
-/// Cabinets 0 to 3 in one process, on one clock, each with a loopback address of its own.
+/// Cabinets 0 to 3 in one process, on one clock, each with a loopback address of its own. A step comes quicker than the
+/// display refreshes, so that each counts as one frame.
 class PeerSession : public test::GameDataTest {
 protected:
     PeerSession() {
@@ -32,7 +34,11 @@ protected:
         for (int index = 0; index < network::kMaxMembers; ++index)
             zel::SetLineFault(AddressOf(index), {});
         zel::SetOwnAddress(std::nullopt);
+        GetDisplayRefreshRate().SetRate(CFramePacer::kRate60Hz);
     }
+
+    /// A step takes ten of its refreshes.
+    static constexpr std::uint32_t kFastDisplay = 1000 * CFramePacer::kMillihertzPerHertz;
 
     static ZelAddress AddressOf(int index) { return zel::PrivateAddress(static_cast<std::uint8_t>(10 + index)); }
 
@@ -47,9 +53,10 @@ protected:
 
     void Step() {
         for (int index = 0; index < network::kMaxMembers; ++index) {
-            if (!silent[index])
+            if (!silent[index] && m_steps % pace[index] == 0)
                 At(index).Update();
         }
+        ++m_steps;
         zel::SleepFor(kFrame);
     }
 
@@ -76,9 +83,12 @@ protected:
 
     Lobby lobby;
     std::bitset<network::kMaxMembers> silent;
+    /// How many steps each cabinet's frame takes.
+    std::array<int, network::kMaxMembers> pace{1, 1, 1, 1};
 
 private:
     std::array<std::unique_ptr<CNetworkSystem>, network::kMaxMembers> m_cabinets;
+    int m_steps = 0;
 };
 
 }  // namespace
@@ -189,6 +199,49 @@ TEST_F(PeerSession, ASilentGuestIsDroppedAndTheOthersAreTold) {
     EXPECT_TRUE(At(1).IsLocalActive());
     At(0).FinishLocalMatching();
     RunUntil([&] { return !At(1).IsSessionActive(); }, 20);
+}
+
+// 10800 refreshes without a keep-alive are 10.8 s of the fast display, however few frames the one who listens makes in
+// them. The host's keep-alives, every 1200 refreshes, come from 1.2 s before the other falls silent.
+TEST_F(PeerSession, ASilentMemberIsGivenUpInTheSameTimeHoweverSlowlyTheFramesCome) {
+    constexpr std::chrono::milliseconds kLost{10800};
+    constexpr std::chrono::milliseconds kPeriod{1200};
+    GetDisplayRefreshRate().SetRate(kFastDisplay);
+    MatchLocally(2);
+    const struct {
+        int listener;
+        int framesApart;
+    } cases[] = {{0, 1}, {0, 4}, {1, 25}};
+    for (const auto& c : cases) {
+        const int other = 1 - c.listener;
+        pace[c.listener] = c.framesApart;
+        silent.reset();
+        silent.set(other);
+        const zel::Duration start = zel::Now();
+        RunUntil([&] { return !At(c.listener).GetLocalInfo().IsMemberJoined(other); }, 2 * kLost / kFrame);
+        const zel::Duration waited = zel::Now() - start;
+        EXPECT_GT(waited, kLost - kPeriod) << c.listener << " " << c.framesApart;
+        EXPECT_LT(waited, kLost + 2 * c.framesApart * kFrame + kPeriod / 4) << c.listener << " " << c.framesApart;
+        // Both go their own ways, and meet again for the next case.
+        silent.reset();
+        pace = {1, 1, 1, 1};
+        for (const int index : {0, 1})
+            At(index).FinishLocalMatching();
+        Run(5);
+        MatchLocally(2);
+    }
+}
+
+// A host whose frames come a second apart still sends its keep-alives every 1.2 s of the fast display, so that a guest
+// whose frames keep step never takes it for silent.
+TEST_F(PeerSession, AHostWhoseFramesComeSlowlyKeepsItsGuests) {
+    constexpr int kStepsPerHostFrame = 100;
+    GetDisplayRefreshRate().SetRate(kFastDisplay);
+    MatchLocally(2);
+    pace[network::kHostPeer] = kStepsPerHostFrame;
+    Run(150 * kStepsPerHostFrame);
+    EXPECT_TRUE(At(1).GetLocalInfo().IsMemberJoined(network::kHostPeer));
+    EXPECT_TRUE(At(0).GetLocalInfo().IsMemberJoined(1));
 }
 
 TEST_F(PeerSession, AKeepAliveNamingNoMemberHoldsEveryCountdownForThatFrame) {
