@@ -1,6 +1,7 @@
 #include "game/world/megamix/megamix_fumen.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "chart/model/fumen_data.h"
 #include "game/core/events/play_events.h"
@@ -147,9 +148,17 @@ void MegamixBattleFumen::Update() {
                                                       .noMiss = m_scorer.IsNoMiss(m_current.index)});
     }
 
-    const auto current = std::ranges::find_if(m_segments, [&](const MegamixSegment& s) {
+    auto current = std::ranges::find_if(m_segments, [&](const MegamixSegment& s) {
         return s.start <= time && time < s.end && !NearlyEqual(time, s.end);
     });
+    // The clock runs on past the end of the chart while no piece comes, as while a silent rival's card is awaited:
+    // pieces appended behind it make the last of them with a length current, so that their turns can end.
+    if (current == m_segments.end() && IsPlayFinished()) {
+        const auto lasting = std::find_if(m_segments.rbegin(), m_segments.rend(),
+                                          [](const MegamixSegment& s) { return s.start < s.end; });
+        if (lasting != m_segments.rend() && lasting->index > m_current.index)
+            current = std::prev(lasting.base());
+    }
     m_segmentChanged = false;
     if (current != m_segments.end()) {
         m_segmentChanged = current->index != m_current.index;

@@ -309,6 +309,25 @@ TEST_F(MegamixChartTest, APieceTakesOverAtTheMeasureWhereTheOneBeforeEnded) {
     EXPECT_FALSE(m_chart->GetScorer().IsComplete(1));
 }
 
+// The clock ran on past the end of the chart while no piece came, as while a silent rival's card was awaited: the
+// pieces appended behind it, which end at 40 and 48 s, make the last of them current, and the play goes on from there.
+TEST_F(MegamixChartTest, PiecesAppendedBehindTheClockMakeTheLastOfThemCurrent) {
+    m_parts.gameClock->Start();
+    m_chart->AppendSegment({87, 1}, MakeChart(12), false, false, {});
+    m_parts.gameClock->Shift(60.0f);
+    m_parts.gameClock->Update();
+    m_chart->Update();
+    EXPECT_EQ(m_chart->GetCurrentIndex(), 1u);
+    m_chart->AppendSegment({90, 1}, MakeChart(20), false, false, {});
+    m_chart->AppendSegment({272, 1}, MakeChart(24), false, false, {});
+    // One that did not parse has no length to play.
+    m_chart->AppendSegment({305, 1}, nullptr, true, true, {});
+    m_chart->Update();
+    EXPECT_EQ(m_chart->GetCurrentIndex(), 3u);
+    EXPECT_TRUE(m_chart->HasSegmentChanged());
+    EXPECT_TRUE(m_chart->IsSegmentScored(2)) << "its notes lie behind the clock, and none is left to judge";
+}
+
 /// Two players' records as the other cabinet would send them.
 class LoopbackLink final : public MegamixLink {
 public:
