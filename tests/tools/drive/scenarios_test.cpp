@@ -611,6 +611,13 @@ TEST_F(CabinetPair, AMegamixBattleOutlivesASilentRival) {
     DriveCabinets({peers / "steady.group", peers / "silent.group"});
 }
 
+// Silent from the eighth piece on, the rival is given up only once the track has run past the last piece that came: the
+// pieces that follow are appended behind the clock, and both battles still end.
+TEST_F(CabinetPair, AMegamixBattleOutlivesARivalThatFallsSilentLate) {
+    const fs::path peers = ScenarioFolder() / "play/megamix_peers";
+    DriveCabinets({peers / "steady.group", peers / "silent_late.group"});
+}
+
 // Two cabinets of one shop meet in the arena battle's local match and vote on its rule.
 TEST_F(CabinetPair, TwoCabinetsMeetInTheArenaLocalMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/arena_local_match.pair");
