@@ -138,6 +138,9 @@ bool CQCTestMenuScene::OnAttach(const framework::SceneValue& param) {
     IO::CRgbCameraDevice* camera = test_menu::FindRgbCamera();
     if (camera)
         camera->Open();
+    // With its surfaces and its texture's room made here, the camera's frames, written in the page's later frames,
+    // find their rows' room kept, where each took fresh storage from the heap.
+    CameraTexture::PrepareSurfaces();
     m_camera = std::make_unique<CameraTexture>(camera ? camera->GetCapture() : nullptr);
     m_cameraSprite.reset(QZ2D::CreateSpriteFromBitmapInfo(m_camera->GetTexture()->GetBitmapInfo(), kCameraPriority));
     if (m_cameraSprite)
