@@ -32,7 +32,8 @@ bool HoldsAlphaAtOne(const Surface& surface) {
     return surface && gl::HoldsAlphaAtOne(surface.texture->Desc().format);
 }
 
-void Blit(const Rect& from, const Rect& to, Filter filter) {
+void Blit(VertexStream& stream, const Rect& from, const Rect& to, Filter filter) {
+    stream.NoteSceneOpened();
     const bool sameSize = from.Width() == to.Width() && from.Height() == to.Height();
     const bool smooth = !sameSize && filter != Filter::None && filter != Filter::Point;
     const DriverTurn driver;
@@ -104,6 +105,7 @@ void Framebuffers::AttachColor(int index, const Surface& surface) {
 
 void Framebuffers::Clear(const Rect& area, const ClearValues& values) {
     m_raster.OpenForWriting(area, m_targets[0].Bounds());
+    m_stream.NoteSceneOpened();
     const DriverTurn driver;
     if (values.color) {
         for (int index = 0; index < kRenderTargetCount && m_targets[index]; ++index) {
@@ -129,10 +131,11 @@ void Framebuffers::Copy(const Surface& source, const Rect& from, const Surface& 
     Attach(destination);
     const Reading reading(*this, source);
     m_raster.OpenForWriting(destination.Bounds(), destination.Bounds());
-    Blit(from, to, filter);
+    Blit(m_stream, from, to, filter);
     m_stream.EndScene();
     if (HoldsAlphaAtOne(destination) && !HoldsAlphaAtOne(source)) {
         m_raster.OpenForWriting(to, destination.Bounds(), kWriteAlpha);
+        m_stream.NoteSceneOpened();
         const DriverTurn driver;
         glClearBufferfv(GL_COLOR, 0, ToClearColor(kOpaqueAlpha).data());
     }
@@ -148,13 +151,14 @@ void Framebuffers::CopyToWindow(const Surface& source, display::Size window) {
         const DriverTurn driver;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         if (shown.width != window.width || shown.height != window.height) {
+            m_stream.NoteSceneOpened();
             SetClearColor(kBlack);
             glClear(GL_COLOR_BUFFER_BIT);
         }
     }
     // A window counts its rows from the bottom.
     const int top = window.height - shown.y;
-    Blit(from, {shown.x, top, shown.x + shown.width, top - shown.height}, Filter::Linear);
+    Blit(m_stream, from, {shown.x, top, shown.x + shown.width, top - shown.height}, Filter::Linear);
     m_stream.EndScene();
     const DriverTurn driver;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_drawBuffer);

@@ -87,7 +87,7 @@ void GlSwapChain::PresentAside() {
         m_backend.framebuffers.CopyToWindow(ReducedFor(m_frame ? m_frame : BackBuffer(), *window), *window);
         const DriverTurn driver;
         GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        m_swappedPoint = m_backend.stream.Kept().Keep();
+        m_swappedPoint = m_backend.stream.EndScene();
         // The window is current on one thread at a time.
         m_output.Attach();
         m_swapper->Swap(drawn);

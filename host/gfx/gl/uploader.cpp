@@ -322,8 +322,7 @@ void Uploader::CutBeforeRewrite() {
     // A software rasteriser cuts the draws that it is gathering where a texture that it may still be reading is
     // written, but only while it is still reading it, and it may paint a tile by a faster path with other rounding
     // when the tile's draws fall on one side of the cut. Cutting always makes the pictures the same on every run.
-    const DriverTurn driver;
-    glFlush();
+    m_stream.EndScene();
 }
 
 void Uploader::BindForEditing(Texture& texture) {

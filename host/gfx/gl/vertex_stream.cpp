@@ -109,6 +109,8 @@ void VertexStream::Append(const Geometry& geometry) {
 void VertexStream::Finish() {
     Flush();
     if (std::exchange(m_hasUnfinishedDraws, false)) {
+        // The wait hands the scene over as a flush does: its fence is kept too.
+        EndScene();
         const DriverTurn driver;
         glFinish();
         m_kept.PassedAll();
@@ -119,12 +121,14 @@ void VertexStream::Finish() {
 void VertexStream::EndPass() {
     Flush();
     if (m_hasUnfinishedDraws)
-        m_kept.Keep();
+        EndScene();
 }
 
-void VertexStream::EndScene() {
+std::uint64_t VertexStream::EndScene() {
     Flush();
-    m_kept.Keep();
+    if (std::exchange(m_sceneOpened, false))
+        return m_kept.Keep();
+    return m_kept.NewestPoint();
 }
 
 void VertexStream::Submit() {
@@ -147,6 +151,7 @@ void VertexStream::Submit() {
     m_bufferUsed = first * stride + m_batchBytes;
     m_batchBytes = 0;
     m_hasUnfinishedDraws = true;
+    m_sceneOpened = true;
 }
 
 void VertexStream::SetLayout(const VertexLayout& layout) {

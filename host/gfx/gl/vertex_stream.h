@@ -46,8 +46,11 @@ public:
     /// Hands everything drawn so far to the driver without waiting, which ends its pass.
     void EndPass();
     /// Hands the driver's scene so far over to be drawn, keeping its fence (`KeptFences`), before a change that would
-    /// end the scene inside the driver: the targets drawn into, a copy between pictures.
-    void EndScene();
+    /// end the scene inside the driver: the targets drawn into, a copy between pictures, a texture written. Returns
+    /// the point of the newest fence kept, which follows everything sent so far; 0 while none is kept.
+    std::uint64_t EndScene();
+    /// A clear or a copy was sent, which opens a scene of the driver's as a draw does.
+    void NoteSceneOpened() { m_sceneOpened = true; }
     /// The fences of the scenes handed over, which live until a later point is known done.
     KeptFences& Kept() { return m_kept; }
     /// Counts the waits for everything to be drawn: the driver may still draw into a target of the current round.
@@ -74,6 +77,9 @@ private:
     std::vector<std::byte> m_batch;
     std::size_t m_batchBytes = 0;
     bool m_hasUnfinishedDraws = false;
+    /// Whether anything that opens a scene was sent since the newest fence was kept. Without it the driver has no
+    /// scene open, so none can have ended since, and a flush would hand it nothing: the newest fence follows it all.
+    bool m_sceneOpened = false;
     KeptFences m_kept;
     std::uint64_t m_round = 1;
     int m_corners = 0;  ///< Of each primitive in the batch.

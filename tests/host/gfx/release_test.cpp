@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
+#include "host/gfx/gl/backend.h"
 #include "host/gfx/gl/driver_turn.h"
 #include "host/gfx/gl/fence_wait.h"
 #include "host/gfx/gl/kept_fences.h"
@@ -135,6 +137,41 @@ TEST_F(Releases, KeptFencesNeverDoneAreLetGoOfByAWaitOnceTooMany) {
     EXPECT_FALSE(IsSync(first));
     EXPECT_EQ(kept.Count(), 2u);
     kept.Release();
+}
+
+// Only a draw, a clear or a copy opens a scene of the driver's. An end of the scene with nothing of those sent since
+// the newest fence finds none open, none that could have ended since, and keeps no other fence: it gives the newest's
+// point, which follows everything sent. Each end after one of them keeps its own, and so does the wait at a frame's
+// end.
+TEST_F(Releases, AnEndOfTheSceneKeepsAFenceOnlyWhereADrawAClearOrACopyWasSentSinceTheNewest) {
+    Backend backend(/*isSoftware=*/true);
+    VertexStream& stream = backend.stream;
+    const auto kept = [&] { return stream.Kept().Count(); };
+    const TexturePtr other = Texture::CreateRenderTarget(kSize, kSize);
+    const std::array<PositionVertex, 3> triangle{};
+    const Geometry draw{Primitive::TriangleList, PositionVertex::kLayout, std::as_bytes(std::span(triangle))};
+
+    backend.framebuffers.Attach(m_target);
+    EXPECT_EQ(stream.EndScene(), 0u);
+    backend.framebuffers.Clear(kWhole, {.color = kBlack});
+    const std::uint64_t cleared = stream.EndScene();
+    EXPECT_EQ(kept(), 1u);
+    EXPECT_EQ(stream.EndScene(), cleared);
+    backend.framebuffers.Attach(other);
+    EXPECT_EQ(kept(), 1u) << "the change of target after the end";
+    stream.Append(draw);
+    stream.EndPass();
+    stream.EndPass();
+    EXPECT_EQ(kept(), 2u) << "the draw's pass, once";
+    backend.framebuffers.Copy(other, kWhole, m_target, kWhole, Filter::None);
+    EXPECT_EQ(kept(), 3u) << "the copy's scene, and none for the change of target and the read before it";
+    stream.Append(draw);
+    backend.framebuffers.Attach(other);
+    EXPECT_EQ(kept(), 4u) << "the draw's scene, ended by the change of target";
+    stream.Append(draw);
+    stream.Finish();
+    EXPECT_EQ(kept(), 1u) << "the wait's scene kept, and all before it let go of";
+    EXPECT_NE(stream.EndScene(), cleared);
 }
 
 }  // namespace
