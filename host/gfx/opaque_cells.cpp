@@ -1,6 +1,7 @@
 #include "host/gfx/opaque_cells.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "host/gfx/rects.h"
 
@@ -10,6 +11,8 @@ namespace {
 constexpr int kBytesPerTexel = 4;
 constexpr int kAlphaByte = 3;
 constexpr std::uint8_t kFullAlpha = 0xFF;
+constexpr int kCellsPerWord = 64;
+constexpr std::uint64_t kAllCells = ~std::uint64_t{0};
 
 int CellsFor(int texels, int size) {
     return (texels + size - 1) / size;
@@ -42,7 +45,40 @@ OpaqueCells::Grid::Grid(int cellSize, int width, int height)
     : size(cellSize),
       columns(CellsFor(width, cellSize)),
       rows(CellsFor(height, cellSize)),
-      opaque(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), false) {}
+      wordsPerRow(CellsFor(columns, kCellsPerWord)),
+      known(static_cast<std::size_t>(wordsPerRow) * static_cast<std::size_t>(rows), 0) {}
+
+bool OpaqueCells::Grid::IsKnown(int column, int row) const {
+    const std::uint64_t word = known[static_cast<std::size_t>(row) * wordsPerRow + column / kCellsPerWord];
+    return (word >> column % kCellsPerWord & 1) != 0;
+}
+
+void OpaqueCells::Grid::SetKnown(int column, int row, bool isKnown) {
+    std::uint64_t& word = known[static_cast<std::size_t>(row) * wordsPerRow + column / kCellsPerWord];
+    const std::uint64_t bit = std::uint64_t{1} << column % kCellsPerWord;
+    word = isKnown ? word | bit : word & ~bit;
+}
+
+void OpaqueCells::Grid::Forget(int row, int left, int right) {
+    std::uint64_t* line = &known[static_cast<std::size_t>(row) * wordsPerRow];
+    for (int column = left; column < right;) {
+        const int first = column % kCellsPerWord;
+        const int count = std::min(right - column, kCellsPerWord - first);
+        const std::uint64_t cells = count == kCellsPerWord ? kAllCells : ((std::uint64_t{1} << count) - 1) << first;
+        line[column / kCellsPerWord] &= ~cells;
+        column += count;
+    }
+}
+
+int OpaqueCells::Grid::FirstUnknown(int row, int left, int right) const {
+    const std::uint64_t* line = &known[static_cast<std::size_t>(row) * wordsPerRow];
+    for (int column = left; column < right; column = (column / kCellsPerWord + 1) * kCellsPerWord) {
+        // The bits past the last column are never set, so a row's last word always ends in unknown cells.
+        if (const std::uint64_t unknown = ~line[column / kCellsPerWord] >> column % kCellsPerWord; unknown != 0)
+            return std::min(column + std::countr_zero(unknown), right);
+    }
+    return right;
+}
 
 Rect OpaqueCells::Grid::CellsOf(const Rect& rect) const {
     return {std::max(rect.left, 0) / size, std::max(rect.top, 0) / size, std::min(CellsFor(rect.right, size), columns),
@@ -72,13 +108,10 @@ void OpaqueCells::Write(const Rect& rect, const std::uint8_t* texels, int pitch)
             const int cellLeft = column * kSmallCellSize;
             const int cellRight = std::min(cellLeft + kSmallCellSize, m_bounds.right);
             const int left = std::max(cellLeft, rect.left), right = std::min(cellRight, rect.right);
-            const std::size_t index = m_small.IndexOf(column, row);
             // A cell that is only partly written keeps what it was known to be, unless the write spoils it: one not
             // known stays so whatever the write holds.
-            if (wholeRows && left == cellLeft && right == cellRight)
-                m_small.opaque[index] = IsOpaque({left, top, right, bottom}, rect, texels, pitch);
-            else if (m_small.opaque[index])
-                m_small.opaque[index] = IsOpaque({left, top, right, bottom}, rect, texels, pitch);
+            if ((wholeRows && left == cellLeft && right == cellRight) || m_small.IsKnown(column, row))
+                m_small.SetKnown(column, row, IsOpaque({left, top, right, bottom}, rect, texels, pitch));
         }
     }
     // A large cell is read from its small cells alone.
@@ -91,9 +124,8 @@ void OpaqueCells::Write(const Rect& rect, const std::uint8_t* texels, int pitch)
             const int endColumn = std::min(firstColumn + kSmallPerLarge, m_small.columns);
             bool opaque = true;
             for (int smallRow = firstRow; opaque && smallRow < endRow; ++smallRow)
-                for (int smallColumn = firstColumn; opaque && smallColumn < endColumn; ++smallColumn)
-                    opaque = m_small.opaque[m_small.IndexOf(smallColumn, smallRow)];
-            m_large.opaque[m_large.IndexOf(column, row)] = opaque;
+                opaque = m_small.FirstUnknown(smallRow, firstColumn, endColumn) == endColumn;
+            m_large.SetKnown(column, row, opaque);
         }
     }
 }
@@ -102,8 +134,7 @@ void OpaqueCells::Forget(const Rect& rect) {
     for (Grid* grid : {&m_large, &m_small}) {
         const Rect cells = grid->CellsOf(rect);
         for (int row = cells.top; row < cells.bottom; ++row)
-            std::fill_n(grid->opaque.begin() + static_cast<std::ptrdiff_t>(grid->IndexOf(cells.left, row)),
-                        std::max(cells.right - cells.left, 0), false);
+            grid->Forget(row, cells.left, cells.right);
     }
 }
 
@@ -112,14 +143,12 @@ bool OpaqueCells::AreOpaque(const Rect& rect) const {
         return true;
     const Rect large = m_large.CellsOf(rect);
     for (int row = large.top; row < large.bottom; ++row) {
-        for (int column = large.left; column < large.right; ++column) {
-            if (m_large.opaque[m_large.IndexOf(column, row)])
-                continue;
+        for (int column = m_large.FirstUnknown(row, large.left, large.right); column < large.right;
+             column = m_large.FirstUnknown(row, column + 1, large.right)) {
             const Rect small = m_small.CellsOf(Intersection(rect, m_large.CellRect(column, row, m_bounds)));
             for (int smallRow = small.top; smallRow < small.bottom; ++smallRow)
-                for (int smallColumn = small.left; smallColumn < small.right; ++smallColumn)
-                    if (!m_small.opaque[m_small.IndexOf(smallColumn, smallRow)])
-                        return false;
+                if (m_small.FirstUnknown(smallRow, small.left, small.right) != small.right)
+                    return false;
         }
     }
     return true;

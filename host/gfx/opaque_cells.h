@@ -29,18 +29,23 @@ public:
     bool AreOpaque(const Rect& rect) const;
 
 private:
-    /// One size of cells over the level.
+    /// One size of cells over the level: a bit a cell, set while it is known, each row in words of its own, so that a
+    /// row's cells are read a word at a time.
     struct Grid {
         int size = 0;
         int columns = 0;
         int rows = 0;
-        std::vector<bool> opaque;
+        int wordsPerRow = 0;
+        std::vector<std::uint64_t> known;
 
         Grid() = default;
         Grid(int cellSize, int width, int height);
-        std::size_t IndexOf(int column, int row) const {
-            return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
-        }
+        bool IsKnown(int column, int row) const;
+        void SetKnown(int column, int row, bool isKnown);
+        /// The cells from `left` up to `right` of a row become unknown.
+        void Forget(int row, int left, int right);
+        /// The first cell from `left` on of a row that is not known; `right` when each up to it is.
+        int FirstUnknown(int row, int left, int right) const;
         /// The cells that the rectangle touches, as columns and rows: left, top, right, bottom.
         Rect CellsOf(const Rect& rect) const;
         Rect CellRect(int column, int row, const Rect& bounds) const;
