@@ -1,6 +1,7 @@
 #include "qz2d/particles/particle_emitter.h"
 
 #include <utility>
+#include <vector>
 
 #include "qz2d/render/render_stats.h"
 #include "tests/support/layer_stage.h"
@@ -100,6 +101,57 @@ TEST_F(Particles, ThatLieWhollyOffTheTargetAreLeftOut) {
     EXPECT_EQ(screen.At(8, 4), gfx::kWhite);
     EXPECT_EQ(screen.At(0, 8), gfx::kWhite);
     EXPECT_EQ(screen.At(0, 12), gfx::kBlack);
+}
+
+// A particle shows its sprite upright, each corner of the sprite at its own corner, and nothing joins it to the next.
+// One mapped to the screen shows the picture under it whatever its sprite: a position's coordinate is half a texel
+// short of it, as a mask's triangle takes it, so each pixel shows the texel one up and to the left.
+TEST_F(Particles, ShowTheirSpriteUprightOrThePictureUnderThem) {
+    gfx::Image quarters(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+            quarters.At(x, y) = y < 4 ? (x < 4 ? 0xFFFF0000 : 0xFF00FF00) : (x < 4 ? 0xFF0000FF : gfx::kWhite);
+    }
+    // Both particles' pixels: the sprite's from 4 to 11, the corner's at 0 and 1 across and 13 and 14 down.
+    const auto isOnAParticle = [](int x, int y) {
+        return (x >= 4 && x < 12 && y >= 4 && y < 12) || (x < 2 && y >= 13 && y < 15);
+    };
+    const auto lit = [&](const gfx::Image& screen) {
+        std::vector<std::pair<int, int>> outside;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                if (!isOnAParticle(x, y) && screen.At(x, y) != gfx::kBlack)
+                    outside.emplace_back(x, y);
+            }
+        }
+        return outside;
+    };
+    CParticleEmitter emitter(2);
+    emitter.SetTexture(30, gfx::Texture::FromImage(quarters));
+    emitter.AddSprite(0, 0, 8, 8);
+    emitter.AddSprite(0, 0, 2, 2);
+    CParticle& particle = emitter.EmitParticle(0);
+    particle.x.value = 8;
+    particle.y.value = 8;
+    CParticle& corner = emitter.EmitParticle(1);
+    corner.x.value = 1;
+    corner.y.value = 14;
+    gfx::Image screen = Render();
+    EXPECT_EQ(screen.At(5, 5), 0xFFFF0000);
+    EXPECT_EQ(screen.At(10, 5), 0xFF00FF00);
+    EXPECT_EQ(screen.At(5, 10), 0xFF0000FF);
+    EXPECT_EQ(screen.At(10, 10), gfx::kWhite);
+    EXPECT_TRUE(lit(screen).empty());
+
+    const gfx::Image picture = test::PatternImage(kSize, kSize);
+    emitter.SetTexture(30, gfx::Texture::FromImage(picture));
+    emitter.screenMapped = true;
+    screen = Render();
+    for (int y = 5; y <= 10; ++y) {
+        for (int x = 5; x <= 10; ++x)
+            EXPECT_EQ(screen.At(x, y), picture.At(x - 1, y - 1)) << x << ", " << y;
+    }
+    EXPECT_TRUE(lit(screen).empty());
 }
 
 // Hundreds of particles go to the rasteriser in passes of a few hundred, one call each, in the order they came.
