@@ -132,7 +132,7 @@ bool CAppMainFlow::OnAttach(const framework::SceneValue&) {
     GetAcmFont();
     // The touch screen's pages, made in the frames after this one, would otherwise make its font set in one of them.
     FontEx::GetStaticFontSet(FontEx::Screen::Sub);
-    // The main screen's glyph texture (24 MiB) is given its storage here, not in the frame that first draws its text.
+    // The main screen's glyph texture (16 MiB) is given its storage here, not in the frame that first draws its text.
     qz2d::GetRenderContext().GetDevice().PrepareTexture(FontEx::GetStaticFontSet().GetChipTexture());
     PrepareAppealCardSelection();
     GraphicUtility::LoadIfsList(kMusicSelectPackages);

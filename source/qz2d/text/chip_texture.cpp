@@ -166,11 +166,8 @@ std::optional<gfx::Rect> ChipTexture::Add(int width, int height, int pitch, std:
     }
     if (m_y + outerHeight > m_height)
         return std::nullopt;
-    if (m_y + outerHeight > m_rows) {
-        // Heights of powers of two keep the texture coordinates of a chip the same, in the rasteriser's arithmetic
-        // too, as in a texture of the whole height.
-        m_rows = std::min(static_cast<int>(std::bit_ceil(static_cast<unsigned>(m_y + outerHeight))), m_height);
-    }
+    if (m_y + outerHeight > m_rows)
+        m_rows = RowsToHold(m_y + outerHeight);
 
     const gfx::Rect outer{m_x, m_y, m_x + outerWidth, m_y + outerHeight};
     m_alpha.resize(std::max(m_alpha.size(), static_cast<std::size_t>(m_width) * outer.bottom));
@@ -190,6 +187,17 @@ std::optional<gfx::Rect> ChipTexture::Add(int width, int height, int pitch, std:
     m_x += outerWidth;
     m_shelfHeight = std::max(m_shelfHeight, outerHeight);
     return gfx::Rect{outer.left + kBorder, outer.top + kBorder, outer.right - kBorder, outer.bottom - kBorder};
+}
+
+void ChipTexture::ReserveRows(int rows) {
+    if (IsUsable() && rows > m_rows)
+        m_rows = RowsToHold(rows);
+}
+
+int ChipTexture::RowsToHold(int rows) const {
+    // Heights of powers of two keep the texture coordinates of a chip the same, in the rasteriser's arithmetic too, as
+    // in a texture of the whole height.
+    return std::min(static_cast<int>(std::bit_ceil(static_cast<unsigned>(rows))), m_height);
 }
 
 int ChipTexture::GetUsage() const {

@@ -36,6 +36,9 @@ public:
     bool PrepareTaller(int rows);
     /// Gives back a texture that PrepareTaller made and no Fetch took.
     void DropTaller() { m_taller = {}; }
+    /// Makes the texture to be fetched at least that tall, in a power of two up to the height given, for an owner
+    /// whose shelves are known to fill that many rows: the chip that reaches them then makes no taller texture.
+    void ReserveRows(int rows);
     bool IsUsable() const { return m_rows > 0; }
     /// Whether the next Fetch makes no texture: one is made, ahead or by a Fetch, at the height that it would make.
     bool IsMade() const;
@@ -56,6 +59,8 @@ private:
         gfx::Rect added;
     };
 
+    /// The power of two rows that holds that many, up to the height given.
+    int RowsToHold(int rows) const;
     /// Fills a step of the prepared texture's rows from the copy, and writes them once all are filled: true then.
     bool FillStep(Prepared& prepared) const;
     /// Begins a prepared texture of that height.

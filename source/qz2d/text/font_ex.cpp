@@ -23,8 +23,10 @@ class StaticFont {
 public:
     using SetUp = void (*)(FontSet&);
 
-    StaticFont(int capacity, QZ2D::Size textureSize, SetUp setUp, unsigned group = QZ2D::kMainScreenGroup)
-        : m_set(capacity), m_textureSize(textureSize), m_setUp(setUp) {
+    /// `firstRows`: how tall its texture is from the start, where it grows with its shelves otherwise.
+    StaticFont(int capacity, QZ2D::Size textureSize, SetUp setUp, unsigned group = QZ2D::kMainScreenGroup,
+               int firstRows = 0)
+        : m_set(capacity), m_textureSize(textureSize), m_setUp(setUp), m_firstRows(firstRows) {
         m_set.AttachDrawCallbacks(group);
     }
 
@@ -32,6 +34,7 @@ public:
         const std::scoped_lock lock(m_mutex);
         if (!m_set.IsCreated()) {
             m_set.Create(m_set.GetCapacity(), m_textureSize.width, m_textureSize.height);
+            m_set.ReserveTextureRows(m_firstRows);
             m_setUp(m_set);
             m_preloaded = false;
         }
@@ -63,6 +66,7 @@ private:
     FontSet m_set;
     const QZ2D::Size m_textureSize;
     const SetUp m_setUp;
+    const int m_firstRows;
     bool m_preloaded = false;
 };
 
@@ -161,8 +165,12 @@ void SetUpLocationFont(FontSet& set) {
 struct StaticFonts {
     static constexpr int kScreenCapacity = 98304;
     static constexpr QZ2D::Size kScreenTexture{2048, 3072};
+    /// The main screen's texts of a credit fill more than 1,024 rows, in a play, a battle or a result: as tall from
+    /// the start, its texture is made with its storage as the main flow starts, and no frame that lays out the glyph
+    /// past those rows makes a taller one.
+    static constexpr int kMainScreenRows = 2048;
 
-    StaticFont mainScreen{kScreenCapacity, kScreenTexture, SetUpScreenFont};
+    StaticFont mainScreen{kScreenCapacity, kScreenTexture, SetUpScreenFont, QZ2D::kMainScreenGroup, kMainScreenRows};
     StaticFont subScreen{kScreenCapacity, kScreenTexture, SetUpScreenFont, QZ2D::kSubScreenGroup};
     StaticFont music{16384, {4096, 4096}, SetUpMusicFont};
     StaticFont playerTitles{2048, {1024, 1024}, SetUpPlayerTitleFont};

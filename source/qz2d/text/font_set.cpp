@@ -231,6 +231,10 @@ void FontSet::DropTallerTexture() {
     Work::Use(m_work, [](Work& work) { work.glyphs.GetChipTexture().DropTaller(); });
 }
 
+void FontSet::ReserveTextureRows(int rows) {
+    Work::Use(m_work, [&](Work& work) { work.glyphs.GetChipTexture().ReserveRows(rows); });
+}
+
 bool FontSet::IsTextureMade() const {
     return Work::Use(m_work, [](Work& work) { return work.glyphs.GetChipTexture().IsMade(); });
 }

@@ -93,6 +93,10 @@ public:
     /// added since.
     void PrepareTallerTexture();
     void DropTallerTexture();
+    /// Makes the texture at least that many rows tall from its next fetch on, for a set whose glyphs are known to
+    /// fill them: the glyph that would outgrow the rows filled so far then makes no taller texture in the frame that
+    /// lays it out.
+    void ReserveTextureRows(int rows);
     /// Whether the next draw finds the texture made at its height, as `PrepareTexture` leaves it.
     bool IsTextureMade() const;
 

@@ -462,6 +462,26 @@ TEST(Play, ADrawnPlayThatNoMusicSelectLedToHasTheTouchScreensFontTextureMadeAsIt
     });
 }
 
+// A credit lays out more than 1,024 rows of glyphs on the main screen, the last of them in the frames of a play, a
+// battle or a result: the set's texture is as tall as that from the main flow on, and those glyphs make no other.
+TEST(Play, TheMainScreensFontTextureHoldsACreditsGlyphsPastTheirThousandthRowFromTheMainFlowOn) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));
+        FontSet& font = FontEx::GetStaticFontSet();
+        ASSERT_TRUE(font.IsTextureMade());
+        const gfx::TexturePtr texture = font.GetChipTexture();
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->Height(), 2048);
+        // In hundredths of a percent of the 3,072 rows that the set may fill: some 1,200 rows.
+        constexpr int kUsagePastTheThousandthRow = 4000;
+        constexpr int kFirstSize = 40;
+        for (int size = kFirstSize; font.GetTextureUsagePercent() < kUsagePastTheThousandthRow; ++size)
+            font.LayoutText("[sz:" + std::to_string(size) + "]ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        EXPECT_TRUE(font.IsTextureMade());
+        EXPECT_EQ(font.GetChipTexture(), texture);
+    });
+}
+
 TEST(Play, ADrawnPlaysLoadMakesTheMainScreensFontTextureAsTallAsWhatWasLaidOutOnIt) {
     test::GameRun().Run([](CApp& app) {
         ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));

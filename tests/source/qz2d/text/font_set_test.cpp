@@ -448,6 +448,34 @@ TEST_F(FontSets, ATallerTextureMadeAheadWithoutDrawingIsTakenByTheFetchThatOutgr
     EXPECT_EQ(m_device->ReadBack(taller).pixels, m_device->ReadBack(plain.GetChipTexture()).pixels);
 }
 
+// A set whose texture has rows reserved makes it that tall at its first fetch, and the glyphs that fill those rows make
+// no other; each is drawn, turned and scaled too, as by a set whose texture grew with its shelves.
+TEST_F(FontSets, ATextureWithRowsReservedIsMadeThatTallOnceAndDrawsAsOneThatGrew) {
+    constexpr std::string_view kFirst = "[sz:20]quill";
+    constexpr std::string_view kLarger = "[sz:60]abcdefghijklm";
+    FontSet plain(64);
+    for (FontSet* set : {&plain, &m_set}) {
+        set->Create(256, 256, 256);
+        set->SetFont(0, FontFace::kBody);
+    }
+    m_set.ReserveTextureRows(100);
+    const auto draw = [this](FontSet& set, std::string_view text) {
+        set.DrawText(10, 10, 0, text);
+        set.DrawText(200, 60, 0, text, {Anchor::Center, Anchor::Center, 1.5f, 1.5f, 0.3f});
+        return Frame();
+    };
+    EXPECT_EQ(draw(m_set, kFirst), draw(plain, kFirst));
+    const gfx::TexturePtr reserved = m_set.GetChipTexture();
+    ASSERT_TRUE(reserved);
+    EXPECT_EQ(reserved->Height(), 128);
+    EXPECT_EQ(plain.GetChipTexture()->Height(), 64);
+
+    EXPECT_EQ(draw(m_set, kLarger), draw(plain, kLarger));
+    EXPECT_EQ(plain.GetChipTexture()->Height(), 128);
+    EXPECT_EQ(m_set.GetChipTexture(), reserved);
+    EXPECT_EQ(draw(m_set, kFirst), draw(plain, kFirst));
+}
+
 // A load thread that lays a set's texts out makes its texture too, while the screens are drawn, so that the frame that
 // draws them writes nothing more; while they are not drawn, it leaves the texture to wait for a draw.
 TEST_F(FontSets, ALoadThreadMakesTheTextureOfTheGlyphsItLaidOutForTheFrameThatDrawsThem) {
