@@ -109,4 +109,18 @@ TEST(GlowTiles, WhatLiesOutsideTheClipMarksNothingBeyondItsReach) {
     EXPECT_TRUE(tiles.Rects(kWhole).empty());
 }
 
+// A clip and a polygon of four corners, as the near plane leaves of a triangle, each far taller than a tile: the rows
+// between their corners are marked across their whole width.
+TEST(GlowTiles, ATallClipOrPolygonMarksItsRowsAcrossTheirWholeWidth) {
+    GlowTiles tiles(kField, kTile, 0);
+    tiles.Mark(kWhole);
+    EXPECT_EQ(std::vector(tiles.Rects(kWhole).begin(), tiles.Rects(kWhole).end()), std::vector<gfx::Rect>{kWhole});
+
+    const std::array<ScreenPoint, 4> quad{{{130, 10}, {950, 10}, {950, 1900}, {130, 1900}}};
+    tiles.Clear();
+    tiles.Mark(quad, kWhole);
+    EXPECT_EQ(std::vector(tiles.Rects(kWhole).begin(), tiles.Rects(kWhole).end()),
+              (std::vector<gfx::Rect>{{120, 0, 960, 1920}}));
+}
+
 }  // namespace
