@@ -247,9 +247,10 @@ TEST_F(PeerSession, AHostWhoseFramesComeSlowlyKeepsItsGuests) {
 TEST_F(PeerSession, AKeepAliveNamingNoMemberHoldsEveryCountdownForThatFrame) {
     MatchLocally(2);
     silent.set(0);
-    // The host is silent, but each frame brings the guest a keep-alive from nobody.
+    // The host is silent, but each frame brings the guest a keep-alive from nobody: the first number past the members.
     for (int frame = 0; frame < 11000; ++frame) {
-        At(1).GetInbox().Push(network::P2PMessage::KeepAlive, network::kHostPeer, network::PeerIdPayload(7));
+        At(1).GetInbox().Push(network::P2PMessage::KeepAlive, network::kHostPeer,
+                              network::PeerIdPayload(network::kMaxMembers));
         Step();
     }
     EXPECT_TRUE(At(1).GetLocalInfo().IsMemberJoined(network::kHostPeer));
