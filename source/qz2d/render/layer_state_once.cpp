@@ -97,13 +97,14 @@ void DrawScreenPrimitivesOnce(CDirectX& context, const gfx::TexturePtr& page) {
 
 /// A layer's mask as the player draws it into a screen's target: its shape, an opaque fill of the plain white picture
 /// and so drawn unblended and unfiltered, raises the stencil without writing colour; what it masks is drawn where the
-/// stencil holds its level; a cover lowers it again. The driver's code differs for each of the three.
-void DrawMaskStatesOnce(CDirectX& context, const gfx::TexturePtr& fill, const gfx::TexturePtr& picture,
+/// stencil holds its level; a cover lowers it again, with what it masked still bound. The driver's code differs for
+/// each of the three, and for the latter two with each kind of picture.
+void DrawMaskStatesOnce(CDirectX& context, const gfx::TexturePtr& fill, std::span<const gfx::TexturePtr> masked,
                         std::span<const gfx::TexturedVertex> triangle) {
     gfx::Device& device = context.GetDevice();
     const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, kScreenFormat);
     const gfx::DepthStencilPtr stencil = gfx::DepthStencil::Create(kSide, kSide);
-    if (!fill || !picture || !target || !stencil || !device.SetRenderTarget(0, target))
+    if (!fill || !target || !stencil || !device.SetRenderTarget(0, target))
         return;
     device.SetDepthStencil(stencil);
     device.Clear({.stencil = 0});
@@ -111,15 +112,19 @@ void DrawMaskStatesOnce(CDirectX& context, const gfx::TexturePtr& fill, const gf
     context.SetDefaultShaders();
     context.SetRenderState(kBlendNormal);
     StencilMasks masks;
-    masks.Apply(context, vem::MaskOperation::BeginShape, kMaskLevel, kMaskBox);
-    context.BindTexture(fill, gfx::Filter::Point, gfx::Filter::Point);
-    device.State().blend.enabled = false;
-    device.Draw(gfx::Primitive::TriangleList, triangle);
-    device.State().blend.enabled = true;
-    masks.Apply(context, vem::MaskOperation::BeginContent, kMaskLevel, kMaskBox);
-    context.BindTexture(picture, gfx::Filter::Linear, gfx::Filter::Linear);
-    device.Draw(gfx::Primitive::TriangleList, triangle);
-    masks.Apply(context, vem::MaskOperation::End, kMaskLevel, kMaskBox);
+    for (const gfx::TexturePtr& picture : masked) {
+        if (!picture)
+            continue;
+        masks.Apply(context, vem::MaskOperation::BeginShape, kMaskLevel, kMaskBox);
+        context.BindTexture(fill, gfx::Filter::Point, gfx::Filter::Point);
+        device.State().blend.enabled = false;
+        device.Draw(gfx::Primitive::TriangleList, triangle);
+        device.State().blend.enabled = true;
+        masks.Apply(context, vem::MaskOperation::BeginContent, kMaskLevel, kMaskBox);
+        context.BindTexture(picture, gfx::Filter::Linear, gfx::Filter::Linear);
+        device.Draw(gfx::Primitive::TriangleList, triangle);
+        masks.Apply(context, vem::MaskOperation::End, kMaskLevel, kMaskBox);
+    }
     device.ReadBack(target);
 }
 
@@ -175,8 +180,10 @@ void DrawLayerStateOnce(CDirectX& context) {
         device.ReadBack(target);
     }
     // A mask's shape is a fill of the plain white picture, whose sides are powers of two; the layers that it masks
-    // mostly lie in a page as wide as a power of two and not as tall.
-    DrawMaskStatesOnce(context, square, wide, triangle);
+    // mostly lie in a page as wide as a power of two and not as tall, and some in a picture of their own, neither of
+    // whose sides is.
+    const gfx::TexturePtr masked[] = {wide, pictures[0]};
+    DrawMaskStatesOnce(context, square, masked, triangle);
     context.NoteBlendNumber(blendNumber);
 }
 
