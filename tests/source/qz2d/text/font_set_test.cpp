@@ -247,6 +247,20 @@ TEST(ChipTextures, AChipThatMakesTheTextureTallerMovesNoneOfTheChipsBefore) {
     EXPECT_EQ(texture->Height(), 256);
 }
 
+// Squares of 30 with their borders lie two to a shelf of 64: four fill the texture's 64 rows to its last, and the next
+// would pass it and has no room.
+TEST(ChipTextures, ChipsFillTheTextureToItsLastRowAndOneMoreHasNoRoom) {
+    qz2d::ChipTexture chips(64, 64);
+    const std::vector<std::uint8_t> square(30 * 30, 255);
+    for (int chip = 0; chip < 4; ++chip) {
+        const std::optional<gfx::Rect> added = chips.Add(30, 30, 30, square);
+        ASSERT_TRUE(added) << chip;
+        EXPECT_LE(added->bottom, 63) << chip;
+    }
+    EXPECT_FALSE(chips.Add(30, 30, 30, square));
+    EXPECT_FALSE(chips.Add(1, 1, 1, square)) << "the last shelf is full across";
+}
+
 // A chip added beside one sent before is sent on its own, with its own texels and a border of clear white.
 TEST(ChipTextures, AChipAddedAfterAFetchIsSentWithItsOwnTexels) {
     qz2d::ChipTexture chips(64, 64);
