@@ -16,6 +16,9 @@ constexpr double kDebounceTime = 5.0;
 
 constexpr int kJump = 170;
 constexpr int kSlowLimit = 2;
+/// A frame that comes sooner than this after the last reading, as one does after a late frame, may show a turning knob
+/// standing still or turned slowly: the board reports it only every few ms. Such a reading waits for the next frame.
+constexpr std::int64_t kShortestReadingMs = 6;
 /// Slow movement is collected in tenths of a unit.
 constexpr double kSlowScale = 10;
 constexpr double kSlowDirectionThreshold = 30;
@@ -37,6 +40,9 @@ int KnobDistance(int from, int to) {
 
 int KnobDeltaFilter::Step(std::uint32_t position) {
     const std::int64_t now = zel_time_tick_msec();
+    if (m_lastTimeMs && now - *m_lastTimeMs < kShortestReadingMs &&
+        std::abs(KnobDistance(static_cast<int>(m_position), static_cast<int>(position))) <= kSlowLimit)
+        return 0;
     const double elapsed = static_cast<double>(now - m_lastTimeMs.value_or(now)) * kTimeUnitsPerMs;
     m_lastTimeMs = now;
 

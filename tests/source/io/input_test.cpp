@@ -8,6 +8,7 @@
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/cabinet/cabinet.h"
+#include "host/cabinet/key_map.h"
 #include "io/card.h"
 #include "io/knob_tracker.h"
 #include "qzio/hub/device_hub.h"
@@ -151,6 +152,33 @@ TEST(Knobs, TickAtThreeResolutions) {
 
     for (const auto& [plain, accelerated] : {std::pair{0, 0}, {1, 1}, {-1, -1}, {2, 3}, {-3, -4}, {4, 8}, {5, 10}})
         EXPECT_EQ(AccelerateKnobTicks(plain), accelerated);
+}
+
+TEST(Knobs, CountATurnWhoseFramesALateOneLeftShort) {
+    // A late frame leaves the next one short, as the pacer keeps to its deadlines: so short that the board has shown
+    // the knob standing still or turned by a unit or two, while a turn at the keys' pace waits to be trusted.
+    for (const test::Board board : {test::Board::Qxr, test::Board::Wlk}) {
+        for (const zel::Duration shortFrame :
+             {zel::Duration{1ms}, zel::Duration{2ms}, zel::Duration{3ms}, zel::Duration{4ms}}) {
+            for (const int steps : {1, 2, -1}) {
+                IoRig rig(board);
+                rig.RunFrames(kIdleFramesToForget);
+                const zel::Duration refresh = rig.FramePeriod();
+                const int way = steps < 0 ? -1 : 1;
+                const int units =
+                    steps * cabinet::kKnobStepUnits + way * (cabinet::kKnobTapUnits - cabinet::kKnobStepUnits);
+                cabinet::TurnKnobByKeys(cabinet::Knob::Left, units);
+                int counted = 0;
+                for (int frame = 0; frame < 60; ++frame) {
+                    rig.SetFramePeriod(frame % 2 == 0 ? 2 * refresh - shortFrame : shortFrame);
+                    rig.RunFrames();
+                    counted += IOUtility::GetKnobDelta(Knob::Left);
+                }
+                EXPECT_EQ(counted, steps)
+                    << (board == test::Board::Qxr ? "QXR" : "WLK") << ", frames of " << shortFrame / 1ms << " ms";
+            }
+        }
+    }
 }
 
 TEST(TenKey, JoinsThePadAndTheScreen) {
