@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/zel/fs.h"
+#include "host/zel/kept_file.h"
 #include "host/zel/log.h"
 #include "host/zel/thread.h"
 
@@ -71,14 +72,10 @@ std::function<int()> Later(int (*write)(const Record&), const Record& record) {
     };
 }
 
-template <class Record>
-bool Load(std::string_view path, Record& record) {
-    WaitForLaterWrites();
-    const std::optional<std::string> bytes = zel::ReadFile(path);
-    if (!bytes || bytes->size() != record.size())
-        return false;
-    std::ranges::copy(*bytes, record.begin());
-    return true;
+/// Read in every frame, by the checks whether a coin buys credits and a play may start.
+zel::KeptFile& GetCreditOptionFile() {
+    static zel::KeptFile file{std::string(kCreditOptionPath)};
+    return file;
 }
 
 template <class Record>
@@ -99,7 +96,8 @@ int StoreVirtualCoinOptions(const VirtualCoinOptionRecord& record) {
 }  // namespace
 
 int ulm_credit_get_option_blocking(CreditOptionRecord& record) {
-    return Load(kCreditOptionPath, record) ? 0 : kFailed;
+    WaitForLaterWrites();
+    return GetCreditOptionFile().ReadExactly(record) ? 0 : kFailed;
 }
 
 int ulm_credit_update_option_blocking(const CreditOptionRecord& record) {

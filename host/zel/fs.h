@@ -145,6 +145,9 @@ enum class Access { ReadOnly, Writable };
 ZelMountId MountHostFolders(std::string_view mountPoint, std::vector<std::string> hostFolders, Access access);
 void UnmountAll();
 int MountCount();
+/// How many mounts have been made or removed since the start, so that a caller may keep where a path lies until it
+/// changes.
+int MountChanges();
 /// For tests: while on, the storage under the host folders is full, for every writer on it: a write that needs more
 /// room fails as on a full disk (a file written whole keeps what it held), until removals give room back.
 void FillHostStorage(bool full);

@@ -9,6 +9,7 @@ namespace zel {
 namespace {
 
 std::atomic<bool> g_imagesUnreadable = false;
+std::atomic<int> g_mountChanges = 0;
 
 struct Mount {
     ZelMountId id;
@@ -79,6 +80,7 @@ ZelMountId AddMount(std::string_view mountPoint, Place source) {
         return {point ? kZelErrorNotFound : kZelErrorInvalid};
     MountTable& table = GetTable();
     const std::scoped_lock lock(table.lock);
+    g_mountChanges.fetch_add(1, std::memory_order_relaxed);
     return table.mounts.emplace_back(Mount{{++table.lastId}, point->path, std::move(source)}).id;
 }
 
@@ -95,6 +97,7 @@ int RemoveLatestMount(Matches matches) {
             return kZelErrorNotFound;
         removed = std::move(*found);
         table.mounts.erase(std::next(found).base());
+        g_mountChanges.fetch_add(1, std::memory_order_relaxed);
     }
     return 0;
 }
@@ -142,6 +145,7 @@ ZelMountId MountHostFolders(std::string_view mountPoint, std::vector<std::string
 void UnmountAll() {
     const std::scoped_lock lock(GetTable().lock);
     GetTable().mounts.clear();
+    g_mountChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void FailImageMounts(bool fail) {
@@ -151,6 +155,10 @@ void FailImageMounts(bool fail) {
 int MountCount() {
     const std::scoped_lock lock(GetTable().lock);
     return static_cast<int>(GetTable().mounts.size());
+}
+
+int MountChanges() {
+    return g_mountChanges.load(std::memory_order_relaxed);
 }
 
 }  // namespace zel
