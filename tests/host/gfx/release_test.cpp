@@ -172,6 +172,12 @@ TEST_F(Releases, AnEndOfTheSceneKeepsAFenceOnlyWhereADrawAClearOrACopyWasSentSin
     stream.Finish();
     EXPECT_EQ(kept(), 1u) << "the wait's scene kept, and all before it let go of";
     EXPECT_NE(stream.EndScene(), cleared);
+    // A copy into a picture without alpha then clears its alpha to one, which opens a scene of its own.
+    const TexturePtr opaque = Texture::CreateRenderTarget(kSize, kSize, Format::X8R8G8B8);
+    backend.framebuffers.Copy(other, kWhole, opaque, kWhole, Filter::None);
+    EXPECT_EQ(kept(), 2u) << "the copy's scene";
+    stream.EndScene();
+    EXPECT_EQ(kept(), 3u) << "the scene of the clear that gives the copy's alpha";
 }
 
 }  // namespace
