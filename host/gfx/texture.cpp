@@ -19,7 +19,8 @@ namespace {
 
 /// Only level 0 is followed, and a render target is drawn into by the device.
 bool KeepsOpaqueCells(const TextureDesc& desc) {
-    return desc.format == Format::A8R8G8B8 && desc.levels == 1 && desc.usage != Usage::RenderTarget;
+    return desc.format == Format::A8R8G8B8 && desc.levels == 1 && desc.usage != Usage::RenderTarget &&
+           !desc.drawnBlended;
 }
 
 std::atomic<std::uint64_t> g_bytesInUse = 0;

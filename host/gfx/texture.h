@@ -30,6 +30,9 @@ struct TextureDesc {
     /// Written a little at a time, as glyphs are, and most of it may stay empty: its storage waits for its first
     /// draw, where another static texture's is made by the device's loader once it is first written.
     bool filledOverTime = false;
+    /// Drawn only blended, as a glyph texture is: nothing asks whether its texels are opaque, and its writes are not
+    /// read for it.
+    bool drawnBlended = false;
 };
 
 /// Level 0 of a dynamic texture, open for reading and writing until the object goes.
@@ -97,7 +100,7 @@ public:
 
     /// Whether every texel of level 0 in each rectangle is known to be opaque, so that a picture drawn from there
     /// hides what lies under it. Known only of a format without alpha, and of an A8R8G8B8 texture of one level that
-    /// is no render target, from what was written into it.
+    /// is no render target and not drawn only blended, from what was written into it.
     bool IsOpaqueWithin(std::span<const Rect> rects) const;
 
     /// Goes up whenever the texels may change: at each write or lock, from any thread, and at each draw, clear or

@@ -52,7 +52,7 @@ const gfx::TexturePtr& ChipTexture::Fetch() {
             while (!Prepare()) {
             }
         } else {
-            gfx::TexturePtr taller = gfx::Texture::Create({.width = m_width, .height = m_rows});
+            gfx::TexturePtr taller = CreateTexture(m_rows);
             if (!taller)
                 return m_texture;
             m_texture = std::move(taller);
@@ -119,7 +119,7 @@ bool ChipTexture::PrepareTaller(int rows) {
 }
 
 ChipTexture::Prepared ChipTexture::MakePrepared(int rows) const {
-    Prepared prepared{gfx::Texture::Create({.width = m_width, .height = rows}), {}, m_writtenRows};
+    Prepared prepared{CreateTexture(rows), {}, m_writtenRows};
     if (prepared.texture)
         prepared.texels = ReserveTexels({0, 0, m_width, prepared.rows});
     return prepared;
@@ -189,9 +189,17 @@ std::optional<gfx::Rect> ChipTexture::Add(int width, int height, int pitch, std:
     return gfx::Rect{outer.left + kBorder, outer.top + kBorder, outer.right - kBorder, outer.bottom - kBorder};
 }
 
+gfx::TexturePtr ChipTexture::CreateTexture(int rows) const {
+    // Its chips are drawn blended, and its patches are read for nothing else as they are written.
+    return gfx::Texture::Create({.width = m_width, .height = rows, .drawnBlended = true});
+}
+
 void ChipTexture::ReserveRows(int rows) {
-    if (IsUsable() && rows > m_rows)
-        m_rows = RowsToHold(rows);
+    if (!IsUsable() || rows <= m_rows)
+        return;
+    m_rows = RowsToHold(rows);
+    // The copy's room for those rows, its pages touched here: the chips that reach them then take none in a frame.
+    m_alpha.resize(std::max(m_alpha.size(), static_cast<std::size_t>(m_width) * m_rows));
 }
 
 int ChipTexture::RowsToHold(int rows) const {

@@ -37,7 +37,8 @@ public:
     /// Gives back a texture that PrepareTaller made and no Fetch took.
     void DropTaller() { m_taller = {}; }
     /// Makes the texture to be fetched at least that tall, in a power of two up to the height given, for an owner
-    /// whose shelves are known to fill that many rows: the chip that reaches them then makes no taller texture.
+    /// whose shelves are known to fill that many rows: the chip that reaches them then makes no taller texture, and
+    /// writes into room of the copy made here.
     void ReserveRows(int rows);
     bool IsUsable() const { return m_rows > 0; }
     /// Whether the next Fetch makes no texture: one is made, ahead or by a Fetch, at the height that it would make.
@@ -61,6 +62,7 @@ private:
 
     /// The power of two rows that holds that many, up to the height given.
     int RowsToHold(int rows) const;
+    gfx::TexturePtr CreateTexture(int rows) const;
     /// Fills a step of the prepared texture's rows from the copy, and writes them once all are filled: true then.
     bool FillStep(Prepared& prepared) const;
     /// Begins a prepared texture of that height.
@@ -76,7 +78,8 @@ private:
     Prepared m_prepared;
     /// One taller than the texture to be fetched, made ahead of the chips that need it.
     Prepared m_taller;
-    /// Every texel by rows down to the lowest written: its alpha, or none where nothing was written, which stays zero.
+    /// Every texel by rows down to the lowest written, or to the rows reserved: its alpha, or none where nothing was
+    /// written, which stays zero.
     std::vector<std::optional<std::uint8_t>> m_alpha;
     /// What the texture has not been given yet.
     gfx::Rect m_unsent;

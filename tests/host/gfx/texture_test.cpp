@@ -324,6 +324,9 @@ TEST_F(Textures, KnowWhereTheyAreOpaqueFromWhatWasWritten) {
     EXPECT_TRUE(isOpaque(Texture::Create({4, 4, Format::X8R8G8B8}), {0, 0, 4, 4})) << "no alpha";
     EXPECT_FALSE(isOpaque(Texture::FromImage(opaque, true), {0, 0, 1, 1})) << "lower levels are not followed";
     EXPECT_FALSE(isOpaque(Texture::CreateRenderTarget(4, 4), {0, 0, 1, 1}));
+    const TexturePtr glyphs = Texture::Create({.width = kSide, .height = kSide, .drawnBlended = true});
+    ASSERT_TRUE(glyphs->Write(glyphs->Bounds(), std::as_bytes(std::span(opaque.pixels))));
+    EXPECT_FALSE(isOpaque(glyphs, {0, 0, 16, 16})) << "one drawn only blended is not followed";
 }
 
 TEST_F(Textures, MipLevelsAreMadeByCopyOrByThemselves) {
