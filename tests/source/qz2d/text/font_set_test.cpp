@@ -261,6 +261,21 @@ TEST(ChipTextures, ChipsFillTheTextureToItsLastRowAndOneMoreHasNoRoom) {
     EXPECT_FALSE(chips.Add(1, 1, 1, square)) << "the last shelf is full across";
 }
 
+// Rows reserved make the texture that tall, in a power of two, before a chip reaches them; a reserve of fewer rows than
+// it holds leaves it as tall.
+TEST(ChipTextures, AReserveOfRowsOnlyEverMakesTheTextureTaller) {
+    qz2d::ChipTexture chips(64, 512);
+    for (const auto& [rows, height] : {std::pair{100, 128}, {10, 128}, {300, 512}, {128, 512}}) {
+        chips.ReserveRows(rows);
+        EXPECT_EQ(chips.Height(), height) << rows;
+    }
+    const std::vector<std::uint8_t> square(30 * 30, 255);
+    ASSERT_TRUE(chips.Add(30, 30, 30, square));
+    const gfx::TexturePtr& texture = chips.Fetch();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->Height(), 512);
+}
+
 // A chip added beside one sent before is sent on its own, with its own texels and a border of clear white.
 TEST(ChipTextures, AChipAddedAfterAFetchIsSentWithItsOwnTexels) {
     qz2d::ChipTexture chips(64, 64);
