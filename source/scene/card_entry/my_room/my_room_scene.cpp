@@ -21,9 +21,11 @@
 #include "io/developer_config.h"
 #include "io/input.h"
 #include "live2d/crew/crew_component_base.h"
+#include "platform/config.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
 #include "print/real_generator_game_data.h"
+#include "qz2d/text/font_ex.h"
 #include "qzio/hub/device_hub.h"
 #include "scene/card_entry/common/entry_sounds.h"
 #include "scene/card_entry/common/yes_no_question.h"
@@ -115,6 +117,10 @@ void CMyRoomScene::LoadMain() {
     m_work->LoadData();
     // The adventure's start tests the unlock conditions and reads the maps as the room opens.
     ReadAdventureStartTables();
+    // The touch screen's pages, such as the adventure's choice of forms, may draw its set's first texts in the room:
+    // made here, its texture is given its storage by the device's loader, not in that frame.
+    if (IsAppModeWLK())
+        FontEx::GetStaticFontSet(FontEx::Screen::Sub).PrepareTexture();
 }
 
 void CMyRoomScene::OnLoading() {
