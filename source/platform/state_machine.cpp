@@ -7,7 +7,10 @@
 namespace platform {
 
 void StateFuncCounters::Restart() {
+    const bool countsRefreshes = m_refreshes.has_value();
     *this = {};
+    if (countsRefreshes)
+        CountRefreshes();
     m_lastTickMs = GetTickMs();
 }
 
@@ -27,9 +30,13 @@ void StateFuncCounters::BeginUpdate(bool stateChanged, bool advance) {
 }
 
 void StateFuncCounters::CountTime() {
+    if (m_refreshes)
+        m_refreshesOfFrame = m_refreshes->Count(std::chrono::milliseconds(m_deltaMs));
     for (Span* span : {&m_inState, &m_inStep}) {
-        if (span->frames > 0)
+        if (span->frames > 0) {
             span->ms += m_deltaMs;
+            span->refreshes += static_cast<std::uint32_t>(m_refreshesOfFrame);
+        }
     }
 }
 

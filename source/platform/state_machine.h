@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <type_traits>
+
+#include "platform/refresh_counter.h"
 
 /// A step inside a state: an enumerator of a scoped enum of the owner's, named after what the step waits for. A state
 /// begins with the enum's value 0.
@@ -36,6 +39,16 @@ public:
     /// The time between the running update and the one before it.
     std::uint32_t GetDeltaMs() const { return m_deltaMs; }
 
+    /// Counts the display's refreshes that the frames stand for as well, a late frame as every refresh that it missed,
+    /// for an owner whose limits are times, which a cabinet whose frames come slowly must not stretch. Start keeps it.
+    void CountRefreshes() { m_refreshes.emplace(); }
+    /// Both read 0 in the frame in which the state or step becomes current, and count a frame as one refresh unless
+    /// the machine counts refreshes.
+    std::uint32_t GetRefreshesInState() const { return m_inState.refreshes; }
+    std::uint32_t GetRefreshesInStep() const { return m_inStep.refreshes; }
+    /// What the time between the running update and the one before it stands for: one refresh at least.
+    int GetRefreshesOfFrame() const { return m_refreshesOfFrame; }
+
     /// A disabled machine takes requests over but runs no state and counts nothing.
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool IsEnabled() const { return m_enabled; }
@@ -54,6 +67,7 @@ private:
     struct Span {
         std::uint32_t frames = 0;
         std::uint32_t ms = 0;
+        std::uint32_t refreshes = 0;
     };
 
     Span m_inState;
@@ -64,6 +78,8 @@ private:
     bool m_enabled = true;
     std::uint32_t m_lastTickMs = 0;
     std::uint32_t m_deltaMs = 0;
+    std::optional<RefreshCounter> m_refreshes;
+    int m_refreshesOfFrame = 1;
 };
 
 }  // namespace platform

@@ -7,14 +7,14 @@
 
 namespace {
 
-/// Both in refreshes of the display.
+/// All three in refreshes of the display.
 constexpr int kKeepAlivePeriod = 1200;
 constexpr int kFramesUntilLost = 10800;
+/// The pause before an attempt grows by this with every retry.
+constexpr std::uint32_t kPauseRefreshes = 60;
 constexpr std::size_t kLongestMessage = 528;
 constexpr int kMostRetries = 3;
 constexpr std::uint32_t kConnectLimitMs = 30000;
-/// The pause before an attempt grows by this with every retry.
-constexpr std::uint32_t kPauseFrames = 60;
 
 /// The host's connection comes out as kUlmHostConnection.
 int ConnectionOf(network::PeerId peer) {
@@ -25,6 +25,7 @@ int ConnectionOf(network::PeerId peer) {
 
 CP2PTcpSystem::CP2PTcpSystem(CRecvDataManager& inbox, std::function<void(network::PeerId)> onPeerLeft)
     : m_inbox(inbox), m_onPeerLeft(std::move(onPeerLeft)) {
+    m_runner.CountRefreshes();
     Reset();
 }
 
@@ -122,7 +123,7 @@ void CP2PTcpSystem::StateConnect() {
         case ConnectStep::Pause:
             if (m_runner.IsFirstFrameOfStep())
                 ulm_net_tcp_server_close_dstsocket_all(*m_sockets);
-            if (m_runner.GetFramesInStep() < (m_state.retryCount + 1) * kPauseFrames)
+            if (m_runner.GetRefreshesInStep() < (m_state.retryCount + 1) * kPauseRefreshes)
                 return;
             if (!ulm_net_tcp_client_connect_request(*m_sockets, m_state.host))
                 return End(LinkState::Error);
@@ -157,7 +158,7 @@ void CP2PTcpSystem::Receive(network::PeerId peer) {
 
 void CP2PTcpSystem::UpdateKeepAlive() {
     const network::PeerId own = m_identity.ownPeerId;
-    const int refreshes = m_state.refreshes.Count(std::chrono::milliseconds(m_runner.GetDeltaMs()));
+    const int refreshes = m_runner.GetRefreshesOfFrame();
     m_state.refreshesSinceKeepAlive += refreshes;
     if (m_state.hosting && (m_runner.IsFirstFrameOfState() || m_state.refreshesSinceKeepAlive >= kKeepAlivePeriod)) {
         HostSend(network::P2PMessage::KeepAlive, network::PeerIdPayload(own), network::kToEveryMember);

@@ -4,13 +4,12 @@
 
 #include "host/ulm/net.h"
 #include "network/peer/messages.h"
-#include "platform/refresh_counter.h"
 #include "platform/state_machine.h"
 
 /// Carries a session's reliable messages. The host accepts up to three guests and relays between them; a guest has
 /// one connection, to the host. A member that falls silent is dropped. Its frames count the display's refreshes, so
-/// that keep-alives go out and a silent member is given up in the same time however slowly the frames come. Main thread
-/// only.
+/// that keep-alives go out, a silent member is given up and a connect pauses in the same time however slowly the
+/// frames come. Main thread only.
 class CP2PTcpSystem {
 public:
     enum class LinkState { Idle = 0, Starting = 1, Connected = 2, GaveUp = 3, Error = 4 };
@@ -42,6 +41,8 @@ public:
 
     network::LinkIdentity& Identity() { return m_identity; }
     LinkState GetLinkState() const { return m_state.linkState; }
+    /// What the last update stands for in refreshes of the display: one at least, and every refresh that it missed.
+    int GetRefreshesOfFrame() const { return m_runner.GetRefreshesOfFrame(); }
     bool IsHosting() const { return m_state.hosting; }
     /// Started, and not yet out of connections.
     bool IsActive() const { return m_state.active; }
@@ -67,7 +68,6 @@ private:
         int retryCount = 0;
         ZelEndpoint host;
         std::array<Peer, network::kMaxMembers> peers;
-        RefreshCounter refreshes;
         /// Since the host's last keep-alive, or since it began to accept.
         int refreshesSinceKeepAlive = 0;
     };

@@ -70,6 +70,28 @@ TEST(StateFuncRunner, AnUpdateThatDoesNotAdvanceLeavesItsTimeToTheNextOne) {
     EXPECT_EQ(window.seen.size(), 3u);
 }
 
+// At 60 Hz a refresh is 16.67 ms: a frame of 50 ms stands for three, and one of 16 for one. A start keeps the count.
+TEST(StateFuncRunner, CountsTheRefreshesThatItsFramesStandForWhenAsked) {
+    Window window;
+    window.runner.CountRefreshes();
+    window.runner.Start(&window, &Window::StateFuncOpen);
+    std::vector<std::array<std::uint32_t, 3>> seen;
+    for (const int frameMs : {16, 50, 16, 40}) {
+        zel_thread_sleep(frameMs);
+        window.runner.Update();
+        seen.push_back({window.runner.GetRefreshesInState(), window.runner.GetRefreshesInStep(),
+                        static_cast<std::uint32_t>(window.runner.GetRefreshesOfFrame())});
+    }
+    EXPECT_EQ(seen, (std::vector<std::array<std::uint32_t, 3>>{{0, 0, 1}, {3, 3, 3}, {4, 0, 1}, {6, 2, 2}}));
+
+    window.runner.Start(&window, &Window::StateFuncIdle);
+    window.runner.ChangeState(&Window::StateFuncOpen);
+    window.Run(2);
+    zel_thread_sleep(100);
+    window.runner.Update();
+    EXPECT_EQ(window.runner.GetRefreshesInState(), 1u + 6u);
+}
+
 TEST(StopWatch, CountsOnlyWhileRunning) {
     double now = 100.0;
     StopWatch watch([&] { return now; });

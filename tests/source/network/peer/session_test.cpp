@@ -272,6 +272,26 @@ TEST_F(PeerSession, AGuestWhoseAttemptsCannotEvenBeMadeGivesUpAtTheTimeLimit) {
     EXPECT_NEAR(frames, 3000, 70);
 }
 
+// Three refused attempts pause 120, 180 and 240 refreshes: 9 s at 60 Hz, then the guest gives up, although its
+// frames come 100 ms apart.
+TEST_F(PeerSession, AGuestWhoseFramesComeSlowlyRetriesAsOftenBeforeItGivesUp) {
+    constexpr auto kSlowFrame = 100ms;
+    At(1);
+    CRecvDataManager inbox;
+    CP2PTcpSystem link(inbox, [](network::PeerId) {});
+    // Nobody listens there, so every attempt is refused and counts as a retry.
+    link.StartAsGuest(network::SessionMode::Local, 1, {AddressOf(0), kUlmDefaultPort});
+    const zel::Duration start = zel::Now();
+    for (int frames = 0; frames < 500 && link.GetLinkState() == CP2PTcpSystem::LinkState::Starting; ++frames) {
+        link.Update();
+        zel::SleepFor(kSlowFrame);
+    }
+    EXPECT_EQ(link.GetLinkState(), CP2PTcpSystem::LinkState::GaveUp);
+    const zel::Duration waited = zel::Now() - start;
+    EXPECT_GT(waited, 9s);
+    EXPECT_LT(waited, 9s + 15 * kSlowFrame);
+}
+
 TEST_F(PeerSession, EverybodyWaitsForTheFarthestGuest) {
     MatchLocally(3);
     // The lines themselves take a frame.
