@@ -9,7 +9,8 @@ namespace {
 
 enum PacketId : std::uint8_t { kIgnored = 0, kAnnouncement = 1, kHostReply = 2 };
 
-constexpr int kFramesUntilHosting = 270;
+/// Both in refreshes of the display, so that a cabinet whose frames come slowly announces itself as often.
+constexpr int kRefreshesUntilHosting = 270;
 constexpr int kAnnouncePeriod = 120;
 constexpr std::uint8_t kNewerCabinet = 2;
 constexpr std::uint8_t kOlderCabinet = 3;
@@ -67,7 +68,7 @@ bool CMatchingSystem::StartLanDiscovery(std::uint8_t group, std::uint8_t kind, s
     m_comm.Register(kAnnouncement, std::bind_front(&CMatchingSystem::OnDiscoveryAnnounce, this));
     m_comm.Register(kHostReply, std::bind_front(&CMatchingSystem::OnDiscoveryHostReply, this));
     m_broadcastEndpoint = {*broadcast, UDPComm::kPort};
-    m_discoveryCountdown = kFramesUntilHosting;
+    m_discoveryCountdown = kRefreshesUntilHosting;
     m_announceCountdown = 0;
     m_group = group;
     m_kind = kind;
@@ -81,20 +82,23 @@ void CMatchingSystem::Stop() {
         m_comm.Finish();
 }
 
-void CMatchingSystem::Update() {
+void CMatchingSystem::Update(int refreshes) {
     if (!IsRunning())
         return;
     m_comm.Poll();
-    if (m_role == network::MatchingRole::Undecided && m_discoveryCountdown-- <= 0)
-        m_role = network::MatchingRole::Host;
     if (m_role != network::MatchingRole::Undecided)
         return;
+    if (m_discoveryCountdown <= 0) {
+        m_role = network::MatchingRole::Host;
+        return;
+    }
+    m_discoveryCountdown -= refreshes;
     if (m_announceCountdown <= 0) {
         m_comm.SendTo(m_broadcastEndpoint, kAnnouncement,
                       platform::ToWire(Announcement{false, OwnTerms(), m_ownTcpPort}));
         m_announceCountdown = kAnnouncePeriod;
     }
-    --m_announceCountdown;
+    m_announceCountdown -= refreshes;
 }
 
 ZelEndpoint CMatchingSystem::GetHost() const {
@@ -114,7 +118,7 @@ void CMatchingSystem::OnDiscoveryAnnounce(const ZelEndpoint& sender, std::string
     if (m_role == network::MatchingRole::Host)
         m_comm.SendTo(sender, kHostReply, platform::ToWire(HostReply{OwnTerms(), m_ownTcpPort}));
     else if (!announcement->isGuest && IsBelow(sender, m_comm.GetOwnEndpoint()))
-        m_discoveryCountdown = kFramesUntilHosting;
+        m_discoveryCountdown = kRefreshesUntilHosting;
 }
 
 void CMatchingSystem::OnDiscoveryHostReply(const ZelEndpoint& sender, std::string_view payload) {

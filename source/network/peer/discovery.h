@@ -20,7 +20,8 @@ public:
 
     bool StartLanDiscovery(std::uint8_t group, std::uint8_t kind, std::uint16_t ownTcpPort);
     void Stop();
-    void Update();
+    /// Once a frame, with the display's refreshes that it stands for.
+    void Update(int refreshes);
 
     bool IsRunning() const { return m_comm.IsOpen(); }
     network::MatchingRole GetRole() const { return m_role; }

@@ -13,9 +13,11 @@ enum class HostStep { AwaitGuest, Welcome, AwaitRecords, SendList, EndPass };
 
 constexpr std::uint32_t kTwoMemberKind = 1;
 constexpr std::uint32_t kHighestGroup = 255;
-constexpr std::uint64_t kFramesPerTimeoutUnit = 120;
-constexpr std::uint32_t kAnswerFrames = 1200;
-constexpr std::uint32_t kRecruitmentFrames = 14400;
+/// The waits, in refreshes of the display, so that a cabinet whose frames come slowly waits no longer.
+constexpr std::uint64_t kRefreshesPerTimeoutUnit = 120;
+constexpr std::uint32_t kAnswerRefreshes = 1200;
+constexpr std::uint32_t kRecruitmentRefreshes = 14400;
+/// In frames.
 constexpr std::uint32_t kListEntryPeriod = 20;
 
 ZelEndpoint EndpointToReach(const MemberRecordMessage& member) {
@@ -102,7 +104,7 @@ void CNetworkSystem::StateHost() {
         case HostStep::Welcome: return WelcomeGuests(*matching);
         case HostStep::AwaitRecords:
             if ((TakeAnnouncement() && m_session.receivedCount >= m_tcp.GetClientCount()) ||
-                m_runner.GetFramesInStep() >= kAnswerFrames)
+                m_runner.GetRefreshesInStep() >= kAnswerRefreshes)
                 m_runner.ChangeStep(HostStep::SendList);
             return;
         case HostStep::SendList:
@@ -135,7 +137,7 @@ void CNetworkSystem::AwaitGuest(CBaseMatchingInfo& matching) {
         return matching.memberCount >= 2 ? m_runner.ChangeStep(HostStep::EndPass) : CompleteMatching(1);
     }
     if (m_session.mode == network::SessionMode::Local && matching.memberCount <= 1 &&
-        m_runner.GetFramesInState() > m_session.entryParameter * kFramesPerTimeoutUnit)
+        m_runner.GetRefreshesInState() > m_session.entryParameter * kRefreshesPerTimeoutUnit)
         FailMatching();
 }
 
@@ -195,7 +197,7 @@ void CNetworkSystem::StateGuest() {
                 m_udp.SetPeerEndpoint(network::kHostPeer, matching->host);
                 m_inbox.Clear(network::P2PMessage::PeerIdAssignment);
                 m_runner.ChangeStep(GuestStep::Announce);
-            } else if (m_runner.GetFramesInStep() >= kAnswerFrames) {
+            } else if (m_runner.GetRefreshesInStep() >= kAnswerRefreshes) {
                 FailMatching();
             }
             return;
@@ -230,7 +232,7 @@ void CNetworkSystem::AwaitMembers(CBaseMatchingInfo& matching) {
 }
 
 bool CNetworkSystem::HasGuestWaitedTooLong() const {
-    return m_runner.GetFramesInStep() >= kRecruitmentFrames && gamedata::IsNormalOperation();
+    return m_runner.GetRefreshesInStep() >= kRecruitmentRefreshes && gamedata::IsNormalOperation();
 }
 
 bool CNetworkSystem::SendAnnouncement() {

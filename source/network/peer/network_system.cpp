@@ -34,6 +34,7 @@ CNetworkSystem::CNetworkSystem(std::unique_ptr<network::IMatchingService> servic
     : m_service(std::move(service)),
       m_tcp(m_inbox, [this](network::PeerId peer) { OnPeerLeft(peer); }),
       m_udp(m_inbox) {
+    m_runner.CountRefreshes();
     Reset();
 }
 
@@ -53,7 +54,7 @@ void CNetworkSystem::Reset() {
 void CNetworkSystem::Update() {
     m_udp.Update();
     m_tcp.Update();
-    m_matchingSystem.Update();
+    m_matchingSystem.Update(m_tcp.GetRefreshesOfFrame());
     if (m_tcp.GetLinkState() == CP2PTcpSystem::LinkState::Connected) {
         if (m_tcp.IsActive()) {
             ApplyMemberNews();

@@ -43,9 +43,9 @@ public:
     void FinishLocalMatching();
     void FinishOnlineMatching();
 
-    /// Makes all members leave the synchronisation at the same moment. At `timeoutFrames`, unless that is negative,
-    /// the session is given up.
-    void StartSync(int timeoutFrames);
+    /// Makes all members leave the synchronisation at the same moment. After `timeoutRefreshes` of the display (the
+    /// frames of a cabinet whose frames keep up), unless that is negative, the session is given up.
+    void StartSync(int timeoutRefreshes);
     bool IsSyncDone() const;
 
     /// From a guest to the host. Payloads are made with ToWire.
@@ -93,7 +93,7 @@ private:
     struct Sync {
         bool done = true;
         int timeout = 0;
-        int stamp = 0;  ///< A guest's round trip, in frames.
+        int stamp = 0;  ///< A guest's round trip; it and the wait in refreshes of the display.
         int wait = 0;
         std::bitset<network::kMaxMembers> acked;
         std::bitset<network::kMaxMembers> answered;

@@ -9,9 +9,11 @@ namespace {
 
 enum class GroupStep { Introduce, Collect, SendList, GoOnline };
 
+/// In frames.
 constexpr std::uint32_t kSendPeriod = 20;
 constexpr std::uint32_t kMostAttempts = 4;
-constexpr std::uint32_t kCollectFrames = 1800;
+/// In refreshes of the display.
+constexpr std::uint32_t kCollectRefreshes = 1800;
 constexpr std::size_t kMostHosts = 16;
 
 }  // namespace
@@ -188,7 +190,7 @@ void CNetworkSystem::CollectGroup() {
     if (allReported)
         m_runner.ChangeStep(m_session.sendCounter == m_localInfo.memberCount ? GroupStep::GoOnline
                                                                              : GroupStep::SendList);
-    else if (m_runner.GetFramesInStep() > kCollectFrames)
+    else if (m_runner.GetRefreshesInStep() > kCollectRefreshes)
         m_runner.ChangeStep(GroupStep::SendList);
 }
 

@@ -1,5 +1,6 @@
 // The start synchronisation. Each guest measures its round trip to the host; then everybody waits for as long as
-// the results take to reach the farthest guest.
+// the results take to reach the farthest guest. Round trips, waits and the limit are counted in refreshes of the
+// display, so that members whose frames come at different paces still leave together.
 
 #include "network/peer/network_system.h"
 #include "network/peer/session_messages.h"
@@ -44,10 +45,10 @@ bool IsGuest(network::PeerId peer) {
 
 }  // namespace
 
-void CNetworkSystem::StartSync(int timeoutFrames) {
+void CNetworkSystem::StartSync(int timeoutRefreshes) {
     if (!IsSessionActive() || !m_tcp.IsActive() || !m_session.current)
         return;
-    m_sync = {.done = false, .timeout = timeoutFrames};
+    m_sync = {.done = false, .timeout = timeoutRefreshes};
     m_runner.ChangeState(&CNetworkSystem::StateSync);
 }
 
@@ -63,7 +64,7 @@ void CNetworkSystem::EndSync() {
 void CNetworkSystem::StateSync() {
     if (!m_tcp.IsActive() || !m_session.current || !IsSessionActive())
         return EndSync();
-    if (m_sync.timeout >= 0 && std::cmp_greater(m_runner.GetFramesInState(), m_sync.timeout)) {
+    if (m_sync.timeout >= 0 && std::cmp_greater(m_runner.GetRefreshesInState(), m_sync.timeout)) {
         if (m_onlineActive)
             FinishOnlineMatching();
         else
@@ -72,7 +73,7 @@ void CNetworkSystem::StateSync() {
     }
 
     if (m_runner.GetStep<SyncStep>() == SyncStep::Wait) {
-        if (std::cmp_greater_equal(m_runner.GetFramesInStep(), m_sync.wait))
+        if (std::cmp_greater_equal(m_runner.GetRefreshesInStep(), m_sync.wait))
             EndSync();
     } else if (m_session.current->isHost) {
         SyncAsHost(*m_session.current);
@@ -121,7 +122,7 @@ void CNetworkSystem::SyncAsGuest(const CBaseMatchingInfo& matching) {
         case SyncStep::Report:
             if (!hostPinged())
                 return;
-            m_sync.stamp = static_cast<int>(m_runner.GetFramesInStep());
+            m_sync.stamp = static_cast<int>(m_runner.GetRefreshesInStep());
             if (SendToFirstPeer(network::P2PMessage::SyncReport,
                                 platform::ToWire(network::SyncReportMessage{matching.peerId,
                                                                             static_cast<std::int16_t>(m_sync.stamp)})))

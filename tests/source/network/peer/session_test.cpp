@@ -314,6 +314,94 @@ TEST_F(PeerSession, EverybodyWaitsForTheFarthestGuest) {
     EXPECT_FALSE(At(0).IsSessionActive());
 }
 
+// A limit of 2400 refreshes is 2.4 s of the fast display, however few frames the member who waits makes in them: the
+// other member never starts its synchronisation, and the session is given up.
+TEST_F(PeerSession, TheSynchronisationGivesUpInTheSameTimeHoweverSlowlyTheFramesCome) {
+    constexpr int kLimit = 2400;
+    constexpr std::chrono::milliseconds kLimitTime{kLimit};
+    GetDisplayRefreshRate().SetRate(kFastDisplay);
+    const struct {
+        int waiting;
+        int framesApart;
+    } cases[] = {{0, 1}, {0, 4}, {1, 25}};
+    for (const auto& c : cases) {
+        MatchLocally(2);
+        pace[c.waiting] = c.framesApart;
+        At(c.waiting).StartSync(kLimit);
+        const zel::Duration start = zel::Now();
+        RunUntil([&] { return At(c.waiting).IsSyncDone(); }, 2 * kLimitTime / kFrame);
+        const zel::Duration waited = zel::Now() - start;
+        EXPECT_GT(waited, kLimitTime) << c.waiting << " " << c.framesApart;
+        EXPECT_LT(waited, kLimitTime + 3 * c.framesApart * kFrame) << c.waiting << " " << c.framesApart;
+        EXPECT_FALSE(At(c.waiting).IsSessionActive());
+        RunUntil([&] { return !At(1 - c.waiting).IsSessionActive(); }, 10 * c.framesApart);
+        pace = {1, 1, 1, 1};
+    }
+}
+
+// The round trips and the waits are times: a member whose frames come eight times as far apart as the other's still
+// leaves within two of its frames of it, whichever of the two hosts. A slow host once waited half a round trip counted
+// in its guest's quick frames, 0.6 s late.
+TEST_F(PeerSession, MembersLeaveTheSynchronisationTogetherHoweverTheirFramesCome) {
+    constexpr int kFramesApart = 8;
+    GetDisplayRefreshRate().SetRate(kFastDisplay);
+    for (const int slow : {0, 1}) {
+        MatchLocally(2);
+        for (const int index : {0, 1})
+            zel::SetLineFault(AddressOf(index), {.delay = 3 * kFrame});
+        pace[slow] = kFramesApart;
+        for (const int index : {0, 1})
+            At(index).StartSync(14400);
+        std::array<std::optional<zel::Duration>, 2> left;
+        RunUntil([&] {
+            for (const int index : {0, 1}) {
+                if (!left[index] && At(index).IsSyncDone())
+                    left[index] = zel::Now();
+            }
+            return left[0] && left[1];
+        });
+        ASSERT_TRUE(left[0] && left[1]);
+        EXPECT_LE(std::chrono::abs(*left[0] - *left[1]), 2 * kFramesApart * kFrame) << slow;
+        EXPECT_TRUE(At(0).IsSessionActive() && At(1).IsSessionActive()) << slow;
+        pace = {1, 1, 1, 1};
+        for (const int index : {0, 1}) {
+            zel::SetLineFault(AddressOf(index), {});
+            At(index).FinishLocalMatching();
+        }
+        Run(5);
+    }
+}
+
+// A lone host gives up recruiting, and a guest whose host never ends recruitment gives up waiting, after 1200 and
+// 14400 refreshes: 1.2 and 14.4 s of the fast display, however few frames each makes in them. A slow guest announces
+// itself every 120 refreshes too, so that it finds its host before the host's 1.2 s are over.
+TEST_F(PeerSession, TheMatchingsWaitsAreTheSameTimeHoweverSlowlyTheFramesCome) {
+    constexpr int kFramesApart = 4;
+    GetDisplayRefreshRate().SetRate(kFastDisplay);
+    const auto waitedUntilFailed = [&](int index, network::MatchingState from) {
+        RunUntil([&] { return At(index).GetLocalInfo().state == from; }, 1000 * kFramesApart);
+        const zel::Duration start = zel::Now();
+        RunUntil([&] { return At(index).GetLocalInfo().state == network::MatchingState::Failed; }, 3000 * kFramesApart);
+        return zel::Now() - start;
+    };
+
+    pace[0] = kFramesApart;
+    At(0).StartLocalMatching(Player(0), 0, 10, 4, false, 0);
+    const zel::Duration alone = waitedUntilFailed(0, network::MatchingState::Recruiting);
+    EXPECT_GT(alone, 1200ms);
+    EXPECT_LT(alone, 1200ms + 2 * kFramesApart * kFrame);
+
+    // Two of four: the host goes on recruiting after it has sent the member list, without ever ending it. The guest
+    // waits from its announcement on, and has the whole list 0.6 s later.
+    pace = {1, kFramesApart, 1, 1};
+    for (const int index : {0, 1})
+        At(index).StartLocalMatching(Player(index), 0, 10, 4, false, 0);
+    RunUntil([&] { return At(1).GetLocalInfo().memberCount == 2; }, 1000 * kFramesApart);
+    const zel::Duration waited = waitedUntilFailed(1, network::MatchingState::Searching);
+    EXPECT_GT(waited, 14400ms - 1s);
+    EXPECT_LT(waited, 14400ms + 2 * kFramesApart * kFrame);
+}
+
 TEST_F(PeerSession, CabinetsMeetThroughTheServiceAndTheEntryIsEnded) {
     At(2).StartOnlineMatching(Player(2), 87, 30, 2, true, 37);
     Run(2);
