@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <vector>
 
 #include "host/ulm/credit.h"
@@ -87,6 +89,23 @@ TEST_F(ServiceLibrary, CountsABoughtCreditOnceItIsOnTheDiscAndASpentOneAtOnce) {
     EXPECT_FALSE(ulm_credit_consume(UlmPlayType::kLightStart));
     ulm_exit();
     EXPECT_EQ(ulm_credit_get_status().credits, 0);
+}
+
+// The options that a frame hands over to be written later are what the next read gives: it waits for the write.
+TEST_F(ServiceLibrary, AReadOfTheCreditOptionsWaitsForTheWriteHandedOverBeforeIt) {
+    CreditOptionRecord before{0, 1};
+    ulm_credit_update_option_blocking(before);
+    CreditOptionRecord after = before;
+    after[59] = 1;
+    const std::function<int()> write = ulm_credit_update_option_later(after);
+    std::future<CreditOptionRecord> read = std::async(std::launch::async, [] {
+        CreditOptionRecord record{};
+        EXPECT_EQ(ulm_credit_get_option_blocking(record), 0);
+        return record;
+    });
+    EXPECT_EQ(read.wait_for(50ms), std::future_status::timeout);
+    EXPECT_EQ(write(), 0);
+    EXPECT_EQ(read.get(), after);
 }
 
 TEST_F(ServiceLibrary, KeepsCoinsAndCreditsOverARestart) {
