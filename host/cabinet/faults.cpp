@@ -18,6 +18,7 @@ constexpr struct {
     {Fault::BoardInit, "board-init"},
     {Fault::BoardInitResult, "board-init-result"},
     {Fault::BoardPolling, "board-polling"},
+    {Fault::BoardLate, "board-late"},
     {Fault::CoinStock, "coin-stock"},
     {Fault::ReaderOpen, "reader-open"},
     {Fault::ReaderLink, "reader-link"},

@@ -17,6 +17,7 @@ enum class Fault {
     BoardInit,        ///< Older board only.
     BoardInitResult,  ///< Older board only.
     BoardPolling,     ///< Older board only.
+    BoardLate,        ///< While running: what the board samples comes only once this clears.
     CoinStock,        ///< Older board, while running: coins cannot be collected.
     ReaderOpen,
     ReaderLink,

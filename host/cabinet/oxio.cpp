@@ -117,6 +117,8 @@ void ExchangeWithBoard() {
     if (g_board.counterUnlocked)
         machine->outputs.coinMeter += newCoins;
 
+    if (HasFault(Fault::BoardLate))
+        return;
     const std::span<const cabinet::PanelSample> samples = g_board.sampler.TakeDueSamples(*machine);
     if (samples.empty())
         return;

@@ -125,6 +125,8 @@ public:
 private:
     void Refresh(cabinet::Machine& machine) override {
         m_status.coinCounter = static_cast<std::uint8_t>(machine.coinsAccepted);
+        if (HasFault(Fault::BoardLate))
+            return;
         for (const cabinet::PanelSample& sample : m_sampler.TakeDueSamples(machine))
             AddSample(sample);
     }

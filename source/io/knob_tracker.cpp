@@ -6,6 +6,8 @@
 
 #include "host/zel/time.h"
 #include "platform/math/numbers.h"
+#include "qzio/api/quillmarrow_input.h"
+#include "qzio/hub/device_hub.h"
 
 namespace IOUtility {
 namespace {
@@ -17,7 +19,8 @@ constexpr double kDebounceTime = 5.0;
 constexpr int kJump = 170;
 constexpr int kSlowLimit = 2;
 /// A frame that comes sooner than this after the last reading, as one does after a late frame, may show a turning knob
-/// standing still or turned slowly: the board reports it only every few ms. Such a reading waits for the next frame.
+/// standing still or turned slowly: the board reports it only every few ms. So may a frame that the board's report has
+/// not reached. Such a reading waits for the next frame.
 constexpr std::int64_t kShortestReadingMs = 6;
 /// Slow movement is collected in tenths of a unit.
 constexpr double kSlowScale = 10;
@@ -38,9 +41,9 @@ int KnobDistance(int from, int to) {
     return WrapIndex(to - from + kMostBackwards, kKnobUnitsPerTurn) - kMostBackwards;
 }
 
-int KnobDeltaFilter::Step(std::uint32_t position) {
+int KnobDeltaFilter::Step(std::uint32_t position, bool reported) {
     const std::int64_t now = zel_time_tick_msec();
-    if (m_lastTimeMs && now - *m_lastTimeMs < kShortestReadingMs &&
+    if (m_lastTimeMs && (!reported || now - *m_lastTimeMs < kShortestReadingMs) &&
         std::abs(KnobDistance(static_cast<int>(m_position), static_cast<int>(position))) <= kSlowLimit)
         return 0;
     const double elapsed = static_cast<double>(now - m_lastTimeMs.value_or(now)) * kTimeUnitsPerMs;
@@ -116,9 +119,10 @@ void KnobTickCounter::Step(int movement, int unitsPerTick) {
 }
 
 void KnobTracker::Update() {
+    const bool reported = IO::GetDeviceHub().GetGameInput().HasNewSamples();
     for (const Knob id : {Knob::Left, Knob::Right}) {
         TrackedKnob& knob = m_knobs[static_cast<std::size_t>(id)];
-        const int movement = knob.filter.Step(GetAnalogKnobValue(id));
+        const int movement = knob.filter.Step(GetAnalogKnobValue(id), reported);
         for (int i = 0; i < kKnobResolutionCount; ++i)
             knob.counters[i].Step(movement, kUnitsPerKnobTick[i]);
     }

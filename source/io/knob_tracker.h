@@ -17,8 +17,8 @@ inline constexpr int kFramesToRest = 6;
 /// and a new direction counts only once it has lasted about 40 ms, with what it turned meanwhile.
 class KnobDeltaFilter {
 public:
-    /// Once per frame, with the 10-bit position.
-    int Step(std::uint32_t position);
+    /// Once per frame, with the 10-bit position and whether the board has reported anything since the frame before.
+    int Step(std::uint32_t position, bool reported = true);
 
 private:
     struct Movement {

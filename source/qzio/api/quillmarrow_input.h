@@ -25,6 +25,8 @@ public:
 
     const SampleHistory& GetRawHistory() const { return m_raw; }
     const SampleHistory& GetProcessedHistory() const { return m_processed; }
+    /// Whether the board reported anything since the frame before.
+    bool HasNewSamples() const { return !m_taken.empty(); }
 
     void SetButtonLamp(std::uint32_t index, bool on) override;
 

@@ -8,6 +8,7 @@
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/cabinet/cabinet.h"
+#include "host/cabinet/faults.h"
 #include "host/cabinet/key_map.h"
 #include "io/card.h"
 #include "io/knob_tracker.h"
@@ -154,6 +155,12 @@ TEST(Knobs, TickAtThreeResolutions) {
         EXPECT_EQ(AccelerateKnobTicks(plain), accelerated);
 }
 
+/// As far as the keys turn a knob for so many steps.
+int KeyTurnUnits(int steps) {
+    const int way = steps < 0 ? -1 : 1;
+    return steps * cabinet::kKnobStepUnits + way * (cabinet::kKnobTapUnits - cabinet::kKnobStepUnits);
+}
+
 TEST(Knobs, CountATurnWhoseFramesALateOneLeftShort) {
     // A late frame leaves the next one short, as the pacer keeps to its deadlines: so short that the board has shown
     // the knob standing still or turned by a unit or two, while a turn at the keys' pace waits to be trusted.
@@ -164,10 +171,7 @@ TEST(Knobs, CountATurnWhoseFramesALateOneLeftShort) {
                 IoRig rig(board);
                 rig.RunFrames(kIdleFramesToForget);
                 const zel::Duration refresh = rig.FramePeriod();
-                const int way = steps < 0 ? -1 : 1;
-                const int units =
-                    steps * cabinet::kKnobStepUnits + way * (cabinet::kKnobTapUnits - cabinet::kKnobStepUnits);
-                cabinet::TurnKnobByKeys(cabinet::Knob::Left, units);
+                cabinet::TurnKnobByKeys(cabinet::Knob::Left, KeyTurnUnits(steps));
                 int counted = 0;
                 for (int frame = 0; frame < 60; ++frame) {
                     rig.SetFramePeriod(frame % 2 == 0 ? 2 * refresh - shortFrame : shortFrame);
@@ -176,6 +180,29 @@ TEST(Knobs, CountATurnWhoseFramesALateOneLeftShort) {
                 }
                 EXPECT_EQ(counted, steps)
                     << (board == test::Board::Qxr ? "QXR" : "WLK") << ", frames of " << shortFrame / 1ms << " ms";
+            }
+        }
+    }
+}
+
+TEST(Knobs, CountATurnWhoseFramesTheBoardsReportMissed) {
+    // The board's report comes late, after the frame that should have seen it: that frame shows a turning knob standing
+    // still, while a turn at the keys' pace waits to be trusted. The next frame sees both frames' movement.
+    for (const test::Board board : {test::Board::Qxr, test::Board::Wlk}) {
+        for (const int missedEvery : {2, 3}) {
+            for (const int steps : {1, 2, -1}) {
+                IoRig rig(board);
+                rig.RunFrames(kIdleFramesToForget);
+                cabinet::TurnKnobByKeys(cabinet::Knob::Left, KeyTurnUnits(steps));
+                int counted = 0;
+                for (int frame = 0; frame < 60; ++frame) {
+                    cabinet::SetFault(cabinet::Fault::BoardLate, frame % missedEvery == 0);
+                    rig.RunFrames();
+                    counted += IOUtility::GetKnobDelta(Knob::Left);
+                }
+                cabinet::SetFault(cabinet::Fault::BoardLate, false);
+                EXPECT_EQ(counted, steps) << (board == test::Board::Qxr ? "QXR" : "WLK") << ", every " << missedEvery
+                                          << " frames without a report";
             }
         }
     }
