@@ -53,11 +53,15 @@ int KnobDeltaFilter::Step(std::uint32_t position, bool reported) {
     if (std::abs(delta) >= kJump)
         delta = 0;
 
+    // A turn that goes on its way shows a unit or two in some frames, as its speed falls between the board's steps:
+    // that is still the turn. Slow turning begins where the knob stood or went back.
+    const bool turning = std::abs(delta) > kSlowLimit || (delta != 0 && Sign(delta) == m_turnDirection);
     Movement movement{Sign(delta), delta};
-    if (std::abs(delta) > kSlowLimit)
+    if (turning)
         m_slowMovement = 0;
     else
         movement = CollectSlowMovement(delta, elapsed);
+    m_turnDirection = turning ? movement.direction : 0;
 
     // What a new direction turns while it is tried is not lost: it comes with the first frame that trusts it. What a
     // direction that was never trusted turned is not part of another direction's turn.

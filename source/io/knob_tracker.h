@@ -35,6 +35,8 @@ private:
     double m_candidateTime = 0;
     double m_slowMovement = 0;
     int m_triedAmount = 0;
+    /// The way of the last reading's turn; 0 when it showed slow turning or none.
+    int m_turnDirection = 0;
     std::optional<std::int64_t> m_lastTimeMs;
 };
 

@@ -105,6 +105,14 @@ TEST(KnobDeltaFilter, CollectsSlowTurningAndIgnoresJitter) {
     EXPECT_THAT(Filter({0, 1, 2, 3, 4, 5, 6}), ElementsAre(0, 0, 0, 0, 1, 2, 2));
 }
 
+TEST(KnobDeltaFilter, TakesAUnitOrTwoAmidATurnForTheTurn) {
+    // At 120 Hz a turn of 2.5 units a frame shows 2 and 3 by turns: the frames of 2 are the turn, not slow turning.
+    EXPECT_THAT(Filter({{8ms, 0}, {8ms, 3}, {8ms, 5}, {8ms, 8}, {8ms, 10}, {8ms, 13}, {8ms, 15}, {8ms, 18}, {8ms, 19}}),
+                ElementsAre(0, 0, 0, 0, 0, 0, 15, 3, 1));
+    // Slow turning still begins where the knob stood or went back.
+    EXPECT_THAT(Filter({0, 8, 16, 24, 32, 31, 32, 33}), ElementsAre(0, 0, 0, 24, 8, 0, 0, 0));
+}
+
 TEST(KnobTickCounter, KeepsItsRemainderFor120IdleFrames) {
     for (const auto& [idleFrames, ticks] : {std::pair{119, -1}, {120, 0}}) {
         KnobTickCounter counter;
@@ -204,6 +212,35 @@ TEST(Knobs, CountATurnWhoseFramesTheBoardsReportMissed) {
                 EXPECT_EQ(counted, steps) << (board == test::Board::Qxr ? "QXR" : "WLK") << ", every " << missedEvery
                                           << " frames without a report";
             }
+        }
+    }
+}
+
+TEST(Knobs, CountAnEvenTurnWhoseFramesShowTwoUnitsAndThreeByTurns) {
+    // Between the slow turning that the filter collects and a plain turn lies the speed at which frames show 2 units
+    // and 3 by turns: about 150 units a second at 60 Hz, 300 at 120 Hz. A hand that turns so turns the list as far.
+    struct Case {
+        test::Board board;
+        double unitsPerSecond;
+    };
+    for (const auto& [board, speed] : {Case{test::Board::Qxr, 140},
+                                       {test::Board::Qxr, 160},
+                                       {test::Board::Wlk, 260},
+                                       {test::Board::Wlk, 300},
+                                       {test::Board::Wlk, 330}}) {
+        for (const int steps : {1, 2, -2}) {
+            IoRig rig(board);
+            rig.RunFrames(kIdleFramesToForget);
+            const int units = steps * cabinet::kKnobStepUnits;
+            const auto time = std::chrono::duration_cast<zel::Duration>(
+                std::chrono::duration<double>(std::abs(units) / (speed * cabinet::kUnitsPerTurn / kKnobUnitsPerTurn)));
+            cabinet::TurnKnob(cabinet::Knob::Left, units, time);
+            int counted = 0;
+            for (const zel::Duration end = zel::Now() + time + 300ms; zel::Now() < end;) {
+                rig.RunFrames();
+                counted += IOUtility::GetKnobDelta(Knob::Left);
+            }
+            EXPECT_EQ(counted, steps) << (board == test::Board::Qxr ? "QXR" : "WLK") << ", " << speed << " a second";
         }
     }
 }
