@@ -41,11 +41,11 @@ int KnobDistance(int from, int to) {
     return WrapIndex(to - from + kMostBackwards, kKnobUnitsPerTurn) - kMostBackwards;
 }
 
-int KnobDeltaFilter::Step(std::uint32_t position, bool reported) {
+std::optional<int> KnobDeltaFilter::Step(std::uint32_t position, bool reported) {
     const std::int64_t now = zel_time_tick_msec();
     if (m_lastTimeMs && (!reported || now - *m_lastTimeMs < kShortestReadingMs) &&
         std::abs(KnobDistance(static_cast<int>(m_position), static_cast<int>(position))) <= kSlowLimit)
-        return 0;
+        return std::nullopt;
     const double elapsed = static_cast<double>(now - m_lastTimeMs.value_or(now)) * kTimeUnitsPerMs;
     m_lastTimeMs = now;
 
@@ -126,9 +126,13 @@ void KnobTracker::Update() {
     const bool reported = IO::GetDeviceHub().GetGameInput().HasNewSamples();
     for (const Knob id : {Knob::Left, Knob::Right}) {
         TrackedKnob& knob = m_knobs[static_cast<std::size_t>(id)];
-        const int movement = knob.filter.Step(GetAnalogKnobValue(id), reported);
-        for (int i = 0; i < kKnobResolutionCount; ++i)
-            knob.counters[i].Step(movement, kUnitsPerKnobTick[i]);
+        const std::optional<int> movement = knob.filter.Step(GetAnalogKnobValue(id), reported);
+        for (int i = 0; i < kKnobResolutionCount; ++i) {
+            if (movement)
+                knob.counters[i].Step(*movement, kUnitsPerKnobTick[i]);
+            else
+                knob.counters[i].Skip();
+        }
     }
 }
 

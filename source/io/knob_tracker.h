@@ -18,7 +18,8 @@ inline constexpr int kFramesToRest = 6;
 class KnobDeltaFilter {
 public:
     /// Once per frame, with the 10-bit position and whether the board has reported anything since the frame before.
-    int Step(std::uint32_t position, bool reported = true);
+    /// Nothing for a reading that waits for the next frame, which then sees both frames' movement.
+    std::optional<int> Step(std::uint32_t position, bool reported = true);
 
 private:
     struct Movement {
@@ -45,6 +46,8 @@ private:
 class KnobTickCounter {
 public:
     void Step(int movement, int unitsPerTick);
+    /// A frame whose reading waits for the next one: no ticks, and no frame of rest either.
+    void Skip() { m_ticks = 0; }
     int GetTicks() const { return m_ticks; }
 
 private:

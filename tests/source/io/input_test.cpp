@@ -69,7 +69,7 @@ std::vector<int> Filter(std::span<const KnobFrame> frames) {
     std::vector<int> movements;
     for (const KnobFrame& frame : frames) {
         zel::SleepFor(frame.length);
-        movements.push_back(filter.Step(frame.position));
+        movements.push_back(filter.Step(frame.position).value_or(0));
     }
     return movements;
 }
@@ -241,6 +241,29 @@ TEST(Knobs, CountAnEvenTurnWhoseFramesShowTwoUnitsAndThreeByTurns) {
                 counted += IOUtility::GetKnobDelta(Knob::Left);
             }
             EXPECT_EQ(counted, steps) << (board == test::Board::Qxr ? "QXR" : "WLK") << ", " << speed << " a second";
+        }
+    }
+}
+
+TEST(Knobs, CountATurnOnFramesShorterThanTheBoardsStep) {
+    // Most readings wait for the board's next report: they are no frames of rest, which would take a tick's remainder
+    // for the end of the turn while the knob still turns.
+    for (const test::Board board : {test::Board::Qxr, test::Board::Wlk}) {
+        for (const zel::Duration frame : {zel::Duration{250us}, zel::Duration{500us}, zel::Duration{1ms}}) {
+            for (const int steps : {1, 2, 3, -2}) {
+                IoRig rig(board);
+                rig.RunFrames(kIdleFramesToForget);
+                rig.SetFramePeriod(frame);
+                int counted = 0;
+                for (const zel::Duration end =
+                         cabinet::TurnKnobByKeys(cabinet::Knob::Left, KeyTurnUnits(steps)) + 100ms;
+                     zel::Now() < end;) {
+                    rig.RunFrames();
+                    counted += IOUtility::GetKnobDelta(Knob::Left);
+                }
+                EXPECT_EQ(counted, steps)
+                    << (board == test::Board::Qxr ? "QXR" : "WLK") << ", frames of " << frame / 1us << " us";
+            }
         }
     }
 }
