@@ -30,8 +30,8 @@ inline constexpr double kKnobKeyStepsPerSecond = 7;
 inline constexpr double kKnobKeySpeed = kKnobKeyStepsPerSecond * kKnobStepUnits;
 
 /// The game's menu filter takes a frame's turn of 2 units or less (IOUtility's kSlowLimit) for slow turning, which it
-/// weighs by the frame's length: on a slow frame the tail of a turn would count for many units. So the keys begin and
-/// end each turn with a jump of one unit more, and a frame that sees an edge sees at least that. Mid-turn a frame
+/// collects before it counts any and lets leak away: the ends of a turn would count late or short. So the keys begin
+/// and end each turn with a jump of one unit more, and a frame that sees an edge sees at least that. Mid-turn a frame
 /// shorter than about 5 ms sees 2 units or less, which the filter leaves for the next frame to see with its own.
 inline constexpr int kKnobKeyEdgeUnits = 3 * 64;
 

@@ -20,7 +20,8 @@ constexpr int kJump = 170;
 constexpr int kSlowLimit = 2;
 /// A frame that comes sooner than this after the last reading, as one does after a late frame, may show a turning knob
 /// standing still or turned slowly: the board reports it only every few ms. So may a frame that the board's report has
-/// not reached. Such a reading waits for the next frame.
+/// not reached. Such a reading waits for the next frame. Slow turning shows a unit only every few frames: short frames
+/// that each saw it still would be so many frames of rest, and the tick counters would let go of what they collected.
 constexpr std::int64_t kShortestReadingMs = 6;
 /// Slow movement is collected in tenths of a unit.
 constexpr double kSlowScale = 10;
@@ -77,7 +78,9 @@ std::optional<int> KnobDeltaFilter::Step(std::uint32_t position, bool reported) 
 
 KnobDeltaFilter::Movement KnobDeltaFilter::CollectSlowMovement(int delta, double elapsed) {
     Movement movement;
-    m_slowMovement += delta * kSlowScale * elapsed;
+    // A unit is worth as much whatever the frame's length, so a slow turn counts as far at 60 Hz as at 120 Hz; only
+    // what leaks away is weighed by time.
+    m_slowMovement += delta * kSlowScale;
     const double collected = std::abs(m_slowMovement);
     if (collected >= kSlowDirectionThreshold)
         movement.direction = Sign(m_slowMovement);

@@ -101,8 +101,9 @@ TEST(KnobDeltaFilter, TakesNothingOfADirectionThatWasNeverTrusted) {
 
 TEST(KnobDeltaFilter, CollectsSlowTurningAndIgnoresJitter) {
     EXPECT_THAT(Filter({0, 1, 0, 1, 0, 1, 0, 1, 0}), testing::Each(0));
-    // A unit is worth 20.4, and 2.04 leak away each frame: 38.8 gives the direction, trusted two frames later.
-    EXPECT_THAT(Filter({0, 1, 2, 3, 4, 5, 6}), ElementsAre(0, 0, 0, 0, 1, 2, 2));
+    // A unit is worth 10, and 2.04 leak away each frame of 17 ms: 33.9 gives the direction, trusted two frames later,
+    // and a unit is counted for each 10 beyond 60.
+    EXPECT_THAT(Filter({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), ElementsAre(0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1));
 }
 
 TEST(KnobDeltaFilter, TakesAUnitOrTwoAmidATurnForTheTurn) {
@@ -216,21 +217,33 @@ TEST(Knobs, CountATurnWhoseFramesTheBoardsReportMissed) {
     }
 }
 
-TEST(Knobs, CountAnEvenTurnWhoseFramesShowTwoUnitsAndThreeByTurns) {
-    // Between the slow turning that the filter collects and a plain turn lies the speed at which frames show 2 units
-    // and 3 by turns: about 150 units a second at 60 Hz, 300 at 120 Hz. A hand that turns so turns the list as far.
+TEST(Knobs, CountAnEvenTurnAsFarOnEitherBoard) {
+    // A slow turn, which the filter collects a unit at a time, turns the list as far at 60 Hz as at 120 Hz. So does one
+    // on frames shorter than the shortest reading that each see the board's report: a unit shows only every few frames.
+    // Between slow turning and a plain turn lies the speed at which frames show 2 units and 3 by turns: about 150 units
+    // a second at 60 Hz, 300 at 120 Hz. A hand that turns so turns the list as far.
     struct Case {
         test::Board board;
         double unitsPerSecond;
+        zel::Duration frame{};
     };
-    for (const auto& [board, speed] : {Case{test::Board::Qxr, 140},
-                                       {test::Board::Qxr, 160},
-                                       {test::Board::Wlk, 260},
-                                       {test::Board::Wlk, 300},
-                                       {test::Board::Wlk, 330}}) {
+    for (const auto& [board, speed, frame] : {Case{test::Board::Qxr, 70},
+                                              {test::Board::Qxr, 100},
+                                              {test::Board::Qxr, 120},
+                                              {test::Board::Wlk, 70},
+                                              {test::Board::Wlk, 100},
+                                              {test::Board::Wlk, 120},
+                                              {test::Board::Qxr, 70, 4ms},
+                                              {test::Board::Wlk, 100, 2500us},
+                                              {test::Board::Qxr, 140},
+                                              {test::Board::Qxr, 160},
+                                              {test::Board::Wlk, 260},
+                                              {test::Board::Wlk, 300},
+                                              {test::Board::Wlk, 330}}) {
         for (const int steps : {1, 2, -2}) {
             IoRig rig(board);
             rig.RunFrames(kIdleFramesToForget);
+            rig.SetFramePeriod(frame);
             const int units = steps * cabinet::kKnobStepUnits;
             const auto time = std::chrono::duration_cast<zel::Duration>(
                 std::chrono::duration<double>(std::abs(units) / (speed * cabinet::kUnitsPerTurn / kKnobUnitsPerTurn)));
@@ -240,7 +253,8 @@ TEST(Knobs, CountAnEvenTurnWhoseFramesShowTwoUnitsAndThreeByTurns) {
                 rig.RunFrames();
                 counted += IOUtility::GetKnobDelta(Knob::Left);
             }
-            EXPECT_EQ(counted, steps) << (board == test::Board::Qxr ? "QXR" : "WLK") << ", " << speed << " a second";
+            EXPECT_EQ(counted, steps) << (board == test::Board::Qxr ? "QXR" : "WLK") << ", " << speed
+                                      << " a second, frames of " << frame / 1us << " us";
         }
     }
 }
