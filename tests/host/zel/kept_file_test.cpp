@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "host/zel/allocation_tally.h"
-#include "host/zel/counting_allocator.h"
 #include "host/zel/fs.h"
 #include "tests/support/sandbox.h"
 
