@@ -165,6 +165,8 @@ TEST(Layout, CaptionsAlignWrapAndShrinkWithinTheirBox) {
         "box='0 0 " + std::to_string(ink("box='0 0 600 100'", "カードでアリーナ").width * 5 / 8) + " 200'";
     EXPECT_EQ(ink(narrow, "カードでアリーナ"), ink(narrow, "カードで\\nアリーナ"));
     EXPECT_EQ(ink(narrow, "カード・アリーナ"), ink(narrow, "カード・\\nアリーナ")) << "the middle dot parts two words";
+    // A middle dot between two spaces has a width of its own: it does not run into the word after it.
+    EXPECT_GT(ink("box='0 0 600 100'", "HELM · HELM").width, ink("box='0 0 600 100'", "HELM  HELM").width);
     // Korean has spaces between its words, and a line breaks only there.
     const std::string korean = "플레이어 여러분";
     const std::string narrowForKorean =

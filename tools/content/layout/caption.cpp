@@ -12,6 +12,10 @@ namespace {
 
 constexpr char kFamilies[] = "'M PLUS 1', 'Noto Sans CJK JP'";
 constexpr char kOutlineColor[] = "#0B1026";
+/// The shaper gives M PLUS 1's middle dot (U+00B7) no width of its own, so that it runs into the letter after it; the
+/// bullet operator (U+2219) looks the same and keeps its width.
+constexpr std::string_view kMiddleDot = "\u00B7";
+constexpr std::string_view kSpacedDot = "\u2219";
 constexpr float kDefaultFont = 30;
 constexpr float kDefaultLeading = 1.5f;
 /// Of the font size. Lines are centred by their capitals.
@@ -58,7 +62,7 @@ Ink DrawLine(const std::string& line, const Style& style) {
                                 {"font-weight", std::to_string(style.weight)},
                                 {"letter-spacing", FormatNumber(style.spacing)},
                                 {"xml:space", "preserve"}},
-                 .text = line};
+                 .text = ReplaceAll(line, kMiddleDot, kSpacedDot)};
     Element svg{.tag = "svg",
                 .attributes = {{"xmlns", "http://www.w3.org/2000/svg"},
                                {"width", std::to_string(width)},
