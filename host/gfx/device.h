@@ -113,6 +113,9 @@ public:
     /// nothing where that is not known to give the same pixels.
     virtual void BeginScreenDraws(const Surface& /*target*/) {}
     virtual void EndScreenDraws() {}
+    /// Whether the last `EndScreenDraws` found every draw the frame before's, so that the target holds the same
+    /// pixels as at the frame before's end and nothing was drawn again. False wherever that is not known.
+    virtual bool KeptScreenAsItWas() const { return false; }
     /// Hands the draws so far to the rasteriser as a pass of their own; the next draw begins another. A software
     /// rasteriser takes its fast path for rectangles only in tiles whose pass holds nothing else, so a large
     /// rectangle that comes first is worth a pass of its own. Does nothing where no such path is known.

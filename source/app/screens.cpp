@@ -27,6 +27,8 @@ constexpr int kWlkHertz = 120;
 constexpr ScreenMode kDefaultMainMode = {platform::kMainScreenWidth, platform::kMainScreenHeight, 60};
 constexpr ScreenMode kSubMode = {platform::kSubScreenWidth, platform::kSubScreenHeight, 60};
 constexpr ScreenMode kHdMode = {720, 1280, 60};
+/// A sub screen that keeps its picture is shown again after this many frames that it was not.
+constexpr std::uint32_t kFramesKeptBetweenShows = 60;
 /// Best first.
 constexpr ScreenMode kMainModes[] = {{platform::kMainScreenWidth, platform::kMainScreenHeight, 120},
                                      kDefaultMainMode,
@@ -182,8 +184,11 @@ void CScreens::BeginScreen(Screen screen, gfx::Color clearColor) {
 
 void CScreens::CopyToBackBuffers() {
     m_device->EndScreenDraws();
+    // Now and then it is shown all the same, for a window that the desktop may have drawn over meanwhile.
+    m_subFramesKept = m_device->KeptScreenAsItWas() ? m_subFramesKept + 1 : 0;
+    m_subStill = m_subFramesKept % kFramesKeptBetweenShows != 0;
     for (const Output* output : {&m_main, &m_sub}) {
-        if (output->swapChain && (output == &m_main || !m_subRests))
+        if (output->swapChain && (output == &m_main || (!m_subRests && !m_subStill)))
             m_device->StretchRect(output->target, {}, output->swapChain->BackBuffer(), {}, gfx::Filter::Linear);
     }
     m_device->SetRenderTarget(0, m_main.swapChain->BackBuffer());
@@ -195,6 +200,6 @@ void CScreens::Present() {
     if (!m_sub.swapChain)
         return;
     ++m_subFrameCount;
-    if (!std::exchange(m_subRests, false))
+    if (!std::exchange(m_subRests, false) && !m_subStill)
         m_sub.swapChain->Present();
 }

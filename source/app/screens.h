@@ -29,6 +29,7 @@ public:
     void BeginFrame();
     /// Makes a screen's own target the current one, and clears it. The sub screen has one even without a window.
     void BeginScreen(display::Screen screen, gfx::Color clearColor);
+    /// A sub screen that drew what it drew the frame before is neither copied nor shown: its window still shows it.
     void CopyToBackBuffers();
     void Present();
 
@@ -51,4 +52,8 @@ private:
     Output m_sub;
     std::uint32_t m_subFrameCount = 0;
     bool m_subRests = false;
+    /// The sub screen's frames in a row whose draws were all the frame before's, and whether this one is among those
+    /// that its window is left showing.
+    std::uint32_t m_subFramesKept = 0;
+    bool m_subStill = false;
 };

@@ -45,6 +45,7 @@ public:
     void SetCoveredTarget(const Surface& target) override { m_covered = target; }
     void BeginScreenDraws(const Surface& target) override;
     void EndScreenDraws() override;
+    bool KeptScreenAsItWas() const override { return m_keptScreen; }
     void EndPass() override;
     int DrawsInPass() const override { return m_targets[0] == m_passTarget ? m_drawsInPass : 0; }
 
@@ -158,6 +159,7 @@ private:
     /// The screen whose draws are taken, and whether they are held back.
     ScreenDraws m_screenDraws;
     bool m_holdsScreenDraws = false;
+    bool m_keptScreen = false;  ///< What `KeptScreenAsItWas` says.
     /// The corners of the areas of a level that is rebuilt, kept from one rebuild to the next.
     std::vector<ScreenTexturedVertex> m_levelCorners;
     PixelShaderPtr m_levelShader;

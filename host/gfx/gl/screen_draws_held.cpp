@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "host/gfx/gl/draw_placement.h"
@@ -24,11 +26,14 @@ void GlDevice::BeginScreenDraws(const Surface& target) {
 }
 
 void GlDevice::EndScreenDraws() {
+    m_keptScreen = false;
     if (!m_screenDraws.IsTaking())
         return;
     if (std::exchange(m_holdsScreenDraws, false)) {
         MarkHeldTextures(false);
-        Replay(m_screenDraws.ChangedParts());
+        const std::optional<std::span<const Rect>> parts = m_screenDraws.ChangedParts();
+        m_keptScreen = parts && parts->empty();
+        Replay(parts);
     }
     m_screenDraws.End();
 }

@@ -233,5 +233,24 @@ TEST_F(HeldScreen, EachFrameIsThePictureOfItsDrawsAsTheyCame) {
     EXPECT_EQ(m_device->ReadBack(m_held.target), m_device->ReadBack(m_drawn.target));
 }
 
+TEST_F(HeldScreen, KeepsItsPictureOnlyWhereEveryDrawWasTheFrameBeforesAndReadNothingWrittenSince) {
+    const Image white(8, 8, kWhite);
+    const auto kept = [&](int frame) {
+        Frame(m_held, frame, true);
+        return m_device->KeptScreenAsItWas();
+    };
+    EXPECT_FALSE(kept(4)) << "no frame before";
+    EXPECT_TRUE(kept(4));
+    EXPECT_TRUE(kept(4));
+    m_held.picture->Write({200, 0, 208, 8}, std::as_bytes(std::span(white.pixels)));
+    EXPECT_FALSE(kept(4)) << "the ground's picture was written";
+    EXPECT_TRUE(kept(4));
+    EXPECT_FALSE(kept(5)) << "the leaves moved";
+    EXPECT_FALSE(kept(3)) << "the screen was read in the middle";
+    EXPECT_FALSE(kept(3));
+    EXPECT_FALSE(kept(4));
+    EXPECT_TRUE(kept(4));
+}
+
 }  // namespace
 }  // namespace gfx::gl

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "app/scene_graphics.h"
 #include "app/scene_registry.h"
 #include "app/scene_start.h"
@@ -13,6 +16,7 @@
 #include "gamedata/registry.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "host/cabinet/cabinet.h"
+#include "host/gfx/capture.h"
 #include "host/gfx/image.h"
 #include "host/gfx/storage.h"
 #include "host/gfx/texture.h"
@@ -169,6 +173,34 @@ TEST_F(App, DrawsTheSubScreenOnlyInTheFramesThatItShows) {
             EXPECT_EQ(earlier, vsync ? kFrames / 2 : 0) << "vsync " << vsync;
         }
         framework::GetDisplaySettings() = {};
+    });
+}
+
+// A sub screen whose draws are the frame before's is neither copied nor shown again, but once in a while; it keeps
+// showing its picture, and a change shows in the frame that makes it.
+TEST_F(App, ShowsAStillSubScreenAgainOnlyNowAndThenAndAChangeAtOnce) {
+    m_game.options.cabinet = Cabinet::Wlk;
+    Run([](CApp& app) {
+        constexpr gfx::Color kBlue = 0xFF0000FF;
+        constexpr gfx::Color kRed = 0xFFFF0000;
+        QZ2D::CLayerBase& red = ShowSquare("red.ifs", kRed);
+        QZ2D::CLayerBase& blue = ShowSquare("blue.ifs", kBlue);
+        for (QZ2D::CLayerBase* square : {&red, &blue})
+            square->SetGroup(QZ2D::kSubScreenGroup);
+        blue.SetVisible(false);
+        gfx::SetScreenDrawing(true);
+        RunFrames(app, 3);
+        EXPECT_EQ(gfx::CaptureScreen(Screen::Sub).At(7, 7), kRed);
+        const std::optional<std::uint64_t> still = gfx::ScreenVersion(Screen::Sub);
+        RunFrames(app, 10);
+        EXPECT_EQ(gfx::ScreenVersion(Screen::Sub), still) << "copied again";
+        EXPECT_EQ(gfx::CaptureScreen(Screen::Sub).At(7, 7), kRed);
+        blue.SetVisible(true);
+        red.SetVisible(false);
+        RunFrames(app, 1);
+        EXPECT_EQ(gfx::CaptureScreen(Screen::Sub).At(7, 7), kBlue);
+        RunFrames(app, 70);
+        EXPECT_EQ(gfx::CaptureScreen(Screen::Sub).At(7, 7), kBlue);
     });
 }
 
