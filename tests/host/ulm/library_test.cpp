@@ -21,6 +21,7 @@ using Result = UlmOrbcoinResult;
 constexpr const char* kState = "/dev/nvram/ulm_state.xml";
 /// Within which a save that a frame hands over has reached the disc.
 constexpr auto kFrame = 16ms;
+constexpr std::size_t kLongName = 1 << 18;
 
 class ServiceLibrary : public ::testing::Test {
 protected:
@@ -142,6 +143,9 @@ TEST_F(ServiceLibrary, KeepsWhatADamagedStateFileStillHoldsAndSetsTheFileAside) 
         {whole.substr(0, creditsEnd - 3), {0, 0}},
         {"", {0, 0}},
         {std::string("\x9f\x02<ulm>\xff\x00", 8), {0, 0}},
+        // A name that runs on to the end of the file, as long as no stack would hold a step of its own for each
+        // of its letters.
+        {whole.substr(0, creditsEnd) + "<" + std::string(kLongName, 'c'), {5, 0}},
     };
     const std::string setAside = "; kept as " + std::string(kState) + ".damaged-";
     for (int count = 1; const auto& c : cases) {
