@@ -11,3 +11,10 @@ int RefreshCounter::Count(zel::Duration frame) {
     m_carry = std::max(spent - refreshes * period, zel::Duration{});
     return static_cast<int>(refreshes);
 }
+
+int RefreshCounter::CountSinceLastCall() {
+    const zel::Duration now = zel::Now();
+    const zel::Duration frame = m_lastCall ? now - *m_lastCall : zel::Duration{};
+    m_lastCall = now;
+    return Count(frame);
+}

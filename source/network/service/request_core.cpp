@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "host/orb3/client.h"
 #include "host/orb3/status.h"
@@ -16,6 +17,7 @@
 #include "network/service/request_nodes.h"
 #include "network/service/trade_requests.h"
 #include "platform/diagnostics/debug_dump.h"
+#include "platform/refresh_counter.h"
 
 namespace {
 
@@ -138,7 +140,7 @@ public:
         if (m_client)
             zel_orb3_update(*m_client);
         ShowStatusInDumps();
-        StepCall();
+        StepCall(m_refreshes.CountSinceLastCall());
         DispatchServiceRequests();
     }
 
@@ -153,7 +155,7 @@ private:
         RunState state = RunState::Taken;
         std::optional<Orb3Result> result{};
         int sends = 0;
-        int waitCounter = 0;
+        int waitCounter = 0;  ///< Refreshes of the display before a retry.
     };
 
     /// In the queue, it takes an update to pass over.
@@ -167,7 +169,7 @@ private:
                zel_orb3_send_request(*m_client, name, [this](Orb3Result result) { m_run->result = result; }) >= 0;
     }
 
-    void StepCall() {
+    void StepCall(int refreshes) {
         if (!m_run)
             return;
         RunState& state = m_run->state;
@@ -176,9 +178,12 @@ private:
         } else if (state == RunState::Poll && m_run->result) {
             const bool again = IsWorthRetrying(*m_run->result) && m_run->sends < network::kRequestSends;
             state = again ? RunState::WaitBeforeRetry : RunState::Finished;
-        } else if (state == RunState::WaitBeforeRetry && m_run->waitCounter++ > network::kRetryPauseUpdates) {
-            m_run->waitCounter = 0;
-            state = RunState::Send;
+        } else if (state == RunState::WaitBeforeRetry) {
+            const int waited = std::exchange(m_run->waitCounter, m_run->waitCounter + refreshes);
+            if (waited > network::kRetryPauseRefreshes) {
+                m_run->waitCounter = 0;
+                state = RunState::Send;
+            }
         }
     }
 
@@ -228,6 +233,7 @@ private:
     std::array<std::unique_ptr<COrbServBase>, network::kServiceMethodCount> m_requests;
     std::deque<network::ServiceMethod> m_waiting;
     std::optional<Run> m_run;
+    RefreshCounter m_refreshes;
     Orb3Handle m_client;
     bool m_initialised = false;
     std::optional<std::array<std::int32_t, 3>> m_shownStatus;

@@ -60,17 +60,18 @@ inline constexpr std::uint32_t kServiceMethodCount = 32;
 inline constexpr int kRequestTimeoutMs = 30000;
 /// Sends of one request, while each meets a fault that may pass.
 inline constexpr int kRequestSends = 3;
-/// Updates between two sends of one request.
-inline constexpr int kRetryPauseUpdates = 300;
-/// The updates of a second on the slower cabinet, which count the pauses.
-inline constexpr int kSlowestUpdateRate = 60;
+/// The display's refreshes between two sends of one request, so that a cabinet whose frames come slowly pauses no
+/// longer.
+inline constexpr int kRetryPauseRefreshes = 300;
+/// The refreshes of a second on the slower cabinet, which count the pauses.
+inline constexpr int kSlowestRefreshRate = 60;
 /// Time for the updates between a reply and the next step, and for the first send to reach the line.
 inline constexpr int kRequestEdgeMs = 5000;
 /// The longest that one request takes from its first send to its end: every send timed out, and the pauses between
 /// them. Requests go one at a time, and each of those ahead of a scene's own may take as long, so a scene that must go
 /// on waits for its request no longer than this, and leaves it queued.
 inline constexpr std::uint32_t kLongestRequestMs =
-    kRequestSends * kRequestTimeoutMs + (kRequestSends - 1) * kRetryPauseUpdates * 1000 / kSlowestUpdateRate +
+    kRequestSends * kRequestTimeoutMs + (kRequestSends - 1) * kRetryPauseRefreshes * 1000 / kSlowestRefreshRate +
     kRequestEdgeMs;
 
 }  // namespace network

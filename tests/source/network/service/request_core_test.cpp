@@ -4,6 +4,7 @@
 #include "network/service/library_calls.h"
 #include "network/service/server_log_queue.h"
 #include "platform/config.h"
+#include "platform/frame_pacer.h"
 #include "platform/text/sjis.h"
 #include "tests/support/service_client_fixture.h"
 
@@ -56,6 +57,33 @@ TEST_F(RequestCore, SucceedsOnTheThirdSendAfterTwoPauses) {
     // Each retry takes its pause, a send and a poll.
     EXPECT_EQ(frames + FramesFor<Sample>(), plain + 2 * (302 + 2));
     EXPECT_TRUE(GetSample().HasSucceeded());
+}
+
+// The pause before a retry is 300 refreshes of the display, 5 s at 60 Hz, however few frames come in them, give or take
+// the frames of the reply, of the pause's end and of the send: frames of 250 ms once paused for 75 s.
+TEST_F(RequestCore, PausesAsLongBeforeARetryHoweverSlowlyTheFramesCome) {
+    const zel::Duration refresh = GetDisplayRefreshRate().Period();
+    cabinet::SetFault(Fault::ServiceBusy, true);
+    for (const int frameMs : {17, 100, 250}) {
+        const zel::Duration frame = std::chrono::milliseconds(frameMs);
+        const auto slowFrame = [&] {
+            UpdateServiceRequests();
+            zel::SleepFor(frame);
+        };
+        const auto untilSends = [&](int sends) {
+            for (int frames = 0; Sends("sample") < sends && frames < 1000; ++frames)
+                slowFrame();
+            return zel::Now();
+        };
+        const int before = Sends("sample");
+        GetSample().Enqueue();
+        const zel::Duration first = untilSends(before + 1);
+        const zel::Duration paused = untilSends(before + 2) - first;
+        EXPECT_GT(paused, 300 * refresh) << frameMs;
+        EXPECT_LT(paused, 302 * refresh + 4 * frame) << frameMs;
+        while (GetSample().IsPending())
+            slowFrame();
+    }
 }
 
 TEST_F(RequestCore, FailsByTheClassOfTheResult) {
