@@ -20,6 +20,7 @@
 #include "gamedata/stage/countdown.h"
 #include "host/display/window.h"
 #include "host/zel/property.h"
+#include "host/zel/time.h"
 #include "platform/property.h"
 #include "platform/text/strings.h"
 #include "scene/music_select/model/save_ids.h"
@@ -36,6 +37,17 @@ constexpr std::uint32_t kMixDatabaseVersion = 20;
 
 void WaitFrames(Session& session, const Arguments& arguments) {
     session.RunFrames(ToInt(arguments[0]));
+}
+
+/// Each frame takes that much longer from then on, as on a cabinet whose frames come slowly; 0 ends it.
+void SetFrameDelay(Session& session, const Arguments& arguments) {
+    const std::chrono::milliseconds delay(ToInt(arguments[0]));
+    if (delay.count() < 0)
+        throw StepFailure("a frame cannot take less than it takes");
+    if (delay.count() == 0)
+        session.SetBeforeEachFrame("frame delay", {});
+    else
+        session.SetBeforeEachFrame("frame delay", [delay] { zel::SleepFor(delay); });
 }
 
 void WaitScene(Session& session, const Arguments& arguments) {
@@ -256,6 +268,7 @@ constexpr Step kSteps[] = {
     {"wait scene SCENE", WaitScene},
     {.form = "wait log TEXT", .run = WaitLog, .readsLog = true},
     {"wait FRAMES", WaitFrames},
+    {"frames take MILLISECONDS ms more", SetFrameDelay},
     {"start scene SCENE with NUMBER", StartSceneWith},
     {"start scene SCENE as member with BLOCKS blocks and PACKETS packets on MUSIC", StartSceneAsMember},
     {"start scene SCENE as member with BLOCKS blocks on MUSIC", StartSceneAsMember},
