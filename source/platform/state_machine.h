@@ -48,6 +48,12 @@ public:
     std::uint32_t GetRefreshesInStep() const { return m_inStep.refreshes; }
     /// What the time between the running update and the one before it stands for: one refresh at least.
     int GetRefreshesOfFrame() const { return m_refreshesOfFrame; }
+    /// True in the one frame that takes the step's refreshes to `refresh` (above 0) or past it: for what a step does
+    /// once, at a moment of its own.
+    bool IsStepAtRefresh(std::uint32_t refresh) const {
+        return m_inStep.refreshes >= refresh &&
+               m_inStep.refreshes < refresh + static_cast<std::uint32_t>(m_refreshesOfFrame);
+    }
 
     /// A disabled machine takes requests over but runs no state and counts nothing.
     void SetEnabled(bool enabled) { m_enabled = enabled; }

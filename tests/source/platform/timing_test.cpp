@@ -92,6 +92,23 @@ TEST(StateFuncRunner, CountsTheRefreshesThatItsFramesStandForWhenAsked) {
     EXPECT_EQ(window.runner.GetRefreshesInState(), 1u + 6u);
 }
 
+// Frames of 16, 50, 16 and 40 ms take the step to 0, 3, 4 and 6 refreshes: each moment comes in the one frame that
+// reaches it or passes it.
+TEST(StateFuncRunner, AStepComesToEachMomentInTheOneFrameThatReachesOrPassesIt) {
+    Window window;
+    window.runner.CountRefreshes();
+    window.runner.Start(&window, &Window::StateFuncClosed);
+    std::vector<std::array<bool, 3>> seen;
+    for (const int frameMs : {16, 50, 16, 40}) {
+        zel_thread_sleep(frameMs);
+        window.runner.Update();
+        seen.push_back(
+            {window.runner.IsStepAtRefresh(2), window.runner.IsStepAtRefresh(4), window.runner.IsStepAtRefresh(5)});
+    }
+    EXPECT_EQ(seen, (std::vector<std::array<bool, 3>>{
+                        {false, false, false}, {true, false, false}, {false, true, false}, {false, false, true}}));
+}
+
 TEST(StopWatch, CountsOnlyWhileRunning) {
     double now = 100.0;
     StopWatch watch([&] { return now; });

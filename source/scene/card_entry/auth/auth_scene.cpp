@@ -214,7 +214,7 @@ void CCardEntryAuthScene::TypePin() {
 void CCardEntryAuthScene::PollLogin() {
     const bool first = m_runner.IsFirstFrameOfStep();
     const std::optional<CardCallAnswer> answer = StepCardManagerCall(
-        network::CardMngOperation::PlayerLogin, first, m_runner.GetFramesInStep(),
+        network::CardMngOperation::PlayerLogin, first, m_runner.GetRefreshesInStep(),
         [this] { return ulm_cardmng_playerlogin(m_work->pin->GetDigits()); }, ulm_cardmng_playerlogin_wait);
     if (!answer) {
         if (first)
@@ -238,7 +238,7 @@ void CCardEntryAuthScene::PollLogin() {
 void CCardEntryAuthScene::PollBind() {
     const bool first = m_runner.IsFirstFrameOfStep();
     const std::optional<CardCallAnswer> answer =
-        StepCardManagerCall(network::CardMngOperation::BindModel, first, m_runner.GetFramesInStep(),
+        StepCardManagerCall(network::CardMngOperation::BindModel, first, m_runner.GetRefreshesInStep(),
                             ulm_cardmng_bindmodel, ulm_cardmng_bindmodel_wait);
     if (!answer)
         return;
@@ -318,10 +318,10 @@ void CCardEntryAuthScene::PollProfile() {
         }
         return;
     }
-    switch (PollServiceRequest(network::GetServiceRequest<COrbServGameLoad>(), m_runner.GetFramesInStep())) {
+    switch (PollServiceRequest(network::GetServiceRequest<COrbServGameLoad>(), m_runner.GetRefreshesInStep())) {
         case RequestPoll::Pending: return;
         case RequestPoll::TimedOut:
-            DebugDumpPrintf("CE.AuthS.:StateFGetPD GMLD R_BUSY %d", m_runner.GetFramesInStep());
+            DebugDumpPrintf("CE.AuthS.:StateFGetPD GMLD R_BUSY %d", m_runner.GetRefreshesInStep());
             DebugDumpWrite();
             [[fallthrough]];
         case RequestPoll::Failed: m_runner.ChangeStep(ProfileStep::Busy); return;
@@ -347,10 +347,10 @@ void CCardEntryAuthScene::PollRequest(ProfileStep nextStep, const char* busyText
     const COrbServBase& request =
         music ? static_cast<const COrbServBase&>(network::GetServiceRequest<COrbServGameLoadMusic>())
               : network::GetServiceRequest<COrbServGameLoadRival>();
-    switch (PollServiceRequest(request, m_runner.GetFramesInStep())) {
+    switch (PollServiceRequest(request, m_runner.GetRefreshesInStep())) {
         case RequestPoll::Pending: return;
         case RequestPoll::TimedOut:
-            DebugDumpPrintf(busyText, m_runner.GetFramesInStep());
+            DebugDumpPrintf(busyText, m_runner.GetRefreshesInStep());
             DebugDumpWrite();
             [[fallthrough]];
         case RequestPoll::Failed: m_runner.ChangeStep(ProfileStep::Busy); return;
@@ -370,10 +370,10 @@ void CCardEntryAuthScene::PollFrozen() {
         return;
     }
     const COrbServGameFrozen& frozen = network::GetServiceRequest<COrbServGameFrozen>();
-    switch (PollServiceRequest(frozen, m_runner.GetFramesInStep())) {
+    switch (PollServiceRequest(frozen, m_runner.GetRefreshesInStep())) {
         case RequestPoll::Pending: return;
         case RequestPoll::TimedOut:
-            DebugDumpPrintf("CE.AuthS.:StateFGetPD FRZN R_BUSY %d", m_runner.GetFramesInStep());
+            DebugDumpPrintf("CE.AuthS.:StateFGetPD FRZN R_BUSY %d", m_runner.GetRefreshesInStep());
             DebugDumpWrite();
             [[fallthrough]];
         case RequestPoll::Failed: m_runner.ChangeStep(ProfileStep::Busy); return;

@@ -107,6 +107,8 @@ bool CCardOutScene::OnAttach(const framework::SceneValue& /*param*/) {
     CMenuBG2::GetInstance().Show(kBackgroundPriority);
     m_saveWindow.Initialize(kWindowPriority);
     m_continueQuestion.Initialize(kWindowPriority);
+    // Its waits for the service and the card manager are times.
+    m_runner.CountRefreshes();
     m_runner.Start(this, &CCardOutScene::StateFuncCardOutStart);
     gamedata::GetPlayerInfo().playEnd = static_cast<std::uint64_t>(platform::GetLocalTimeMs());
     if (IsEventEnabled(EventSwitchId::APRIL_MIRELLE))
@@ -241,7 +243,7 @@ void CCardOutScene::StateFuncSave() {
 }
 
 void CCardOutScene::ReadSaveOutcome() {
-    switch (PollServiceRequest(network::GetServiceRequest<COrbServGameSave>(), m_runner.GetFramesInStep())) {
+    switch (PollServiceRequest(network::GetServiceRequest<COrbServGameSave>(), m_runner.GetRefreshesInStep())) {
         case RequestPoll::Pending: return;
         case RequestPoll::TimedOut: {
             DebugDumpPrintf("CCardOutScene::StateFuncSave timeout");
@@ -288,7 +290,7 @@ void CCardOutScene::StateFuncCardOutLogout() {
         OrbcoinCheckoutIfCheckedIn();
         gamedata::GetCreditState().continuePlay = false;
     }
-    if (StepCardManagerCall(network::CardMngOperation::PlayerLogout, first, m_runner.GetFramesInState(),
+    if (StepCardManagerCall(network::CardMngOperation::PlayerLogout, first, m_runner.GetRefreshesInState(),
                             ulm_cardmng_playerlogout, ulm_cardmng_playerlogout_wait))
         m_runner.ChangeState(&CCardOutScene::StateFuncCardOutEnd);
 }

@@ -23,6 +23,8 @@ protected:
         m_work = param.As<CCardEntryWork>();
         if (!m_work)
             return false;
+        // Its waits for the service and the card manager are times.
+        m_runner.CountRefreshes();
         m_runner.Start(static_cast<Scene*>(this), first);
         return true;
     }

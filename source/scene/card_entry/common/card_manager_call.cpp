@@ -16,7 +16,7 @@ gamedata::TextId GetCallFailureText() {
 }
 
 std::optional<CardCallAnswer> StepCardManagerCall(network::CardMngOperation operation, bool firstFrame,
-                                                  std::uint32_t framesInStep, const std::function<UlmRequest()>& start,
+                                                  std::uint32_t refreshes, const std::function<UlmRequest()>& start,
                                                   const std::function<UlmWait(UlmCardStatus&)>& wait) {
     network::CardMngOperation& pending = CardMngPendingOperation();
     if (firstFrame) {
@@ -28,7 +28,7 @@ std::optional<CardCallAnswer> StepCardManagerCall(network::CardMngOperation oper
     }
     CardCallAnswer answer;
     const UlmWait state = wait(answer.status);
-    if (state == UlmWait::Busy && framesInStep <= kServiceWaitFrames)
+    if (state == UlmWait::Busy && refreshes <= kServiceWaitRefreshes)
         return std::nullopt;
     pending = network::CardMngOperation::None;
     answer.failed = state != UlmWait::Done;

@@ -21,9 +21,10 @@ struct CardCallAnswer {
 
 /// One call of the card manager as a scene step makes it: the request in the step's first frame, then one wait a
 /// frame. The pending call is marked for the card-entry scene's detach meanwhile. An unanswered call is given up
-/// after the service's wait, so that it never holds the cabinet. Nothing while it waits.
+/// after the service's wait, counted in the display's refreshes, so that it never holds the cabinet. Nothing while it
+/// waits.
 std::optional<CardCallAnswer> StepCardManagerCall(network::CardMngOperation operation, bool firstFrame,
-                                                  std::uint32_t framesInStep, const std::function<UlmRequest()>& start,
+                                                  std::uint32_t refreshes, const std::function<UlmRequest()>& start,
                                                   const std::function<UlmWait(UlmCardStatus&)>& wait);
 
 /// What a player is told of a call to the service that failed: that the servers are busy, or, when the cabinet's own

@@ -13,16 +13,15 @@ constexpr std::size_t kShownCharacters = 4;
 
 namespace scene {
 
-RequestPoll PollServiceRequest(const COrbServBase& request, std::uint32_t framesInStep) {
+RequestPoll PollServiceRequest(const COrbServBase& request, std::uint32_t refreshesInStep) {
     if (request.HasSucceeded())
         return RequestPoll::Done;
     if (!request.IsPending())
         return RequestPoll::Failed;
-    if (framesInStep <= kServiceWaitFrames)
+    if (refreshesInStep <= kServiceWaitRefreshes)
         return RequestPoll::Pending;
-    if (framesInStep == kServiceWaitFrames + 1)
-        zel_log_warning("CardEntry", "no answer from the service in %u frames; the wait is given up",
-                        kServiceWaitFrames);
+    zel_log_warning("CardEntry", "no answer from the service in %u refreshes of the display; the wait is given up",
+                    kServiceWaitRefreshes);
     return RequestPoll::TimedOut;
 }
 

@@ -30,10 +30,12 @@ constexpr const char* kLogCategory = "CardEntry";
 constexpr const char* kUnusableCardText = "[f:12][sz:22][c:ffffff]orbinet passを確認できません。"_sjis;
 
 constexpr std::uint32_t kCardWaitSeconds = 20;
-constexpr std::uint32_t kCommonDataGraceFrames = 240;
-constexpr std::uint32_t kNoticeAtFrame = 120;
-constexpr std::uint32_t kNoticeCloseFrame = 1200;
-constexpr std::uint32_t kGiveUpFrame = 1300;
+/// The waits for the service's data, in refreshes of the display, so that a cabinet whose frames come slowly waits no
+/// longer.
+constexpr std::uint32_t kCommonDataGraceRefreshes = 240;
+constexpr std::uint32_t kNoticeAtRefresh = 120;
+constexpr std::uint32_t kNoticeCloseRefresh = 1200;
+constexpr std::uint32_t kGiveUpRefresh = 1300;
 constexpr int kPoolPollMs = 16;
 constexpr std::uint32_t kVorlixLinked = 1;
 
@@ -135,7 +137,7 @@ void CCardEntryJoinScene::StateFuncWaitCard() {
             } else if (window.IsClosed()) {
                 if (m_runner.GetFollowUpState() == &CCardEntryJoinScene::StateFuncReturnError || HasCommonDataArrived())
                     m_runner.ChangeState(m_runner.GetFollowUpState());
-                else if (m_runner.GetFramesInStep() >= kCommonDataGraceFrames)
+                else if (m_runner.GetRefreshesInStep() >= kCommonDataGraceRefreshes)
                     m_runner.ChangeStep(Step::CommonData);
             }
             break;
@@ -145,7 +147,7 @@ void CCardEntryJoinScene::StateFuncWaitCard() {
                 QueueEntryVoice(EntryVoice::PleaseWait);
             } else if (HasCommonDataArrived()) {
                 m_runner.ChangeStep(Step::NoticeClose);
-            } else if (m_runner.GetFramesInStep() >= kServiceWaitFrames) {
+            } else if (m_runner.GetRefreshesInStep() >= kServiceWaitRefreshes) {
                 DebugDumpPrintf("WaitCard CmnLoad Skip");
                 DebugDumpWrite();
                 m_runner.ChangeStep(Step::NoticeClose);
@@ -239,7 +241,7 @@ void CCardEntryJoinScene::PollInquiry() {
     UlmCardInquiry inquiry;
     const UlmWait answer = ulm_cardmng_inquire_wait(status, inquiry);
     if (answer == UlmWait::Busy) {
-        if (m_runner.GetFramesInStep() >= kServiceWaitFrames) {
+        if (m_runner.GetRefreshesInStep() >= kServiceWaitRefreshes) {
             DebugDumpPrintf("CardInquire TimeOut");
             DebugDumpWrite();
             FailInquiry(true);
@@ -279,18 +281,22 @@ void CCardEntryJoinScene::PollInquiry() {
 void CCardEntryJoinScene::StateFuncLoadServerData() {
     enum class Step { Waiting, NoticeClose, Rebuild };
     CardEntryComponent::CCardEntryWarning& notice = m_work->warning;
-    const std::uint32_t frames = m_runner.GetFramesInStep();
     switch (m_runner.GetStep<Step>()) {
         case Step::Waiting:
             if (m_work->serverDataReady) {
                 m_runner.ChangeStep(Step::NoticeClose);
-            } else if (frames == kNoticeAtFrame) {
+                break;
+            }
+            // A frame long enough to pass two of these moments comes to each in turn.
+            if (m_runner.IsStepAtRefresh(kNoticeAtRefresh)) {
                 notice.Open(GetLocalizedText(gamedata::TextId::PleaseWait));
                 EntrySound::kWindowOpen.Play();
-            } else if (frames == kNoticeCloseFrame) {
+            }
+            if (m_runner.IsStepAtRefresh(kNoticeCloseRefresh)) {
                 notice.Close();
                 EntrySound::kWindowClose.Play();
-            } else if (frames == kGiveUpFrame) {
+            }
+            if (m_runner.IsStepAtRefresh(kGiveUpRefresh)) {
                 SetErrorText(GetLocalizedText(GetCallFailureText()));
                 m_runner.ChangeState(&CCardEntryJoinScene::StateFuncError);
             }

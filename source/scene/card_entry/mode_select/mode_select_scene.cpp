@@ -31,6 +31,7 @@
 #include "platform/region.h"
 #include "platform/text/sjis.h"
 #include "scene/card_entry/common/card_manager_call.h"
+#include "scene/card_entry/common/service_waits.h"
 #include "scene/card_entry/mode_select/free_first_play.h"
 #include "scene/card_entry/mode_select/matching_component.h"
 #include "scene/card_entry/mode_select/matching_select.h"
@@ -51,9 +52,8 @@ constexpr std::uint32_t kMatchingSeconds = 60;
 constexpr std::uint32_t kMatchingSelectSeconds = 20;
 /// The arena's match kind in which the single battle has its own matching.
 constexpr int kSingleBattleMatchKind = 1;
-constexpr std::uint32_t kPleaseWaitFrames = 120;
-/// The card-entry bound on every card-manager wait.
-constexpr std::uint32_t kInquiryFrames = 3600;
+/// In refreshes of the display, as the inquiry's bound, the card entry's on every card-manager wait.
+constexpr std::uint32_t kPleaseWaitRefresh = 120;
 constexpr std::uint32_t kErrorStartMs = 4000;
 constexpr std::uint32_t kEndingFrame = 10;
 /// The longest the ending waits for the navigator's exit to come to rest.
@@ -112,6 +112,8 @@ bool CCardEntryModeSelectScene::OnSceneAttach(const framework::SceneValue& param
     m_chosenMode = gamedata::GameMode::None;
     m_cardConfirmed = false;
     m_selectedKind = PayKinds::kNone;
+    // Its waits for the card manager are times.
+    m_runner.CountRefreshes();
     m_runner.Start(this, &CCardEntryModeSelectScene::StateFuncModeSelect);
 
     m_waitChecker = network::CreateBattleMatchWaitChecker();
@@ -354,8 +356,8 @@ void CCardEntryModeSelectScene::StateFuncCardCheck() {
             UlmCardStatus status = UlmCardStatus::Unset;
             UlmCardInquiry inquiry;
             const UlmWait wait = ulm_cardmng_inquire_wait(status, inquiry);
-            if (wait == UlmWait::Busy && m_runner.GetFramesInStep() < kInquiryFrames) {
-                if (m_runner.GetFramesInStep() == kPleaseWaitFrames)
+            if (wait == UlmWait::Busy && m_runner.GetRefreshesInStep() < scene::kServiceWaitRefreshes) {
+                if (m_runner.IsStepAtRefresh(kPleaseWaitRefresh))
                     m_pleaseWait->Open("text_wait");
                 break;
             }

@@ -11,6 +11,7 @@
 #include "network/service/player_requests.h"
 #include "platform/diagnostics/crash_report.h"
 #include "scene/card_entry/common/card_manager_call.h"
+#include "scene/card_entry/common/service_waits.h"
 #include "scene/card_entry/work/card_entry_work.h"
 #include "ui/component/menu_input.h"
 #include "ui/component/widget_assets.h"
@@ -19,8 +20,8 @@
 namespace {
 
 constexpr std::uint32_t kNameSeconds = 90;
-constexpr std::uint32_t kWaitWindowFrame = 60;
-constexpr std::uint32_t kRequestFrames = 3600;
+/// In refreshes of the display, as the wait for the service.
+constexpr std::uint32_t kWaitWindowRefresh = 60;
 constexpr std::uint32_t kEndFrames = 6;
 constexpr std::uint32_t kErrorFrames = 240;
 constexpr int kEntryVoice = 7;
@@ -45,6 +46,8 @@ bool CNameEntryScene::OnAttach(const framework::SceneValue& param) {
     m_work->background.Open();
     m_panel = std::make_unique<NameEntryComponent>();
     m_panel->Create();
+    // Its wait for the service is a time.
+    m_runner.CountRefreshes();
     m_runner.Start(this, &CNameEntryScene::StateFuncMain);
     StartMainPhase();
     OnUpdate(false, {});
@@ -124,13 +127,12 @@ void CNameEntryScene::StateFuncSaveName() {
         }
         case Step::Waiting: {
             const auto& request = network::GetServiceRequest<COrbServGameNew>();
-            const std::uint32_t frames = m_runner.GetFramesInStep();
             if (request.HasSucceeded()) {
                 m_followUp = &CNameEntryScene::StateFuncEnd;
-            } else if (!request.IsPending() || frames >= kRequestFrames) {
+            } else if (!request.IsPending() || m_runner.GetRefreshesInStep() >= scene::kServiceWaitRefreshes) {
                 m_followUp = &CNameEntryScene::StateFuncError;
             } else {
-                if (frames == kWaitWindowFrame)
+                if (m_runner.IsStepAtRefresh(kWaitWindowRefresh))
                     warning.SetDecoratedText(GetLocalizedText(gamedata::TextId::PleaseWait)), warning.Open();
                 break;
             }

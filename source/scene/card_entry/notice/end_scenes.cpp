@@ -69,7 +69,7 @@ bool CCardEntryErrorEndScene::OnAttach(const framework::SceneValue& param) {
 void CCardEntryErrorEndScene::StateFuncLogout() {
     // The outcome is not looked at: the backdrop leaves either way.
     if (scene::StepCardManagerCall(network::CardMngOperation::PlayerLogout, m_runner.IsFirstFrameOfState(),
-                                   m_runner.GetFramesInState(), ulm_cardmng_playerlogout,
+                                   m_runner.GetRefreshesInState(), ulm_cardmng_playerlogout,
                                    ulm_cardmng_playerlogout_wait))
         m_runner.ChangeState(&CCardEntryErrorEndScene::StateFuncEnd);
 }

@@ -279,7 +279,7 @@ void CCardEntryRegistScene::TypePin(bool confirming) {
 void CCardEntryRegistScene::PollActivation() {
     const bool first = m_runner.IsFirstFrameOfStep();
     const std::optional<CardCallAnswer> answer = StepCardManagerCall(
-        network::CardMngOperation::CardActivate, first, m_runner.GetFramesInStep(),
+        network::CardMngOperation::CardActivate, first, m_runner.GetRefreshesInStep(),
         [this] {
             return ulm_cardmng_cardactivate(IOUtility::GetCardId(), network::GetInsertedCardKind(),
                                             m_work->pin->GetDigits());
@@ -303,7 +303,7 @@ void CCardEntryRegistScene::PollActivation() {
 void CCardEntryRegistScene::PollLogin() {
     const bool first = m_runner.IsFirstFrameOfStep();
     const std::optional<CardCallAnswer> answer = StepCardManagerCall(
-        network::CardMngOperation::PlayerLogin, first, m_runner.GetFramesInStep(),
+        network::CardMngOperation::PlayerLogin, first, m_runner.GetRefreshesInStep(),
         [this] { return ulm_cardmng_playerlogin(m_work->pin->GetDigits()); }, ulm_cardmng_playerlogin_wait);
     if (!answer)
         return;
@@ -379,24 +379,24 @@ void CCardEntryRegistScene::StateFuncRegistLoad() {
                     m_runner.ChangeStep(LoadStep::Busy);
                 break;
             }
-            switch (PollServiceRequest(network::GetServiceRequest<COrbServGameLoad>(), m_runner.GetFramesInStep())) {
+            switch (PollServiceRequest(network::GetServiceRequest<COrbServGameLoad>(), m_runner.GetRefreshesInStep())) {
                 case RequestPoll::Pending: break;
                 case RequestPoll::Done: m_runner.ChangeStep(LoadStep::Lock); break;
                 default: m_runner.ChangeStep(LoadStep::Busy); break;
             }
             break;
-        case LoadStep::Lock:
+        case LoadStep::Lock: {
             if (first) {
                 gamedata::GetCreditState().frozenRequestSent = OrbinetSetRequestGameFrozen(network::kFreezeSeconds);
                 if (!gamedata::GetCreditState().frozenRequestSent)
                     m_runner.ChangeStep(LoadStep::Busy);
                 break;
             }
-            switch (PollServiceRequest(network::GetServiceRequest<COrbServGameFrozen>(), m_runner.GetFramesInStep())) {
+            const COrbServGameFrozen& frozen = network::GetServiceRequest<COrbServGameFrozen>();
+            switch (PollServiceRequest(frozen, m_runner.GetRefreshesInStep())) {
                 case RequestPoll::Pending: break;
                 case RequestPoll::Done:
-                    if (network::GetServiceRequest<COrbServGameFrozen>().reply.result ==
-                        network::FrozenReply::kRefused) {
+                    if (frozen.reply.result == network::FrozenReply::kRefused) {
                         m_runner.ChangeStep(LoadStep::Busy);
                     } else {
                         m_runner.SetFollowUpState(&CCardEntryRegistScene::StateFuncReturnOk);
@@ -406,6 +406,7 @@ void CCardEntryRegistScene::StateFuncRegistLoad() {
                 default: m_runner.ChangeStep(LoadStep::Busy); break;
             }
             break;
+        }
         case LoadStep::NoticeClose:
             if (first) {
                 notice.Close();
