@@ -142,6 +142,8 @@ void CMusicSelectScene::DecideLevel() {
     }
     SendOwnChoice();
     if (IsMatchingHost() || IsHostAnswerOverdue()) {
+        if (!IsMatchingHost() && IsMatchingOpen())
+            zel_log_warning("MusicSelect", "the host has not answered this cabinet's choice; it decides alone");
         m_runner.ChangeState(&CMusicSelectScene::StateFuncDecide);
         return;
     }

@@ -87,8 +87,8 @@ bool CMusicSelectScene::TakePeerChoice() {
 }
 
 void CMusicSelectScene::SendOwnChoice() {
-    // A guest sends its choice once and waits for the host's answer; WaitForHost bounds that wait.
-    if (m_choiceSentFrame || !m_network)
+    // A guest sends its choice once and waits for the host's answer, as long as IsHostAnswerOverdue says.
+    if (m_choiceSentRefresh || !m_network)
         return;
     const CBaseMatchingInfo* matching = m_network->GetCurrentMatching();
     const MusicSelect::ChartSelection cursor = m_list->GetRememberedChartHere();
@@ -99,12 +99,13 @@ void CMusicSelectScene::SendOwnChoice() {
         m_network->SendToAll(network::P2PMessage::MusicChoice, payload);
     else
         m_network->SendToFirstPeer(network::P2PMessage::MusicChoice, payload);
-    m_choiceSentFrame = m_frame;
+    m_choiceSentRefresh = m_refreshes;
 }
 
+/// 600 refreshes, 10 s at 60 Hz, however few frames come in them.
 bool CMusicSelectScene::IsHostAnswerOverdue() const {
-    constexpr std::uint32_t kHostAnswerFrames = 600;
-    return !IsMatchingOpen() || (m_choiceSentFrame && m_frame - *m_choiceSentFrame > kHostAnswerFrames);
+    constexpr std::uint32_t kHostAnswerRefreshes = 600;
+    return !IsMatchingOpen() || (m_choiceSentRefresh && m_refreshes - *m_choiceSentRefresh > kHostAnswerRefreshes);
 }
 
 void CMusicSelectScene::SendPlayerSummary() {

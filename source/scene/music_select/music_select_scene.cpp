@@ -196,7 +196,7 @@ void CMusicSelectScene::CreateLayers() {
 }
 
 void CMusicSelectScene::OnSceneUpdate() {
-    ++m_frame;
+    m_refreshes += static_cast<std::uint32_t>(m_refreshCounter.CountSinceLastCall());
     if (m_packagesMissing)
         return m_runner.Update();
     if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && IsAppModeWLK()) {

@@ -11,6 +11,7 @@
 #include "framework/pjo_base_scene.h"
 #include "gamedata/rules/game_music_data.h"
 #include "gamedata/rules/music_pick.h"
+#include "platform/refresh_counter.h"
 #include "platform/state_machine.h"
 #include "qz2d/layers/held_layers.h"
 #include "qz2d/layers/layer_set.h"
@@ -281,8 +282,11 @@ private:
     bool m_timerRestartPending = false;
     bool m_ownChoiceSent = false;
     /// When the choice went to the other cabinets.
-    std::optional<std::uint32_t> m_choiceSentFrame;
-    std::uint32_t m_frame = 0;
+    std::optional<std::uint32_t> m_choiceSentRefresh;
+    /// The display's refreshes since the scene attached, so that its wait for the host is a time, however slowly the
+    /// frames come.
+    std::uint32_t m_refreshes = 0;
+    RefreshCounter m_refreshCounter;
     /// The music and chart whose jacket rests, and for how many frames.
     std::pair<int, int> m_restingJacket{gamedata::kNoMusic, gamedata::kNoChart};
     int m_jacketRestFrames = 0;

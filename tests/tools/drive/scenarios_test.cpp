@@ -470,6 +470,13 @@ TEST_F(CabinetPair, TwoCabinetsFindEachOtherInAFreeMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/local_match.pair");
 }
 
+// A guest of a free match whose frames come slowly gives a silent host's answer to its choice up after the same 10 s as
+// one whose frames keep up, and decides alone.
+TEST_F(CabinetPair, AGuestWhoseFramesComeSlowlyWaitsForASilentHostNoLonger) {
+    const fs::path peers = ScenarioFolder() / "credit/free_match_peers";
+    DriveCabinets({peers / "silent_host.group", peers / "slow_guest.group"});
+}
+
 // Two cabinets play a megamix battle through, making the same pieces from the same cards.
 TEST_F(CabinetPair, TwoCabinetsPlayAMegamixBattle) {
     DriveTwoCabinets(ScenarioFolder() / "play/megamix_battle.pair");
