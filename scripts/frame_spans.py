@@ -10,6 +10,7 @@ and its last half second.
 """
 
 import bisect
+import collections
 import os
 import sys
 import time
@@ -95,7 +96,10 @@ def visits(events, end):
 
 def report(swaps_path, samples_path, marks_path=None):
     swaps = [line.split() for line in open(swaps_path)]
-    main = swaps[0][1]  # the main screen's window opens first
+    # The main screen's window shows every frame; the sub screen's may rest or keep its picture. Of two that swap as
+    # often, the first to swap (the counter keeps that order).
+    counts = collections.Counter(window for _, window in swaps)
+    main = max(counts, key=counts.get)
     times = [float(at) for at, window in swaps if window == main]
     cpu, events = [], []
     for line in open(samples_path):
