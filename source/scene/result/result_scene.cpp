@@ -22,12 +22,14 @@
 #include "platform/diagnostics/trace_ring.h"
 #include "platform/text/format.h"
 #include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "scene/result/panels/battle_panel_factory.h"
 #include "scene/result/rewards/adventure_missions.h"
 #include "scene/result/rewards/result_block.h"
 #include "scene/result/rewards/track_rewards.h"
 #include "scene/result/standard/standard_result_panel.h"
 #include "ui/background/menu_background.h"
+#include "ui/profile/skill_panel.h"
 #include "ui/transition/shutter.h"
 
 namespace {
@@ -70,6 +72,7 @@ bool CResultScene::Prepare() {
     TraceRingPrintf("CResultScene::OnAttach Init in");
     ui::GetShutter().SetPriority(kShutterPriority);
     SetupPanels();
+    HoldPanelNames();
     return true;
 }
 
@@ -87,6 +90,16 @@ void CResultScene::SetupPanels() {
     m_runner.Start(this, &CResultScene::StateFuncShowPanels);
 }
 
+void CResultScene::HoldPanelNames() {
+    // The panels' skill panels draw their names in the frames that make the panels: the font that they draw with is
+    // held from here, where the play let it go, and the load lays their names out in it.
+    m_panelFont = ui::HoldSkillPanelFont();
+    m_panelNames.clear();
+    m_mainPanel->CollectSkillPanelNames(m_panelNames);
+    if (m_secondPanel)
+        m_secondPanel->CollectSkillPanelNames(m_panelNames);
+}
+
 CResultAllComponentCommon* CResultScene::GetStandardPanel() const {
     if (m_secondPanel)
         return static_cast<CResultAllComponentCommon*>(m_secondPanel.get());
@@ -97,6 +110,10 @@ void CResultScene::LoadMain() {
     m_mainPanel->LoadData();
     if (m_secondPanel)
         m_secondPanel->LoadData();
+    m_panelFont->PrepareLayouts();
+    for (const std::string& name : m_panelNames)
+        m_panelFont->LayoutText(name);
+    m_panelFont->PrepareTexture();
     // The texts that the panels laid out as they loaded may have outgrown the main screen's font texture: made taller
     // here, the frame that first draws them only binds it.
     FontEx::GetStaticFontSet().PrepareTexture();
@@ -152,6 +169,7 @@ void CResultScene::OnDraw() {
 void CResultScene::OnSceneDetach(bool) {
     m_mainPanel.reset();
     m_secondPanel.reset();
+    m_panelFont = nullptr;
     CMenuBG2::GetInstance().Close();
     CrashReportPrintf("CResultScene::OnDetach");
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "framework/pjo_base_scene.h"
 #include "gamedata/music/chart_record.h"
@@ -9,6 +11,7 @@
 #include "scene/result/panels/result_panel.h"
 
 class CResultAllComponentCommon;
+class FontSet;
 
 /// The result of one track. It draws nothing itself: it runs the panels of the mode, lets the player switch to the
 /// standard view behind a battle panel, saves the track and returns 0.
@@ -28,6 +31,8 @@ private:
     void OnSceneDetach(bool releaseLayers) override;
 
     void SetupPanels();
+    /// Holds the skill panels' font and the names that the panels will draw with it, which the load lays out.
+    void HoldPanelNames();
     /// The panel that shows the standard view: the second one behind a battle panel.
     CResultAllComponentCommon* GetStandardPanel() const;
     void RunAdventureStep();
@@ -49,4 +54,6 @@ private:
     std::unique_ptr<IResultAllComponent> m_secondPanel;
     int m_retryCount = 0;
     std::optional<ChartRecord> m_before;
+    std::shared_ptr<FontSet> m_panelFont;
+    std::vector<std::string> m_panelNames;
 };

@@ -89,6 +89,10 @@ bool CSkillPanelComponent::Create(QZ2D::CLayerBase* layer, std::string_view clip
     return Create(layer, clipPath, holdStart);
 }
 
+std::string CSkillPanelComponent::NameOf(const Params& params) {
+    return ui::MakeSkillPanelName(params.skillBaseId.value_or(0), params.skillNameId.value_or(0), false);
+}
+
 void CSkillPanelComponent::Update() {
     QZ2D::CMovieClip* panel = m_layer ? m_layer->GetMovieClip(m_clipPath) : nullptr;
     if (!panel)

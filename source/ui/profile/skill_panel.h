@@ -44,6 +44,9 @@ public:
     /// The same, drawn at once with the values given, as `SetParams` after it would leave it: the name is drawn once.
     bool Create(QZ2D::CLayerBase* layer, std::string_view clipPath, bool holdStart, const Params& params);
     void Update();
+    /// The name that a panel made with these values draws in its first style: for `FontSet::LayoutText` on the held
+    /// font ahead of the panel, on any thread.
+    static std::string NameOf(const Params& params);
     /// Redraws when something has changed, or when the name is still to be drawn.
     void SetParams(const Params& params);
     void Redraw();

@@ -52,6 +52,7 @@ public:
     bool LoadData() override;
     /// The rewards are paid as the panel is made; in the frame before, the rows' crew icons are read ahead.
     void PayRewards() override;
+    void CollectSkillPanelNames(std::vector<std::string>& names) const override;
     /// The panel has none: the scene takes the standard panel's.
     void GetResultBlock(ResultBlock&) const override {}
 
@@ -131,6 +132,8 @@ private:
     void SetupPlayerRows();
     void SetupPlayerRow(const StageResult& entry, const Figures& figures, const std::string& row);
     Player ReadPlayer(int slot) const;
+    /// What the skill panel of a slot's row shows.
+    static CSkillPanelComponent::Params RowSkill(int slot, bool own);
     /// The crew icon that a row shows of its player: the computer's, the crew's own, or none.
     static std::optional<std::string_view> GetCrewIconName(const Player& player);
     void ReadCrewIconsAhead();

@@ -261,18 +261,32 @@ void CResultAllComponentArena::SetupRowWidgets(int slot, const Player& player, c
     SetupRankChange(slot, base);
     row.rank = std::make_unique<CArenaRankIconComponent>();
     row.rank->Create(main, base + "/arena_rank_usr", kRankPriority, true, false);
-    CSkillPanelComponent::Params skill;
-    if (player.own) {
-        const gamedata::PlayerDisplayData own = GetMyPlayerDisplayData();
-        row.rank->SetRank(own.arenaRank);
-        skill = {own.skillLevel, own.skillNameId, own.skillType & 1u, own.skillMedal};
-    } else if (member.record.present) {
+    if (player.own)
+        row.rank->SetRank(GetMyPlayerDisplayData().arenaRank);
+    else if (member.record.present)
         row.rank->SetRank(member.record.arenaRank);
-        skill = {member.record.skillLevel, member.record.skillNameId, member.record.skillType & 1u,
-                 member.record.skillMedal};
-    }
     row.skill = std::make_unique<CSkillPanelComponent>();
-    row.skill->Create(main, base + "/skill_usr", false, skill);
+    row.skill->Create(main, base + "/skill_usr", false, RowSkill(slot, player.own));
+}
+
+CSkillPanelComponent::Params CResultAllComponentArena::RowSkill(int slot, bool own) {
+    const auto skillOf = [](const gamedata::PlayerDisplayData& display) -> CSkillPanelComponent::Params {
+        return {display.skillLevel, display.skillNameId, display.skillType & 1u, display.skillMedal};
+    };
+    if (own)
+        return skillOf(GetMyPlayerDisplayData());
+    const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
+    const gamedata::BattleMatching::Member& member = matching[slot];
+    return member.record.present ? skillOf(member.record) : CSkillPanelComponent::Params{};
+}
+
+void CResultAllComponentArena::CollectSkillPanelNames(std::vector<std::string>& names) const {
+    const auto battle = GetBattleProgressData();
+    const int ownSlot = battle->GetOwnSlot();
+    for (const StageResult& entry : battle->GetArenaProgress()->GetLastStageResults()) {
+        if (entry.slot >= 0 && entry.slot < kRowCount)
+            names.push_back(CSkillPanelComponent::NameOf(RowSkill(entry.slot, entry.slot == ownSlot)));
+    }
 }
 
 void CResultAllComponentArena::SetupRankChange(int slot, const std::string& base) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "sound/ctrl_sound.h"
 
@@ -72,6 +74,8 @@ public:
     virtual bool CanSwitchView() const = 0;
     /// Loads packages and queues textures; a package that fails sets the data error and loading goes on.
     virtual bool LoadData() = 0;
+    /// Adds the names that the panel's skill panels draw as it is made, for the scene to lay out while it loads.
+    virtual void CollectSkillPanelNames(std::vector<std::string>& /*names*/) const {}
     /// A panel without a block leaves `out` as it was.
     virtual void GetResultBlock(ResultBlock& out) const = 0;
 };

@@ -55,12 +55,16 @@ void ResultMemberWidgets::SetupProfile(QZ2D::CLayerBase& layer, const std::strin
     widgets.kelvance = std::make_unique<CKelvanceComponent>();
     widgets.kelvance->Create(&layer, base + "/kelvance_usr", kResultTextPriority, CKelvanceComponent::Style::Small,
                              static_cast<int>(display.kelvance));
-    widgets.skill.Create(&layer, base + "/skill_usr", false);
-    widgets.skill.SetParams({display.skillLevel, display.skillNameId, display.skillType & 1u, display.skillMedal});
+    widgets.skill.Create(&layer, base + "/skill_usr", false, SkillOf(partner));
     widgets.card.emplace(&layer, base + "/appeal_card_usr", true, false);
     if (gamedata::GameData<CAppealCardInfoGameData>().FindCard(display.appealCardId))
         widgets.card->appealCardId = display.appealCardId;
     widgets.card->UpdateTitle(partner.creatorItemMask);
+}
+
+CSkillPanelComponent::Params ResultMemberWidgets::SkillOf(const PartnerEntry& partner) {
+    const gamedata::PlayerDisplayData& display = partner.display;
+    return {display.skillLevel, display.skillNameId, display.skillType & 1u, display.skillMedal};
 }
 
 void ResultMemberWidgets::SetupCrewAndRank(QZ2D::CLayerBase& layer, const std::string& base, int member,

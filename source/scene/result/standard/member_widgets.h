@@ -28,6 +28,8 @@ public:
     void SetupPlayerRank(QZ2D::CLayerBase& layer, const std::string& base, int rank);
     /// Kelvance, skill and appeal card on the member's panel at `base`.
     void SetupProfile(QZ2D::CLayerBase& layer, const std::string& base, int member, const PartnerEntry& partner);
+    /// What the member's skill panel shows.
+    static CSkillPanelComponent::Params SkillOf(const PartnerEntry& partner);
     /// The crew icon, which waits for ApplyCrewIcons, and the arena rank.
     void SetupCrewAndRank(QZ2D::CLayerBase& layer, const std::string& base, int member, const PartnerEntry& partner);
     /// Puts each crew icon on every clip of its path.

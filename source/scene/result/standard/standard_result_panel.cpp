@@ -74,6 +74,13 @@ int GetResultIllustration(int crewId) {
     return crew ? crew->resultIllustration : 0;
 }
 
+/// What the player's own skill panel shows.
+CSkillPanelComponent::Params OwnSkill() {
+    const PlayerInfo& player = gamedata::GetPlayerInfo();
+    return {static_cast<std::uint32_t>(GetPlayerSkillLevel(player)), static_cast<std::uint32_t>(player.skillNameId),
+            static_cast<std::uint32_t>(player.skillType & 1), std::nullopt};
+}
+
 bool InvertedTimingColours() {
     const int colours = GetPlayerOptionParam(gamedata::Param::EarlyColor, 0);
     return colours != 0 && colours != 2;
@@ -107,6 +114,14 @@ bool CResultAllComponentCommon::LoadData() {
     ShutterLog::Printf("CrewComponent Load Fin");
     ShutterLog::Printf("<ResultAllComponentCommon LoadData Fin>");
     return true;
+}
+
+void CResultAllComponentCommon::CollectSkillPanelNames(std::vector<std::string>& names) const {
+    names.push_back(CSkillPanelComponent::NameOf(OwnSkill()));
+    if (const StageRecord* stage = gamedata::GetStageResults().GetLastStage()) {
+        for (const PartnerEntry& partner : stage->GetPartners())
+            names.push_back(CSkillPanelComponent::NameOf(scene::ResultMemberWidgets::SkillOf(partner)));
+    }
 }
 
 void CResultAllComponentCommon::LoadPlayResult(const StageRecord& stage, const ChartRecord& before) {
@@ -298,10 +313,7 @@ void CResultAllComponentCommon::SetupPlayerWidgets(const StageRecord& stage) {
     const bool known = gamedata::GameData<CAppealCardInfoGameData>().FindCard(player.appealId) != nullptr;
     m_appealCard->appealCardId = known ? player.appealId : AppealCardView::kDefaultCard;
     m_appealCard->UpdateTitle(stage.display.creatorItemMask);
-    m_skillPanel.Create(main, base + "/skill_usr", false);
-    m_skillPanel.SetParams({static_cast<std::uint32_t>(GetPlayerSkillLevel(player)),
-                            static_cast<std::uint32_t>(player.skillNameId),
-                            static_cast<std::uint32_t>(player.skillType & 1), std::nullopt});
+    m_skillPanel.Create(main, base + "/skill_usr", false, OwnSkill());
     m_kelvance = std::make_unique<CKelvanceComponent>();
     m_kelvance->Create(main, base + "/kelvance_usr", scene::kResultTextPriority, CKelvanceComponent::Style::Small,
                        static_cast<int>(m_rewards.kelvanceBefore));

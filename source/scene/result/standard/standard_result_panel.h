@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer_set.h"
@@ -41,6 +43,7 @@ public:
     bool CanSwitchView() const override { return true; }
     bool LoadData() override;
     void PayRewards() override;
+    void CollectSkillPanelNames(std::vector<std::string>& names) const override;
 
     /// In place of Create and Start: the standard view behind a battle panel, hidden, from the chart record as it
     /// was before the battle panel wrote it.
