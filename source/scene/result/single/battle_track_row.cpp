@@ -131,6 +131,13 @@ void BattleTrackRow::Draw() {
 BattlePlayerPanel::BattlePlayerPanel(QZ2D::CLayerBase* layer, std::string path, Player player)
     : m_layer(layer), m_path(std::move(path)), m_player(std::move(player)) {}
 
+void BattlePlayerPanel::ReadCrewIconAhead(const Player& player) {
+    if (player.computer)
+        ReadCrewIconAheadByName(kComputerCrewIcon);
+    else
+        ::ReadCrewIconAhead(player.crewId, player.crewVariant);
+}
+
 void BattlePlayerPanel::Build() {
     if (!m_layer)
         return;

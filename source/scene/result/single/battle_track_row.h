@@ -67,6 +67,8 @@ public:
     };
 
     BattlePlayerPanel(QZ2D::CLayerBase* layer, std::string path, Player player);
+    /// On a load thread: reads the crew icon that the player's panel shows, for the `Build` that takes it.
+    static void ReadCrewIconAhead(const Player& player);
     void Build();
     void Update();
     void Draw();

@@ -131,6 +131,15 @@ bool CResultAllComponentSingleBattle::LoadData() {
             framework::RecordDataError(framework::DataErrorKind::Graphic);
         ShutterLog::Printf("pid:%d", id);
     }
+    // The players' crew icons, for the frame that makes their panels.
+    ReadSlots();
+    const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
+    if (stage && ShowsPlayerPanels()) {
+        for (const int slot : {m_ownSlot, m_rivalSlot}) {
+            if (const auto player = ReadPlayer(slot, *stage))
+                scene::BattlePlayerPanel::ReadCrewIconAhead(*player);
+        }
+    }
     ShutterLog::Printf("<ResultAllComponentSingleBattle LoadData Fin>");
     return true;
 }
@@ -160,13 +169,18 @@ QZ2D::ColorF CResultAllComponentSingleBattle::GetPanelColour(std::uint8_t first,
     return QZ2D::MakeColorFromARGB(kTeamColours[index]);
 }
 
-void CResultAllComponentSingleBattle::ReadBattle() {
+void CResultAllComponentSingleBattle::ReadSlots() {
     const auto battle = GetBattleProgressData();
     m_ownSlot = battle->GetOwnSlot();
     for (const int slot : battle->GetSlots()) {
         if (slot != m_ownSlot)
             m_rivalSlot = slot;
     }
+}
+
+void CResultAllComponentSingleBattle::ReadBattle() {
+    ReadSlots();
+    const auto battle = GetBattleProgressData();
     const auto arena = battle->GetArenaProgress();
     m_final = !arena->GetCurrentStageMusicData().has_value();
     m_exScore = gamedata::IsExScoreMatchMode(battle->GetKind());
@@ -232,36 +246,45 @@ void CResultAllComponentSingleBattle::SetupTrackRows() {
     }
 }
 
+bool CResultAllComponentSingleBattle::ShowsPlayerPanels() {
+    return !GetBattleProgressData()->GetArenaProgress()->GetFinishedStages().empty();
+}
+
+std::optional<scene::BattlePlayerPanel::Player> CResultAllComponentSingleBattle::ReadPlayer(
+    int slot, const StageRecord& stage) const {
+    if (slot == m_ownSlot) {
+        const gamedata::PlayerDisplayData own = GetMyPlayerDisplayData();
+        return scene::BattlePlayerPanel::Player{.name = own.name.empty() ? "GUEST" : own.name,
+                                                .crewId = own.crewId,
+                                                .crewVariant = own.crewCostume,
+                                                .appealCardId = own.appealCardId,
+                                                .titleBits = own.creatorItemMask,
+                                                .kelvance = static_cast<int>(gamedata::GetPlayerInfo().kelvanceTotal)};
+    }
+    const auto partners = stage.GetPartners();
+    const auto found = std::ranges::find_if(
+        partners, [&](const PartnerEntry& entry) { return static_cast<int>(entry.memberId) == slot; });
+    if (found == partners.end())
+        return std::nullopt;
+    const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
+    return scene::BattlePlayerPanel::Player{.name = found->display.name,
+                                            .crewId = found->display.crewId,
+                                            .crewVariant = found->display.crewCostume,
+                                            .appealCardId = found->display.appealCardId,
+                                            .titleBits = found->creatorItemMask,
+                                            .kelvance = static_cast<int>(found->display.kelvance),
+                                            .computer = slot >= kNoSlot || !matching[slot].joined};
+}
+
 void CResultAllComponentSingleBattle::SetupPlayerPanels(const StageRecord& stage) {
     QZ2D::CLayerBase* main = GetMainLayer();
-    if (!main || GetBattleProgressData()->GetArenaProgress()->GetFinishedStages().empty())
+    if (!main || !ShowsPlayerPanels())
         return;
-    const gamedata::BattleMatching matching = GetBattleProgressData()->GetMatchingInfo();
     for (const auto& [slot, path] : {std::pair{m_ownSlot, kLeftPanel}, std::pair{m_rivalSlot, kRightPanel}}) {
-        scene::BattlePlayerPanel::Player player;
-        if (slot == m_ownSlot) {
-            const gamedata::PlayerDisplayData own = GetMyPlayerDisplayData();
-            player = {.name = own.name.empty() ? "GUEST" : own.name,
-                      .crewId = own.crewId,
-                      .crewVariant = own.crewCostume,
-                      .appealCardId = own.appealCardId,
-                      .titleBits = own.creatorItemMask,
-                      .kelvance = static_cast<int>(gamedata::GetPlayerInfo().kelvanceTotal)};
-        } else {
-            const auto partners = stage.GetPartners();
-            const auto found = std::ranges::find_if(
-                partners, [&](const PartnerEntry& entry) { return static_cast<int>(entry.memberId) == slot; });
-            if (found == partners.end())
-                continue;
-            player = {.name = found->display.name,
-                      .crewId = found->display.crewId,
-                      .crewVariant = found->display.crewCostume,
-                      .appealCardId = found->display.appealCardId,
-                      .titleBits = found->creatorItemMask,
-                      .kelvance = static_cast<int>(found->display.kelvance),
-                      .computer = slot >= kNoSlot || !matching[slot].joined};
-        }
-        auto panel = std::make_unique<scene::BattlePlayerPanel>(main, std::string(path) + "/player_usr", player);
+        const std::optional<scene::BattlePlayerPanel::Player> player = ReadPlayer(slot, stage);
+        if (!player)
+            continue;
+        auto panel = std::make_unique<scene::BattlePlayerPanel>(main, std::string(path) + "/player_usr", *player);
         panel->Build();
         if (slot == m_ownSlot)
             m_ownPanel = panel.get();

@@ -54,8 +54,14 @@ private:
     QZ2D::CLayerBase* GetConnectLayer() const { return m_layers.GetLayer(1); }
     QZ2D::CLayerBase* GetBannerLayer() const { return m_layers.GetLayer(2); }
 
+    /// The own slot and the rival's.
+    void ReadSlots();
     void ReadBattle();
     void SetupTrackRows();
+    /// The player of a side's panel; none for a rival that the stage does not name.
+    std::optional<scene::BattlePlayerPanel::Player> ReadPlayer(int slot, const StageRecord& stage) const;
+    /// Whether the panel shows the players' panels.
+    static bool ShowsPlayerPanels();
     void SetupPlayerPanels(const StageRecord& stage);
     void SetupColoursAndMarks();
     void SetupOverlay();
