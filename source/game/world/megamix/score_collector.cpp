@@ -65,6 +65,15 @@ std::uint32_t MatchingScoreCollector::GetCommittedTurns(std::int32_t player) con
     return IsKnown(player) ? m_players[static_cast<std::size_t>(player)].committed : 0;
 }
 
+std::uint32_t MatchingScoreCollector::GetReportedTurns(std::int32_t player) const {
+    std::uint32_t reported = GetCommittedTurns(player);
+    for (const MegamixScoreMessage& message : m_commitQueue) {
+        if (static_cast<std::int32_t>(message.player) == player)
+            reported = std::max<std::uint32_t>(reported, message.turn);
+    }
+    return reported;
+}
+
 std::int32_t MatchingScoreCollector::ValueOf(const TurnRecord& record, std::uint32_t turn) const {
     return m_links.kastroLevels->contains(turn) ? record.exScore : record.score;
 }
@@ -251,8 +260,8 @@ void MatchingScoreCollector::ApplyCommits() {
 }
 
 void MatchingScoreCollector::CommitLostPlayers() {
-    // A cabinet that has left has a bot only for the pieces loaded after it left; its other turns stand as it
-    // last reported them.
+    // A cabinet that has left has a bot from the first turn it did not commit; its other turns stand as it last
+    // reported them.
     const std::uint32_t ownCommitted = m_players[m_ownId].committed;
     for (const std::int32_t id : *m_links.players) {
         if (id == static_cast<std::int32_t>(m_ownId) || !IsKnown(id) || !m_links.isLost || !m_links.isLost(id))

@@ -58,6 +58,8 @@ public:
     std::int32_t GetTotalPoints(std::int32_t player) const;
     std::int32_t GetDecidedTurns() const { return m_decidedTurns; }
     std::uint32_t GetCommittedTurns(std::int32_t player) const;
+    /// The last turn the player has committed, counting the commits received but not yet taken.
+    std::uint32_t GetReportedTurns(std::int32_t player) const;
 
 private:
     struct Player {

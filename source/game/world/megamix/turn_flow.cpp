@@ -73,6 +73,7 @@ void MegamixBattleCompositeSequence::Update() {
     LoadFinishedPiece();
     m_conductor->Tick();
     m_collector->Update([this](const MatchingScoreCollector::Commit& commit) { OnCommit(commit); });
+    TakeLostPlayers();
     m_links.events->PushEvent(
         Event::GaugeState{.value = static_cast<float>(static_cast<int>(m_links.gauge->GetValue()))});
 }

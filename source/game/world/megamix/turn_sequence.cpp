@@ -118,6 +118,10 @@ MegamixBattleCompositeSequence::MegamixBattleCompositeSequence(const MegamixBatt
     m_links.events->PushEvent(
         Event::TurnChanged{static_cast<std::int32_t>(current), IsMyTurn(current), OwnerOf(current)});
 
+    for (const std::int32_t player : m_players) {
+        if (player != static_cast<std::int32_t>(m_ownId) && IsLost(player))
+            m_botsFrom[player] = 1;
+    }
     while (m_chart->GetLastSegmentIndex() < 1 && (m_inFlight || !m_queue.empty())) {
         LoadFinishedPiece();
         zel_thread_sleep(kFirstPiecePollMs);
@@ -129,7 +133,7 @@ MegamixBattleCompositeSequence::MegamixBattleCompositeSequence(const MegamixBatt
     m_collector = std::make_shared<MatchingScoreCollector>(
         m_ownId, m_turns.GetEndSegment(), param.offline,
         MatchingScoreCollector::Links{m_chart, m_links.link, m_links.events, &m_players, &m_kastroLevels, &m_botPlayers,
-                                      [this](std::int32_t player) { return IsLost(player); }});
+                                      [this](std::int32_t player) { return m_botsFrom.contains(player); }});
     m_maySelect = IsMyTurn(m_chart->GetCurrentIndex());
     m_links.events->PushEvent(Event::HandChanged{m_maySelect, GetOwnHandCards()});
     m_links.events->PushEvent(Event::MirrorChanged{m_mirror});
@@ -239,6 +243,11 @@ bool MegamixBattleCompositeSequence::IsLost(std::int32_t player) const {
            !matching->IsMemberJoined(static_cast<std::uint32_t>(player));
 }
 
+bool MegamixBattleCompositeSequence::IsPlayedByBot(std::int32_t player, std::uint32_t segment) const {
+    const auto from = m_botsFrom.find(player);
+    return from != m_botsFrom.end() && segment >= from->second;
+}
+
 const std::vector<CardKey>& MegamixBattleCompositeSequence::GetHand(std::int32_t player) const {
     static const std::vector<CardKey> kNone;
     const auto hand = m_hands.find(player);
@@ -303,7 +312,8 @@ void MegamixBattleCompositeSequence::AppendPiece(std::shared_ptr<const IFumenDat
     const std::uint32_t index = m_chart->GetLastSegmentIndex() + 1;
     m_chart->AppendSegment(m_inFlight->key, chart, index >= m_turns.GetFinalSegment(), index >= m_turns.GetEndSegment(),
                            GetLaneOptions());
-    CreateBots(index, chart);
+    m_loadedPieces[index] = {chart, {}};
+    CreateBots(index);
     const std::int32_t player =
         index == m_turns.GetEndSegment() ? static_cast<std::int32_t>(kNoPlayer) : m_inFlight->player;
     m_links.events->PushEvent(
@@ -340,9 +350,7 @@ void MegamixBattleCompositeSequence::ThrowNextCard() {
     m_inFlight = next;
 }
 
-void MegamixBattleCompositeSequence::CreateBots(std::uint32_t segment, const std::shared_ptr<const IFumenData>& chart) {
-    if (!m_bots)
-        return;
+void MegamixBattleCompositeSequence::CreateBots(std::uint32_t segment) {
     const std::size_t weighed = std::min(kTargetsWeighed, m_targetScores.size());
     std::int64_t sum = 0;
     std::int64_t weights = 0;
@@ -351,22 +359,43 @@ void MegamixBattleCompositeSequence::CreateBots(std::uint32_t segment, const std
         sum += m_targetScores[i] * weight;
         weights += weight;
     }
-    const auto target = static_cast<std::int32_t>(weights > 0 ? sum / weights : kFirstTargetScore);
+    m_loadedPieces[segment].target = static_cast<std::int32_t>(weights > 0 ? sum / weights : kFirstTargetScore);
+    for (const std::int32_t player : m_players) {
+        if (IsPlayedByBot(player, segment))
+            CreateBot(segment, player);
+    }
+}
+
+void MegamixBattleCompositeSequence::CreateBot(std::uint32_t segment, std::int32_t player) {
+    const auto loaded = m_loadedPieces.find(segment);
+    if (!m_bots || loaded == m_loadedPieces.end())
+        return;
     const MegamixSegment* piece = m_chart->FindSegment(segment);
     const std::int32_t first = !m_turnOrder.empty() ? m_turnOrder.front() : 0;
     const auto n = static_cast<std::int32_t>(m_turns.playerCount);
+    const std::int32_t k = static_cast<std::int32_t>(segment) - (player == first ? 1 : 0) - 2;
+    const bool end = segment == m_turns.GetEndSegment();
+    const bool spends = end || (k >= 0 && (k / n) % 2 == 1 && k % n == player && segment > 2);
+    float accuracy = kBotAccuracy;
+    if (spends) {
+        m_kastroLevels[segment][player] = kBotKastroLevel;
+        accuracy = end ? kBotEndAccuracy : kBotKastroAccuracy;
+    }
+    m_botPlayers[segment][player] =
+        m_bots->CreatePlayer(loaded->second.chart, loaded->second.target, accuracy, piece ? piece->start : 0.0f);
+}
+
+void MegamixBattleCompositeSequence::TakeLostPlayers() {
     for (const std::int32_t player : m_players) {
-        if (player == static_cast<std::int32_t>(m_ownId) || !IsLost(player))
+        if (player == static_cast<std::int32_t>(m_ownId) || m_botsFrom.contains(player) || !IsLost(player))
             continue;
-        const std::int32_t k = static_cast<std::int32_t>(segment) - (player == first ? 1 : 0) - 2;
-        const bool end = segment == m_turns.GetEndSegment();
-        const bool spends = end || (k >= 0 && (k / n) % 2 == 1 && k % n == player && segment > 2);
-        float accuracy = kBotAccuracy;
-        if (spends) {
-            m_kastroLevels[segment][player] = kBotKastroLevel;
-            accuracy = end ? kBotEndAccuracy : kBotKastroAccuracy;
-        }
-        m_botPlayers[segment][player] = m_bots->CreatePlayer(chart, target, accuracy, piece ? piece->start : 0.0f);
+        // Every cabinet holds the same commits of a player that has left, the host having passed each on before
+        // its notice of the loss, so each gives the bot the same pieces whichever piece it had loaded on learning.
+        const std::uint32_t from = m_collector->GetReportedTurns(player) + 1;
+        m_botsFrom[player] = from;
+        zel_log_info("MegamixBattle", "Player %d has left: a bot plays it from turn %u", player, from);
+        for (std::uint32_t segment = from; segment <= m_chart->GetLastSegmentIndex(); ++segment)
+            CreateBot(segment, player);
     }
 }
 

@@ -79,6 +79,12 @@ public:
     static GenerateParam MakeGenerateParam(const MegamixBattleParam& param);
 
 private:
+    /// What a bot needs of a loaded piece, kept for a player found lost after the piece was loaded.
+    struct LoadedPiece {
+        std::shared_ptr<const IFumenData> chart;
+        std::int32_t target = 0;
+    };
+
     struct QueuedCard {
         std::int32_t player;
         CardKey key;
@@ -91,6 +97,8 @@ private:
     bool IsMyTurn(std::uint32_t segment) const;
     bool IsAtFinal() const { return m_chart->GetLastSegmentIndex() == m_turns.GetFinalSegment(); }
     bool IsLost(std::int32_t player) const;
+    /// From the first turn that the player did not commit, alike on every cabinet however late it learns of the loss.
+    bool IsPlayedByBot(std::int32_t player, std::uint32_t segment) const;
     MegamixLaneOptions GetLaneOptions() const { return {m_random, m_mirror, m_useChartLanes}; }
     std::vector<Event::MegamixCard> GetOwnHandCards() const;
 
@@ -99,7 +107,10 @@ private:
     void LoadFinishedPiece();
     void AppendPiece(std::shared_ptr<const IFumenData> chart);
     void ThrowNextCard();
-    void CreateBots(std::uint32_t segment, const std::shared_ptr<const IFumenData>& chart);
+    void CreateBots(std::uint32_t segment);
+    void CreateBot(std::uint32_t segment, std::int32_t player);
+    /// Gives each player newly lost its bot, also for the pieces already loaded.
+    void TakeLostPlayers();
     void PrepareCandidates();
     std::uint32_t DrawBridgeIndex(std::uint32_t segment) const;
     /// What a hand card plays; a bridge when its decks are used up.
@@ -148,6 +159,9 @@ private:
     std::optional<std::int64_t> m_chatDeadline;
     std::shared_ptr<IGameFumenBotUpdater> m_bots;
     MegamixBots m_botPlayers;
+    std::map<std::uint32_t, LoadedPiece> m_loadedPieces;
+    /// Each lost player with the first turn that its bot plays.
+    std::map<std::int32_t, std::uint32_t> m_botsFrom;
     std::deque<std::int32_t> m_targetScores;
     std::vector<std::int32_t> m_turnOrder;
     std::map<std::int32_t, std::shared_ptr<ChatStampVoicePlayer>> m_voices;

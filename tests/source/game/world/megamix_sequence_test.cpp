@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "game/core/playback/bot_updater.h"
@@ -124,11 +128,15 @@ protected:
         return param;
     }
 
-    /// Plays the battle on until its closing piece is in the chart, or for a long time.
-    void RunToEnd(MegamixBattleCompositeSequence& sequence) {
-        const std::uint32_t end = sequence.GetTurns().GetEndSegment();
+    /// Plays the battle on until that piece is in the chart (the closing one when none is given), or for a long time;
+    /// the hook runs before each frame.
+    void RunToEnd(MegamixBattleCompositeSequence& sequence, std::optional<std::uint32_t> until = std::nullopt,
+                  const std::function<void()>& hook = {}) {
+        const std::uint32_t end = until.value_or(sequence.GetTurns().GetEndSegment());
         m_parts.gameClock->Start();
         for (int frame = 0; frame < 100000 && m_chart->GetLastSegmentIndex() < end; ++frame) {
+            if (hook)
+                hook();
             m_parts.gameClock->Shift(0.25f);
             m_parts.gameClock->Update();
             m_chart->Update();
@@ -397,6 +405,59 @@ TEST_F(MegamixSequenceTest, AJoinedCabinetPlaysForItselfAndALostOneByTheComputer
     matching.members[2].joined = true;
     Make(param, link);
     EXPECT_TRUE(m_bots->made.empty());
+}
+
+// The cabinets that stay learn of a loss at moments of their own, one from the closed link, another from the host's
+// notice a piece later: each gives the lost player the same bots, from the first turn it did not commit, its two
+// committed turns standing as it reported them.
+TEST_F(MegamixSequenceTest, ALostPlayerHasTheSameBotsWhicheverPieceTheLossIsLearnedAt) {
+    constexpr std::uint32_t kPiecesPlayed = 6;
+    MegamixBattleParam param = ThreePlayers();
+    param.ownPlayerId = 1;
+    const auto botsIfLearnedAt = [&](std::uint32_t piece) {
+        CBaseMatchingInfo matching;
+        for (std::uint32_t player = 0; player < 3; ++player)
+            matching.members[player].joined = true;
+        const auto link = std::make_shared<MegamixLink>();
+        link->matching = &matching;
+        const auto sequence = Make(param, link);
+        m_bots->sequence = sequence.get();
+        for (const std::uint16_t turn : {1, 2})
+            link->Inject(kMegamixScoreMessage, platform::ToWire(MegamixScoreMessage{.player = 2, .turn = turn}));
+        // The other cabinets send the first card of their hands for each of their turns.
+        std::uint32_t sentFor = 0;
+        const auto sendCards = [&] {
+            const std::uint32_t segment = m_chart->GetLastSegmentIndex();
+            const std::vector<std::int32_t>& order = sequence->GetTurnOrder();
+            const std::int32_t owner = order[sequence->GetTurns().GetOwnerPosition(segment) % order.size()];
+            if (segment == sentFor || owner == static_cast<std::int32_t>(param.ownPlayerId))
+                return;
+            link->Inject(kMegamixCardMessage,
+                         platform::ToWire(MegamixCardMessage{static_cast<std::int16_t>(owner), 0}));
+            sentFor = segment;
+        };
+        RunToEnd(*sequence, piece, sendCards);
+        EXPECT_EQ(m_chart->GetLastSegmentIndex(), piece);
+        EXPECT_TRUE(m_bots->made.empty());
+        matching.members[2].joined = false;
+        RunToEnd(*sequence, kPiecesPlayed, sendCards);
+        // The piece that each bot plays, with what it aims at: the clock runs on from one battle to the next.
+        std::vector<std::tuple<std::uint32_t, std::int32_t, float>> bots;
+        for (const RecordingBots::Bot& bot : m_bots->made) {
+            std::uint32_t segment = 1;
+            while (segment < kPiecesPlayed && m_chart->FindSegment(segment)->start != bot.start)
+                ++segment;
+            bots.emplace_back(segment, bot.target, bot.accuracy);
+        }
+        std::ranges::sort(bots);
+        return bots;
+    };
+    const auto early = botsIfLearnedAt(3);
+    ASSERT_EQ(early.size(), kPiecesPlayed - 2);
+    EXPECT_EQ(std::get<0>(early.front()), 3u);
+    EXPECT_EQ(std::get<0>(early.back()), kPiecesPlayed);
+    EXPECT_EQ(early, botsIfLearnedAt(4));
+    EXPECT_EQ(early, botsIfLearnedAt(5));
 }
 
 // A battle whose decks are all missing has nobody to choose: it still starts, and no turn is anybody's.
