@@ -53,7 +53,7 @@ TEST(MegamixCardPoolsTest, PairsTheBridgesOfTwoListsInTheirPhrasesOrder) {
 }
 
 /// Makes the computer's players as the battle does, and remembers for which piece each was made, how many turns were
-/// decided by then, and what it aims at.
+/// decided by then, what it aims at and the chart that it plays.
 class RecordingBots final : public IGameFumenBotUpdater {
 public:
     struct Bot {
@@ -62,6 +62,7 @@ public:
         std::int32_t target;
         float accuracy;
         float start;
+        const IFumenData* piece;
     };
 
     RecordingBots(std::uint32_t seed, std::shared_ptr<const MegamixBattleFumen> chart,
@@ -72,7 +73,7 @@ public:
     std::shared_ptr<IGameFumenPlayResult> CreatePlayer(std::shared_ptr<const IFumenData> chart, std::int32_t target,
                                                        float accuracy, float start) override {
         const std::int32_t decided = sequence ? sequence->GetCollector().GetDecidedTurns() : 0;
-        made.push_back({m_chart->GetLastSegmentIndex(), decided, target, accuracy, start});
+        made.push_back({m_chart->GetLastSegmentIndex(), decided, target, accuracy, start, chart.get()});
         return m_bots->CreatePlayer(std::move(chart), target, accuracy, start);
     }
     void ClearPlayers() override { m_bots->ClearPlayers(); }
@@ -447,6 +448,7 @@ TEST_F(MegamixSequenceTest, ALostPlayerHasTheSameBotsWhicheverPieceTheLossIsLear
             std::uint32_t segment = 1;
             while (segment < kPiecesPlayed && m_chart->FindSegment(segment)->start != bot.start)
                 ++segment;
+            EXPECT_NE(bot.piece, nullptr) << "the bot of piece " << segment << " has no chart to play";
             bots.emplace_back(segment, bot.target, bot.accuracy);
         }
         std::ranges::sort(bots);
