@@ -57,7 +57,8 @@ void MegamixBattleCompositeSequence::Update() {
         m_peerLost = m_peerLost || IsLost(player);
     if (m_chatDeadline && NowSeconds() >= *m_chatDeadline)
         RunChat();
-    m_bots->Update();
+    for (const auto& [player, bots] : m_bots)
+        bots->Update();
     UpdateMirror();
     if (!m_inFlight) {
         ReceiveMessages();

@@ -99,7 +99,6 @@ MegamixBattleCompositeSequence::MegamixBattleCompositeSequence(const MegamixBatt
         m_players.insert(static_cast<std::int32_t>(player));
     }
     m_turns.playerCount = static_cast<std::uint32_t>(std::max<std::size_t>(m_players.size(), 1));
-    m_bots = m_links.bots ? m_links.bots : MakeGameFumenBotUpdater(param.seed, m_clock, nullptr);
     m_conductor =
         m_links.conductor ? m_links.conductor : ZudorizidiRuzurazo::Battle::CreateConductor(MakeGenerateParam(param));
     m_pools.emplace(m_conductor->GetCards());
@@ -120,7 +119,7 @@ MegamixBattleCompositeSequence::MegamixBattleCompositeSequence(const MegamixBatt
 
     for (const std::int32_t player : m_players) {
         if (player != static_cast<std::int32_t>(m_ownId) && IsLost(player))
-            m_botsFrom[player] = 1;
+            PlayByBots(player, 1);
     }
     while (m_chart->GetLastSegmentIndex() < 1 && (m_inFlight || !m_queue.empty())) {
         LoadFinishedPiece();
@@ -368,7 +367,8 @@ void MegamixBattleCompositeSequence::CreateBots(std::uint32_t segment) {
 
 void MegamixBattleCompositeSequence::CreateBot(std::uint32_t segment, std::int32_t player) {
     const auto loaded = m_loadedPieces.find(segment);
-    if (!m_bots || loaded == m_loadedPieces.end())
+    const auto bots = m_bots.find(player);
+    if (bots == m_bots.end() || loaded == m_loadedPieces.end())
         return;
     const MegamixSegment* piece = m_chart->FindSegment(segment);
     const std::int32_t first = !m_turnOrder.empty() ? m_turnOrder.front() : 0;
@@ -382,7 +382,7 @@ void MegamixBattleCompositeSequence::CreateBot(std::uint32_t segment, std::int32
         accuracy = end ? kBotEndAccuracy : kBotKastroAccuracy;
     }
     m_botPlayers[segment][player] =
-        m_bots->CreatePlayer(loaded->second.chart, loaded->second.target, accuracy, piece ? piece->start : 0.0f);
+        bots->second->CreatePlayer(loaded->second.chart, loaded->second.target, accuracy, piece ? piece->start : 0.0f);
 }
 
 void MegamixBattleCompositeSequence::TakeLostPlayers() {
@@ -392,11 +392,18 @@ void MegamixBattleCompositeSequence::TakeLostPlayers() {
         // Every cabinet holds the same commits of a player that has left, the host having passed each on before
         // its notice of the loss, so each gives the bot the same pieces whichever piece it had loaded on learning.
         const std::uint32_t from = m_collector->GetReportedTurns(player) + 1;
-        m_botsFrom[player] = from;
+        PlayByBots(player, from);
         zel_log_info("MegamixBattle", "Player %d has left: a bot plays it from turn %u", player, from);
         for (std::uint32_t segment = from; segment <= m_chart->GetLastSegmentIndex(); ++segment)
             CreateBot(segment, player);
     }
+}
+
+void MegamixBattleCompositeSequence::PlayByBots(std::int32_t player, std::uint32_t from) {
+    m_botsFrom[player] = from;
+    // Seeded alike on every cabinet, and apart for each player.
+    const std::uint32_t seed = m_seed + static_cast<std::uint32_t>(player);
+    m_bots[player] = m_links.makeBots ? m_links.makeBots(seed) : MakeGameFumenBotUpdater(seed, m_clock, nullptr);
 }
 
 void MegamixBattleCompositeSequence::PrepareCandidates() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,8 +49,8 @@ public:
         std::shared_ptr<MegamixLink> link;
         /// Made with the param when empty.
         std::shared_ptr<ZudorizidiRuzurazo::Battle::Conductor> conductor;
-        /// Makes the computer's players; made from the seed and the game clock when empty.
-        std::shared_ptr<IGameFumenBotUpdater> bots;
+        /// Makes the updater of one player's computer players from its seed; one on the game clock when empty.
+        std::function<std::shared_ptr<IGameFumenBotUpdater>(std::uint32_t seed)> makeBots;
     };
 
     /// Returns once the opening piece is in the chart; for the load thread.
@@ -111,6 +112,7 @@ private:
     void CreateBot(std::uint32_t segment, std::int32_t player);
     /// Gives each player newly lost its bot, also for the pieces already loaded.
     void TakeLostPlayers();
+    void PlayByBots(std::int32_t player, std::uint32_t from);
     void PrepareCandidates();
     std::uint32_t DrawBridgeIndex(std::uint32_t segment) const;
     /// What a hand card plays; a bridge when its decks are used up.
@@ -157,7 +159,9 @@ private:
     KastroLevels m_kastroLevels;
     bool m_maySelect = false;
     std::optional<std::int64_t> m_chatDeadline;
-    std::shared_ptr<IGameFumenBotUpdater> m_bots;
+    /// Each player played by the computer draws its bots' judgements from a generator of its own, so that its bots
+    /// play alike on every cabinet, whatever other bots a cabinet made between them.
+    std::map<std::int32_t, std::shared_ptr<IGameFumenBotUpdater>> m_bots;
     MegamixBots m_botPlayers;
     std::map<std::uint32_t, LoadedPiece> m_loadedPieces;
     /// Each lost player with the first turn that its bot plays.

@@ -54,7 +54,7 @@ TEST(MegamixCardPoolsTest, PairsTheBridgesOfTwoListsInTheirPhrasesOrder) {
 
 /// Makes the computer's players as the battle does, and remembers for which piece each was made, how many turns were
 /// decided by then, what it aims at and the chart that it plays.
-class RecordingBots final : public IGameFumenBotUpdater {
+class RecordingBots final : public std::enable_shared_from_this<RecordingBots> {
 public:
     struct Bot {
         std::uint32_t segment;
@@ -65,26 +65,41 @@ public:
         const IFumenData* piece;
     };
 
-    RecordingBots(std::uint32_t seed, std::shared_ptr<const MegamixBattleFumen> chart,
-                  std::shared_ptr<const IGameTimer> clock)
-        : m_chart(std::move(chart)), m_bots(MakeGameFumenBotUpdater(seed, std::move(clock), nullptr)) {}
+    RecordingBots(std::shared_ptr<const MegamixBattleFumen> chart, std::shared_ptr<const IGameTimer> clock)
+        : m_chart(std::move(chart)), m_clock(std::move(clock)) {}
 
-    void Update() override { m_bots->Update(); }
-    std::shared_ptr<IGameFumenPlayResult> CreatePlayer(std::shared_ptr<const IFumenData> chart, std::int32_t target,
-                                                       float accuracy, float start) override {
-        const std::int32_t decided = sequence ? sequence->GetCollector().GetDecidedTurns() : 0;
-        made.push_back({m_chart->GetLastSegmentIndex(), decided, target, accuracy, start, chart.get()});
-        return m_bots->CreatePlayer(std::move(chart), target, accuracy, start);
+    /// The updater of one player's bots.
+    std::shared_ptr<IGameFumenBotUpdater> MakeUpdater(std::uint32_t seed) {
+        return std::make_shared<Updater>(shared_from_this(), MakeGameFumenBotUpdater(seed, m_clock, nullptr));
     }
-    void ClearPlayers() override { m_bots->ClearPlayers(); }
 
     std::vector<Bot> made;
     /// None while it is being made.
     const MegamixBattleCompositeSequence* sequence = nullptr;
 
 private:
+    class Updater final : public IGameFumenBotUpdater {
+    public:
+        Updater(std::shared_ptr<RecordingBots> log, std::shared_ptr<IGameFumenBotUpdater> bots)
+            : m_log(std::move(log)), m_bots(std::move(bots)) {}
+
+        void Update() override { m_bots->Update(); }
+        std::shared_ptr<IGameFumenPlayResult> CreatePlayer(std::shared_ptr<const IFumenData> chart, std::int32_t target,
+                                                           float accuracy, float start) override {
+            const std::int32_t decided = m_log->sequence ? m_log->sequence->GetCollector().GetDecidedTurns() : 0;
+            m_log->made.push_back(
+                {m_log->m_chart->GetLastSegmentIndex(), decided, target, accuracy, start, chart.get()});
+            return m_bots->CreatePlayer(std::move(chart), target, accuracy, start);
+        }
+        void ClearPlayers() override { m_bots->ClearPlayers(); }
+
+    private:
+        std::shared_ptr<RecordingBots> m_log;
+        std::shared_ptr<IGameFumenBotUpdater> m_bots;
+    };
+
     std::shared_ptr<const MegamixBattleFumen> m_chart;
-    std::shared_ptr<IGameFumenBotUpdater> m_bots;
+    std::shared_ptr<const IGameTimer> m_clock;
 };
 
 class EventLog final : public IEventProcessor<FumenEvent> {
@@ -112,11 +127,12 @@ protected:
             MegamixBattleFumen::Links{m_parts.judgeClock, m_parts.drawClock, m_parts.context->GetGameFlags(),
                                       m_parts.buttons, nullptr, m_gauge, m_parts.fumenEvents,
                                       std::make_shared<LaneConverter>(), std::make_shared<GameObjectBuilder>()});
-        m_bots = std::make_shared<RecordingBots>(param.seed, m_chart, m_parts.judgeClock->GetGameTimer());
+        m_bots = std::make_shared<RecordingBots>(m_chart, m_parts.judgeClock->GetGameTimer());
         return std::make_unique<MegamixBattleCompositeSequence>(
-            param,
-            MegamixBattleCompositeSequence::Links{m_parts.judgeClock, nullptr, m_chart, m_gauge, m_parts.fumenEvents,
-                                                  link ? link : std::make_shared<MegamixLink>(), m_conductor, m_bots});
+            param, MegamixBattleCompositeSequence::Links{
+                       m_parts.judgeClock, nullptr, m_chart, m_gauge, m_parts.fumenEvents,
+                       link ? link : std::make_shared<MegamixLink>(), m_conductor,
+                       [bots = m_bots](std::uint32_t seed) { return bots->MakeUpdater(seed); }});
     }
 
     static MegamixBattleParam ThreePlayers() {
@@ -145,6 +161,21 @@ protected:
             m_parts.fumenEvents->Update();
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
+    }
+
+    /// For each frame: the other cabinets send the first card of their hands for each of their turns.
+    static std::function<void()> SendTheOthersCards(const MegamixBattleCompositeSequence& sequence,
+                                                    const MegamixBattleFumen& chart, MegamixLink& link,
+                                                    std::uint32_t ownId) {
+        return [&sequence, &chart, &link, ownId, sentFor = 0u]() mutable {
+            const std::uint32_t segment = chart.GetLastSegmentIndex();
+            const std::vector<std::int32_t>& order = sequence.GetTurnOrder();
+            const std::int32_t owner = order[sequence.GetTurns().GetOwnerPosition(segment) % order.size()];
+            if (segment == sentFor || owner == static_cast<std::int32_t>(ownId))
+                return;
+            link.Inject(kMegamixCardMessage, platform::ToWire(MegamixCardMessage{static_cast<std::int16_t>(owner), 0}));
+            sentFor = segment;
+        };
     }
 
     WorldParts m_parts;
@@ -425,18 +456,7 @@ TEST_F(MegamixSequenceTest, ALostPlayerHasTheSameBotsWhicheverPieceTheLossIsLear
         m_bots->sequence = sequence.get();
         for (const std::uint16_t turn : {1, 2})
             link->Inject(kMegamixScoreMessage, platform::ToWire(MegamixScoreMessage{.player = 2, .turn = turn}));
-        // The other cabinets send the first card of their hands for each of their turns.
-        std::uint32_t sentFor = 0;
-        const auto sendCards = [&] {
-            const std::uint32_t segment = m_chart->GetLastSegmentIndex();
-            const std::vector<std::int32_t>& order = sequence->GetTurnOrder();
-            const std::int32_t owner = order[sequence->GetTurns().GetOwnerPosition(segment) % order.size()];
-            if (segment == sentFor || owner == static_cast<std::int32_t>(param.ownPlayerId))
-                return;
-            link->Inject(kMegamixCardMessage,
-                         platform::ToWire(MegamixCardMessage{static_cast<std::int16_t>(owner), 0}));
-            sentFor = segment;
-        };
+        const auto sendCards = SendTheOthersCards(*sequence, *m_chart, *link, param.ownPlayerId);
         RunToEnd(*sequence, piece, sendCards);
         EXPECT_EQ(m_chart->GetLastSegmentIndex(), piece);
         EXPECT_TRUE(m_bots->made.empty());
@@ -460,6 +480,63 @@ TEST_F(MegamixSequenceTest, ALostPlayerHasTheSameBotsWhicheverPieceTheLossIsLear
     EXPECT_EQ(std::get<0>(early.back()), kPiecesPlayed);
     EXPECT_EQ(early, botsIfLearnedAt(4));
     EXPECT_EQ(early, botsIfLearnedAt(5));
+}
+
+// Two rivals leave one after the other, and each cabinet that stays learns of each loss at a piece of its own: the
+// bots that it makes for them deal their judgements alike on every cabinet, however their making was interleaved.
+TEST_F(MegamixSequenceTest, TwoLostPlayersBotsPlayAlikeWhicheverPiecesTheLossesAreLearnedAt) {
+    constexpr std::uint32_t kPiecesPlayed = 9;
+    constexpr std::int32_t kFirstLost = 2;
+    constexpr std::int32_t kSecondLost = 3;
+    MegamixBattleParam param = ThreePlayers();
+    param.decks[kSecondLost] = param.decks[0];
+    param.turnOrder.clear();
+    param.ownPlayerId = 1;
+    // Player, turn, score, EX score, entries and status.
+    using Record = std::tuple<std::int32_t, std::uint32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+    const auto recordsIfLearnedAt = [&](std::uint32_t first, std::uint32_t second) {
+        m_conductor = std::make_shared<RecordingConductor>();
+        m_conductor->withChips = true;
+        m_parts.gameClock->Stop();
+        m_parts.gameClock->Reset();
+        CBaseMatchingInfo matching;
+        for (std::uint32_t player = 0; player < 4; ++player)
+            matching.members[player].joined = true;
+        const auto link = std::make_shared<MegamixLink>();
+        link->matching = &matching;
+        const auto sequence = Make(param, link);
+        // Each had committed two turns when it left.
+        for (const std::int32_t player : {kFirstLost, kSecondLost}) {
+            for (const std::uint16_t turn : {1, 2})
+                link->Inject(kMegamixScoreMessage, platform::ToWire(MegamixScoreMessage{
+                                                       .player = static_cast<std::uint16_t>(player), .turn = turn}));
+        }
+        // Each piece is read before the next frame, so that each battle takes the same routes through the generator.
+        const auto cards = SendTheOthersCards(*sequence, *m_chart, *link, param.ownPlayerId);
+        const auto sendCards = [&] {
+            GetBackgroundWorkerPool().WaitUntilIdle();
+            cards();
+        };
+        RunToEnd(*sequence, first, sendCards);
+        matching.members[kFirstLost].joined = false;
+        RunToEnd(*sequence, second, sendCards);
+        matching.members[kSecondLost].joined = false;
+        RunToEnd(*sequence, kPiecesPlayed, sendCards);
+        std::vector<Record> records;
+        const MatchingScoreCollector& collector = sequence->GetCollector();
+        for (const std::int32_t player : {kFirstLost, kSecondLost}) {
+            const auto& turns = collector.GetRecords(player);
+            for (std::uint32_t turn = 3; turn <= collector.GetCommittedTurns(player); ++turn) {
+                const MatchingScoreCollector::TurnRecord& record = turns[turn];
+                records.emplace_back(player, turn, record.score, record.exScore, record.entryCount, record.status);
+            }
+        }
+        return records;
+    };
+    const auto soonest = recordsIfLearnedAt(3, 5);
+    ASSERT_FALSE(soonest.empty());
+    for (const auto& [first, second] : {std::pair{3u, 6u}, {4u, 5u}, {4u, 6u}})
+        EXPECT_EQ(soonest, recordsIfLearnedAt(first, second)) << first << " " << second;
 }
 
 // A battle whose decks are all missing has nobody to choose: it still starts, and no turn is anybody's.

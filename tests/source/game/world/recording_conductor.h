@@ -50,14 +50,21 @@ private:
     AutoDj::TrackGenerator::PhrasePool m_pool;
 };
 
-/// Each piece is a chart of 12 measures more than the one before, as the generator's whole track grows.
+/// Each piece is a chart of 12 measures more than the one before, as the generator's whole track grows; with chips,
+/// one on every beat.
 class FixedTrack final : public Battle::TrackData {
 public:
-    explicit FixedTrack(int measures) {
+    FixedTrack(int measures, bool withChips) {
         const std::string end = FormatString("%03d,01,00", measures + 1);
+        std::string chips;
+        for (int measure = 1; withChips && measure <= measures; ++measure) {
+            for (int beat = 1; beat <= 4; ++beat)
+                chips += FormatString("%s%03d,%02d,00\t0\t0", chips.empty() ? "" : "\n", measure, beat);
+        }
         m_text = std::make_shared<const std::string>(
             ::test::Section("FORMAT VERSION", "12") + ::test::Section("BEAT INFO", "001,01,00\t4\t4") +
-            ::test::Section("BPM INFO", "001,01,00\t120.0\t4") + ::test::Section("END POSITION", end));
+            ::test::Section("BPM INFO", "001,01,00\t120.0\t4") + ::test::Section("END POSITION", end) +
+            (withChips ? ::test::Section("TRACK3", chips) : ""));
     }
     const GenerateParam& GetGenerateParam() const override { return m_param; }
     std::shared_ptr<const std::string> GetChartText() const override { return m_text; }
@@ -124,9 +131,11 @@ public:
     std::vector<Battle::Cards> reserved;
     /// Called on the thread that lets go of it.
     std::function<void()> onDestroyed;
+    /// Its pieces have a chip on every beat.
+    bool withChips = false;
 
 private:
-    void Grow() { m_track = std::make_shared<FixedTrack>(m_measures += 4); }
+    void Grow() { m_track = std::make_shared<FixedTrack>(m_measures += 4, withChips); }
 
     BridgeFixture m_bridges;
     Battle::Cards m_cards;
