@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "platform/text/format.h"
 
@@ -378,7 +379,11 @@ std::string JsonValue::Serialize(const JsonValue& value, bool singleLine, bool c
     return writer.TakeText();
 }
 
-bool JsonValue::operator==(const JsonValue& other) const = default;
+bool JsonValue::operator==(const JsonValue& other) const {
+    return std::tie(m_type, m_bool, m_int, m_double, m_string) ==
+               std::tie(other.m_type, other.m_bool, other.m_int, other.m_double, other.m_string) &&
+           m_array == other.m_array && m_object == other.m_object;
+}
 
 std::string JsonEscapeString(std::string_view text) {
     std::string escaped;
