@@ -537,6 +537,13 @@ TEST_F(MegamixSequenceTest, TwoLostPlayersBotsPlayAlikeWhicheverPiecesTheLossesA
     ASSERT_FALSE(soonest.empty());
     for (const auto& [first, second] : {std::pair{3u, 6u}, {4u, 5u}, {4u, 6u}})
         EXPECT_EQ(soonest, recordsIfLearnedAt(first, second)) << first << " " << second;
+    // Each plays by draws of its own: two bots on one piece do not tie turn after turn.
+    std::map<std::uint32_t, std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>>> byTurn;
+    for (const auto& [player, turn, score, exScore, entries, status] : soonest)
+        byTurn[turn].emplace_back(score, exScore, entries, status);
+    const auto tied = std::ranges::count_if(
+        byTurn, [](const auto& turn) { return turn.second.size() == 2 && turn.second[0] == turn.second[1]; });
+    EXPECT_LT(tied, std::ssize(byTurn)) << "the two lost players' bots tied on every turn";
 }
 
 // A battle whose decks are all missing has nobody to choose: it still starts, and no turn is anybody's.
