@@ -3,6 +3,11 @@
 #include <string>
 
 #include "app/scene_registry.h"
+#include "app/scene_start.h"
+#include "framework/process.h"
+#include "gamedata/battle/battle_matching.h"
+#include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/credit_state.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "qz2d/text/font_ex.h"
@@ -11,6 +16,7 @@
 #include "scene/result/megamix/megamix_result_panel.h"
 #include "scene/result/standard/standard_result_panel.h"
 #include "tests/support/game_run.h"
+#include "tests/support/sandbox.h"
 #include "ui/profile/skill_panel.h"
 
 namespace {
@@ -65,6 +71,63 @@ TEST(ResultLoad, ThePanelsNameTheSkillNamesThatTheirSkillPanelsDrawAsTheyAreMade
         EXPECT_EQ(font->GetCachedCount(), laidOut);
         gamedata::GetStageResults().Reset();
     });
+}
+
+// The same in the scene, whose load lays the names out: the frames that make the standard panel, or an arena set's
+// panel and the standard view behind it, rasterise none of the skill panels' glyphs.
+TEST(ResultLoad, TheScenesFramesAfterItsLoadRasteriseNoSkillName) {
+    struct OneRival final : gamedata::IBattleMatchingSource {
+        gamedata::BattleMatching GetMatching(bool) const override { return matching; }
+        gamedata::BattleMatching matching;
+    } rival;
+    rival.matching.members[1] = {
+        .record = {.present = true, .name = "RIVAL", .skillLevel = 9, .skillType = 1, .skillNameId = 9},
+        .joined = true};
+    for (const bool arena : {false, true}) {
+        SCOPED_TRACE(arena ? "arena" : "standard");
+        test::GameRun().Run([&](CApp& app) {
+            ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));
+            PlayerInfo& player = gamedata::GetPlayerInfo();
+            player.skillLevel = 4;
+            player.skillNameId = 4;
+            StageRecord stage;
+            stage.musicId = 87;
+            stage.partnerCount = 1;
+            stage.partners[0].display.skillLevel = 6;
+            stage.partners[0].display.skillNameId = 6;
+            gamedata::GetStageResults().AddStage(stage);
+            if (arena) {
+                gamedata::SetBattleMatchingSource(&rival);
+                gamedata::GetCreditState().gameMode = gamedata::GameMode::ArenaBattle;
+                CBattleProgressData& battle = *GetBattleProgressData();
+                battle.requestedKind = ArenaMatchingMode::ArenaLocal;
+                battle.Start(0, 2, {0, 1}, 1);
+                battle.GetArenaProgress()->SetStageCandidates({{0, {{87, 2}}}, {1, {{90, 2}}}}, {});
+                battle.GetArenaProgress()->AddStageResult({{0, {9'000'000, 4'000}}, {1, {8'000'000, 3'000}}});
+            }
+
+            // The panels are made in the frames after the one that sees the load end.
+            const test::LogCapture log;
+            app::RequestSceneStart(framework::SceneId::Result);
+            ASSERT_GE(test::RunUntil(app,
+                                     [&] {
+                                         if (app::IsSceneStartPending())
+                                             app::UnwindForSceneStart();
+                                         return framework::FindProcess(framework::SceneId::Result) &&
+                                                log.Contains("LoadThread end.");
+                                     }),
+                      0);
+            const std::shared_ptr<FontSet> font = ui::HoldSkillPanelFont();
+            const int laidOut = font->GetCachedCount();
+            EXPECT_GT(laidOut, 0) << "the load laid out no skill name";
+            constexpr int kPanelFrames = 120;
+            for (int frame = 0; frame < kPanelFrames; ++frame)
+                app.RunFrame();
+            ASSERT_NE(framework::FindProcess(framework::SceneId::Result), nullptr);
+            EXPECT_EQ(font->GetCachedCount(), laidOut);
+            gamedata::SetBattleMatchingSource(nullptr);
+        });
+    }
 }
 
 }  // namespace
