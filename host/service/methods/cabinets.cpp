@@ -131,21 +131,23 @@ void AnnounceHitChart(Context& call) {
 }
 
 void ListStockItems(Context& call) {
-    for (Rows item = call.db.Query("SELECT factory, goods, status, ref_id, number, time FROM stock_items ORDER BY id");
+    for (Rows item =
+             call.db.Query("SELECT factory, goods, status, ref_id, number, time, id FROM stock_items ORDER BY id");
          item.Next();) {
-        ZelNode* info =
-            Put(zel::Append(call.reply, "quill_factory/stock/info"), {{"factory_id", item.Number(0)},
-                                                                      {"goods_id", item.Number(1)},
-                                                                      {"status", item.Number(2)},
-                                                                      {"get_date", item.Number(5) * kMsPerSecond}});
+        ZelNode* info = Put(zel::Append(call.reply, "quill_factory/stock/info"),
+                            {{"factory_id", item.Number(0)},
+                             {"goods_id", item.Number(1)},
+                             {"status", item.Number(2)},
+                             {"get_date", StoredTimeMs(item.Number(5), "stock_items", item.Number(6))}});
         zel::Write(info, "get_refid", item.Text(3));
         zel::Write(info, "get_cardnumber", item.Text(4));
     }
     for (Rows prize = call.db.Query("SELECT id, state, ref_id, number, time FROM campaign_prizes ORDER BY id");
          prize.Next();) {
-        ZelNode* info =
-            Put(zel::Append(call.reply, "campaign/winner/info"),
-                {{"entry_id", prize.Number(0)}, {"state", prize.Number(1)}, {"time", prize.Number(4) * kMsPerSecond}});
+        ZelNode* info = Put(zel::Append(call.reply, "campaign/winner/info"),
+                            {{"entry_id", prize.Number(0)},
+                             {"state", prize.Number(1)},
+                             {"time", StoredTimeMs(prize.Number(4), "campaign_prizes", prize.Number(0))}});
         zel::Write(info, "refid", prize.Text(2));
         zel::Write(info, "cardnumber", prize.Text(3));
     }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 
 namespace service {
@@ -71,6 +72,16 @@ void CopyChildren(ZelNode* parent, std::string_view xml) {
     const ZelTree tree = zel_property_read_memory(xml);
     for (const ZelNode* child : zel::Children(zel_property_node_traverse(tree.get(), ZelStep::FirstChild)))
         zel_property_node_copy(parent, child);
+}
+
+std::int64_t StoredTimeMs(std::int64_t seconds, std::string_view table, std::int64_t row) {
+    constexpr std::int64_t kLatest = INT64_MAX / kMsPerSecond;
+    if (seconds >= -kLatest && seconds <= kLatest)
+        return seconds * kMsPerSecond;
+    zel_log_warning("service", "row %lld of %.*s holds the time %lld s, which no reply can give; it is given as 0",
+                    static_cast<long long>(row), static_cast<int>(table.size()), table.data(),
+                    static_cast<long long>(seconds));
+    return 0;
 }
 
 std::int64_t ToLocalTime(std::int64_t time) {

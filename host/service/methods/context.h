@@ -55,6 +55,9 @@ struct NamedNumber {
 ZelNode* Put(ZelNode* node, std::initializer_list<NamedNumber> numbers);
 /// Appends the children of the root of a stored document.
 void CopyChildren(ZelNode* parent, std::string_view xml);
+/// A stored time in seconds as the milliseconds of a reply. A damaged row's time that milliseconds cannot hold is
+/// logged with the row that holds it and given as 0, as for no time.
+std::int64_t StoredTimeMs(std::int64_t seconds, std::string_view table, std::int64_t row);
 
 // The service's calendar is the machine's.
 std::int64_t ToLocalTime(std::int64_t time);

@@ -121,7 +121,7 @@ void AnswerPrintHistory(Context& call) {
         ZelNode* history = zel::Append(call.reply, "zedizoz_card/history");
         CopyChildren(history, print.Text(2));
         Put(history, {{"print_id", print.Number(0)},
-                      {"print_time", print.Number(1) * kMsPerSecond},
+                      {"print_time", StoredTimeMs(print.Number(1), "prints", print.Number(0))},
                       {"remain", print.Number(3)}});
     }
 }

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/service/line.h"
+#include "host/service/service.h"
+#include "host/zel/log.h"
+#include "tests/support/sandbox.h"
+
+namespace {
+
+/// A row as a damaged file held it, the request that reads it back and what the reply gives of it.
+struct StoredRow {
+    service::Sql row;
+    const char* method;
+    const char* path;
+};
+
+/// Answers the request of the card "R" over a file that holds the row, and gives the reply's number at the path and
+/// the service's warnings.
+std::pair<std::int64_t, std::string> ReadBack(const StoredRow& stored) {
+    const test::TemporaryFolder folder;
+    service::Service service((folder.Path() / "service.db").string());
+    service.GetDatabase().Run("INSERT INTO cards (id, card_id, ref_id, data_id, balance) VALUES (1, 'C', 'R', 'D', 0)");
+    service.GetDatabase().Run(stored.row);
+    std::string warnings;
+    const zel::LogListener listener([&](const zel::LogLine& line) {
+        if (line.level == zel::LogLevel::Warning && line.category == "service")
+            warnings.append(line.text);
+    });
+    const service::Message request = service::Message().With("k@", std::string(32, 'a')).With("refid", "R");
+    const service::Message reply;
+    EXPECT_EQ(service.Answer({stored.method, "", ""}, request.Get(), reply.Get()), service::kSucceeded);
+    return {zel::ReadOr<std::int64_t>(reply.Get(), stored.path, -1), warnings};
+}
+
+}  // namespace
+
+TEST(ServiceStoredRows, ATimeThatNoReplyCanHoldInMillisecondsIsGivenAsNoTimeAndLoggedWithItsRow) {
+    // Each time is 10^17 s, a thousand times of which are past what a reply's 64 bits hold.
+    const StoredRow kRows[] = {
+        {"INSERT INTO prints VALUES (7, 'X', 1, 0, 0, 0, 0, 3, 100000000000000000, '<p/>')", "game.qm6_print_h",
+         "zedizoz_card/history/print_time"},
+        {"INSERT INTO stock_items VALUES (7, 0, 1, 0, '', '', 100000000000000000)", "game.qm6_common",
+         "quill_factory/stock/info/get_date"},
+        {"INSERT INTO campaign_prizes VALUES (7, 0, '', '', 100000000000000000)", "game.qm6_common",
+         "campaign/winner/info/time"},
+    };
+    for (const StoredRow& stored : kRows) {
+        const auto [time, warnings] = ReadBack(stored);
+        EXPECT_EQ(time, 0) << stored.row.text;
+        EXPECT_NE(warnings.find("row 7 of "), std::string::npos) << stored.row.text << ": " << warnings;
+        EXPECT_NE(warnings.find("100000000000000000 s"), std::string::npos) << warnings;
+    }
+}
