@@ -128,6 +128,9 @@ public:
         const Packing& packing = m_packings.at(index);
         if (!packing.readAtOnce || std::ssize(into) != packing.size)
             return std::nullopt;
+        // A damaged directory may claim more packed bytes than the whole file holds.
+        if (packing.packedSize > static_cast<std::uint64_t>(m_image.file->Size()))
+            return false;
         std::vector<std::byte> packed(packing.packedSize);
         {
             const std::scoped_lock lock(m_lock);

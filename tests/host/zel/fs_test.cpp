@@ -1,6 +1,7 @@
 #include "host/zel/fs.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <zip.h>
 
@@ -121,6 +122,34 @@ TEST_F(FileSystem, AnImageEntryIsReadInPiecesAndADamagedOneFailsAtItsEnd) {
         const zel::ScopedFile inPieces(path);
         EXPECT_EQ(zel_fs_read(inPieces.Get(), std::as_writable_bytes(std::span(whole)).first(1000)), 1000) << path;
         EXPECT_LT(zel_fs_read(inPieces.Get(), std::as_writable_bytes(std::span(whole)).subspan(1000)), 0) << path;
+    }
+}
+
+TEST_F(FileSystem, AnImageEntryThatClaimsMorePackedBytesThanTheImageHoldsFailsToReadWithoutTakingThem) {
+    // The packed size in the entry's directory record, raised to what a damaged one held.
+    constexpr std::size_t kPackedSizeAt = 20;
+    constexpr std::uint32_t kClaimed = 1'801'675'120;
+    constexpr long kMostKibGrowth = 64 << 10;
+    const std::string page(100'000, 'p');
+    for (const auto method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
+        zip_t* zip = zip_open(m_sandbox.HostPath("/claims.ifs").c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        zip_set_file_compression(zip, zip_file_add(zip, "page", zip_source_buffer(zip, page.data(), page.size(), 0), 0),
+                                 method, 0);
+        zip_close(zip);
+        std::string image = *zel::ReadFile("/claims.ifs");
+        const std::size_t record = image.rfind("PK\1\2");
+        for (int i = 0; i < 4; ++i)
+            image[record + kPackedSizeAt + i] = static_cast<char>(kClaimed >> (8 * i));
+        m_sandbox.Put("/claims.ifs", image);
+        const ZelMountId mount = zel_fs_mount("/mnt/claims", "/claims.ifs", "imagefs");
+        ASSERT_TRUE(mount) << method;
+
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        EXPECT_FALSE(zel::ReadFile("/mnt/claims/page")) << method;
+        getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, kMostKibGrowth) << method;
+        zel_fs_umount(mount);
     }
 }
 
