@@ -250,6 +250,10 @@ TEST_F(HeldScreen, KeepsItsPictureOnlyWhereEveryDrawWasTheFrameBeforesAndReadNot
     EXPECT_FALSE(kept(3));
     EXPECT_FALSE(kept(4));
     EXPECT_TRUE(kept(4));
+    // A frame whose draws are not held, here of a screen that something else covers, keeps nothing that is known.
+    m_device->SetCoveredTarget(m_held.target);
+    EXPECT_FALSE(kept(4)) << "the draws were not held";
+    m_device->SetCoveredTarget(nullptr);
 }
 
 }  // namespace
