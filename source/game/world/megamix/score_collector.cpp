@@ -260,18 +260,15 @@ void MatchingScoreCollector::ApplyCommits() {
 }
 
 void MatchingScoreCollector::CommitLostPlayers() {
-    // A cabinet that has left has a bot from the first turn it did not commit; its other turns stand as it last
-    // reported them.
+    // A cabinet that has left is played by the computer from the first turn it did not commit; its other turns stand as
+    // it last reported them. A turn of the computer's waits for its bot, however late that is made.
     const std::uint32_t ownCommitted = m_players[m_ownId].committed;
     for (const std::int32_t id : *m_links.players) {
-        if (id == static_cast<std::int32_t>(m_ownId) || !IsKnown(id) || !m_links.isLost || !m_links.isLost(id))
+        if (id == static_cast<std::int32_t>(m_ownId) || !IsKnown(id) || !m_links.botsFrom)
             continue;
-        Player& player = m_players[static_cast<std::size_t>(id)];
-        while (player.committed < ownCommitted) {
-            const auto turn = m_links.bots->find(player.committed + 1);
-            if (turn != m_links.bots->end() && turn->second.contains(id))
-                break;
-            ++player.committed;
+        if (const std::optional<std::uint32_t> from = m_links.botsFrom(id)) {
+            Player& player = m_players[static_cast<std::size_t>(id)];
+            player.committed = std::max(player.committed, std::min(ownCommitted, *from - 1));
         }
     }
 }

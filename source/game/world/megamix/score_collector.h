@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/core/fwd.h"
@@ -44,8 +45,9 @@ public:
         const MegamixPlayers* players = nullptr;
         const KastroLevels* kastroLevels = nullptr;
         const MegamixBots* bots = nullptr;
-        /// Whether a player's cabinet has left the battle.
-        std::function<bool(std::int32_t)> isLost;
+        /// For a player whose cabinet has left the battle, the first turn that the computer plays for it, whether
+        /// that turn's bot is made yet or not; none for a player whose cabinet plays.
+        std::function<std::optional<std::uint32_t>(std::int32_t)> botsFrom;
     };
 
     MatchingScoreCollector(std::uint32_t ownId, std::uint32_t turnCount, bool offline, Links links);

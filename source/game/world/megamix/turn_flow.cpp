@@ -75,6 +75,7 @@ void MegamixBattleCompositeSequence::Update() {
     m_conductor->Tick();
     m_collector->Update([this](const MatchingScoreCollector::Commit& commit) { OnCommit(commit); });
     TakeLostPlayers();
+    CreateBots();
     m_links.events->PushEvent(
         Event::GaugeState{.value = static_cast<float>(static_cast<int>(m_links.gauge->GetValue()))});
 }
@@ -232,14 +233,27 @@ void MegamixBattleCompositeSequence::UpdateKastroDisplay() {
     m_shownLevels = levels;
 }
 
+std::int32_t MegamixBattleCompositeSequence::PointsBehind(const MatchingScoreCollector::Commit& commit,
+                                                          std::int32_t player) const {
+    std::int32_t highest = 0;
+    for (const std::int32_t other : m_players) {
+        if (other != player && other >= 0 && other < MatchingScoreCollector::kMaxPlayers)
+            highest = std::max(highest, commit.totalPoints[static_cast<std::size_t>(other)]);
+    }
+    return highest - commit.totalPoints[static_cast<std::size_t>(player)];
+}
+
+std::int32_t MegamixBattleCompositeSequence::AimedAt(std::uint32_t turn) const {
+    for (const std::int32_t player : m_players) {
+        if (player >= 0 && player < MatchingScoreCollector::kMaxPlayers && !IsPlayedByBot(player, turn))
+            return player;
+    }
+    return static_cast<std::int32_t>(m_ownId);
+}
+
 void MegamixBattleCompositeSequence::OnCommit(const MatchingScoreCollector::Commit& commit) {
     const auto own = static_cast<std::size_t>(m_ownId);
-    std::int32_t highest = 0;
-    for (const std::int32_t player : m_players) {
-        if (player != static_cast<std::int32_t>(m_ownId) && player >= 0 && player < MatchingScoreCollector::kMaxPlayers)
-            highest = std::max(highest, commit.totalPoints[static_cast<std::size_t>(player)]);
-    }
-    const std::int32_t behind = highest - commit.totalPoints[own];
+    const std::int32_t behind = PointsBehind(commit, static_cast<std::int32_t>(m_ownId));
     const float rate = static_cast<float>(std::max(behind, 0)) * kBehindRateStep + 1.0f;
     m_links.gauge->SetRate(rate);
     const bool over = m_collector->GetDecidedTurns() >= static_cast<std::int32_t>(m_turns.GetEndSegment());
@@ -250,11 +264,14 @@ void MegamixBattleCompositeSequence::OnCommit(const MatchingScoreCollector::Comm
     const MegamixSegment& current = m_chart->GetCurrentSegment();
     m_links.events->PushEvent(Event::KastroLevels{{}, current.start, current.end});
     m_links.events->PushEvent(Event::ExScoreDisplay{false});
-    const float factor = std::clamp(1.0f - kBehindTargetStep * static_cast<float>(behind), 0.0f, 1.0f);
-    const auto& records = m_collector->GetRecords(static_cast<std::int32_t>(m_ownId));
-    const auto turn = static_cast<std::size_t>(commit.turn);
+    // The gauge is the own player's, the bots' target the same on every cabinet.
+    const auto turn = static_cast<std::uint32_t>(commit.turn);
+    const std::int32_t aimedAt = AimedAt(turn);
+    const float factor =
+        std::clamp(1.0f - kBehindTargetStep * static_cast<float>(PointsBehind(commit, aimedAt)), 0.0f, 1.0f);
+    const auto& records = m_collector->GetRecords(aimedAt);
     const std::int32_t score = turn < records.size() ? records[turn].score : 0;
-    m_targetScores.push_front(std::max(static_cast<std::int32_t>(static_cast<float>(score) * factor), kTargetFloor));
+    m_targetScores.push_back(std::max(static_cast<std::int32_t>(static_cast<float>(score) * factor), kTargetFloor));
     if (over)
         m_chatDeadline = NowSeconds() + kChatDelaySeconds;
     m_mirror = m_mirrorDefault;

@@ -30,6 +30,9 @@ constexpr std::uint32_t kWaveInfoVersion = 20;
 constexpr std::int64_t kFirstPiecePollMs = 10;
 constexpr std::int32_t kFirstTargetScore = 9500000;
 constexpr std::size_t kTargetsWeighed = 4;
+/// With other cabinets, a piece's bots aim at what the turns up to the one two before it give: a piece is loaded as
+/// the turn before it closes, when every cabinet has played that one through.
+constexpr std::uint32_t kTargetTurnsBefore = 2;
 constexpr float kBotAccuracy = 70.0f;
 constexpr float kBotKastroAccuracy = 80.0f;
 constexpr float kBotEndAccuracy = 75.0f;
@@ -107,7 +110,8 @@ MegamixBattleCompositeSequence::MegamixBattleCompositeSequence(const MegamixBatt
     for (const std::int32_t player : m_turnOrder)
         m_voices[player] = ChatStampVoicePlayer::Create();
     ChooseStartCards(param);
-    if (!m_links.link->IsSessionOpen()) {
+    m_alone = !m_links.link->IsSessionOpen();
+    if (m_alone) {
         for (const std::int32_t player : m_turnOrder) {
             if (player != static_cast<std::int32_t>(m_ownId))
                 m_draws.Shuffle(m_hands[player]);
@@ -132,7 +136,10 @@ MegamixBattleCompositeSequence::MegamixBattleCompositeSequence(const MegamixBatt
     m_collector = std::make_shared<MatchingScoreCollector>(
         m_ownId, m_turns.GetEndSegment(), param.offline,
         MatchingScoreCollector::Links{m_chart, m_links.link, m_links.events, &m_players, &m_kastroLevels, &m_botPlayers,
-                                      [this](std::int32_t player) { return m_botsFrom.contains(player); }});
+                                      [this](std::int32_t player) {
+                                          const auto from = m_botsFrom.find(player);
+                                          return from == m_botsFrom.end() ? std::nullopt : std::optional(from->second);
+                                      }});
     m_maySelect = IsMyTurn(m_chart->GetCurrentIndex());
     m_links.events->PushEvent(Event::HandChanged{m_maySelect, GetOwnHandCards()});
     m_links.events->PushEvent(Event::MirrorChanged{m_mirror});
@@ -311,8 +318,11 @@ void MegamixBattleCompositeSequence::AppendPiece(std::shared_ptr<const IFumenDat
     const std::uint32_t index = m_chart->GetLastSegmentIndex() + 1;
     m_chart->AppendSegment(m_inFlight->key, chart, index >= m_turns.GetFinalSegment(), index >= m_turns.GetEndSegment(),
                            GetLaneOptions());
-    m_loadedPieces[index] = {chart, {}};
-    CreateBots(index);
+    // Alone, its bots aim at what the turns decided by now give. Cabinets that play together decide turns at moments
+    // of their own: theirs aim at what a turn a fixed number before it gives, once that one has been decided.
+    const auto latest = static_cast<std::uint32_t>(m_targetScores.size() - 1);
+    m_loadedPieces[index] = {chart, m_alone ? std::optional(TargetAfter(latest)) : std::nullopt};
+    CreateBots();
     const std::int32_t player =
         index == m_turns.GetEndSegment() ? static_cast<std::int32_t>(kNoPlayer) : m_inFlight->player;
     m_links.events->PushEvent(
@@ -349,26 +359,38 @@ void MegamixBattleCompositeSequence::ThrowNextCard() {
     m_inFlight = next;
 }
 
-void MegamixBattleCompositeSequence::CreateBots(std::uint32_t segment) {
-    const std::size_t weighed = std::min(kTargetsWeighed, m_targetScores.size());
+std::int32_t MegamixBattleCompositeSequence::TargetAfter(std::uint32_t turn) const {
     std::int64_t sum = 0;
     std::int64_t weights = 0;
-    for (std::size_t i = 0; i < weighed; ++i) {
+    for (std::size_t i = 0; i < kTargetsWeighed && i <= turn; ++i) {
         const auto weight = static_cast<std::int64_t>(kTargetsWeighed - i);
-        sum += m_targetScores[i] * weight;
+        sum += m_targetScores[turn - i] * weight;
         weights += weight;
     }
-    m_loadedPieces[segment].target = static_cast<std::int32_t>(weights > 0 ? sum / weights : kFirstTargetScore);
-    for (const std::int32_t player : m_players) {
-        if (IsPlayedByBot(player, segment))
-            CreateBot(segment, player);
+    return static_cast<std::int32_t>(weights > 0 ? sum / weights : kFirstTargetScore);
+}
+
+void MegamixBattleCompositeSequence::CreateBots() {
+    const auto decided = static_cast<std::uint32_t>(m_targetScores.size() - 1);
+    for (auto& [segment, loaded] : m_loadedPieces) {
+        if (!loaded.target) {
+            const std::uint32_t turn = segment > kTargetTurnsBefore ? segment - kTargetTurnsBefore : 0;
+            // The pieces after it wait longer still, and each player's bots are made in the order of the pieces.
+            if (turn > decided)
+                return;
+            loaded.target = TargetAfter(turn);
+        }
+        const auto made = m_botPlayers.find(segment);
+        for (const std::int32_t player : m_players) {
+            if (IsPlayedByBot(player, segment) && (made == m_botPlayers.end() || !made->second.contains(player)))
+                CreateBot(segment, loaded, player);
+        }
     }
 }
 
-void MegamixBattleCompositeSequence::CreateBot(std::uint32_t segment, std::int32_t player) {
-    const auto loaded = m_loadedPieces.find(segment);
+void MegamixBattleCompositeSequence::CreateBot(std::uint32_t segment, const LoadedPiece& loaded, std::int32_t player) {
     const auto bots = m_bots.find(player);
-    if (bots == m_bots.end() || loaded == m_loadedPieces.end())
+    if (bots == m_bots.end())
         return;
     const MegamixSegment* piece = m_chart->FindSegment(segment);
     const std::int32_t first = !m_turnOrder.empty() ? m_turnOrder.front() : 0;
@@ -382,7 +404,7 @@ void MegamixBattleCompositeSequence::CreateBot(std::uint32_t segment, std::int32
         accuracy = end ? kBotEndAccuracy : kBotKastroAccuracy;
     }
     m_botPlayers[segment][player] =
-        bots->second->CreatePlayer(loaded->second.chart, loaded->second.target, accuracy, piece ? piece->start : 0.0f);
+        bots->second->CreatePlayer(loaded.chart, *loaded.target, accuracy, piece ? piece->start : 0.0f);
 }
 
 void MegamixBattleCompositeSequence::TakeLostPlayers() {
@@ -394,8 +416,6 @@ void MegamixBattleCompositeSequence::TakeLostPlayers() {
         const std::uint32_t from = m_collector->GetReportedTurns(player) + 1;
         PlayByBots(player, from);
         zel_log_info("MegamixBattle", "Player %d has left: a bot plays it from turn %u", player, from);
-        for (std::uint32_t segment = from; segment <= m_chart->GetLastSegmentIndex(); ++segment)
-            CreateBot(segment, player);
     }
 }
 

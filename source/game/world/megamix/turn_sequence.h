@@ -83,7 +83,8 @@ private:
     /// What a bot needs of a loaded piece, kept for a player found lost after the piece was loaded.
     struct LoadedPiece {
         std::shared_ptr<const IFumenData> chart;
-        std::int32_t target = 0;
+        /// What its bots aim at; none until the turn that it is read after has been decided.
+        std::optional<std::int32_t> target;
     };
 
     struct QueuedCard {
@@ -108,9 +109,16 @@ private:
     void LoadFinishedPiece();
     void AppendPiece(std::shared_ptr<const IFumenData> chart);
     void ThrowNextCard();
-    void CreateBots(std::uint32_t segment);
-    void CreateBot(std::uint32_t segment, std::int32_t player);
-    /// Gives each player newly lost its bot, also for the pieces already loaded.
+    /// The mean of the targets of that turn and the three before it, the newest weighing most.
+    std::int32_t TargetAfter(std::uint32_t turn) const;
+    /// Makes each bot due whose piece's target is known, in the order of the pieces.
+    void CreateBots();
+    /// Of a piece whose target is known.
+    void CreateBot(std::uint32_t segment, const LoadedPiece& loaded, std::int32_t player);
+    /// Whose score of a decided turn the bots aim at: of the players who played it on a cabinet of their own, the one
+    /// of the lowest id, whom every cabinet names alike; alone, the own player.
+    std::int32_t AimedAt(std::uint32_t turn) const;
+    /// Has the computer play each player newly lost, also on the pieces already loaded.
     void TakeLostPlayers();
     void PlayByBots(std::int32_t player, std::uint32_t from);
     void PrepareCandidates();
@@ -126,6 +134,8 @@ private:
     void UpdatePageButtons();
     void UpdateKastroDisplay();
     void OnCommit(const MatchingScoreCollector::Commit& commit);
+    /// The highest total points of the others, less the player's.
+    std::int32_t PointsBehind(const MatchingScoreCollector::Commit& commit, std::int32_t player) const;
     void RunChat();
     void ShowChat(const MegamixChatMessage& message);
 
@@ -166,7 +176,10 @@ private:
     std::map<std::uint32_t, LoadedPiece> m_loadedPieces;
     /// Each lost player with the first turn that its bot plays.
     std::map<std::int32_t, std::uint32_t> m_botsFrom;
-    std::deque<std::int32_t> m_targetScores;
+    /// The target that each decided turn gives, from the first one that stands before any is decided.
+    std::vector<std::int32_t> m_targetScores;
+    /// No other cabinet plays the battle: the bots aim at what the turns decided by a piece's load give.
+    bool m_alone = false;
     std::vector<std::int32_t> m_turnOrder;
     std::map<std::int32_t, std::shared_ptr<ChatStampVoicePlayer>> m_voices;
     std::map<int, std::map<int, StampKey>> m_stamps;

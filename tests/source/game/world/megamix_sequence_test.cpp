@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "network/peer/matching_info.h"
 #include "platform/text/format.h"
 #include "platform/worker_pool.h"
+#include "tests/source/game/world/loopback_link.h"
 #include "tests/source/game/world/recording_conductor.h"
 #include "tests/support/sandbox.h"
 
@@ -29,6 +31,7 @@ namespace {
 namespace Battle = ZudorizidiRuzurazo::Battle;
 using Battle::CardKind;
 using fixture::BridgeFixture;
+using fixture::LoopbackLink;
 using fixture::RecordingConductor;
 
 TEST(MegamixCardPoolsTest, PairsTheBridgesOfTwoListsInTheirPhrasesOrder) {
@@ -115,24 +118,52 @@ public:
     std::vector<std::int32_t> loadedBy;
 };
 
+/// What a cabinet's battle is made of beside its sequence.
+struct BattleParts {
+    std::shared_ptr<MegamixKastroGauge> gauge;
+    std::shared_ptr<MegamixBattleFumen> chart;
+    std::shared_ptr<RecordingBots> bots;
+};
+
+std::unique_ptr<MegamixBattleCompositeSequence> MakeBattle(WorldParts& parts, const MegamixBattleParam& param,
+                                                           std::shared_ptr<MegamixLink> link,
+                                                           std::shared_ptr<RecordingConductor> conductor,
+                                                           BattleParts& made) {
+    made.gauge = std::make_shared<MegamixKastroGauge>();
+    made.chart = std::make_shared<MegamixBattleFumen>(
+        param.seed,
+        MegamixBattleFumen::Links{parts.judgeClock, parts.drawClock, parts.context->GetGameFlags(), parts.buttons,
+                                  nullptr, made.gauge, parts.fumenEvents, std::make_shared<LaneConverter>(),
+                                  std::make_shared<GameObjectBuilder>()});
+    made.bots = std::make_shared<RecordingBots>(made.chart, parts.judgeClock->GetGameTimer());
+    return std::make_unique<MegamixBattleCompositeSequence>(
+        param, MegamixBattleCompositeSequence::Links{
+                   parts.judgeClock, nullptr, made.chart, made.gauge, parts.fumenEvents,
+                   link ? link : std::make_shared<MegamixLink>(), std::move(conductor),
+                   [bots = made.bots](std::uint32_t seed) { return bots->MakeUpdater(seed); }});
+}
+
+/// A quarter of a second.
+void PlayFrame(WorldParts& parts, MegamixBattleFumen& chart, MegamixBattleCompositeSequence& sequence) {
+    parts.gameClock->Shift(0.25f);
+    parts.gameClock->Update();
+    chart.Update();
+    sequence.Update();
+    parts.fumenEvents->Update();
+}
+
 class MegamixSequenceTest : public ::testing::Test {
 protected:
     MegamixSequenceTest() { m_parts.fumenEvents->AddHandler(m_events); }
 
     std::unique_ptr<MegamixBattleCompositeSequence> Make(MegamixBattleParam param,
                                                          std::shared_ptr<MegamixLink> link = nullptr) {
-        m_gauge = std::make_shared<MegamixKastroGauge>();
-        m_chart = std::make_shared<MegamixBattleFumen>(
-            param.seed,
-            MegamixBattleFumen::Links{m_parts.judgeClock, m_parts.drawClock, m_parts.context->GetGameFlags(),
-                                      m_parts.buttons, nullptr, m_gauge, m_parts.fumenEvents,
-                                      std::make_shared<LaneConverter>(), std::make_shared<GameObjectBuilder>()});
-        m_bots = std::make_shared<RecordingBots>(m_chart, m_parts.judgeClock->GetGameTimer());
-        return std::make_unique<MegamixBattleCompositeSequence>(
-            param, MegamixBattleCompositeSequence::Links{
-                       m_parts.judgeClock, nullptr, m_chart, m_gauge, m_parts.fumenEvents,
-                       link ? link : std::make_shared<MegamixLink>(), m_conductor,
-                       [bots = m_bots](std::uint32_t seed) { return bots->MakeUpdater(seed); }});
+        BattleParts made;
+        auto sequence = MakeBattle(m_parts, param, std::move(link), m_conductor, made);
+        m_gauge = made.gauge;
+        m_chart = made.chart;
+        m_bots = made.bots;
+        return sequence;
     }
 
     static MegamixBattleParam ThreePlayers() {
@@ -154,11 +185,7 @@ protected:
         for (int frame = 0; frame < 100000 && m_chart->GetLastSegmentIndex() < end; ++frame) {
             if (hook)
                 hook();
-            m_parts.gameClock->Shift(0.25f);
-            m_parts.gameClock->Update();
-            m_chart->Update();
-            sequence.Update();
-            m_parts.fumenEvents->Update();
+            PlayFrame(m_parts, *m_chart, sequence);
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     }
@@ -544,6 +571,120 @@ TEST_F(MegamixSequenceTest, TwoLostPlayersBotsPlayAlikeWhicheverPiecesTheLossesA
     const auto tied = std::ranges::count_if(
         byTurn, [](const auto& turn) { return turn.second.size() == 2 && turn.second[0] == turn.second[1]; });
     EXPECT_LT(tied, std::ssize(byTurn)) << "the two lost players' bots tied on every turn";
+}
+
+// Alone, the player's own scores steer the computer's players, whatever its id: each piece's bots are made as it is
+// loaded and aim at what the turns decided by then give. The player plays every note and is never behind, so each
+// decided turn adds 10,000,000, and the aim rises through (4 x 10 + 3 x 9.5) / 7, (7 x 10 + 2 x 9.5) / 9 and
+// (9 x 10 + 9.5) / 10 million to 10,000,000.
+TEST_F(MegamixSequenceTest, AloneTheBotsAimAtTheOwnPlayersScoresAsEachPieceIsLoaded) {
+    constexpr std::uint32_t kPiecesPlayed = 12;
+    MegamixBattleParam param = ThreePlayers();
+    param.ownPlayerId = 2;
+    m_conductor->withChips = true;
+    m_parts.context->GetGameFlags()->autoPlay = true;
+    const auto sequence = Make(param);
+    m_bots->sequence = sequence.get();
+    RunToEnd(*sequence, kPiecesPlayed, [&] {
+        GetBackgroundWorkerPool().WaitUntilIdle();
+        ASSERT_EQ(m_bots->made.size(), 2 * m_chart->GetLastSegmentIndex());
+    });
+    ASSERT_EQ(m_bots->made.size(), 2 * kPiecesPlayed);
+    const std::int32_t kAims[] = {9500000, 9785714, 9888888, 9950000, 10000000};
+    std::set<std::int32_t> aimed;
+    for (const RecordingBots::Bot& bot : m_bots->made) {
+        EXPECT_EQ(bot.target, kAims[std::min(bot.decidedTurns, 4)]) << bot.segment << " " << bot.decidedTurns;
+        aimed.insert(bot.target);
+    }
+    EXPECT_GE(aimed.size(), 3u);
+}
+
+/// One of the cabinets of a battle that the test plays on two at once, each on a clock of its own, the clocks running
+/// alike. Its player plays every note perfectly, or none.
+struct Cabinet {
+    Cabinet(MegamixBattleParam param, std::uint32_t ownId, bool playsEveryNote, const std::set<std::uint32_t>& joined) {
+        param.ownPlayerId = ownId;
+        for (const std::uint32_t player : joined)
+            matching.members[player].joined = true;
+        matching.isHost = ownId == 0;
+        link->matching = &matching;
+        conductor->withChips = true;
+        parts.context->GetGameFlags()->autoPlay = playsEveryNote;
+        sequence = MakeBattle(parts, param, link, conductor, made);
+        parts.gameClock->Start();
+    }
+
+    std::int32_t GetDecidedTurns() const { return sequence->GetCollector().GetDecidedTurns(); }
+
+    WorldParts parts;
+    CBaseMatchingInfo matching;
+    std::shared_ptr<LoopbackLink> link = std::make_shared<LoopbackLink>();
+    std::shared_ptr<RecordingConductor> conductor = std::make_shared<RecordingConductor>();
+    BattleParts made;
+    std::unique_ptr<MegamixBattleCompositeSequence> sequence;
+};
+
+/// Carries the committed records that one cabinet sends to the other, that many frames later; the rest is dropped.
+class Wire {
+public:
+    Wire(Cabinet& from, Cabinet& to, int delay) : m_from(from), m_to(to), m_delay(delay) {}
+
+    void Carry(int frame) {
+        for (std::string& payload : m_from.link->sent[kMegamixScoreMessage])
+            m_queue.emplace_back(frame + m_delay, std::move(payload));
+        m_from.link->sent.clear();
+        for (; !m_queue.empty() && m_queue.front().first <= frame; m_queue.pop_front())
+            m_to.link->Inject(kMegamixScoreMessage, m_queue.front().second);
+    }
+
+private:
+    Cabinet& m_from;
+    Cabinet& m_to;
+    int m_delay;
+    std::deque<std::pair<int, std::string>> m_queue;
+};
+
+// Two cabinets stay, whose players score apart, one every note and the other none, and the third player has no
+// cabinet: the computer plays it on both, and its bots aim alike, at the host's player, whom they come to tie with,
+// so that every turn is decided alike. The host hears of the guest's scores sixteen seconds late, longer than two of
+// the short pieces last, and has decided fewer turns than the guest when a piece is loaded.
+TEST_F(MegamixSequenceTest, ALostPlayersBotsAimAlikeOnCabinetsWhosePlayersScoreApart) {
+    constexpr std::int32_t kTurnsDecided = 12;
+    constexpr std::int32_t kLost = 2;
+    constexpr int kLateFrames = 64;
+    Cabinet host(ThreePlayers(), 0, true, {0, 1});
+    Cabinet guest(ThreePlayers(), 1, false, {0, 1});
+    Wire toGuest(host, guest, 1);
+    Wire toHost(guest, host, kLateFrames);
+    for (int frame = 0; frame < 100000 && std::min(host.GetDecidedTurns(), guest.GetDecidedTurns()) < kTurnsDecided;
+         ++frame) {
+        GetBackgroundWorkerPool().WaitUntilIdle();
+        for (Cabinet* cabinet : {&host, &guest})
+            PlayFrame(cabinet->parts, *cabinet->made.chart, *cabinet->sequence);
+        toGuest.Carry(frame);
+        toHost.Carry(frame);
+    }
+    // Of each turn: the lost player's score, EX score, entries and status, and every player's points.
+    using Turn = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::vector<std::int32_t>>;
+    const auto turnsOn = [&](const Cabinet& cabinet) {
+        const MatchingScoreCollector& collector = cabinet.sequence->GetCollector();
+        std::vector<Turn> turns;
+        for (std::int32_t turn = 1; turn <= kTurnsDecided; ++turn) {
+            const MatchingScoreCollector::TurnRecord& bot = collector.GetRecords(kLost)[turn];
+            std::vector<std::int32_t> points;
+            for (const std::int32_t player : {0, 1, kLost})
+                points.push_back(collector.GetRecords(player)[turn].points);
+            turns.emplace_back(bot.score, bot.exScore, bot.entryCount, bot.status, points);
+        }
+        return turns;
+    };
+    const std::vector<Turn> onHost = turnsOn(host);
+    ASSERT_EQ(onHost.size(), static_cast<std::size_t>(kTurnsDecided));
+    EXPECT_EQ(onHost, turnsOn(guest));
+    const MatchingScoreCollector& collector = host.sequence->GetCollector();
+    EXPECT_EQ(collector.GetRecords(0)[kTurnsDecided].score, 10000000);
+    EXPECT_EQ(collector.GetRecords(1)[kTurnsDecided].score, 0);
+    EXPECT_GT(collector.GetTotalPoints(kLost), 0);
 }
 
 // A battle whose decks are all missing has nobody to choose: it still starts, and no turn is anybody's.

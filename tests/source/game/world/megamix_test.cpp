@@ -18,11 +18,14 @@
 #include "network/peer/matching_info.h"
 #include "platform/text/format.h"
 #include "tests/source/chart/chart_text.h"
+#include "tests/source/game/world/loopback_link.h"
 #include "tests/support/made_chart.h"
 #include "tests/support/play_rig.h"
 
 namespace Game {
 namespace {
+
+using fixture::LoopbackLink;
 
 TEST(MegamixKastroGauge, SpendsTheHighestLevelThatItsValuePaysFor) {
     const struct {
@@ -328,28 +331,6 @@ TEST_F(MegamixChartTest, PiecesAppendedBehindTheClockMakeTheLastOfThemCurrent) {
     EXPECT_TRUE(m_chart->IsSegmentScored(2)) << "its notes lie behind the clock, and none is left to judge";
 }
 
-/// Two players' records as the other cabinet would send them.
-class LoopbackLink final : public MegamixLink {
-public:
-    bool IsSessionOpen() const override { return true; }
-    bool IsConnected() const override { return true; }
-    void SendToAll(network::P2PMessage type, std::string_view payload) override { sent[type].emplace_back(payload); }
-    void SendToHost(network::P2PMessage type, std::string_view payload) override { SendToAll(type, payload); }
-    std::optional<std::string> Receive(network::P2PMessage type) override {
-        auto& queue = inbox[type];
-        if (queue.empty())
-            return std::nullopt;
-        std::string payload = queue.front();
-        queue.pop_front();
-        return payload;
-    }
-    void Inject(network::P2PMessage type, std::string_view payload) override { inbox[type].emplace_back(payload); }
-    void Clear(network::P2PMessage type) override { inbox[type].clear(); }
-
-    std::map<network::P2PMessage, std::deque<std::string>> inbox;
-    std::map<network::P2PMessage, std::vector<std::string>> sent;
-};
-
 class MegamixCollectorTest : public MegamixChartTest {
 protected:
     MegamixCollectorTest() {
@@ -481,22 +462,28 @@ TEST_F(MegamixCollectorTest, ABotsTurnCountsItsJudgementsAsAPlayersRecordDoes) {
 }
 
 TEST_F(MegamixCollectorTest, APlayerWhoLeftStandsOnTheTurnsBeforeItsFirstBot) {
-    // The rival's cabinet left the battle: without a bot its turns follow the own ones as it last reported them; with
-    // a bot from turn 2 on, which still plays, it waits at turn 1.
-    for (const bool withBot : {false, true}) {
+    // The rival's cabinet left the battle: without a bot in the battle its turns follow the own ones as it last
+    // reported them; with a bot from turn 2 on, which still plays or is still to be made, it waits at turn 1.
+    const struct {
+        std::uint32_t botsFrom;
+        bool made;
+    } kCases[] = {{13, false}, {2, true}, {2, false}};
+    for (const auto& c : kCases) {
         platform::RandomEngine random(1);
         const std::shared_ptr<const IFumenData> chart = MakeChart(2);
         m_bots.clear();
-        if (withBot)
+        if (c.made)
             m_bots[2][1] = std::make_shared<GameFumenBotPlayer>(random, chart.get(), 900000, 0.0f, 0.0f);
         m_collector = std::make_unique<MatchingScoreCollector>(
             0, 12, false,
-            MatchingScoreCollector::Links{m_chart, m_link, m_parts.fumenEvents, &m_players, &m_levels, &m_bots,
-                                          [](std::int32_t id) { return id == 1; }});
+            MatchingScoreCollector::Links{
+                m_chart, m_link, m_parts.fumenEvents, &m_players, &m_levels, &m_bots,
+                [&c](std::int32_t id) { return id == 1 ? std::optional(c.botsFrom) : std::nullopt; }});
         for (int frame = 0; frame < 3; ++frame)
             Update();
         ASSERT_GT(m_collector->GetCommittedTurns(0), 2u);
-        EXPECT_EQ(m_collector->GetCommittedTurns(1), withBot ? 1u : m_collector->GetCommittedTurns(0)) << withBot;
+        const std::uint32_t expected = c.botsFrom > 12 ? m_collector->GetCommittedTurns(0) : 1u;
+        EXPECT_EQ(m_collector->GetCommittedTurns(1), expected) << c.botsFrom << " " << c.made;
     }
 }
 
