@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "host/glyph/face_table.h"
 #include "host/glyph/font_file.h"
 #include "host/glyph/outline.h"
+#include "host/zel/log.h"
 
 #include FT_OUTLINE_H
 
@@ -14,10 +18,24 @@ namespace {
 
 constexpr int kLargestSize = 1024;
 constexpr int kLargestPen = 256;
+/// A glyph's black box may be this many times the size; a larger one is damaged, and drawing it would take as long
+/// as its area.
+constexpr int kLargestGlyphInSizes = 4;
 
 // Every face gets the same cell, with the baseline of East Asian type. The fonts' own line metrics leave so much
 // room for stacked accents that a text would come out at two thirds of its size.
 constexpr float kAscentShare = 0.88f;
+
+/// Logs once a file whose glyphs are left out for their size.
+void LogOversized(const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> logged;
+    const std::scoped_lock lock(mutex);
+    if (logged.insert(path).second)
+        zel_log_warning("glyph",
+                        "font file %s holds glyphs more than %d times as large as their size; they are left out",
+                        path.c_str(), kLargestGlyphInSizes);
+}
 
 /// A glyph in its face's slot, whose instance is locked meanwhile.
 struct LoadedGlyph {
@@ -61,21 +79,26 @@ private:
         const char32_t character = zel::ToCodePoint(code, m_codePage);
         if (character == 0)
             return {};
-        if (LoadedGlyph own = LoadFrom(*m_file, m_source.index, character, code); own.slot)
+        if (LoadedGlyph own = LoadFrom(*m_file, m_source, character, code); own.slot)
             return own;
         std::call_once(m_fallbackOnce, [this] { m_fallback = InstallFont(m_table->fallback.path); });
-        return m_fallback ? LoadFrom(*m_fallback, m_table->fallback.index, character, code) : LoadedGlyph{};
+        return m_fallback ? LoadFrom(*m_fallback, m_table->fallback, character, code) : LoadedGlyph{};
     }
 
-    LoadedGlyph LoadFrom(FontFile& file, int faceIndex, char32_t character, unsigned code) const {
+    LoadedGlyph LoadFrom(FontFile& file, const FaceSource& from, char32_t character, unsigned code) const {
         LoadedGlyph loaded{file.Hold()};
-        const FT_Face face = loaded.held->Face(faceIndex);
+        const FT_Face face = loaded.held->Face(from.index);
         const FT_UInt index = face ? FT_Get_Char_Index(face, character) : 0;
         const float em = static_cast<float>(m_size * kSubpixels) * m_source.scale;
         if (index == 0 || FT_Set_Char_Size(face, std::lround(em * m_source.width), std::lround(em), 0, 0) != 0 ||
             FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0 ||
             face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
             return {};
+        const Metrics box = MeasureOutline(face->glyph->outline);
+        if (std::max(box.width, box.height) > kLargestGlyphInSizes * m_size) {
+            LogOversized(from.path);
+            return {};
+        }
         loaded.slot = face->glyph;
         loaded.advance = FitAdvance(*loaded.slot, code);
         return loaded;

@@ -123,4 +123,45 @@ TEST(GlyphFiles, AFaceWhoseFileIsCutShortIsDrawnWithTheDefaultFaceAndLoggedOnce)
     EXPECT_EQ(log.Count("/data/graphics/font/0001"), 1) << (log.Lines().empty() ? "" : log.Lines().back());
 }
 
+/// The font file with its em set to so many units, which scales every glyph by the em that it had over that.
+std::string WithUnitsPerEm(std::string file, std::uint16_t units) {
+    constexpr std::size_t kTableCountAt = 4, kFirstTable = 12, kTableRecord = 16, kOffsetInRecord = 8;
+    constexpr std::size_t kUnitsPerEmInHead = 18;
+    const auto number = [&](std::size_t at, int bytes) {
+        std::size_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | static_cast<std::uint8_t>(file[at + i]);
+        return value;
+    };
+    for (std::size_t table = 0; table < number(kTableCountAt, 2); ++table) {
+        const std::size_t record = kFirstTable + table * kTableRecord;
+        if (file.compare(record, 4, "head") == 0) {
+            const std::size_t at = number(record + kOffsetInRecord, 4) + kUnitsPerEmInHead;
+            file[at] = static_cast<char>(units >> 8);
+            file[at + 1] = static_cast<char>(units & 0xFF);
+        }
+    }
+    return file;
+}
+
+// Drawn at its size, such a glyph covers thousands of pixels across and takes seconds.
+TEST(GlyphFiles, AGlyphManyTimesLargerThanItsSizeIsTakenFromTheFallbackAndItsFileLoggedOnce) {
+    const test::Sandbox sandbox{test::Sandbox::Data::Built};
+    const test::LogCapture log;
+    constexpr int kSize = 24, kPen = 3, kLargest = 4 * kSize;
+    const std::string whole = zel::ReadFile("/data/graphics/font/0000").value();
+    // Its em is 1000 units: every glyph grows 62 times, or 25.
+    for (const std::uint16_t units : {16, 40}) {
+        sandbox.Put("/data/graphics/font/0000", WithUnitsPerEm(whole, units));
+        const auto font = Font::Create({.face = "no such face", .size = kSize});
+        ASSERT_TRUE(font);
+        const glyph::Metrics box = font->Measure('H').value();
+        EXPECT_GT(box.height, kSize / 2) << units;
+        EXPECT_LE(std::max(box.width, box.height), kLargest) << units;
+        const glyph::Coverage stroked = font->Rasterize('H', kPen);
+        EXPECT_LE(std::max(stroked.width, stroked.height), kLargest + 2 * kPen) << units;
+    }
+    EXPECT_EQ(log.Count("/data/graphics/font/0000 holds glyphs"), 1);
+}
+
 }  // namespace

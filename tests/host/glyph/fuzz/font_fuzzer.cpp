@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,12 +16,16 @@ constexpr unsigned kCodes[] = {'A', 'g', '1', ' ', 0xB1, 0x82A0, 0x889F, 0x8260}
 constexpr int kSizes[] = {24, 96};
 constexpr int kPens[] = {0, 3};
 
-void Draw(glyph::Font& font) {
+/// No glyph is larger than this many times its size, which keeps each quick to draw.
+constexpr int kLargestGlyphInSizes = 4;
+
+void Draw(glyph::Font& font, int size) {
     for (const unsigned code : kCodes) {
         const std::optional<glyph::Metrics> metrics = font.Measure(code);
         for (const int pen : kPens) {
             const glyph::Coverage coverage = font.Rasterize(code, pen);
-            if (coverage.levels.size() != std::size_t(coverage.width) * coverage.height)
+            if (coverage.levels.size() != std::size_t(coverage.width) * coverage.height ||
+                std::max(coverage.width, coverage.height) > kLargestGlyphInSizes * size + 2 * pen)
                 std::abort();
             for (const std::uint8_t level : coverage.levels) {
                 if (level > glyph::kFullCoverage)
@@ -46,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ZelMountId faces = zel::MountMemoryFile("/data/graphics/font/faces.xml", table);
     const ZelMountId font =
         zel::MountMemoryFile("/data/graphics/font/" + name, std::string(reinterpret_cast<const char*>(data), size));
-    for (const int size : kSizes) {
+    for (const int fontSize : kSizes) {
         for (const bool fixedPitch : {false, true}) {
-            if (const auto made = glyph::Font::Create({.face = "", .size = size, .fixedPitch = fixedPitch}))
-                Draw(*made);
+            if (const auto made = glyph::Font::Create({.face = "", .size = fontSize, .fixedPitch = fixedPitch}))
+                Draw(*made, fontSize);
         }
     }
     zel_fs_umount(font);
