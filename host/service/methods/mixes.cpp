@@ -9,10 +9,13 @@ namespace {
 constexpr int kMaxLoadedMixes = 100;
 constexpr int kNoSuchMix = 1;
 
-/// Twelve digits. The factor has no divisor in common with the modulus, so no two mixes share a code.
+/// Twelve digits. The factor has no divisor in common with the modulus, so no two mixes of the first million million
+/// share a code. A larger id, which only a damaged file's rows lead to, counts by its remainder, whose product with
+/// the factor needs more than 64 bits.
 std::string MakeMixCode(std::int64_t id) {
     constexpr std::int64_t kFactor = 7346291873, kModulus = 1000000000000;
-    return std::to_string(kModulus + id * kFactor % kModulus).substr(1);
+    const auto remainder = static_cast<__int128>((id % kModulus + kModulus) % kModulus);
+    return std::to_string(kModulus + static_cast<std::int64_t>(remainder * kFactor % kModulus)).substr(1);
 }
 
 /// yyyymmdd

@@ -53,3 +53,28 @@ TEST(ServiceStoredRows, ATimeThatNoReplyCanHoldInMillisecondsIsGivenAsNoTimeAndL
         EXPECT_NE(warnings.find("100000000000000000 s"), std::string::npos) << warnings;
     }
 }
+
+TEST(ServiceStoredRows, AMixSavedAfterARowWithAHugeIdGetsTheCodeOfItsIdsRemainder) {
+    const struct {
+        service::Sql row;
+        const char* code;
+    } kCases[] = {
+        {"INSERT INTO mixes VALUES (4337034757749830434, 'LAST', 1, 'n', '', 0, 0, 0)", "091768554755"},
+        {"INSERT INTO sqlite_sequence VALUES ('mixes', 9223372036854775806)", "992201116511"},
+        {"INSERT INTO mixes VALUES (1, 'FIRST', 1, 'n', '', 0, 0, 0)", "014692583746"},
+    };
+    for (const auto& c : kCases) {
+        const test::TemporaryFolder folder;
+        service::Service service((folder.Path() / "service.db").string());
+        service::Database& db = service.GetDatabase();
+        db.Run("INSERT INTO cards (id, card_id, ref_id, data_id, balance) VALUES (1, 'C', 'R', 'D', 0)");
+        db.Run("INSERT INTO profiles VALUES (1, 'CODE', 'OWN')");
+        db.Run(c.row);
+        const service::Message request =
+            service::Message().With("k@", std::string(32, 'a')).With("ref_id", "R").With("automation/mix_name", "MIX");
+        const service::Message reply;
+        EXPECT_EQ(service.Answer({"game.qm6_save_ap", "", "T"}, request.Get(), reply.Get()), service::kSucceeded)
+            << c.row.text;
+        EXPECT_EQ(zel::ReadText(reply.Get(), "automation/mix_code"), c.code) << c.row.text;
+    }
+}
