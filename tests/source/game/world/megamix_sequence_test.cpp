@@ -599,6 +599,31 @@ TEST_F(MegamixSequenceTest, AloneTheBotsAimAtTheOwnPlayersScoresAsEachPieceIsLoa
     EXPECT_GE(aimed.size(), 3u);
 }
 
+// A player behind on points fills the kastro gauge faster: alone, a player who plays no note while the computer's
+// players take the turns has the gauge's rate rise above the even one, and one who plays every note keeps it even.
+TEST_F(MegamixSequenceTest, APlayerBehindOnPointsFillsTheGaugeFaster) {
+    constexpr std::uint32_t kPiecesPlayed = 6;
+    MegamixBattleParam param = ThreePlayers();
+    param.ownPlayerId = 2;
+    m_conductor->withChips = true;
+    for (const bool playsEveryNote : {false, true}) {
+        SCOPED_TRACE(playsEveryNote ? "ahead" : "behind");
+        m_parts.gameClock->Stop();
+        m_parts.gameClock->Reset();
+        m_parts.context->GetGameFlags()->autoPlay = playsEveryNote;
+        const auto sequence = Make(param);
+        EXPECT_EQ(m_gauge->GetRate(), 1.0f);
+        RunToEnd(*sequence, kPiecesPlayed, [] { GetBackgroundWorkerPool().WaitUntilIdle(); });
+        const MatchingScoreCollector& collector = sequence->GetCollector();
+        const std::int32_t others = std::max(collector.GetTotalPoints(0), collector.GetTotalPoints(1));
+        ASSERT_EQ(others > collector.GetTotalPoints(2), !playsEveryNote);
+        if (playsEveryNote)
+            EXPECT_EQ(m_gauge->GetRate(), 1.0f);
+        else
+            EXPECT_GT(m_gauge->GetRate(), 1.0f);
+    }
+}
+
 /// One of the cabinets of a battle that the test plays on two at once, each on a clock of its own, the clocks running
 /// alike. Its player plays every note perfectly, or none.
 struct Cabinet {
