@@ -22,17 +22,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The requests that read what a player has stored, and those that write over it. The login, the activation, the
-/// payment and the changes of a PIN or a password are left out: each may take a key derivation, which is slow on
-/// purpose.
+/// The requests that read what a player has stored, and those that write over it. The activation, the payment and
+/// the changes of a PIN or a password are left out: each may store a secret, whose key derivation is slow on purpose.
 constexpr const char* kMethods[] = {
-    "card.inquire",     "card.bind",        "game.qm6_load",   "game.qm6_load_m",   "game.qm6_load_r",
-    "game.qm6_load_ap", "game.qm6_common",  "game.qm6_shop",   "game.qm6_hiscore",  "game.qm6_lounge",
-    "game.qm6_print_h", "game.qm6_entry_s", "game.qm6_frozen", "emoney.income_log", "emoney.player_log",
-    "game.qm6_play_s",  "game.qm6_save",    "game.qm6_save_m", "game.qm6_print",    "game.qm6_play_e",
-    "game.qm6_save_ap", "game.qm6_buy",     "cabinet.count",   "game.qm6_sample",
+    "card.inquire",      "card.login",       "card.bind",        "game.qm6_load",   "game.qm6_load_m",
+    "game.qm6_load_r",   "game.qm6_load_ap", "game.qm6_common",  "game.qm6_shop",   "game.qm6_hiscore",
+    "game.qm6_lounge",   "game.qm6_print_h", "game.qm6_entry_s", "game.qm6_frozen", "emoney.income_log",
+    "emoney.player_log", "game.qm6_play_s",  "game.qm6_save",    "game.qm6_save_m", "game.qm6_print",
+    "game.qm6_play_e",   "game.qm6_save_ap", "game.qm6_buy",     "cabinet.count",   "game.qm6_sample",
 };
 constexpr int kMostPlayers = 2;
+/// The PIN and the operator's password that the requests give, which a stored secret may hold.
+constexpr const char* kSecret = "1234";
 
 struct Connection {
     explicit Connection(const fs::path& path) { sqlite3_open(path.c_str(), &handle); }
@@ -187,7 +188,9 @@ service::Message RequestFor(const fs::path& path, const std::string& refId) {
                   .With("ref_id", refId)
                   .With("dataid", found ? card.Text(0) : "")
                   .With("cardno", found ? card.Text(1) : "")
-                  .With("card", found ? card.Text(1) : "");
+                  .With("card", found ? card.Text(1) : "")
+                  .With("pin", kSecret)
+                  .With("password", kSecret);
     for (const auto& [field, query] :
          {std::pair{"locid", "SELECT location FROM hiscores"}, std::pair{"mix_code", "SELECT code FROM mixes"}}) {
         const std::vector<std::string> values = Firsts(path, query);
