@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -8,6 +9,7 @@
 #include "host/service/methods/methods.h"
 #include "host/service/secrets.h"
 #include "host/service/status.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 
 namespace service {
@@ -19,9 +21,14 @@ constexpr int kWeeks = 52;
 constexpr int kHoursPerDay = 24;
 constexpr int kSecondsPerHour = 3600;
 constexpr int kFirstYear = 1900;
+/// The last second of the year 9999. A ledger's time past it, or before 1970, is a damaged row's.
+constexpr std::int64_t kLatestTime = 253402300799;
 
+using Figures = std::vector<std::int64_t>;
+
+/// A damaged row's time is shown as the nearest that can be.
 std::string FormatTime(std::int64_t time) {
-    const ZelDate date = zel_time_to_date(ToLocalTime(time));
+    const ZelDate date = zel_time_to_date(ToLocalTime(std::clamp<std::int64_t>(time, 0, kLatestTime)));
     std::array<char, 64> text{};
     std::snprintf(text.data(), text.size(), "%04d-%02d-%02d %02d:%02d:%02d", kFirstYear + date.year, date.month + 1,
                   date.day, date.hour, date.minute, date.second);
@@ -44,36 +51,52 @@ void WriteDetail(Context& call, Rows rows) {
 /// A cabinet's takings since a day.
 class Income {
 public:
+    /// A damaged row, whose time is past any or whose amount is more than a figure holds, is logged and left out.
     Income(Context& call, std::int64_t firstDay) {
-        Rows row = call.db.Query("SELECT time, consumed FROM ledger WHERE cabinet = ? AND time >= ?",
+        Rows row = call.db.Query("SELECT id, time, consumed FROM ledger WHERE cabinet = ? AND time >= ?",
                                  {call.cabinet, StartOfDay(firstDay)});
         while (row.Next()) {
-            const std::int64_t day = DayOf(row.Number(0));
-            const int amount = static_cast<int>(row.Number(1));
+            const std::int64_t time = row.Number(1), amount = row.Number(2);
+            if (time > kLatestTime || amount < 0 || amount > INT32_MAX) {
+                zel_log_warning("service",
+                                "row %lld of the ledger, of %lld at the time %lld, is left out of the takings",
+                                static_cast<long long>(row.Number(0)), static_cast<long long>(amount),
+                                static_cast<long long>(time));
+                continue;
+            }
+            const std::int64_t day = DayOf(time);
             m_byDay[day] += amount;
             weekdays[day - FirstDayOfWeek(WeekOfDay(day))] += amount;
-            hours[(row.Number(0) - StartOfDay(day)) / kSecondsPerHour] += amount;
+            hours[(time - StartOfDay(day)) / kSecondsPerHour] += amount;
         }
     }
 
-    int Sum(std::int64_t firstDay, int dayCount = 1) const {
-        return std::accumulate(m_byDay.lower_bound(firstDay), m_byDay.lower_bound(firstDay + dayCount), 0,
-                               [](int sum, const auto& day) { return sum + day.second; });
+    std::int64_t Sum(std::int64_t firstDay, int dayCount = 1) const {
+        return std::accumulate(m_byDay.lower_bound(firstDay), m_byDay.lower_bound(firstDay + dayCount), std::int64_t{0},
+                               [](std::int64_t sum, const auto& day) { return sum + day.second; });
     }
 
-    std::vector<int> weekdays = std::vector<int>(kDaysPerWeek);
-    std::vector<int> hours = std::vector<int>(kHoursPerDay);
+    Figures weekdays = Figures(kDaysPerWeek);
+    Figures hours = Figures(kHoursPerDay);
 
 private:
-    std::map<std::int64_t, int> m_byDay;
+    std::map<std::int64_t, std::int64_t> m_byDay;
 };
 
+/// The figures in the 32 bits of the log's arrays; a sum past them stops at the largest.
+void WriteFigures(ZelNode* node, const Figures& figures) {
+    std::vector<int> values;
+    for (const std::int64_t figure : figures)
+        values.push_back(static_cast<int>(std::min<std::int64_t>(figure, INT32_MAX)));
+    zel::WriteArray(node, "values", std::span(values));
+}
+
 void WriteSection(Context& call, std::string_view name, std::int64_t firstDay, std::int64_t end,
-                  const std::vector<int>& values) {
+                  const Figures& figures) {
     ZelNode* section = zel::Append(call.reply, name);
     zel::Write(section, "start", FormatTime(StartOfDay(firstDay)));
     zel::Write(section, "end", FormatTime(end));
-    zel::WriteArray(section, "values", std::span(values));
+    WriteFigures(section, figures);
 }
 
 void WriteMonths(Context& call, const Income& income) {
@@ -83,13 +106,13 @@ void WriteMonths(Context& call, const Income& income) {
     };
     WriteSection(call, "months", firstDayOf(1), call.now, {});
     for (const int monthsBack : {1, 0}) {
-        std::vector<int> days;
+        Figures days;
         for (std::int64_t day = firstDayOf(monthsBack); day < firstDayOf(monthsBack - 1); ++day)
             days.push_back(income.Sum(day));
         const ZelDate date = zel_time_to_date(firstDayOf(monthsBack) * kSecondsPerDay);
         ZelNode* month =
             Put(zel::Append(call.reply, "month"), {{"year", kFirstYear + date.year}, {"number", date.month + 1}});
-        zel::WriteArray(month, "values", std::span(days));
+        WriteFigures(month, days);
     }
 }
 
@@ -138,11 +161,11 @@ void AnswerIncomeLog(Context& call) {
     const std::int64_t firstDay = FirstDayOfWeek(thisWeek - kWeeks);
     const Income income(call, firstDay);
 
-    const int lastDays = income.Sum(today - kDaysPerWeek, kDaysPerWeek);
-    std::vector<int> days = {income.Sum(today), lastDays / kDaysPerWeek, lastDays};
+    const std::int64_t lastDays = income.Sum(today - kDaysPerWeek, kDaysPerWeek);
+    Figures days = {income.Sum(today), lastDays / kDaysPerWeek, lastDays};
     for (int back = 1; back <= kDaysPerWeek; ++back)
         days.push_back(income.Sum(today - back));
-    std::vector<int> weeks;
+    Figures weeks;
     for (int back = 1; back <= kWeeks; ++back)
         weeks.push_back(income.Sum(FirstDayOfWeek(thisWeek - back), kDaysPerWeek));
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <ctime>
 #include <string>
 
 #include "host/service/line.h"
+#include "host/service/secrets.h"
 #include "host/service/service.h"
 #include "host/zel/log.h"
 #include "tests/support/sandbox.h"
@@ -76,5 +79,50 @@ TEST(ServiceStoredRows, AMixSavedAfterARowWithAHugeIdGetsTheCodeOfItsIdsRemainde
         EXPECT_EQ(service.Answer({"game.qm6_save_ap", "", "T"}, request.Get(), reply.Get()), service::kSucceeded)
             << c.row.text;
         EXPECT_EQ(zel::ReadText(reply.Get(), "automation/mix_code"), c.code) << c.row.text;
+    }
+}
+
+namespace {
+
+/// The operator's takings, today's first, and the service's warnings, over a ledger of the given rows.
+std::pair<std::int64_t, std::string> TakingsToday(std::initializer_list<std::pair<std::int64_t, std::int64_t>> rows) {
+    const test::TemporaryFolder folder;
+    service::Service service((folder.Path() / "service.db").string());
+    service::Database& db = service.GetDatabase();
+    db.Run("INSERT INTO cards (id, card_id, ref_id, data_id, balance) VALUES (1, 'C', 'R', 'D', 0)");
+    service::StoreSecret(db, "operator C1", "1234");
+    for (const auto& [time, consumed] : rows)
+        db.Run("INSERT INTO ledger (time, cabinet, player, consumed, supplied, item) VALUES (?, 'C1', 1, ?, 0, 0)",
+               {time, consumed});
+    std::string warnings;
+    const zel::LogListener listener([&](const zel::LogLine& line) {
+        if (line.level == zel::LogLevel::Warning && line.category == "service")
+            warnings.append(line.text);
+    });
+    const service::Message request = service::Message().With("k@", std::string(32, 'a')).With("password", "1234");
+    const service::Message reply;
+    EXPECT_EQ(service.Answer({"emoney.income_log", "C1", ""}, request.Get(), reply.Get()), service::kSucceeded);
+    std::array<std::int32_t, 1> today{-1};
+    zel::ReadArray(reply.Get(), "days/values", std::span(today));
+    return {today[0], warnings};
+}
+
+}  // namespace
+
+TEST(ServiceStoredRows, TakingsPastWhatTheLogsFiguresHoldStopAtTheLargestAndARowPastAnyTimeIsLeftOutAndLogged) {
+    const std::int64_t now = std::time(nullptr);
+    const struct {
+        std::initializer_list<std::pair<std::int64_t, std::int64_t>> rows;
+        std::int64_t today;
+        const char* logged;
+    } kCases[] = {
+        {{{now - 2, INT32_MAX}, {now - 1, INT32_MAX}}, INT32_MAX, ""},
+        {{{now - 1, 7}, {INT64_MAX, 5}}, 7, "row 2 of the ledger, of 5 at the time 9223372036854775807"},
+        {{{now - 1, 7}, {now - 1, std::int64_t{1} << 40}}, 7, "row 2 of the ledger, of 1099511627776"},
+    };
+    for (const auto& c : kCases) {
+        const auto [today, warnings] = TakingsToday(c.rows);
+        EXPECT_EQ(today, c.today) << c.logged;
+        EXPECT_NE(warnings.find(c.logged), std::string::npos) << warnings;
     }
 }
