@@ -9,6 +9,7 @@
 #include "host/service/database.h"
 #include "host/service/result.h"
 #include "host/zel/hash.h"
+#include "host/zel/log.h"
 
 namespace service {
 namespace {
@@ -56,7 +57,14 @@ SecretCheck CheckSecret(Database& db, std::string_view owner, std::string_view g
     const std::string stored = row.Text(0);
     const std::string given = Hash(guess, stored.substr(0, kSaltDigits));
     const bool right = given.size() == stored.size() && CRYPTO_memcmp(given.data(), stored.data(), given.size()) == 0;
-    const std::int64_t misses = right ? 0 : row.Number(1) + 1;
+    std::int64_t misses = row.Number(1);
+    if (misses < 0 || misses >= kMaxMisses) {
+        // Only a damaged row holds such a count: one more miss locks.
+        zel_log_warning("service", "the secret of %.*s holds %lld misses; they count as %d",
+                        static_cast<int>(owner.size()), owner.data(), static_cast<long long>(misses), kMaxMisses - 1);
+        misses = kMaxMisses - 1;
+    }
+    misses = right ? 0 : misses + 1;
     db.Run("UPDATE secrets SET misses = ?, locked_until = ? WHERE owner = ?",
            {misses % kMaxMisses, misses == kMaxMisses ? now + kLockSeconds : 0, owner});
     return right ? SecretCheck::Right : SecretCheck::Wrong;

@@ -7,6 +7,7 @@
 #include "host/service/line.h"
 #include "host/service/secrets.h"
 #include "host/service/service.h"
+#include "host/service/status.h"
 #include "host/zel/log.h"
 #include "tests/support/sandbox.h"
 
@@ -125,4 +126,25 @@ TEST(ServiceStoredRows, TakingsPastWhatTheLogsFiguresHoldStopAtTheLargestAndARow
         EXPECT_EQ(today, c.today) << c.logged;
         EXPECT_NE(warnings.find(c.logged), std::string::npos) << warnings;
     }
+}
+
+TEST(ServiceStoredRows, ASecretWhoseMissesPastTheLimitLocksAtTheNextMissAndIsLogged) {
+    const test::TemporaryFolder folder;
+    service::Service service((folder.Path() / "service.db").string());
+    service::Database& db = service.GetDatabase();
+    db.Run("INSERT INTO cards (id, card_id, ref_id, data_id, balance) VALUES (1, 'E004010203040506', 'R', 'D', 0)");
+    service::StoreSecret(db, "card 1", "1234");
+    db.Run("UPDATE secrets SET misses = 9223372036854775807");
+    std::string warnings;
+    const zel::LogListener listener([&](const zel::LogLine& line) {
+        if (line.level == zel::LogLevel::Warning && line.category == "service")
+            warnings.append(line.text);
+    });
+    const service::Message wrong = service::Message().With("card", "E004010203040506").With("pin", "9999");
+    for (const service::Status status : {service::Status::WrongSecret, service::Status::Locked}) {
+        const service::Message reply;
+        EXPECT_EQ(service.Answer({"card.login", "C1", ""}, wrong.Get(), reply.Get()), service::kSucceeded);
+        EXPECT_EQ(zel::ReadOr<std::int32_t>(reply.Get(), "status", -1), static_cast<std::int32_t>(status));
+    }
+    EXPECT_NE(warnings.find("the secret of card 1 holds 9223372036854775807 misses"), std::string::npos) << warnings;
 }
