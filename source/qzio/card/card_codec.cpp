@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <compare>
-#include <ranges>
 #include <set>
 
 #include "host/zel/log.h"
@@ -41,8 +40,8 @@ std::uint64_t ToNumber(const qzio::CardCodecBlock& block) {
 
 qzio::CardCodecBlock ToBlock(std::uint64_t number) {
     qzio::CardCodecBlock block;
-    for (std::uint8_t& byte : block | std::views::reverse) {
-        byte = static_cast<std::uint8_t>(number);
+    for (auto byte = block.rbegin(); byte != block.rend(); ++byte) {
+        *byte = static_cast<std::uint8_t>(number);
         number >>= 8;
     }
     return block;
@@ -128,8 +127,8 @@ qzio::CardCodecResult CardCodec_HexToId(qzio::CardCodecId& id, std::string_view 
 
 int CardCodec_FormatHexId(std::string& text, const qzio::CardCodecId& id) {
     text.clear();
-    for (const std::uint8_t byte : id | std::views::reverse)
-        text += FormatString("%02X", byte);
+    for (auto byte = id.rbegin(); byte != id.rend(); ++byte)
+        text += FormatString("%02X", *byte);
     return 0;
 }
 
