@@ -215,11 +215,19 @@ void RecoverRows(sqlite3* connection, const std::string& hostPath, const Damage&
         sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         const std::int64_t written = WriteRows(connection, Quoted(table), rows);
         sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+        const std::int64_t refused = std::ssize(rows.rows) - written;
+        if (refused > 0)
+            zel_log_warning(kCategory,
+                            "%s: %lld rows that could be read do not fit the table (a value missing or refused by "
+                            "its checks, or a key already there) and are only in %s",
+                            table.c_str(), static_cast<long long>(refused), damage.asidePath.c_str());
         if (rows.incomplete)
             zel_log_warning(kCategory, "%s: %lld rows recovered; the others could not be read and are only in %s",
                             table.c_str(), static_cast<long long>(written), damage.asidePath.c_str());
-        else
+        else if (refused == 0)
             zel_log_info(kCategory, "%s: all %lld rows recovered", table.c_str(), static_cast<long long>(written));
+        else
+            zel_log_warning(kCategory, "%s: %lld rows recovered", table.c_str(), static_cast<long long>(written));
     }
     sqlite3_exec(connection, "DETACH DATABASE damaged", nullptr, nullptr, nullptr);
     sqlite3_exec(connection, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "host/service/database.h"
+#include "host/service/recovery.h"
 #include "host/zel/fs.h"
 #include "tests/support/sandbox.h"
 
@@ -92,6 +94,33 @@ TEST(ServiceFile, ADamagedFileIsSetAsideUntouchedAndWhatCanBeReadIsKept) {
         }
         db.Run("INSERT INTO profiles VALUES (?, 'NEW', 'NEW')", {kMembers + 1});
     }
+}
+
+TEST(ServiceFile, RowsThatCanBeReadButDoNotFitTheirTableAreLoggedAsOnlyInTheFileAside) {
+    const test::TemporaryFolder folder;
+    const test::LogCapture log;
+    const std::string path = folder.Path() / "service.db", aside = folder.Path() / "service.db.damaged-1";
+    {
+        // As a damaged file may hold them: a sound member, one without a name and one with the first's code.
+        sqlite3* damaged = nullptr;
+        sqlite3_open(aside.c_str(), &damaged);
+        sqlite3_exec(damaged,
+                     "CREATE TABLE profiles (player, code, name);"
+                     "INSERT INTO profiles VALUES (1, 'A', 'ONE'), (2, 'B', NULL), (3, 'A', 'THREE')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(damaged);
+    }
+    service::Database db(path);
+    sqlite3* connection = nullptr;
+    sqlite3_open(path.c_str(), &connection);
+    service::RecoverRows(connection, path, {"as made", aside});
+    sqlite3_close(connection);
+
+    EXPECT_EQ(db.Number("SELECT count(*) FROM profiles"), 1);
+    EXPECT_TRUE(log.Contains("profiles: 2 rows that could be read do not fit the table")) << log.Lines().back();
+    EXPECT_TRUE(log.Contains("are only in " + aside));
+    EXPECT_TRUE(log.Contains("profiles: 1 rows recovered"));
+    EXPECT_FALSE(log.Contains("profiles: all"));
 }
 
 TEST(ServiceFile, ACabinetThatSharesTheFileSeesItSetAsideAndOpensTheNewOne) {
