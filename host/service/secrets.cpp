@@ -51,8 +51,16 @@ SecretCheck CheckSecret(Database& db, std::string_view owner, std::string_view g
     Rows row = db.Query("SELECT hash, misses, locked_until FROM secrets WHERE owner = ?", {owner});
     if (!row.Next())
         return SecretCheck::NoSecret;
-    if (now < row.Number(2))
+    if (const std::int64_t lockedUntil = row.Number(2); now < lockedUntil) {
+        if (lockedUntil > now + kLockSeconds) {
+            // Only a damaged row locks for longer: it locks for as long as a lock lasts, from now.
+            zel_log_warning("service", "the secret of %.*s is locked until %lld; it is locked for %d s from now",
+                            static_cast<int>(owner.size()), owner.data(), static_cast<long long>(lockedUntil),
+                            kLockSeconds);
+            db.Run("UPDATE secrets SET locked_until = ? WHERE owner = ?", {now + kLockSeconds, owner});
+        }
         return SecretCheck::Locked;
+    }
 
     const std::string stored = row.Text(0);
     const std::string given = Hash(guess, stored.substr(0, kSaltDigits));

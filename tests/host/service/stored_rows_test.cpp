@@ -148,3 +148,21 @@ TEST(ServiceStoredRows, ASecretWhoseMissesPastTheLimitLocksAtTheNextMissAndIsLog
     }
     EXPECT_NE(warnings.find("the secret of card 1 holds 9223372036854775807 misses"), std::string::npos) << warnings;
 }
+
+TEST(ServiceStoredRows, ASecretLockedForLongerThanALockLastsIsLockedForALockFromNowAndLogged) {
+    const test::TemporaryFolder folder;
+    service::Service service((folder.Path() / "service.db").string());
+    service::Database& db = service.GetDatabase();
+    db.Run("INSERT INTO cards (id, card_id, ref_id, data_id, balance) VALUES (1, 'E004010203040506', 'R', 'D', 0)");
+    service::StoreSecret(db, "card 1", "1234");
+    db.Run("UPDATE secrets SET locked_until = 9223372036854775807");
+    const test::LogCapture log;
+    const service::Message right = service::Message().With("card", "E004010203040506").With("pin", "1234");
+    const service::Message reply;
+    EXPECT_EQ(service.Answer({"card.login", "C1", ""}, right.Get(), reply.Get()), service::kSucceeded);
+    EXPECT_EQ(zel::ReadOr<std::int32_t>(reply.Get(), "status", -1), static_cast<std::int32_t>(service::Status::Locked));
+    const std::int64_t now = std::time(nullptr);
+    constexpr std::int64_t kLockSeconds = 600;
+    EXPECT_LE(db.Number("SELECT locked_until FROM secrets"), now + kLockSeconds);
+    EXPECT_TRUE(log.Contains("the secret of card 1 is locked until 9223372036854775807"));
+}
