@@ -61,15 +61,19 @@ const gfx::TexturePtr& ChipTexture::Fetch() {
             m_unsent = {0, 0, m_width, m_writtenRows};
         }
     }
+    WriteUnsent();
+    return m_texture;
+}
+
+void ChipTexture::WriteUnsent() {
     if (m_unsent.IsEmpty())
-        return m_texture;
+        return;
     // Written straight into the rows that the texture keeps: a texture made taller is sent whole, and a copy of its
     // texels would be as much fresh memory again in the frame that draws it.
     const gfx::Rect unsent = std::exchange(m_unsent, {});
     std::vector<std::uint8_t> texels = ReserveTexels(unsent);
     AppendTexels(unsent, texels);
     m_texture->Write(unsent, std::move(texels));
-    return m_texture;
 }
 
 bool ChipTexture::IsMade() const {
@@ -79,6 +83,9 @@ bool ChipTexture::IsMade() const {
 bool ChipTexture::Prepare() {
     if (!IsUsable() || IsMade()) {
         m_prepared = {};
+        // The chips added to a texture in use: their texels are filled here, on the thread that prepares it.
+        if (IsMade())
+            WriteUnsent();
         return true;
     }
     if (m_taller.texture && m_taller.texture->Height() == m_rows) {

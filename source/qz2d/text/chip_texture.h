@@ -26,7 +26,8 @@ public:
     const gfx::TexturePtr& Fetch();
     /// Makes and writes a step of the texture that the next Fetch would make, new or taller, with every chip added so
     /// far; that Fetch then takes it and sends only the chips added since. False while rows are left for another
-    /// step, so that a thread which fills it ahead of a frame need hold its owner's lock for one step at a time.
+    /// step, so that a thread which fills it ahead of a frame need hold its owner's lock for one step at a time. A
+    /// texture that is made already is written the chips added since, which the next Fetch then has.
     bool Prepare();
     /// The height that the texture grows to next: twice its own, or as tall as it may grow.
     int TallerRows() const { return std::min(m_rows * 2, m_height); }
@@ -68,6 +69,8 @@ private:
     /// Begins a prepared texture of that height.
     Prepared MakePrepared(int rows) const;
 
+    /// Writes the chips that the texture has not been given yet into it.
+    void WriteUnsent();
     /// Appends the texels of the copy's rectangle, packed.
     void AppendTexels(const gfx::Rect& rect, std::vector<std::uint8_t>& out) const;
 

@@ -83,8 +83,9 @@ public:
     void PrepareGlyphs(std::string_view text);
 
     /// From any thread: makes the texture of the glyphs cached so far, or makes it taller, where the next draw would,
-    /// and hands it to the device's loader, so that the frame which draws next only sends the glyphs added since.
-    /// Nothing while the screens are not drawn, where it would wait in memory for a shot.
+    /// and hands it to the device's loader, so that the frame which draws next only sends the glyphs added since. A
+    /// texture made already is written the glyphs added to it since, so that the frame which draws next only hands
+    /// their rows to the device. Nothing while the screens are not drawn, where it would wait in memory for a shot.
     void PrepareTexture();
     /// From any thread: makes the texture that the set's glyphs would grow into next, twice as tall, for a page that
     /// is about to lay out more than fits; the draw after the glyphs that outgrow the texture then takes it. It holds

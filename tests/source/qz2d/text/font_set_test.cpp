@@ -299,6 +299,24 @@ TEST(ChipTextures, AChipAddedAfterAFetchIsSentWithItsOwnTexels) {
     EXPECT_EQ(texel(added->left - 1, added->top + 4), 0x00FFFFFFu);
 }
 
+// A chip added to a texture in use is written into it where the texture is prepared, on the thread of a load that
+// laid it out: the fetch after gives the same texture and has nothing left to write.
+TEST(ChipTextures, AChipAddedToATextureInUseIsWrittenWhereTheTextureIsPrepared) {
+    qz2d::ChipTexture chips(64, 64);
+    const std::vector<std::uint8_t> first(8 * 8, 100), second(8 * 8, 200);
+    ASSERT_TRUE(chips.Add(8, 8, 8, first));
+    const gfx::TexturePtr texture = chips.Fetch();
+    ASSERT_TRUE(texture);
+    const std::optional<gfx::Rect> added = chips.Add(8, 8, 8, second);
+    ASSERT_TRUE(added);
+    const std::uint64_t writes = texture->WriteCount();
+    std::thread([&] { EXPECT_TRUE(chips.Prepare()); }).join();
+    EXPECT_EQ(texture->WriteCount(), writes + 1);
+    EXPECT_TRUE(texture->GetStorage().patches.back().rect.Contains(*added));
+    EXPECT_EQ(chips.Fetch(), texture);
+    EXPECT_EQ(texture->WriteCount(), writes + 1) << "nothing is left for the fetch";
+}
+
 // A texture made ahead on another thread, a step at a time while chips keep coming, is the one that the next fetch
 // gives, with every chip: the texels of a texture made whole in that fetch, the rows made ahead not written again.
 // Shelves that outgrow it meanwhile start it again at the taller height, which that fetch finishes.
