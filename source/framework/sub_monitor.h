@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/process.h"
 
@@ -129,6 +131,9 @@ public:
     virtual std::optional<int> GetTriggeredFrameKey() const = 0;
     virtual ISubMonitorSettingPage& GetSettingPage() = 0;
     virtual ISubMonitorMusicSearchPage& GetMusicSearchPage() = 0;
+    /// The texts that a page draws in the sub screen's font set when it next plays in, for a scene's load to lay out
+    /// ahead of the frame that shows them; none for a page that lays out its texts ahead itself.
+    virtual void CollectPageTexts(SubMonitorPage /*page*/, std::vector<std::string>& /*texts*/) const {}
     /// Null where the process has none.
     virtual ISubMonitorMegamixStagePage* GetMegamixStagePage() { return nullptr; }
     virtual ISubMonitorAdventureCharacterPage* GetAdventureCharacterPage() { return nullptr; }

@@ -17,6 +17,7 @@
 #include "network/service/player_requests.h"
 #include "network/service/request_core.h"
 #include "platform/clock.h"
+#include "platform/config.h"
 #include "platform/diagnostics/crash_report.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "platform/diagnostics/trace_ring.h"
@@ -98,6 +99,10 @@ void CResultScene::HoldPanelNames() {
     m_mainPanel->CollectSkillPanelNames(m_panelNames);
     if (m_secondPanel)
         m_secondPanel->CollectSkillPanelNames(m_panelNames);
+    // The touch screen's page plays in as the load ends, with the panels: the load lays its texts out too.
+    m_subScreenTexts.clear();
+    if (const framework::ISubMonitor* subMonitor = GetSubMonitorProcess(); subMonitor && IsAppModeWLK())
+        subMonitor->CollectPageTexts(GetResultPage(scene::ChooseResultMode()), m_subScreenTexts);
 }
 
 CResultAllComponentCommon* CResultScene::GetStandardPanel() const {
@@ -114,9 +119,16 @@ void CResultScene::LoadMain() {
     for (const std::string& name : m_panelNames)
         m_panelFont->LayoutText(name);
     m_panelFont->PrepareTexture();
-    // The texts that the panels laid out as they loaded may have outgrown the main screen's font texture: made taller
-    // here, the frame that first draws them only binds it.
+    FontSet& subScreen = FontEx::GetStaticFontSet(FontEx::Screen::Sub);
+    for (const std::string& text : m_subScreenTexts)
+        subScreen.LayoutText(text);
+    // The texts that the panels and the touch screen's page laid out as they loaded may have outgrown their sets'
+    // textures: made taller here, or given those texts' chips, the frame that first draws them only binds them.
     FontEx::GetStaticFontSet().PrepareTexture();
+    GetSharedF12TextFont().PrepareTexture();
+    AkaNameFontUtility::GetFont().PrepareTexture();
+    if (IsAppModeWLK())
+        subScreen.PrepareTexture();
 }
 
 void CResultScene::OnLoadEnded() {

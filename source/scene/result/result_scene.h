@@ -31,7 +31,8 @@ private:
     void OnSceneDetach(bool releaseLayers) override;
 
     void SetupPanels();
-    /// Holds the skill panels' font and the names that the panels will draw with it, which the load lays out.
+    /// Holds the skill panels' font and the names that the panels will draw with it, and the texts of the touch
+    /// screen's page, which the load lays out.
     void HoldPanelNames();
     /// The panel that shows the standard view: the second one behind a battle panel.
     CResultAllComponentCommon* GetStandardPanel() const;
@@ -56,4 +57,6 @@ private:
     std::optional<ChartRecord> m_before;
     std::shared_ptr<FontSet> m_panelFont;
     std::vector<std::string> m_panelNames;
+    /// What the touch screen's page draws as it plays in with the panels.
+    std::vector<std::string> m_subScreenTexts;
 };

@@ -60,6 +60,40 @@ int RankingValue(const StageResult& result, bool ex) {
     return ex ? result.exScore : result.score;
 }
 
+std::string NameText(const StageResult& result) {
+    return FormatString("%s%s%s", "[f:11]", "[sz:26][c:FFFFFF]", MemberName(result.slot).c_str());
+}
+
+std::string ScoreText(const StageResult& result) {
+    return FormatString("%s%s%08d", "[f:11]", ColourOf(result.slot).text, result.score);
+}
+
+std::string ExScoreText(const StageResult& result) {
+    return FormatString("%s%s%05d", "[f:11]", ColourOf(result.slot).text, result.exScore);
+}
+
+/// The track's title, or none for a music that this cabinet does not know.
+std::string TitleText(const MusicPick& stage) {
+    const MusicInfoEntry* music = FindMusic(stage.musicId);
+    std::string title = music ? music->display_title : std::string();
+    if (const auto* override = MusicSelect::FindLevelTitleOverride(stage.musicId, stage.chart))
+        title = override->title;
+    return FormatString("%s%s%s", "[f:12]", "[sz:36]", title.c_str());
+}
+
+/// Level 00 for a music or chart that this cabinet does not know.
+std::string LevelText(const MusicPick& stage) {
+    const MusicInfoEntry* music = FindMusic(stage.musicId);
+    const bool chartKnown = stage.chart >= 0 && stage.chart <= kLastChart;
+    const int level = music && chartKnown ? gamedata::GetShownChartLevel(*music, stage.chart) : 0;
+    return FormatString("[f:11][sz:22]%02d", level);
+}
+
+std::string ChooserText(int chooser) {
+    const std::string name = chooser == kNoChooser ? "-" : MemberName(chooser);
+    return FormatString("%s%s%s", "[f:11]", "[sz:22][c:FFFFFF]", name.c_str());
+}
+
 }  // namespace
 
 std::vector<StageResult> SortStageResults(std::vector<StageResult> results, bool ex) {
@@ -100,12 +134,12 @@ CSubMonitorProcess::CSubMonitorArenaResultPage::CPlayerPanel::CPlayerPanel(QZ2D:
       m_ex(ex) {
     const MemberColour& colour = ColourOf(result.slot);
     m_name = MakeSubScreenText(&layer, m_basePath + "/name_usr", kPagePriority, true, kCentred, 0, -2);
-    m_name->SetTextF("%s%s%s", "[f:11]", "[sz:26][c:FFFFFF]", MemberName(result.slot).c_str());
+    m_name->SetText(NameText(result));
     m_score = MakeSubScreenText(&layer, m_basePath + "/score_usr", kPagePriority, false, kRightCentred, 0, -2);
-    m_score->SetTextF("%s%s%08d", "[f:11]", colour.text, result.score);
+    m_score->SetText(ScoreText(result));
     if (ex) {
         m_exScore = MakeSubScreenText(&layer, m_basePath + "/score_ex_usr", kPagePriority, false, kRightCentred, 0, -2);
-        m_exScore->SetTextF("%s%s%05d", "[f:11]", colour.text, result.exScore);
+        m_exScore->SetText(ExScoreText(result));
     }
     if (QZ2D::CMovieClip* gauge = layer.GetMovieClip(m_basePath + "/gauge_usr"))
         gauge->SetSymbol(ex ? colour.exGauge : colour.gauge);
@@ -148,16 +182,12 @@ CSubMonitorProcess::CSubMonitorArenaResultPage::CTrackPanel::CTrackPanel(QZ2D::C
     // A stage of a music that this cabinet does not know shows no title and level 00.
     const MusicInfoEntry* music = FindMusic(stage.musicId);
     const bool chartKnown = stage.chart >= 0 && stage.chart <= kLastChart;
-    std::string title = music ? music->display_title : std::string();
-    if (const auto* override = MusicSelect::FindLevelTitleOverride(stage.musicId, stage.chart))
-        title = override->title;
     m_title = MakeSubScreenText(&layer, m_panelPath + "/title_usr", kPagePriority, true, kCentred, 0, 0);
-    m_title->SetTextF("%s%s%s", "[f:12]", "[sz:36]", title.c_str());
+    m_title->SetText(TitleText(stage));
 
     GraphicUtility::SetClipSymbol(&layer, m_panelPath + "/level_usr", SubMonitorPackage::kLevelPlates, "level_small");
-    const int level = music && chartKnown ? gamedata::GetShownChartLevel(*music, stage.chart) : 0;
     m_level = MakeSubScreenText(&layer, m_panelPath + "/level_usr/num_usr", kPagePriority, false, kCentred, 0, -2);
-    m_level->SetTextF("[f:11][sz:22]%02d", level);
+    m_level->SetText(LevelText(stage));
     if (QZ2D::CMovieClip* label = layer.GetMovieClip(m_panelPath + "/level_usr/level_usr");
         label && music && chartKnown)
         label->SetTextureByName(
@@ -182,9 +212,8 @@ CSubMonitorProcess::CSubMonitorArenaResultPage::CTrackPanel::CTrackPanel(QZ2D::C
 
     if (QZ2D::CMovieClip* track = layer.GetMovieClip(m_panelPath + "/track_usr"))
         track->SetTextureByName(stageCount == trackIndex + 1 ? "arena_track_final" : kTrackLabels[trackIndex]);
-    const std::string name = chooser == kNoChooser ? "-" : MemberName(chooser);
     m_chooser = MakeSubScreenText(&layer, m_panelPath + "/select_usr", kPagePriority, false, kCentred, 0, -3);
-    m_chooser->SetTextF("%s%s%s", "[f:11]", "[sz:22][c:FFFFFF]", name.c_str());
+    m_chooser->SetText(ChooserText(chooser));
 }
 
 void CSubMonitorProcess::CSubMonitorArenaResultPage::CTrackPanel::Update() {
@@ -221,6 +250,38 @@ void CSubMonitorProcess::CSubMonitorArenaResultPage::Draw() {
         track->Draw();
 }
 
+std::vector<CSubMonitorProcess::CSubMonitorArenaResultPage::Track>
+CSubMonitorProcess::CSubMonitorArenaResultPage::ListTracks(const ArenaProgress& arena) {
+    const bool ex = arena.IsDecidedByExScore();
+    std::vector<Track> tracks;
+    for (const FinishedStage& stage : arena.GetFinishedStages()) {
+        if (tracks.size() >= kTracks)
+            break;
+        tracks.push_back({stage.pick, stage.chooser, SortStageResults(stage.results, ex)});
+    }
+    if (const std::optional<MusicPick> next = arena.GetCurrentStageMusic(); next && tracks.size() < kTracks)
+        tracks.push_back({*next, arena.GetCurrentStageKey().value_or(kNoChooser), {}});
+    return tracks;
+}
+
+void CSubMonitorProcess::CSubMonitorArenaResultPage::CollectTexts(std::vector<std::string>& texts) {
+    const std::shared_ptr<ArenaProgress> arena = GetBattleProgressData()->GetArenaProgress();
+    if (!arena)
+        return;
+    for (const Track& track : ListTracks(*arena)) {
+        texts.push_back(TitleText(track.pick));
+        texts.push_back(LevelText(track.pick));
+        texts.push_back(ChooserText(track.chooser));
+        for (std::size_t i = 0; i < track.results.size() && i < kPlayers; ++i) {
+            const StageResult& result = track.results[i];
+            texts.push_back(NameText(result));
+            texts.push_back(ScoreText(result));
+            if (arena->IsDecidedByExScore())
+                texts.push_back(ExScoreText(result));
+        }
+    }
+}
+
 void CSubMonitorProcess::CSubMonitorArenaResultPage::Rebuild() {
     m_tracks.clear();
     QZ2D::CLayerBase* layer = GetLayer();
@@ -233,19 +294,10 @@ void CSubMonitorProcess::CSubMonitorArenaResultPage::Rebuild() {
             scores->SetSymbolFromFileData(*package, ex ? "arena_score_ex" : "arena_score");
     }
     const auto path = [](std::size_t n) { return FormatString("score_usr/%s", kTrackClips[n]); };
-    for (const FinishedStage& stage : arena->GetFinishedStages()) {
-        if (m_tracks.size() >= kTracks)
-            break;
+    for (Track& track : ListTracks(*arena)) {
         const auto n = static_cast<int>(m_tracks.size());
-        m_tracks.push_back(std::make_unique<CTrackPanel>(*layer, path(m_tracks.size()), stage.pick, stage.chooser,
-                                                         SortStageResults(stage.results, ex), n, arena->GetStageCount(),
-                                                         ex));
-    }
-    if (const std::optional<MusicPick> next = arena->GetCurrentStageMusic(); next && m_tracks.size() < kTracks) {
-        const auto n = static_cast<int>(m_tracks.size());
-        m_tracks.push_back(std::make_unique<CTrackPanel>(*layer, path(m_tracks.size()), *next,
-                                                         arena->GetCurrentStageKey().value_or(kNoChooser),
-                                                         std::vector<StageResult>{}, n, arena->GetStageCount(), ex));
+        m_tracks.push_back(std::make_unique<CTrackPanel>(*layer, path(m_tracks.size()), track.pick, track.chooser,
+                                                         std::move(track.results), n, arena->GetStageCount(), ex));
     }
     for (std::size_t n = 0; n < kTracks; ++n)
         layer->SetVisibleOfClipsNamed(path(n), n < m_tracks.size());

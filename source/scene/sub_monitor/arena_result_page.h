@@ -56,12 +56,24 @@ public:
     CSubMonitorArenaResultPage();
     ~CSubMonitorArenaResultPage() override;
 
+    /// The texts that the page draws in the sub screen's font set when it next plays in, from the battle as it stands.
+    static void CollectTexts(std::vector<std::string>& texts);
+
     void Update() override;
     void Draw() override;
     void PlayIn() override;
     void PlayOut() override;
 
 private:
+    /// What a track's panel shows: its stage, its chooser and its results, highest first.
+    struct Track {
+        MusicPick pick;
+        int chooser = 0;
+        std::vector<StageResult> results;
+    };
+
+    /// The panels that the page shows, in their order.
+    static std::vector<Track> ListTracks(const ArenaProgress& arena);
     void Rebuild();
 
     std::vector<std::unique_ptr<CTrackPanel>> m_tracks;

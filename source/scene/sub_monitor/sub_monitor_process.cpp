@@ -151,6 +151,11 @@ framework::ISubMonitorMusicSearchPage& CSubMonitorProcess::GetMusicSearchPage() 
     return *m_musicSearchPage;
 }
 
+void CSubMonitorProcess::CollectPageTexts(framework::SubMonitorPage page, std::vector<std::string>& texts) const {
+    if (page == framework::SubMonitorPage::ArenaResult)
+        CSubMonitorArenaResultPage::CollectTexts(texts);
+}
+
 framework::ISubMonitorMegamixStagePage* CSubMonitorProcess::GetMegamixStagePage() {
     BuildPages();
     return m_megamixPage.get();

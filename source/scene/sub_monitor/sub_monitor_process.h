@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "framework/process.h"
 #include "framework/sub_monitor.h"
@@ -43,6 +45,7 @@ public:
     std::optional<int> GetTriggeredFrameKey() const override;
     framework::ISubMonitorSettingPage& GetSettingPage() override;
     framework::ISubMonitorMusicSearchPage& GetMusicSearchPage() override;
+    void CollectPageTexts(framework::SubMonitorPage page, std::vector<std::string>& texts) const override;
     framework::ISubMonitorMegamixStagePage* GetMegamixStagePage() override;
     framework::ISubMonitorAdventureCharacterPage* GetAdventureCharacterPage() override;
 

@@ -61,6 +61,11 @@ int ClassOf(int value) {
     return StarOf(value) / kStarsPerClass;
 }
 
+/// Every figure that a rating of the style may show.
+std::string FiguresIn(CKelvanceComponent::Style style) {
+    return std::string(kLooks[static_cast<int>(style)].tags).append(kRatingFigures);
+}
+
 void WriteRating(CKazariFont& text, const char* tags, int value) {
     text.SetTextF("%s%d.%03d", tags, value / 1000, value % 1000);
 }
@@ -84,7 +89,11 @@ std::string GetKelvanceStarName(int starIndex) {
 }
 
 void CKelvanceComponent::PrepareGlyphs(Style style) {
-    FontEx::GetDefaultFont().PrepareGlyphs(std::string(kLooks[static_cast<int>(style)].tags).append(kRatingFigures));
+    FontEx::GetDefaultFont().PrepareGlyphs(FiguresIn(style));
+}
+
+void CKelvanceComponent::LayOutFigures(Style style) {
+    FontEx::GetDefaultFont().LayoutText(FiguresIn(style));
 }
 
 ChangeKind CKelvanceComponent::GetChangeKind(int oldValue, int newValue) {

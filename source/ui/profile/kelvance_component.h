@@ -23,6 +23,8 @@ public:
     /// From any thread: rasterises the figures of the rating in the style, so that the frame that first shows it only
     /// gives them their chips.
     static void PrepareGlyphs(Style style);
+    /// From any thread: lays them out, so that the frame that first shows the rating gives them no chips either.
+    static void LayOutFigures(Style style);
 
     CKelvanceComponent() = default;
     CKelvanceComponent(const CKelvanceComponent&) = delete;

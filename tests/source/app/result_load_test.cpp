@@ -9,6 +9,7 @@
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/stage/stage_record.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "qz2d/text/font_ex.h"
 #include "qz2d/text/font_set.h"
@@ -39,6 +40,32 @@ TEST(ResultLoad, ABattlePanelsLoadLaysOutTheTextsOfItsOwnSizesThatItShowsFirst) 
         gamedata::GetPlayerInfo().name = "MARROW";
         CResultAllComponentArena().LoadData();
         EXPECT_FALSE(font.LayoutText("[f:11][sz:73]MARROW").newGlyphs);
+    });
+}
+
+// The standard panel's load lays out what its players' panels, its rating and its blocks show, each in its font set:
+// the names, the locations and the titles, and the figures of the scores, the rating and the blocks.
+TEST(ResultLoad, TheStandardPanelsLoadLaysOutThePlayersPanelsTextsInTheirFontSets) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));
+        gamedata::GetPlayerInfo().name = "QUILL";
+        StageRecord stage;
+        stage.musicId = 87;
+        stage.display.location = "OSPREY ROW";
+        stage.partnerCount = 1;
+        stage.partners[0].memberId = 7;
+        stage.partners[0].display.name = "MARROW";
+        stage.partners[0].display.location = "KESTREL HALL";
+        gamedata::GetStageResults().AddStage(stage);
+
+        CResultAllComponentCommon().LoadData();
+        FontSet& main = FontEx::GetStaticFontSet();
+        for (const char* text : {"[f:11][sz:34]QUILL", "[f:11][sz:28]MARROW", "[f:11][sz:24]09626865",
+                                 "[f:11][c:FFFFFF][sz:20]4.075", "[f:12][sz:18]10110PCB"})
+            EXPECT_FALSE(main.LayoutText(text).newGlyphs) << text;
+        for (const char* text : {"[sz:16]OSPREY ROW", "KESTREL HALL"})
+            EXPECT_FALSE(GetSharedF12TextFont().LayoutText(text).newGlyphs) << text;
+        gamedata::GetStageResults().Reset();
     });
 }
 

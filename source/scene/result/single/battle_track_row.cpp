@@ -13,6 +13,7 @@
 #include "platform/text/markup.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 
 namespace scene {
 
@@ -31,6 +32,10 @@ constexpr float kLeadingZeroAlpha = 0.1f;
 constexpr const char* kComputerCrewIcon = "psd_crew_cpu";
 
 /// "score_0_usr" for the ones, one more zero for each place above.
+std::string NameText(const BattlePlayerPanel::Player& player) {
+    return "[f:11][sz:64][c:FFFFFF]" + platform::EscapeMarkup(player.name);
+}
+
 std::string DigitClip(std::string_view side, int place) {
     return FormatString("%.*s/score_%s_usr", static_cast<int>(side.size()), side.data(),
                         std::string(static_cast<std::size_t>(place) + 1, '0').c_str());
@@ -138,6 +143,10 @@ void BattlePlayerPanel::ReadCrewIconAhead(const Player& player) {
         ::ReadCrewIconAhead(player.crewId, player.crewVariant);
 }
 
+void BattlePlayerPanel::LayOutName(const Player& player) {
+    FontEx::GetDefaultFont().LayoutText(NameText(player));
+}
+
 void BattlePlayerPanel::Build() {
     if (!m_layer)
         return;
@@ -146,7 +155,7 @@ void BattlePlayerPanel::Build() {
     m_name->SetAlign(TextAlign::kCentered);
     m_name->SetOffset(0, -10);
     m_name->SetFitWidth(true);
-    m_name->SetText("[f:11][sz:64][c:FFFFFF]" + platform::EscapeMarkup(m_player.name));
+    m_name->SetText(NameText(m_player));
 
     m_crewIcon = m_player.computer ? LoadCrewIconTextureByName(kComputerCrewIcon)
                                    : LoadCrewIconTexture(m_player.crewId, m_player.crewVariant);

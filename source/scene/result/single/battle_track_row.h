@@ -69,6 +69,8 @@ public:
     BattlePlayerPanel(QZ2D::CLayerBase* layer, std::string path, Player player);
     /// On a load thread: reads the crew icon that the player's panel shows, for the `Build` that takes it.
     static void ReadCrewIconAhead(const Player& player);
+    /// On a load thread: lays out the player's name in the main screen's font set, for the frame that makes the panel.
+    static void LayOutName(const Player& player);
     void Build();
     void Update();
     void Draw();

@@ -131,13 +131,15 @@ bool CResultAllComponentSingleBattle::LoadData() {
             framework::RecordDataError(framework::DataErrorKind::Graphic);
         ShutterLog::Printf("pid:%d", id);
     }
-    // The players' crew icons, for the frame that makes their panels.
+    // The players' crew icons and names, for the frame that makes their panels.
     ReadSlots();
     const StageRecord* stage = gamedata::GetStageResults().GetLastStage();
     if (stage && ShowsPlayerPanels()) {
         for (const int slot : {m_ownSlot, m_rivalSlot}) {
-            if (const auto player = ReadPlayer(slot, *stage))
+            if (const auto player = ReadPlayer(slot, *stage)) {
                 scene::BattlePlayerPanel::ReadCrewIconAhead(*player);
+                scene::BattlePlayerPanel::LayOutName(*player);
+            }
         }
     }
     ShutterLog::Printf("<ResultAllComponentSingleBattle LoadData Fin>");

@@ -65,6 +65,38 @@ const char* GetRivalGaugeSymbol(gamedata::GaugeType type) {
     return type == gamedata::GaugeType::ExSkillAnalyzer ? "gauge_god_rival" : nullptr;
 }
 
+constexpr char kPlayerNameStyle[] = "[f:11][sz:34]";
+constexpr char kPlayerLocationStyle[] = "[sz:16]";
+constexpr char kMemberNameStyle[] = "[f:11][sz:28]";
+constexpr char kMemberScoreStyle[] = "[f:11][sz:24]";
+constexpr char kDigits[] = "0123456789";
+
+std::string PlayerNameText(const PlayerInfo& player) {
+    return kPlayerNameStyle + (player.name.empty() ? std::string("GUEST") : platform::EscapeMarkup(player.name));
+}
+
+std::string PlayerLocationText(const StageRecord& stage) {
+    return kPlayerLocationStyle + scene::FormatMemberLocation(stage.display.location, stage.display.hiscoreRank);
+}
+
+std::string PlayerTitleText() {
+    gamedata::TitleParts parts = GetPlayerTitleParts();
+    parts[0] = parts[0] < 1 ? kDefaultTitlePart : parts[0];
+    return kTitleStyle + BuildTitle(parts);
+}
+
+std::string MemberNameText(const PartnerEntry& partner) {
+    return kMemberNameStyle + platform::EscapeMarkup(partner.display.name);
+}
+
+std::string MemberLocationText(const PartnerEntry& partner) {
+    return scene::FormatMemberLocation(partner.display.location, partner.display.hiscoreRank);
+}
+
+std::string MemberTitleText(const PartnerEntry& partner) {
+    return kTitleStyle + BuildTitle({static_cast<int>(partner.display.titleParts[0]), 0, 0});
+}
+
 const char* GetMemberClearMark(const PartnerEntry& member, const StageRecord& stage) {
     switch (member.clearType) {
         case gamedata::ClearType::None: return "mark_no";
@@ -96,6 +128,22 @@ std::string FormatMemberLocation(std::string_view location, int hiscoreRank) {
     return platform::EscapeMarkup(location) + GetCabinetHiscoreRankMark(hiscoreRank);
 }
 
+void LayOutPlayerPanelTexts(const StageRecord& stage) {
+    FontSet& main = FontEx::GetStaticFontSet();
+    FontSet& locations = GetSharedF12TextFont();
+    FontSet& titles = AkaNameFontUtility::GetFont();
+    main.LayoutText(PlayerNameText(gamedata::GetPlayerInfo()));
+    locations.LayoutText(PlayerLocationText(stage));
+    titles.LayoutText(PlayerTitleText());
+    main.LayoutText(std::string(kMemberScoreStyle) + kDigits);
+    for (const PartnerEntry& partner : stage.GetPartners()) {
+        main.LayoutText(MemberNameText(partner));
+        if (partner.memberId != gamedata::kNoMemberId)
+            locations.LayoutText(MemberLocationText(partner));
+        titles.LayoutText(MemberTitleText(partner));
+    }
+}
+
 void PlayerPanelsView::SetupPlayerData() const {
     const std::string base = "player_usr/player_data_usr";
     if (!layer.GetMovieClip(base))
@@ -107,18 +155,15 @@ void PlayerPanelsView::SetupPlayerData() const {
         texts[slot].SetOffset(0, offsetY);
         return texts[slot];
     };
-    bind(kPlayerName, "player_name_usr", -4)
-        .SetText("[f:11][sz:34]" + (player.name.empty() ? "GUEST" : platform::EscapeMarkup(player.name)));
+    bind(kPlayerName, "player_name_usr", -4).SetText(PlayerNameText(player));
     CULKazariFontMcOff& location = bind(kPlayerLocation, "location_name_usr", 2);
     location.SetFont(GetSharedF12TextFont());
     location.SetMarquee(kScrolling);
-    location.SetText("[sz:16]" + FormatMemberLocation(stage.display.location, stage.display.hiscoreRank));
-    gamedata::TitleParts parts = GetPlayerTitleParts();
-    parts[0] = parts[0] < 1 ? kDefaultTitlePart : parts[0];
+    location.SetText(PlayerLocationText(stage));
     CULKazariFontMcOff& title = bind(kPlayerTitle, "appeal_syougou_usr", -4);
     title.SetFont(AkaNameFontUtility::GetFont());
     title.SetMarquee(kScrolling);
-    title.SetText(kTitleStyle + BuildTitle(parts));
+    title.SetText(PlayerTitleText());
 
     if (stage.partnerCount < 1)
         layer.SetClipVisible(base + "/ranking_usr", false);
@@ -151,24 +196,23 @@ void PlayerPanelsView::SetupRivalPanel(const std::string& base, int member) cons
         font.SetOffset(0, offsetY);
         return font;
     };
-    bind(kMemberName, "rival_name_usr", TextAlign::kLeft, -6)
-        .SetText("[f:11][sz:28]" + platform::EscapeMarkup(partner.display.name));
+    bind(kMemberName, "rival_name_usr", TextAlign::kLeft, -6).SetText(MemberNameText(partner));
     if (partner.memberId != gamedata::kNoMemberId) {
         CULKazariFontMcOff& location = bind(kMemberLocation, "location_name_usr", TextAlign::kLeft, 0);
         location.SetFont(GetSharedF12TextFont());
         location.SetMarquee(kMemberLocationScrolling);
-        location.SetText(FormatMemberLocation(partner.display.location, partner.display.hiscoreRank));
+        location.SetText(MemberLocationText(partner));
     }
     CULKazariFontMcOff& title = bind(kMemberTitle, "appeal_syougou_usr", TextAlign::kLeft, -4);
     title.SetFont(AkaNameFontUtility::GetFont());
     title.SetMarquee(kScrolling);
-    title.SetText(kTitleStyle + BuildTitle({static_cast<int>(partner.display.titleParts[0]), 0, 0}));
+    title.SetText(MemberTitleText(partner));
     SetRanking(layer, base + "/ranking_usr", GetMatchingRank(stage, RankValue(partner.score, partner.exScore)));
     CULKazariFontMcOff& score = bind(kMemberScore, "score_usr", TextAlign::kRight, -4);
     if (RanksByExScore())
-        score.SetTextF("[f:11][sz:24]%05u", partner.exScore);
+        score.SetTextF("%s%05u", kMemberScoreStyle, partner.exScore);
     else
-        score.SetTextF("[f:11][sz:24]%04u[sz:24]%04u", partner.score / 10000, partner.score % 10000);
+        score.SetTextF("%s%04u[sz:24]%04u", kMemberScoreStyle, partner.score / 10000, partner.score % 10000);
 
     const MusicInfoEntry* music = FindMusic(stage.musicId);
     const int chart = partner.difficulty;

@@ -31,5 +31,8 @@ private:
 int GetMatchingRank(const StageRecord& stage, std::uint32_t value);
 /// A member's location with the mark of its cabinet high-score rank.
 std::string FormatMemberLocation(std::string_view location, int hiscoreRank);
+/// On a load thread: lays out the player's and the members' names, locations and titles and the members' scores in
+/// their font sets, for the frame that makes the panels.
+void LayOutPlayerPanelTexts(const StageRecord& stage);
 
 }  // namespace scene

@@ -37,6 +37,8 @@
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/text/font_ex.h"
+#include "qz2d/text/font_set.h"
 #include "scene/result/rewards/result_block.h"
 #include "scene/result/standard/play_result_view.h"
 #include "scene/result/standard/player_panels_view.h"
@@ -58,6 +60,8 @@ constexpr QZ2D::Priority kOverlayPriority = 30;
 constexpr QZ2D::Priority kAdventurePopupPriority = scene::kResultLayerPriority - 3;
 constexpr QZ2D::Priority kZudaRozudPopupPriority = 34;
 constexpr std::uint32_t kCountdownSeconds = 15;
+constexpr char kBlocksStyle[] = "[f:12][sz:18]";
+constexpr char kBlocksFigures[] = "0123456789PCB";
 
 bool IsCardPlayer() {
     return gamedata::GetPlayerInfo().hasCard;
@@ -112,8 +116,16 @@ bool CResultAllComponentCommon::LoadData() {
         m_illustration =
             GraphicUtility::LoadIfsByPath(gamedata::GetResultIllustrationPackage(illustration), qz2d::kIfsGroupScene);
     ShutterLog::Printf("CrewComponent Load Fin");
+    LayOutPanelTexts();
     ShutterLog::Printf("<ResultAllComponentCommon LoadData Fin>");
     return true;
+}
+
+void CResultAllComponentCommon::LayOutPanelTexts() {
+    if (const StageRecord* stage = gamedata::GetStageResults().GetLastStage())
+        scene::LayOutPlayerPanelTexts(*stage);
+    CKelvanceComponent::LayOutFigures(CKelvanceComponent::Style::Small);
+    FontEx::GetStaticFontSet().LayoutText(std::string(kBlocksStyle) + kBlocksFigures);
 }
 
 void CResultAllComponentCommon::CollectSkillPanelNames(std::vector<std::string>& names) const {
@@ -270,7 +282,7 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
 
     m_texts[ResultText::kBlocks].SetupOnClip(main, "player_usr/pcb_text_usr", scene::kResultTextPriority);
     m_texts[ResultText::kBlocks].SetAlign(TextAlign::kRight | TextAlign::kMiddle);
-    m_texts[ResultText::kBlocks].SetTextF("[f:12][sz:18]%dPCB", static_cast<int>(m_rewards.blocksBefore));
+    m_texts[ResultText::kBlocks].SetTextF("%s%dPCB", kBlocksStyle, static_cast<int>(m_rewards.blocksBefore));
 
     const gamedata::GameMode mode = CurrentGameMode();
     const bool limitedMode = mode == gamedata::GameMode::SkillAnalyzer || mode == gamedata::GameMode::Blaster;

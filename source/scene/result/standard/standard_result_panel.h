@@ -54,6 +54,9 @@ public:
     const scene::ResultTextSet& GetTexts() const { return m_texts; }
 
 private:
+    /// On the load thread: the texts of the players' panels, the rating and the blocks, laid out in their font sets
+    /// for the frame that makes the panel.
+    static void LayOutPanelTexts();
     void LoadPlayResult(const StageRecord& stage, const ChartRecord& before);
     void SetupLayers(const StageRecord& stage);
     void SetupOverlay();
