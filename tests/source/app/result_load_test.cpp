@@ -110,19 +110,19 @@ TEST(ResultLoad, TheScenesFramesAfterItsLoadRasteriseNoSkillName) {
     rival.matching.members[1] = {
         .record = {.present = true, .name = "RIVAL", .skillLevel = 9, .skillType = 1, .skillNameId = 9},
         .joined = true};
-    for (const bool arena : {false, true}) {
-        SCOPED_TRACE(arena ? "arena" : "standard");
-        test::GameRun().Run([&](CApp& app) {
-            ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));
-            PlayerInfo& player = gamedata::GetPlayerInfo();
-            player.skillLevel = 4;
-            player.skillNameId = 4;
-            StageRecord stage;
-            stage.musicId = 87;
-            stage.partnerCount = 1;
-            stage.partners[0].display.skillLevel = 6;
-            stage.partners[0].display.skillNameId = 6;
-            gamedata::GetStageResults().AddStage(stage);
+    test::GameRun().Run([&](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));
+        PlayerInfo& player = gamedata::GetPlayerInfo();
+        player.skillLevel = 4;
+        player.skillNameId = 4;
+        StageRecord stage;
+        stage.musicId = 87;
+        stage.partnerCount = 1;
+        stage.partners[0].display.skillLevel = 6;
+        stage.partners[0].display.skillNameId = 6;
+        gamedata::GetStageResults().AddStage(stage);
+        for (const bool arena : {false, true}) {
+            SCOPED_TRACE(arena ? "arena" : "standard");
             if (arena) {
                 gamedata::SetBattleMatchingSource(&rival);
                 gamedata::GetCreditState().gameMode = gamedata::GameMode::ArenaBattle;
@@ -132,7 +132,6 @@ TEST(ResultLoad, TheScenesFramesAfterItsLoadRasteriseNoSkillName) {
                 battle.GetArenaProgress()->SetStageCandidates({{0, {{87, 2}}}, {1, {{90, 2}}}}, {});
                 battle.GetArenaProgress()->AddStageResult({{0, {9'000'000, 4'000}}, {1, {8'000'000, 3'000}}});
             }
-
             // The panels are made in the frames after the one that sees the load end.
             const test::LogCapture log;
             app::RequestSceneStart(framework::SceneId::Result);
@@ -152,9 +151,9 @@ TEST(ResultLoad, TheScenesFramesAfterItsLoadRasteriseNoSkillName) {
                 app.RunFrame();
             ASSERT_NE(framework::FindProcess(framework::SceneId::Result), nullptr);
             EXPECT_EQ(font->GetCachedCount(), laidOut);
-            gamedata::SetBattleMatchingSource(nullptr);
-        });
-    }
+        }
+        gamedata::SetBattleMatchingSource(nullptr);
+    });
 }
 
 }  // namespace
