@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace zel {
 
@@ -24,5 +25,31 @@ void ForgetPages(void* block, std::size_t size);
 /// of each thread that ever loaded something, every page that the thread took. Takes a few milliseconds, with each
 /// arena locked in turn: for a moment between loads, not for a frame.
 void GiveBackFreePages();
+
+/// How much of the main thread's arena a scene's load keeps through its trim (`KeptHeapPages`); none until this is set.
+/// The software renderer's device sets it: it takes megabytes of the main thread's arena in every frame, and after a
+/// trim each page that a frame takes anew costs it a fault.
+void KeepHeapPagesThroughTrims(std::size_t bytes);
+
+/// A share of the calling thread's arena, taken before a trim so that the trim leaves it, touched page by page on
+/// another thread while the taker goes on, then handed back to the arena: what the arena gives out next is memory that
+/// the system backs already. `Take` on the thread whose arena it is; `Touch` and `Release` on any, once the taker
+/// leaves the share alone.
+class KeptHeapPages {
+public:
+    KeptHeapPages() = default;
+    KeptHeapPages(const KeptHeapPages&) = delete;
+    KeptHeapPages& operator=(const KeptHeapPages&) = delete;
+    ~KeptHeapPages() { Release(); }
+
+    /// As much as `KeepHeapPagesThroughTrims` last said.
+    void Take();
+    void Touch();
+    void Release();
+    std::size_t Bytes() const;
+
+private:
+    std::vector<void*> m_blocks;
+};
 
 }  // namespace zel

@@ -72,17 +72,24 @@ void CPJOBaseScene::RunSceneState() {
 bool CPJOBaseScene::StartLoadThread() {
     if (m_loadThread.Joinable())
         return false;
+    m_keptPages.Take();
     m_loadThread = zel_thread_create(
         "scene load", [this] { LoadThreadEntry(); }, kLoadStackSize, kLoadPriority);
+    if (!m_loadThread.Joinable())
+        m_keptPages.Release();
     return m_loadThread.Joinable();
 }
 
 void CPJOBaseScene::LoadThreadEntry() {
     zel_log_info(kLogCategory, "LoadThread start.");
     // The scene before has let go of what it held: the pages that the heap kept of it go back before this load
-    // takes its own, which would otherwise stand on top of them at the scene's peak.
+    // takes its own, which would otherwise stand on top of them at the scene's peak. All but the main thread's kept
+    // share, which goes back to its arena backed once the load is done: the frames after it would otherwise take each
+    // page anew, a fault at a time, wherever the driver draws more than in any frame since the trim.
     zel::GiveBackFreePages();
     LoadMain();
+    m_keptPages.Touch();
+    m_keptPages.Release();
     m_loaded = true;
     zel_log_info(kLogCategory, "LoadThread end.");
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/scene.h"
+#include "host/zel/memory.h"
 #include "host/zel/thread.h"
 
 /// A scene that first runs `LoadMain` on a thread of its own. Until that is done it is not drawn and ignores TEST.
@@ -59,5 +60,7 @@ private:
     std::uint32_t m_framesSinceLoading = 0;
     std::uint32_t m_framesInState = 0;
     std::atomic<bool> m_loaded = false;
+    /// The main thread's share of its arena, kept through the trim as the load starts.
+    zel::KeptHeapPages m_keptPages;
     zel::Thread m_loadThread;
 };

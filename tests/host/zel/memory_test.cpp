@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,3 +77,70 @@ TEST(Memory, FreePagesThatAThreadsArenaKeptAreGivenBack) {
     mallopt(M_MMAP_THRESHOLD, 128 << 10);
     mallopt(M_TRIM_THRESHOLD, 128 << 10);
 }
+
+// These hold the C library's heap: a sanitizer's allocator, which never hands a freed block out again at once, has no
+// arena that a trim empties.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+namespace {
+
+constexpr std::size_t kShareBytes = 16 << 20;
+constexpr std::size_t kFrameBlock = 64 << 10;
+
+long ThreadFaults() {
+    rusage usage = {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+/// The faults that this thread takes writing `kShareBytes` of fresh blocks after a trim on another thread, with as
+/// much of its arena kept as `kept` says.
+long FaultsOfAFrameAfterATrim(std::size_t kept) {
+    std::vector<std::unique_ptr<unsigned char, Free>> blocks;
+    const auto takeAndWrite = [&](std::size_t bytes) {
+        for (std::size_t taken = 0; taken < bytes; taken += kFrameBlock) {
+            blocks.emplace_back(static_cast<unsigned char*>(std::malloc(kFrameBlock)));
+            std::fill_n(blocks.back().get(), kFrameBlock, 0xA5);
+        }
+    };
+    // The scene before: pages that the arena keeps when they are freed, half as many as the share, whose other half
+    // the arena does not back.
+    zel::GiveBackFreePages();
+    takeAndWrite(kShareBytes / 2);
+    blocks.clear();
+
+    zel::KeepHeapPagesThroughTrims(kept);
+    zel::KeptHeapPages share;
+    share.Take();
+    std::thread([&] {
+        zel::GiveBackFreePages();
+        share.Touch();
+        share.Release();
+    }).join();
+
+    const long before = ThreadFaults();
+    takeAndWrite(kShareBytes);
+    return ThreadFaults() - before;
+}
+
+}  // namespace
+
+// The share that a load keeps of the main thread's arena through its trim, touched and handed back on the load's
+// thread, is what the main thread's next blocks are given: it writes them without a fault a page, where after a trim
+// that kept nothing it takes most of their pages anew.
+TEST(Memory, AShareKeptThroughATrimGivesTheArenasNextBlocksWithoutFaults) {
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 96 << 20);
+    constexpr long kPages = kShareBytes / kPage;
+    const long bare = FaultsOfAFrameAfterATrim(0);
+    const long kept = FaultsOfAFrameAfterATrim(kShareBytes);
+    EXPECT_GT(bare, kPages / 2);
+    EXPECT_LT(kept, kPages / 16);
+
+    zel::KeepHeapPagesThroughTrims(0);
+    zel::KeptHeapPages none;
+    none.Take();
+    EXPECT_EQ(none.Bytes(), 0u);
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    mallopt(M_TRIM_THRESHOLD, 128 << 10);
+}
+#endif
