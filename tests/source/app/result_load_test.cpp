@@ -11,6 +11,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/stage/stage_record.h"
 #include "gamedata/stage/stage_result_game_data.h"
+#include "host/display/monitors.h"
 #include "qz2d/text/font_ex.h"
 #include "qz2d/text/font_set.h"
 #include "scene/result/arena/arena_result_panel.h"
@@ -101,7 +102,8 @@ TEST(ResultLoad, ThePanelsNameTheSkillNamesThatTheirSkillPanelsDrawAsTheyAreMade
 }
 
 // The same in the scene, whose load lays the names out: the frames that make the standard panel, or an arena set's
-// panel and the standard view behind it, rasterise none of the skill panels' glyphs.
+// panel and the standard view behind it, rasterise none of the skill panels' glyphs; nor, on the newer cabinet, those
+// of the arena's page on the touch screen.
 TEST(ResultLoad, TheScenesFramesAfterItsLoadRasteriseNoSkillName) {
     struct OneRival final : gamedata::IBattleMatchingSource {
         gamedata::BattleMatching GetMatching(bool) const override { return matching; }
@@ -110,7 +112,9 @@ TEST(ResultLoad, TheScenesFramesAfterItsLoadRasteriseNoSkillName) {
     rival.matching.members[1] = {
         .record = {.present = true, .name = "RIVAL", .skillLevel = 9, .skillType = 1, .skillNameId = 9},
         .joined = true};
-    test::GameRun().Run([&](CApp& app) {
+    test::GameRun game;
+    game.options.cabinet = display::Cabinet::Wlk;
+    game.Run([&](CApp& app) {
         ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));
         PlayerInfo& player = gamedata::GetPlayerInfo();
         player.skillLevel = 4;
@@ -146,11 +150,16 @@ TEST(ResultLoad, TheScenesFramesAfterItsLoadRasteriseNoSkillName) {
             const std::shared_ptr<FontSet> font = ui::HoldSkillPanelFont();
             const int laidOut = font->GetCachedCount();
             EXPECT_GT(laidOut, 0) << "the load laid out no skill name";
-            constexpr int kPanelFrames = 120;
+            const FontSet& subScreen = FontEx::GetStaticFontSet(FontEx::Screen::Sub);
+            const int subLaidOut = subScreen.GetCachedCount();
+            constexpr int kPanelFrames = 240;
             for (int frame = 0; frame < kPanelFrames; ++frame)
                 app.RunFrame();
             ASSERT_NE(framework::FindProcess(framework::SceneId::Result), nullptr);
             EXPECT_EQ(font->GetCachedCount(), laidOut);
+            if (arena) {
+                EXPECT_EQ(subScreen.GetCachedCount(), subLaidOut) << "the touch screen's page";
+            }
         }
         gamedata::SetBattleMatchingSource(nullptr);
     });
