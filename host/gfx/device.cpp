@@ -17,14 +17,15 @@ namespace {
 /// back to the system each time, they would cost as much in page faults as the draws do. Its larger
 /// blocks, a picture's storage, are mapped apart and unmapped as they are freed: on a thread of their own,
 /// for the renderer frees them as it draws. A scene's load, which gives the heap's free pages back, keeps as much of
-/// the main thread's arena as the renderer takes there in the first frames of a scene that draws much.
+/// the main thread's arena as the renderer takes there in the first frames of a scene that draws much, where the
+/// screens are drawn: otherwise the renderer draws only the frames of a shot.
 void KeepFreedMemory() {
     constexpr int kKeptBytes = 96 << 20;
     constexpr int kLargestHeapBlock = 4 << 20;
     constexpr std::size_t kFrameHeapBytes = 16 << 20;
     mallopt(M_TRIM_THRESHOLD, kKeptBytes);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
-    zel::KeepHeapPagesThroughTrims(kFrameHeapBytes);
+    zel::KeepHeapPagesThroughTrims(IsScreenDrawing() ? kFrameHeapBytes : 0);
     zel::StartFreeingLargeBlocksApart();
 }
 
