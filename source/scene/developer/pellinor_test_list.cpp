@@ -10,7 +10,7 @@ namespace PellinorTest {
 namespace {
 
 constexpr TestEntry kTestList[] = {
-    {MakePage<MusicSearchTest>, "Music Search Test"},
+    {MakePage<MusicSearchTest>, "Music Search Test", MusicSearchTest::PrepareTexture},
     {MakePage<PawAdvUserDataTest>, "Pawlet Adventure User Data Test"},
     {MakePage<PawAdvBonusTest>, "Pawlet Adventure Bonus Test"},
     {MakePage<MissionTargetCountTest>, "Pawlet Mission Target Count Test"},

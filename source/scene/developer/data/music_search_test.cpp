@@ -12,9 +12,11 @@
 #include "gamedata/music/music_queries.h"
 #include "gamedata/registry.h"
 #include "host/zel/log.h"
+#include "platform/config.h"
 #include "platform/text/characters.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
+#include "qz2d/text/font_ex.h"
 #include "scene/developer/page_controls.h"
 
 namespace PellinorTest {
@@ -93,6 +95,11 @@ bool SearchResultOrder(const SearchResult& a, const SearchResult& b) {
     if (std::abs(a.score - b.score) > tolerance)
         return a.score > b.score;
     return a.key < b.key;
+}
+
+void MusicSearchTest::PrepareTexture() {
+    if (IsAppModeWLK())
+        FontEx::GetStaticFontSet(FontEx::Screen::Sub).PrepareTexture();
 }
 
 void MusicSearchTest::Init() {

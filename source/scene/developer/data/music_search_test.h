@@ -35,6 +35,11 @@ class MusicSearchTest final : public IPellinorTest {
 public:
     static constexpr int kShownResults = 30;
 
+    /// From any thread: the texture of the touch screen's font set, which the search page draws its first texts into,
+    /// made ahead on a cabinet that has the screen: the frame that opens the page would otherwise make it and give it
+    /// its storage.
+    static void PrepareTexture();
+
     void Init() override;
     bool Update() override;
     void Draw() override;
