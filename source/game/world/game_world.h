@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/core/fwd.h"
 
@@ -19,6 +21,8 @@ public:
     /// What of MainLoad may be made a frame ahead of the rest, in the frame in which the load ends: the field and the
     /// background.
     virtual void PrepareMain(const std::shared_ptr<IGameResources>&) {}
+    /// The names that the HUD's skill panels draw as MainLoad makes them, for the scene to lay out while it loads.
+    virtual std::vector<std::string> ListSkillPanelNames() const { return {}; }
     virtual void MainLoad(const std::shared_ptr<IGameResources>& resources) = 0;
 
     virtual void Update() = 0;

@@ -78,6 +78,8 @@ bool AlternativeGameScene::OnSceneAttach(const framework::SceneValue& param) {
     PrepareTimingTextGlyphs();
     FontEx::PrepareScreenLayouts();
     BuildWorld(param);
+    if (m_panelFont)
+        m_panelNames = m_world->ListSkillPanelNames();
     if (framework::ISubMonitor* subMonitor = GetSubMonitorProcess())
         m_subSettingPage = &subMonitor->GetSettingPage();
     ShutterLog::Printf("<AGS %s Build>", GetLogName(m_mode));
@@ -141,8 +143,12 @@ void AlternativeGameScene::LoadMain() {
     m_world->ThreadLoad();
     if (m_subSettingPage)
         m_subSettingPage->PrepareGlyphs();
-    if (m_panelFont)
+    if (m_panelFont) {
         m_panelFont->PrepareLayouts();
+        for (const std::string& name : m_panelNames)
+            m_panelFont->LayoutText(name);
+        m_panelFont->PrepareTexture();
+    }
     // The texts that the world's load laid out may have outgrown the main screen's set's texture: made taller here,
     // the frame that first draws a text on that screen only binds it.
     FontEx::GetStaticFontSet().PrepareTexture();

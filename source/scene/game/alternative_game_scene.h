@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/pjo_base_scene.h"
 #include "framework/sub_monitor.h"
@@ -57,6 +59,8 @@ private:
     QZ2D::CHeldLayers m_held;
     /// The skill panels' font, held while the play lasts; the load makes the room of its first layouts.
     std::shared_ptr<FontSet> m_panelFont;
+    /// The world's, laid out in it while the scene loads.
+    std::vector<std::string> m_panelNames;
     /// The sub screen's page that the play shows, whose glyphs the load rasterises; null without the sub monitor.
     framework::ISubMonitorSettingPage* m_subSettingPage = nullptr;
     bool m_running = false;

@@ -14,6 +14,7 @@
 #include "game/world/game_preview.h"
 #include "game/world/play/fumen_player.h"
 #include "game/world/play/game_world_qxr.h"
+#include "gamedata/player/player_info.h"
 #include "gamedata/rules/game_music_data.h"
 #include "gamedata/rules/player_options.h"
 #include "gamedata/stage/countdown.h"
@@ -34,6 +35,7 @@
 #include "sound/wave/wave_buffer.h"
 #include "tests/support/game_run.h"
 #include "tests/support/play_rig.h"
+#include "ui/profile/skill_panel.h"
 #include "ui/transition/transition_log.h"
 
 namespace Game {
@@ -498,6 +500,26 @@ TEST(Play, ADrawnPlaysLoadMakesTheMainScreensFontTextureAsTallAsWhatWasLaidOutOn
         StartPlayUntilItsLoadLogs(app, "<AGS WaitJoin>");
         EXPECT_TRUE(font.IsTextureMade());
         gfx::SetScreenDrawing(false);
+    });
+}
+
+// The HUD draws the player's skill name into its panel in the frame that ends the load: the load lays it out in the
+// held font, so that frame rasterises none of its glyphs.
+TEST(Play, ThePlaysLoadLaysOutTheSkillNameThatTheHudsPanelDraws) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));
+        PlayerInfo& player = gamedata::GetPlayerInfo();
+        player.skillLevel = 6;
+        player.skillNameId = 6;
+        StartPlayUntilItsLoadLogs(app, "<AGS LoadMain Fin>");
+        const std::shared_ptr<FontSet> font = ui::HoldSkillPanelFont();
+        const int laidOut = font->GetCachedCount();
+        EXPECT_GT(laidOut, 0) << "the load laid out no skill name";
+        ASSERT_GE(
+            test::RunUntil(
+                app, [] { return ReadOpenShutterLogs().find("Finish Create HUD Instance") != std::string::npos; }),
+            0);
+        EXPECT_EQ(font->GetCachedCount(), laidOut);
     });
 }
 

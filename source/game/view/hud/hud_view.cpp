@@ -42,6 +42,10 @@ constexpr std::array kAllMonitors = {"top_frame_usr/monitor01_usr",           "t
                                      "top_frame_usr/monitor_left_inside_usr", "top_frame_usr/monitor_right_outside_usr",
                                      "top_frame_usr/monitor_right_inside_usr"};
 
+const char* GetHudSymbol(GameHudMode mode) {
+    return kHudSymbols[std::min(static_cast<std::size_t>(mode), kHudSymbols.size() - 1)];
+}
+
 const char* GetGaugeNameTexture(GaugeKind kind, bool backupGauge) {
     switch (kind) {
         case GaugeKind::SkillAnalyzer: return "gauge_permissiv";
@@ -88,8 +92,7 @@ public:
           m_hiSpeed(std::move(hiSpeed)),
           m_offsets(std::move(offsets)),
           m_priorities(priorities),
-          m_layer(MakePausedLayer(kHudPackage, kHudSymbols[std::min<std::size_t>(static_cast<std::size_t>(mode), 2)],
-                                  priorities.hud)),
+          m_layer(MakePausedLayer(kHudPackage, GetHudSymbol(mode), priorities.hud)),
           m_ready(MakePausedLayer(kReadyPackage, "ready", priorities.ready)),
           m_wait(MakePausedLayer(kWindowPackage, "win_connect", priorities.panelFront)) {
         m_layer->SetPlayRate(0);
@@ -553,6 +556,14 @@ ChartLevel Hud::GetJoinedChart(const HudSetup::Chart& chart, std::int32_t slot) 
         return {};
     const auto index = static_cast<std::size_t>(slot);
     return {kSlotTypes[index] < 0 ? chart.fourthSlotType : kSlotTypes[index], chart.levels[index]};
+}
+
+void PrepareGameHudLayers(GameHudMode mode) {
+    Field::PrepareLayers(kHudPackage, GetHudSymbol(mode), 1);
+    Field::PrepareLayers(kReadyPackage, "ready", 1);
+    Field::PrepareLayers(kWindowPackage, "win_connect", 1);
+    for (const char* stamp : kStampSymbols)
+        Field::PrepareLayers(kStampPackage, stamp, 1);
 }
 
 std::shared_ptr<IGameHudView> MakeGameHudView(GameHudMode mode, HudSetup setup,

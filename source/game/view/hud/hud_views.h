@@ -35,6 +35,8 @@ struct PremiumOptions {
 /// Asked every frame; may be empty.
 using PremiumOptionSource = std::function<PremiumOptions()>;
 
+/// From any thread, once its packages are read: the layers of the HUD of that mode, made ahead for its view to take.
+void PrepareGameHudLayers(GameHudMode mode);
 /// Needs the packages 19, 314, 318 and 325, and the resident ones.
 std::shared_ptr<IGameHudView> MakeGameHudView(GameHudMode mode, HudSetup setup,
                                               std::shared_ptr<const HiSpeedParams> hiSpeed,

@@ -40,6 +40,7 @@
 #include "platform/diagnostics/shutter_log.h"
 #include "platform/graphics/texture_file.h"
 #include "sound/ctrl_sound.h"
+#include "ui/profile/skill_panel.h"
 #include "ui/transition/stage_loading.h"
 
 namespace Game {
@@ -127,8 +128,9 @@ void GameWorldQXR::ThreadLoad() {
 }
 
 void GameWorldQXR::ThreadPrepareLayers() {
-    // The largest trees of the field, some 2,000 clips each.
+    // The largest trees of the field, some 2,000 clips each, and the HUD's, which the frame that ends the load makes.
     PrepareGameJudgeBombLayers();
+    PrepareGameHudLayers(ChooseHudMode(MakeHudSetup(m_desc)));
 }
 
 // The boot checked the charts of the music database, but a file may have changed since, and the tutorial's and
@@ -203,6 +205,12 @@ void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>& resources) {
         ShutterLog::Printf("Created Tutorial System");
     }
     ShutterLog::Printf("<AGS World MainLoad Fin>");
+}
+
+std::vector<std::string> GameWorldQXR::ListSkillPanelNames() const {
+    // The player's own panel, in the HUD and on the matching's card alike.
+    const gamedata::PlayerDisplayData& player = m_desc.player;
+    return {ui::MakeSkillPanelName(player.skillLevel, player.skillNameId, /*secondTextStyle=*/false)};
 }
 
 void GameWorldQXR::AddInput() {
