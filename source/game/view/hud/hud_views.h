@@ -67,6 +67,8 @@ void LayOutOnlineMatchingViewGlyphs();
 /// Rasterises the glyphs of the speed and of the chart's texts that the view of that setup shows, and leaves them to
 /// the frame that first draws them, which gives them their places in the font sets' textures. Any thread.
 void PrepareOnlineMatchingViewGlyphs(const HudSetup& setup);
+/// From any thread, once its packages are read: the layers that the view of that setup makes, made ahead for it.
+void PrepareOnlineMatchingViewLayers(const HudSetup& setup);
 
 /// The tutorial's pages, its navigator and her answers to the player's timing.
 class ITutorialGameDescription : public IGameComponent, public IEventProcessor<TutorialEvent> {};

@@ -28,6 +28,8 @@ constexpr std::string_view kInfoClip = "match_info_usr";
 constexpr std::string_view kOwnSkip = "skip_00_usr";
 /// How rivals join, which only a play that they may still join tells.
 constexpr std::string_view kJoiningLines = "joining_usr";
+/// The wait's layer, of the matching's package.
+constexpr char kWaitSymbol[] = "maching_ue";
 constexpr int kLevelTextSize = 22;
 
 /// The chart's title and artist.
@@ -60,7 +62,7 @@ public:
                                                   .wide = m_setup && m_setup->extraSpeedText});
         if (!m_setup || m_setup->skipMatchingWait)
             return;
-        m_layer = Field::MakeIdleLayer(kMatchingPackage, "maching_ue", priorities.layer);
+        m_layer = Field::MakeIdleLayer(kMatchingPackage, kWaitSymbol, priorities.layer);
         BuildCards();
         ShowChart(tempos);
         const gamedata::PlayerDisplayData& player = m_setup->player;
@@ -364,6 +366,13 @@ void PrepareOnlineMatchingViewGlyphs(const HudSetup& setup) {
     for (const std::string& text :
          {MusicText(chart.title), MusicText(chart.artist), CreditText(chart.effector), CreditText(chart.illustrator)})
         music.PrepareGlyphs(text);
+}
+
+void PrepareOnlineMatchingViewLayers(const HudSetup& setup) {
+    if (!setup.noSpeedDisplay)
+        Field::PrepareLayers(kMatchingPackage, HudSpeedReady::kSymbol, 1);
+    if (!setup.skipMatchingWait)
+        Field::PrepareLayers(kMatchingPackage, kWaitSymbol, 1);
 }
 
 std::shared_ptr<IGameOnlineMatchingView> MakeGameOnlineMatchingView(std::optional<HudSetup> setup,

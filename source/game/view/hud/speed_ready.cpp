@@ -29,7 +29,7 @@ constexpr struct {
 
 HudSpeedReady::HudSpeedReady(std::shared_ptr<const HiSpeedParams> hiSpeed,
                              std::shared_ptr<const GameOffsetParams> offsets, const HudSpeedReadySettings& settings)
-    : m_layer(Field::MakeLayer(kMatchingPackage, "hispeed", settings.layerPriority)),
+    : m_layer(Field::MakeLayer(kMatchingPackage, kSymbol, settings.layerPriority)),
       m_settings(settings),
       m_hiSpeed(hiSpeed ? std::move(hiSpeed) : std::make_shared<HiSpeedParams>()),
       m_offsets(offsets ? std::move(offsets) : std::make_shared<GameOffsetParams>()) {

@@ -22,6 +22,8 @@ class HudSpeedReady {
 public:
     enum class Phase : std::uint32_t { In = 0, Loop = 1, Out = 2 };
     enum Text { Bpm, Speed, JudgeOffset, VisualOffset, Multiplier, Label, Recommended, kTextCount };
+    /// Its layer's, of the matching's package.
+    static constexpr char kSymbol[] = "hispeed";
 
     HudSpeedReady(std::shared_ptr<const HiSpeedParams> hiSpeed, std::shared_ptr<const GameOffsetParams> offsets,
                   const HudSpeedReadySettings& settings);

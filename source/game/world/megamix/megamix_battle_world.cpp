@@ -33,6 +33,7 @@
 #include "platform/diagnostics/shutter_log.h"
 #include "platform/graphics/texture_file.h"
 #include "sound/ctrl_sound.h"
+#include "ui/profile/skill_panel.h"
 #include "ui/transition/stage_loading.h"
 
 namespace Game {
@@ -160,6 +161,14 @@ void MegamixBattleWorld::MainLoad(const std::shared_ptr<IGameResources>& resourc
     std::exchange(m_addViews, {})(resources.get());
     DropTexturesReadAhead();
     ShutterLog::Printf("<MBW World MainLoad Fin>");
+}
+
+std::vector<std::string> MegamixBattleWorld::ListSkillPanelNames() const {
+    std::vector<std::string> names;
+    for (const MegamixHudPlayer& player : m_param.players)
+        names.push_back(ui::MakeSkillPanelName(static_cast<std::uint32_t>(player.rank[0]),
+                                               static_cast<std::uint32_t>(player.rank[1]), /*secondTextStyle=*/false));
+    return names;
 }
 
 MegamixHudSetup MegamixBattleWorld::MakeHudSetup() const {

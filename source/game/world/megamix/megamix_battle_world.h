@@ -38,6 +38,7 @@ public:
     /// The field and its notes' renderers and the HUD, made a frame ahead of the rest, which MainLoad makes and adds.
     void PrepareMain(const std::shared_ptr<IGameResources>& resources) override;
     void MainLoad(const std::shared_ptr<IGameResources>& resources) override;
+    std::vector<std::string> ListSkillPanelNames() const override;
     void Update() override;
     void DrawComponents() override { m_parts->DrawComponents(); }
     void DispatchSoundEvents() override { m_parts->soundEvents->Update(); }

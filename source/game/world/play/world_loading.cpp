@@ -130,7 +130,10 @@ void GameWorldQXR::ThreadLoad() {
 void GameWorldQXR::ThreadPrepareLayers() {
     // The largest trees of the field, some 2,000 clips each, and the HUD's, which the frame that ends the load makes.
     PrepareGameJudgeBombLayers();
-    PrepareGameHudLayers(ChooseHudMode(MakeHudSetup(m_desc)));
+    const HudSetup hudSetup = MakeHudSetup(m_desc);
+    PrepareGameHudLayers(ChooseHudMode(hudSetup));
+    if (!m_desc.noMatching)
+        PrepareOnlineMatchingViewLayers(hudSetup);
 }
 
 // The boot checked the charts of the music database, but a file may have changed since, and the tutorial's and
