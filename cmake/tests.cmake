@@ -17,8 +17,8 @@ quillmarrow_use_profile(test_support test)
 # What a test holds at its peak, in MiB. scripts/setup.sh's run_tests starts as many tests at once as the memory
 # holds by these (ctest's resource groups; a plain ctest leaves them out). The tests of the game and of the driver run
 # a whole cabinet, but for the driver's hands, which play charts in the test's own process; a cabinet that makes
-# megamix tracks holds its generator's source waves as well. The driver's fixtures CabinetPair and CabinetTrio run two
-# or three of those at once, which take a processor each.
+# megamix tracks holds its generator's source waves as well. The driver's fixtures CabinetPair, CabinetTrio and
+# CabinetQuad run two, three or four of those at once, which take a processor each.
 # Sanitized, three megamix cabinets together peak at about 9.4 GiB, more than three times one of them.
 # ctest starts the tests of higher cost first. A kind's cost is about the seconds that one of its tests takes, so that
 # the longest start first and none is left to run alone at the end: sanitized, the three-cabinet tests take longest,
@@ -32,6 +32,7 @@ if(QUILLMARROW_SANITIZE)
     set(megamix_cabinet_cost 36)
     set(pair_cost 89)
     set(trio_cost 100)
+    set(quad_cost 210)
 else()
     set(test_memory_mib 600)
     set(cabinet_memory_mib 1400)
@@ -41,8 +42,9 @@ else()
     set(megamix_cabinet_cost 11)
     set(pair_cost 48)
     set(trio_cost 24)
+    set(quad_cost 32)
 endif()
-set(group_filter CabinetPair.*:CabinetTrio.*)
+set(group_filter CabinetPair.*:CabinetTrio.*:CabinetQuad.*)
 set(hands_filter DataSet/Hands.*)
 set(megamix_filter *egamix*:*generated*:*track_generator*)
 
@@ -78,6 +80,7 @@ foreach(folder IN LISTS all_folders)
             ${megamix_cabinet_cost})
         quillmarrow_discover_tests(test_${name} CabinetPair.* 2 ${megamix_cabinet_memory_mib} ${pair_cost})
         quillmarrow_discover_tests(test_${name} CabinetTrio.* 3 ${trio_cabinet_memory_mib} ${trio_cost})
+        quillmarrow_discover_tests(test_${name} CabinetQuad.* 4 ${trio_cabinet_memory_mib} ${quad_cost})
         quillmarrow_discover_tests(test_${name} ${hands_filter} 1 ${test_memory_mib} 0)
     elseif(folder STREQUAL source/app)
         quillmarrow_discover_tests(test_${name} * 1 ${cabinet_memory_mib} ${cabinet_cost})

@@ -56,7 +56,7 @@ configure() {
     [[ -f $1/build.ninja ]] || cmake -G Ninja -S . -B "$@" --log-level=WARNING
 }
 
-kLargestTestMib=9600
+kLargestTestMib=12800
 
 # run_tests FOLDER [CTEST OPTIONS]: all the tests of a build in one pass, as many at once as there are processors and
 # as the memory that is free holds at what each test holds at its peak (tests.cmake says how much). A test that starts
@@ -65,7 +65,7 @@ kLargestTestMib=9600
 run_tests() {
     local folder=$1
     shift
-    # At least what the largest test holds, three cabinets at once, so that each runs, if alone.
+    # At least what the largest test holds, four cabinets at once sanitized, so that each runs, if alone.
     local memory_mib=$(($(awk '/^MemAvailable:/ {print $2}' /proc/meminfo) / 1024))
     ((memory_mib < kLargestTestMib)) && memory_mib=$kLargestTestMib
     mkdir -p "$folder/Testing"

@@ -154,10 +154,11 @@ private:
     test::TemporaryFolder m_folder;
 };
 
-// Tests that run two or three cabinets at once, which each hold what a cabinet holds: the test runner gives them the
-// memory of as many (tests.cmake).
+// Tests that run two, three or four cabinets at once, which each hold what a cabinet holds: the test runner gives them
+// the memory of as many (tests.cmake).
 class CabinetPair : public Driver {};
 class CabinetTrio : public Driver {};
+class CabinetQuad : public Driver {};
 
 }  // namespace
 
@@ -546,6 +547,35 @@ TEST_F(CabinetPair, AMegamixRivalThatFallsSilentInItsDeckHoldsNobodyUpOnEitherSi
 TEST_F(CabinetTrio, ThreeCabinetsPlayAMegamixBattle) {
     const fs::path peers = ScenarioFolder() / "play/megamix_peers";
     DriveCabinets({peers / "trio.group", peers / "trio.group", peers / "trio.group"});
+}
+
+// Four cabinets of a megamix battle, one switched off as the fourth piece loads and another silent from the sixth: the
+// two that stay tell each other the cards and kastro levels of the turns after the losses, and hold the same points
+// and scores of every player for every turn. Each spends its gauge on the closing piece, which both play through.
+TEST_F(CabinetQuad, TheTwoCabinetsThatOutliveTwoRivalsAgreeOnEveryTurn) {
+    const fs::path peers = ScenarioFolder() / "play/megamix_peers";
+    DriveCabinets(
+        {peers / "quad.group", peers / "quad.group", peers / "quad_vanishing.group", peers / "quad_silent.group"},
+        true);
+    const JsonValue::Object host = LastStage(0);
+    const JsonValue::Object guest = LastStage(1);
+    int compared = 0;
+    for (int slot = 0; slot < 4; ++slot) {
+        for (int turn = 1; turn <= 22; ++turn) {
+            for (const char* measure : {"score", "points"}) {
+                const std::string field = FormatString("turn_%02d_%s_%d", turn, measure, slot);
+                ASSERT_EQ(host.contains(field), guest.contains(field)) << field;
+                if (host.contains(field)) {
+                    EXPECT_EQ(host.at(field).AsInt(-1), guest.at(field).AsInt(-1)) << field;
+                    ++compared;
+                }
+            }
+        }
+        const std::string total = FormatString("megamix_points_%d", slot);
+        ASSERT_TRUE(host.contains(total) && guest.contains(total)) << total;
+        EXPECT_EQ(host.at(total).AsInt(-1), guest.at(total).AsInt(-1)) << total;
+    }
+    EXPECT_GT(compared, 4 * 22) << "every player scored on most turns";
 }
 
 // The guest's card goes through the host to both cabinets: the same twelve pieces, and the same points and scores of

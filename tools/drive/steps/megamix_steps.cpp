@@ -148,6 +148,7 @@ constexpr Step kSteps[] = {
     {"start megamix select", StartMegamixSelect},
     {"start megamix pair DECK RIVAL_DECK", StartMegamixPair},
     {"start megamix trio DECK SECOND_DECK THIRD_DECK", StartMegamixPair},
+    {"start megamix quad DECK SECOND_DECK THIRD_DECK FOURTH_DECK", StartMegamixPair},
     {"start megamix ranked DECK RIVAL_DECK", StartRankedMegamix},
     {"start megamix DECK RIVAL_DECK", StartMegamix},
     {"wait megamix segments COUNT", WaitSegments},

@@ -312,6 +312,14 @@ void MatchingScoreCollector::Decide(std::uint32_t turn, const CommitCallback& on
     }
     for (std::size_t p = 0; p < kMaxPlayers; ++p)
         decided.totalPoints[p] = commit.totalPoints[p] = m_players[p].totalPoints;
+    // Every record that decided the turn, so that the logs of a battle's cabinets can be compared line by line.
+    for (const std::int32_t id : *m_links.players) {
+        if (!IsKnown(id))
+            continue;
+        const TurnRecord& record = m_players[static_cast<std::size_t>(id)].records[turn];
+        zel_log_misc("MegamixBattle", "Turn %u, player %d: score %d, EX score %d, entries %d, status %d, points %d",
+                     turn, id, record.score, record.exScore, record.entryCount, record.status, record.points);
+    }
     zel_log_info("MegamixBattle", "Turn %u decided: totals %d %d %d %d", turn, decided.totalPoints[0],
                  decided.totalPoints[1], decided.totalPoints[2], decided.totalPoints[3]);
     m_links.events->PushEvent(decided);

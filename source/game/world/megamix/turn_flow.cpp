@@ -53,8 +53,6 @@ void MegamixBattleCompositeSequence::Update() {
     const float time = m_clock->GetTime();
     const MegamixSegment* last = m_chart->FindSegment(m_chart->GetLastSegmentIndex());
     const bool crossed = time > (last ? last->handOver : 0.0f);
-    for (const std::int32_t player : m_players)
-        m_peerLost = m_peerLost || IsLost(player);
     if (m_chatDeadline && NowSeconds() >= *m_chatDeadline)
         RunChat();
     for (const auto& [player, bots] : m_bots)
@@ -105,8 +103,9 @@ void MegamixBattleCompositeSequence::TakeChoices(float) {
         const auto own = static_cast<std::int32_t>(m_ownId);
         const auto handSize = static_cast<std::int32_t>(GetHand(own).size());
         const std::int32_t index = handSize == 0 ? 0 : std::clamp(m_selected.value_or(0), 0, handSize - 1);
-        // The message goes before the card leaves the hand, so that its index is the hand that the others hold.
-        if (!m_peerLost)
+        // The message goes before the card leaves the hand, so that its index is the hand that the others hold. The
+        // cabinets still linked are told also once a rival has left, as they play this choice only when it comes.
+        if (m_links.link->IsSessionOpen())
             m_links.link->SendToHost(kMegamixCardMessage, platform::ToWire(MegamixCardMessage{
                                                               static_cast<std::int16_t>(m_ownId),
                                                               static_cast<std::int16_t>(m_selected.value_or(0))}));
@@ -114,7 +113,9 @@ void MegamixBattleCompositeSequence::TakeChoices(float) {
         m_selected.reset();
         m_maySelect = false;
         m_links.events->PushEvent(Event::HandChanged{m_maySelect, GetOwnHandCards()});
-    } else if (const auto owner = OwnerOf(segment); owner && m_peerLost) {
+    } else if (const auto owner = OwnerOf(segment); owner && IsLost(*owner) && m_queue.empty()) {
+        // A player who has left chooses nothing: the first card of its hand is played for it, unless the choice that
+        // it sent before it left came in this frame.
         SelectCard(*owner, 0);
     }
 }
@@ -131,7 +132,8 @@ void MegamixBattleCompositeSequence::ChangeTurn() {
                 m_links.gauge->SetRate(0.0f);
         }
     }
-    if (!m_peerLost) {
+    // The level spent goes to every cabinet still linked, also once a rival has left: each decides the turn with it.
+    if (m_links.link->IsSessionOpen()) {
         const auto& levels = m_kastroLevels[segment];
         const auto own = levels.find(static_cast<std::int32_t>(m_ownId));
         m_links.link->SendToHost(

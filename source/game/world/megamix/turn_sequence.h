@@ -156,7 +156,6 @@ private:
     std::map<std::int32_t, std::vector<CardKey>> m_hands;
     std::optional<MegamixCardPools> m_pools;
     std::optional<QueuedCard> m_closingCard;
-    bool m_peerLost = false;
     platform::RandomEngine m_draws;
     bool m_random = false;
     bool m_mirrorDefault = false;

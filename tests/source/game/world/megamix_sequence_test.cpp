@@ -176,13 +176,13 @@ protected:
         return param;
     }
 
-    /// Plays the battle on until that piece is in the chart (the closing one when none is given), or for a long time;
-    /// the hook runs before each frame.
+    /// Plays the battle on until that piece is in the chart (the closing one when none is given), or for that many
+    /// frames of a quarter of a second; the hook runs before each frame.
     void RunToEnd(MegamixBattleCompositeSequence& sequence, std::optional<std::uint32_t> until = std::nullopt,
-                  const std::function<void()>& hook = {}) {
+                  const std::function<void()>& hook = {}, int frames = 100000) {
         const std::uint32_t end = until.value_or(sequence.GetTurns().GetEndSegment());
         m_parts.gameClock->Start();
-        for (int frame = 0; frame < 100000 && m_chart->GetLastSegmentIndex() < end; ++frame) {
+        for (int frame = 0; frame < frames && m_chart->GetLastSegmentIndex() < end; ++frame) {
             if (hook)
                 hook();
             PlayFrame(m_parts, *m_chart, sequence);
@@ -649,24 +649,38 @@ struct Cabinet {
     std::unique_ptr<MegamixBattleCompositeSequence> sequence;
 };
 
-/// Carries the committed records that one cabinet sends to the other, that many frames later; the rest is dropped.
+/// Carries the committed records that one cabinet sends to the other that many frames later, and the cards chosen and
+/// the kastro levels spent on the next frame; the rest is dropped.
 class Wire {
 public:
     Wire(Cabinet& from, Cabinet& to, int delay) : m_from(from), m_to(to), m_delay(delay) {}
 
     void Carry(int frame) {
         for (std::string& payload : m_from.link->sent[kMegamixScoreMessage])
-            m_queue.emplace_back(frame + m_delay, std::move(payload));
+            m_records.push_back({frame + m_delay, kMegamixScoreMessage, std::move(payload)});
+        for (const network::P2PMessage type : {kMegamixCardMessage, kMegamixTurnMessage}) {
+            for (std::string& payload : m_from.link->sent[type])
+                m_choices.push_back({frame + 1, type, std::move(payload)});
+        }
         m_from.link->sent.clear();
-        for (; !m_queue.empty() && m_queue.front().first <= frame; m_queue.pop_front())
-            m_to.link->Inject(kMegamixScoreMessage, m_queue.front().second);
+        for (std::deque<Message>* queue : {&m_records, &m_choices}) {
+            for (; !queue->empty() && queue->front().due <= frame; queue->pop_front())
+                m_to.link->Inject(queue->front().type, queue->front().payload);
+        }
     }
 
 private:
+    struct Message {
+        int due;
+        network::P2PMessage type;
+        std::string payload;
+    };
+
     Cabinet& m_from;
     Cabinet& m_to;
     int m_delay;
-    std::deque<std::pair<int, std::string>> m_queue;
+    std::deque<Message> m_records;
+    std::deque<Message> m_choices;
 };
 
 // Two cabinets stay, whose players score apart, one every note and the other none, and the third player has no
@@ -710,6 +724,46 @@ TEST_F(MegamixSequenceTest, ALostPlayersBotsAimAlikeOnCabinetsWhosePlayersScoreA
     EXPECT_EQ(collector.GetRecords(0)[kTurnsDecided].score, 10000000);
     EXPECT_EQ(collector.GetRecords(1)[kTurnsDecided].score, 0);
     EXPECT_GT(collector.GetTotalPoints(kLost), 0);
+}
+
+// Once a rival has left, the cabinets that stay still tell each other the cards they choose and the kastro levels they
+// spend, and each waits for the choice of a player still linked: only for one who has left is the first card of its
+// hand played. Had they stopped, each would play its own choices where the others played first cards, and decide each
+// turn on which they spent kastro with its own level alone.
+TEST_F(MegamixSequenceTest, ThoseWhoStayTellEachOtherTheirChoicesAndLevelsOnceARivalHasLeft) {
+    constexpr std::int32_t kOwn = 1;
+    constexpr std::int32_t kLinked = 0;
+    constexpr std::int32_t kLeft = 3;
+    MegamixBattleParam param = ThreePlayers();
+    param.decks[kLeft] = param.decks[0];
+    param.ownPlayerId = kOwn;
+    param.turnOrder = {{0, kOwn}, {1, kLinked}};
+    CBaseMatchingInfo matching;
+    for (const std::int32_t player : {0, 1, 2})
+        matching.members[static_cast<std::uint32_t>(player)].joined = true;
+    const auto link = std::make_shared<LoopbackLink>();
+    link->matching = &matching;
+    const auto sequence = Make(param, link);
+    ASSERT_EQ(sequence->GetTurnOrder()[0], kOwn);
+    ASSERT_EQ(sequence->GetTurnOrder()[1], kLinked);
+
+    // The own choice of the first turn goes out; the linked player's of the second has not come, long after its
+    // hand-over.
+    RunToEnd(*sequence, 2);
+    RunToEnd(*sequence, 3, {}, 2000);
+    ASSERT_EQ(m_chart->GetLastSegmentIndex(), 2u);
+    EXPECT_GT(m_parts.gameClock->GetTime(), m_chart->FindSegment(2)->end);
+    EXPECT_EQ(sequence->GetHand(kLinked).size(), 5u);
+    ASSERT_EQ(link->sent[kMegamixCardMessage].size(), 1u);
+    EXPECT_EQ(platform::FromWire<MegamixCardMessage>(link->sent[kMegamixCardMessage][0]).player, kOwn);
+    ASSERT_FALSE(link->sent[kMegamixTurnMessage].empty());
+    EXPECT_EQ(platform::FromWire<MegamixTurnMessage>(link->sent[kMegamixTurnMessage].back()).segment, 2);
+
+    // Its choice, the third card, is the one played.
+    link->Inject(kMegamixCardMessage, platform::ToWire(MegamixCardMessage{kLinked, 2}));
+    RunToEnd(*sequence, 3, {}, 2000);
+    EXPECT_EQ(m_chart->GetLastSegmentIndex(), 3u);
+    EXPECT_EQ(sequence->GetHand(kLinked), (std::vector<CardKey>{{87, 1}, {90, 1}, {87, 1}, {90, 1}}));
 }
 
 // A battle whose decks are all missing has nobody to choose: it still starts, and no turn is anybody's.
