@@ -237,6 +237,65 @@ TEST_F(Battle, TwoPlayersPlayAThirdStage) {
     EXPECT_EQ(open.GetCurrentStageMusic(), (MusicPick{12, 0}));
 }
 
+// Slot 0 takes its own pick and the final track and drops slot 1's pick; only the set's winner keeps its streak.
+TEST_F(Battle, ASingleSetWeighsEachStageByWhoseTrackItWas) {
+    ArenaProgress single = MakeSet(SingleRank, {0, 1}, MusicPick{77, 2});
+    gamedata::BattleMatching matching = Ranked({10, 10});
+    EXPECT_EQ(single.CalcSingleRankPointFluctuation(matching, 0), 0) << "no stage played yet";
+    matching.members[0].record.winStreak = 2;
+    matching.members[1].record.winStreak = 3;
+    for (const int winner : {0, 1, 0})
+        single.AddStageResult({{winner, {90}}, {1 - winner, {80}}});
+    ASSERT_EQ(single.GetFinishedStages().size(), 3u);
+    EXPECT_EQ(single.GetFinishedStages()[0].chooser, 0);
+    EXPECT_EQ(single.GetFinishedStages()[1].chooser, 1);
+    // A win of streak 2 is 200, halved but on the opponent's pick; a loss of 100 halved on the own pick, else
+    // quartered.
+    EXPECT_EQ(single.CalcSingleRankPointFluctuation(matching, 0), 100 - 25 + 100);
+    EXPECT_EQ(single.CalcSingleRankPointFluctuation(matching, 1), -25 + 50 - 25) << "the loser's streak counts 0";
+}
+
+TEST_F(Battle, AMegamixRateMovesByTheTotalsAndTheRanks) {
+    const struct {
+        int ownSlot, ownPoints, rivalPoints, streak, rivalRank, change;
+    } cases[] = {
+        {0, 13, 5, 2, 10, 200 * 13 / 10},         // a win counts the streak and the own total
+        {0, 13, 13, 2, 10, 100 * (13 / 4) / 10},  // a tie a quarter of it, without the streak
+        {0, 5, 13, 2, 10, -100 * 8 / 10},         // a loss the points behind
+        {0, 5, 13, 0, 12, -25 * 8 / 10},          // losing to two ranks above costs a quarter
+        {1, 13, 5, 0, 10, 100 * 13 / 10},         // the own player second of the slots
+        {2, 13, 5, 0, 10, 0},                     // a player who is not in the battle
+    };
+    for (const auto& c : cases) {
+        const int rivalSlot = c.ownSlot == 0 ? 1 : 0;
+        gamedata::BattleMatching matching = Ranked({10, 10, 10});
+        matching.members[rivalSlot].record.arenaRank = static_cast<std::uint8_t>(c.rivalRank);
+        matching.members[c.ownSlot].record.winStreak = static_cast<std::uint16_t>(c.streak);
+        MegamixProgress megamix(MegamixRank, c.ownSlot, Ints{0, 1}, 0);
+        TurnRecord turn;
+        turn.players[c.ownSlot == 2 ? 0 : c.ownSlot].battlePoints = c.ownPoints;
+        turn.players[rivalSlot].battlePoints = c.rivalPoints;
+        megamix.SetTurnResults({turn});
+        EXPECT_EQ(megamix.CalcMegamixRateFluctuation(matching), c.change) << c.ownSlot << " " << c.ownPoints;
+    }
+    EXPECT_EQ(MegamixProgress().CalcMegamixRateFluctuation(Ranked({10, 10})), 0) << "no result yet";
+}
+
+// Before a battle: the arena forecast runs over every other slot, the single one over the first other slot's three
+// stages.
+TEST_F(Battle, TheForecastCountsTheRightOpponents) {
+    const gamedata::BattleMatching arena = Ranked({8, 10, 10, 12});
+    // Streak 1 is 150: a quarter against rank 8, whole against 10 and 12. A loss is 100, a quarter to rank 12.
+    EXPECT_EQ(CalcRankMatchFluctuationForAll(arena, 1, 1), 37 + 150 + 150);
+    EXPECT_EQ(CalcRankMatchFluctuationForAll(arena, 1, std::nullopt), 100 + 100 + 25);
+    // Rank 10 against rank 8: 37 halved on the own pick and the final; 100 halved on the own pick, else quartered.
+    EXPECT_EQ(CalcSingleMatchFluctuationForAll(Ranked({8, 10}), 1, 1), 18 + 37 + 18);
+    EXPECT_EQ(CalcSingleMatchFluctuationForAll(Ranked({10, 8, 12}), 0, 1), 18 + 37 + 18);
+    EXPECT_EQ(CalcSingleMatchFluctuationForAll(Ranked({10, 8, 12}), 0, std::nullopt), 50 + 25 + 25);
+    EXPECT_FALSE(IsRankUpPossible(arena, 1, std::nullopt));
+    EXPECT_FALSE(IsRankDownPossible(arena, 1, std::nullopt));
+}
+
 TEST_F(Battle, TheSeedFixesStageAndTurnOrder) {
     // MT19937 with seed 0 begins 2357136044, 2546248239, 3071714933: swaps with positions 0, 0 and 1.
     ArenaProgress arena = MakeSet(ArenaFree, {3, 2, 1, 0});
