@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <variant>
 
 #include "chart/model/fumen_records.h"
 #include "game/core/events/match_events.h"
@@ -54,8 +55,12 @@ public:
     std::int32_t GetScoreUpdateCount() const override { return judged; }
     std::int32_t GetChain() const override { return judged; }
     std::int32_t GetMaxChain() const override { return judged; }
-    std::int32_t GetScoreAt(ScoreSelector) const override { return score; }
-    std::int32_t GetExScoreAt(ScoreSelector) const override { return score / 1000; }
+    std::int32_t GetScoreAt(ScoreSelector moment) const override {
+        const auto* note = std::get_if<std::int32_t>(&moment);
+        const auto earlier = note ? scoreAfterNote.find(*note) : scoreAfterNote.end();
+        return earlier != scoreAfterNote.end() ? earlier->second : score;
+    }
+    std::int32_t GetExScoreAt(ScoreSelector moment) const override { return GetScoreAt(moment) / 1000; }
     std::int32_t GetExScoreRateAt(ScoreSelector) const override { return 0; }
     float GetGaugeValue() const override { return 80.0f; }
     float GetBackupGaugeValue() const override { return 0.0f; }
@@ -72,6 +77,8 @@ public:
     std::int32_t score = 0;
     std::int32_t judged = 0;
     bool finished = false;
+    /// The score as it stood at a judged note of index n, where the test gives one; else the score now.
+    std::map<std::int32_t, std::int32_t> scoreAfterNote;
 };
 
 class EventLog final : public IEventProcessor<FumenEvent> {
@@ -448,6 +455,37 @@ TEST_F(Matching, ARivalNeverAppearsAheadOfTheLocalPlay) {
         Step();
     ASSERT_FALSE(scoresOfBram().empty());
     EXPECT_EQ(scoresOfBram().back(), 2'000'000);
+}
+
+// A rival on the same chart is ranked by what it scored over the notes that both have played, measured at its last
+// judged note; once the own play is over, by its score as it stands.
+TEST_F(Matching, ARivalBehindOnTheChartIsRankedByItsScoreProjectedToTheOwnPoint) {
+    Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    MatchAndStart();
+    const int albaId = alba.sequence.GetOwnHostId();
+    const int bramId = bram.sequence.GetOwnHostId();
+    const auto lastRankOf = [&](int id) {
+        std::optional<MatchRank> rank;
+        for (const auto& event : alba.log->All<Event::Ranking>())
+            rank = event.playerId == id ? std::optional(MatchRank{event.rank, event.gap}) : rank;
+        return rank;
+    };
+    alba.play->judged = 200;
+    alba.play->score = 2'000'000;
+    alba.play->scoreAfterNote = {{99, 1'000'000}};
+    bram.play->judged = 100;
+    bram.play->score = 1'200'000;
+    for (int frame = 0; frame < kFramesPerSecond; ++frame)
+        Step();
+    EXPECT_EQ(lastRankOf(bramId), (MatchRank{1, 200'000})) << "200,000 ahead over the first hundred notes";
+    EXPECT_EQ(lastRankOf(albaId), (MatchRank{2, -200'000}));
+
+    alba.play->finished = true;
+    for (int frame = 0; frame < kFramesPerSecond; ++frame)
+        Step();
+    EXPECT_EQ(lastRankOf(albaId), (MatchRank{1, 800'000}));
+    EXPECT_EQ(lastRankOf(bramId), (MatchRank{2, -800'000}));
 }
 
 TEST_F(Matching, AnEmotionReachesTheRivalWhileTheyWait) {

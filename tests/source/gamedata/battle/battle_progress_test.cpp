@@ -242,6 +242,7 @@ TEST_F(Battle, ASingleSetWeighsEachStageByWhoseTrackItWas) {
     ArenaProgress single = MakeSet(SingleRank, {0, 1}, MusicPick{77, 2});
     gamedata::BattleMatching matching = Ranked({10, 10});
     EXPECT_EQ(single.CalcSingleRankPointFluctuation(matching, 0), 0) << "no stage played yet";
+    EXPECT_EQ(MakeSet(ArenaRank, {0, 1}).CalcRankPointFluctuation(matching, 0), 0);
     matching.members[0].record.winStreak = 2;
     matching.members[1].record.winStreak = 3;
     for (const int winner : {0, 1, 0})
@@ -294,6 +295,17 @@ TEST_F(Battle, TheForecastCountsTheRightOpponents) {
     EXPECT_EQ(CalcSingleMatchFluctuationForAll(Ranked({10, 8, 12}), 0, std::nullopt), 50 + 25 + 25);
     EXPECT_FALSE(IsRankUpPossible(arena, 1, std::nullopt));
     EXPECT_FALSE(IsRankDownPossible(arena, 1, std::nullopt));
+
+    // Nothing promotes from the top rank nor demotes from rank 1, however far past their ends the points lie.
+    gamedata::BattleMatching ends = Ranked({25, 10});
+    ends.members[0].record.arenaPointInRank = 5000;
+    EXPECT_FALSE(IsRankUpPossible(ends, 0, ArenaRank));
+    ends.members[0].record.arenaRank = 1;
+    ends.members[0].record.arenaPointInRank = static_cast<std::uint32_t>(-5000);
+    EXPECT_FALSE(IsRankDownPossible(ends, 0, ArenaRank));
+    ends.members[0].record.arenaRank = 10;
+    EXPECT_TRUE(IsRankDownPossible(ends, 0, ArenaRank));
+    EXPECT_FALSE(IsRankDownPossible(ends, 0, ArenaFree)) << "a free match moves no rank points";
 }
 
 TEST_F(Battle, TheSeedFixesStageAndTurnOrder) {
