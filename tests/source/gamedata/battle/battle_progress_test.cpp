@@ -61,10 +61,19 @@ TEST_F(Battle, RankPointsPromoteAndDemoteOneStep) {
         std::uint32_t rank;
         int inRank;
     } cases[] = {
-        {11, 23000, 700, 24100, 22, 500}, {5, 23000, 700, 24100, 22, 500},   {1, 23000, 700, 23600, 21, 0},
-        {11, 1700, -150, 1050, 2, -50},   {11, 28300, 5000, 29200, 25, 900}, {11, 29200, 100, 29200, 25, 900},
-        {11, 23700, -300, 23600, 22, 0},  {11, 150, -300, 100, 1, 0},        {11, 650, -300, 100, 1, 0},
+        {11, 23000, 700, 24100, 22, 500},
+        {5, 23000, 700, 24100, 22, 500},
+        {1, 23000, 700, 23600, 21, 0},
+        {11, 1700, -150, 1050, 2, -50},
+        {11, 28300, 5000, 29200, 25, 900},
+        {11, 29200, 100, 29200, 25, 900},
+        {11, 23700, -300, 23600, 22, 0},
+        {11, 150, -300, 100, 1, 0},
+        {11, 650, -300, 100, 1, 0},
         {2, 28300, 5000, 29200, 25, 900},
+        // Exactly on a bound: 500 in rank 2 promotes to rank 3's entry, -500 in rank 3 demotes.
+        {11, 1000, 600, 2100, 3, 0},
+        {11, 1700, -100, 1100, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.point);
@@ -153,11 +162,42 @@ TEST_F(Battle, StandingKeepsItsLimits) {
     EXPECT_EQ(player.AddUltimateRate(-70), 0);
     EXPECT_EQ(gamedata::GetPlayerInfo().earnedUltimateRate, -30);
 
+    player.SetRankPoint(-10);
+    EXPECT_EQ(gamedata::GetPlayerInfo().rankPoint, 0);
+    EXPECT_EQ(gamedata::GetPlayerInfo().earnedRankPoint, 0);
+    gamedata::GetPlayerInfo().rankPlayCount = 4;
+    player.SetLastPlaySeason(11);
+    EXPECT_EQ(gamedata::GetPlayerInfo().rankPlayCount, 4) << "the same season keeps its rank plays";
+    player.SetLastPlaySeason(12);
+    EXPECT_EQ(gamedata::GetPlayerInfo().rankPlayCount, 0);
+    player.SetLastPlaySeason(11);
+
+    gamedata::SetPlayerParam(gamedata::Param::WinStreak, 0);
+    EXPECT_EQ(player.UpdateWinStreak(true), 1u);
+    EXPECT_EQ(player.UpdateWinStreak(true), 2u);
     gamedata::SetPlayerParam(gamedata::Param::WinStreak, 9999);
     EXPECT_EQ(player.UpdateWinStreak(true), 9999u);
     EXPECT_EQ(player.UpdateWinStreak(false), 0u);
 
     gamedata::GetPlayerInfo().kelvanceTotal = 16300;
+    gamedata::GetPlayerInfo().kelvanceClass = 7;
+    // Rank 22 by its points, the 22nd row of season 11, which has no rank 21; the Kelvance of 16,300 places at
+    // rank 6, below it.
+    player.SetRankPoint(23600);
+    const struct {
+        int level;
+        std::vector<int> kinds;
+    } levels[] = {
+        {21, {17, 18, 19, 34, 35, 38, 39}},                     // the rank's place in the table
+        {22, {20, 21, 31, 32, 36}},                             // the rank, or the Kelvance's if higher
+        {7, {25}},                                              // the Kelvance class
+        {0, {16, 22, 23, 24, 26, 27, 28, 29, 30, 33, 37, 40}},  // nothing
+    };
+    for (const auto& [level, kinds] : levels) {
+        for (const int kind : kinds)
+            EXPECT_EQ(GetArenaMatchingLevel(kind), level) << kind;
+    }
+    player.SetRankPoint(0);
     EXPECT_EQ(GetArenaMatchingLevel(20), 6);
     EXPECT_EQ(GetArenaMatchingLevel(22), 0);
     EXPECT_EQ(GetRankIdByKelvance(2, 22000), 20u);
