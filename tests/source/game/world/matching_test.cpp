@@ -144,12 +144,13 @@ public:
                                                        float sCriticalShare, float) override {
         targets.push_back(targetScore);
         shares.push_back(sCriticalShare);
-        return std::make_shared<StandingPlay>();
+        return players.emplace_back(std::make_shared<StandingPlay>());
     }
     void ClearPlayers() override {}
 
     std::vector<std::int32_t> targets;
     std::vector<float> shares;
+    std::vector<std::shared_ptr<StandingPlay>> players;
 };
 
 /// A service that is never reached.
@@ -314,6 +315,31 @@ TEST_F(Matching, AComputerSeatPlaysThroughABotThatAimsHigh) {
     }
 }
 
+// The computer's score is shown as its bot plays.
+TEST_F(Matching, AComputerSeatsScoreIsShownAsItsBotPlays) {
+    int entries = 0;
+    Cabinet& alone = Add(std::make_unique<AbsentService>(entries), "ALBA", {2});
+    MatchAndStart();
+    BotFactory factory;
+    alone.sequence.CreateBots(factory);
+    ASSERT_EQ(factory.players.size(), 1u);
+    StandingPlay& bot = *factory.players[0];
+    const auto lastScoreOfTheComputer = [&] {
+        std::optional<int> score;
+        for (const auto& event : alone.log->All<Event::RivalScore>())
+            score = event.playerId == 2 ? std::optional(event.score) : score;
+        return score;
+    };
+    alone.play->judged = 100;
+    for (const auto& [judged, score] : {std::pair{10, 123'456}, std::pair{20, 234'567}}) {
+        bot.judged = judged;
+        bot.score = score;
+        for (int frame = 0; frame < 2; ++frame)
+            Step();
+        EXPECT_EQ(lastScoreOfTheComputer(), score);
+    }
+}
+
 TEST_F(Matching, AloneWithoutTheServiceEntriesArePostedEveryFiveSecondsForForty) {
     int entries = 0;
     Cabinet& alone = Add(std::make_unique<AbsentService>(entries), "ALBA");
@@ -347,6 +373,13 @@ TEST_F(Matching, TwoCabinetsSeeEachOthersNameScoreAndRank) {
     EXPECT_EQ(joined(alba)[0].playerId, bramId);
     ASSERT_EQ(joined(bram).size(), 1u);
     EXPECT_EQ(joined(bram)[0].name, "ALBA");
+    // Each asked to skip the wait, and saw the other ask.
+    for (const auto& [cabinet, own, rival] : {std::tuple{&alba, albaId, bramId}, std::tuple{&bram, bramId, albaId}}) {
+        std::map<int, bool> skips;
+        for (const auto& event : cabinet->log->All<Event::SkipRequest>())
+            skips[event.playerId] = event.isOwn;
+        EXPECT_EQ(skips, (std::map<int, bool>{{own, true}, {rival, false}}));
+    }
 
     alba.play->score = 5'000'000;
     bram.play->score = 4'000'000;
@@ -493,20 +526,28 @@ TEST_F(Matching, AnEmotionReachesTheRivalWhileTheyWait) {
     Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
     StartAll();
     ASSERT_GE(RunUntil([&] { return alba.sequence.GetMemberCount() == 2 && bram.sequence.GetMemberCount() == 2; }), 0);
-    alba.buttons->presses = {kLaneBtA + 1};
-    ASSERT_GE(RunUntil([&] { return !bram.log->All<Event::Emotion>().empty(); }, kFramesPerSecond), 0);
-
-    const auto own = alba.log->All<Event::Emotion>();
-    ASSERT_EQ(own.size(), 1u);
-    EXPECT_TRUE(own[0].isOwn);
-    const auto received = bram.log->All<Event::Emotion>();
-    EXPECT_FALSE(received[0].isOwn);
-    EXPECT_EQ(received[0].playerId, alba.sequence.GetOwnHostId());
-    EXPECT_EQ(received[0].index, 1);
+    // Each of the four, the first and the last among them.
+    for (const int index : {1, 0, 3, 2}) {
+        alba.buttons->presses = {kLaneBtA + index};
+        const std::size_t before = bram.log->All<Event::Emotion>().size();
+        ASSERT_GE(RunUntil([&] { return bram.log->All<Event::Emotion>().size() > before; }, kFramesPerSecond), 0)
+            << index;
+        const Event::Emotion received = bram.log->All<Event::Emotion>().back();
+        EXPECT_FALSE(received.isOwn);
+        EXPECT_EQ(received.playerId, alba.sequence.GetOwnHostId());
+        EXPECT_EQ(received.index, index);
+        const Event::Emotion own = alba.log->All<Event::Emotion>().back();
+        EXPECT_TRUE(own.isOwn);
+        EXPECT_EQ(own.index, index);
+    }
+    EXPECT_EQ(alba.log->All<Event::Emotion>().size(), 4u);
 }
 
 TEST_F(Matching, AStampGoesFromTheFirstPressedLaneThatHoldsOne) {
     constexpr int kStamp = 7;
+    sandbox.Put("/data/others/chat_stamp.xml",
+                test::Xml("chat_stamp_data", {{"info", test::Xml({{"id", kStamp}, {"filename", "wave"}})}}));
+    Boot();
     cabinets.push_back(
         std::make_unique<Cabinet>(std::make_unique<test::LobbyService>(lobby), "ALBA", std::vector<int>{},
                                   std::map<int, std::map<int, StampKey>>{{0, {{kLaneBtC, kStamp}}}, {1, {}}}));
@@ -520,6 +561,11 @@ TEST_F(Matching, AStampGoesFromTheFirstPressedLaneThatHoldsOne) {
     ASSERT_GE(RunUntil([&] { return !alba.log->All<Event::ChatStamp>().empty(); }, kFramesPerSecond), 0);
     EXPECT_EQ(alba.log->All<Event::ChatStamp>()[0].key, kStamp);
     EXPECT_TRUE(alba.log->All<Event::Emotion>().empty());
+    ASSERT_GE(RunUntil([&] { return !bram.log->All<Event::ChatStamp>().empty(); }, kFramesPerSecond), 0);
+    const Event::ChatStamp received = bram.log->All<Event::ChatStamp>()[0];
+    EXPECT_FALSE(received.isOwn);
+    EXPECT_EQ(received.playerId, alba.sequence.GetOwnHostId());
+    EXPECT_EQ(received.key, kStamp);
 }
 
 TEST_F(Matching, AFinishedPlayerWaitsForTheOthersTwentySecondsAtMost) {
