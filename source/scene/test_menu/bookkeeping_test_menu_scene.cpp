@@ -29,8 +29,6 @@ constexpr const char* kWeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri
 /// Monday first, as the page lists them; the entries are kept from Sunday.
 constexpr const char* kDayRowNames[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
 
-constexpr int kShownDays = 7;
-constexpr int kShownWeeks = 52;
 constexpr int kWeekRows = 26;
 constexpr int kSunday = 0;
 constexpr int kFirstYear = 1900;
@@ -47,19 +45,73 @@ void PrintLabel(int x, int y, const char* text) {
 }
 
 /// A number right-aligned on x, or a red "-" when there is none.
-void PrintCount(int x, int y, bool present, std::int64_t value) {
-    if (present)
+void PrintCount(int x, int y, std::optional<std::int64_t> value) {
+    if (value)
         FontManager::PrintEx(x, y, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kRight, "%5lld",
-                             static_cast<long long>(value));
+                             static_cast<long long>(*value));
     else
         FontManager::PrintEx(x, y, TestMenuColor::kCursor, FontManager::kDefaultFont, TextAlign::kRight, "-");
+}
+
+/// Its coins on a day or in a slot on which the cabinet ran.
+template <class Entry>
+std::optional<std::int64_t> CoinsOf(const Entry& entry, bool ran) {
+    return ran ? std::optional<std::int64_t>(entry.coins) : std::nullopt;
 }
 
 void PrintRight(int x, int y, const char* text) {
     FontManager::PrintEx(x, y, TestMenuColor::kNormal, FontManager::kDefaultFont, TextAlign::kRight, "%s", text);
 }
 
-std::string FormatHours(std::uint32_t seconds) {
+}  // namespace
+
+CBookkeepingTestMenuScene::LastDays CBookkeepingTestMenuScene::SumLastDays(const BookkeepingDayHistory& book) {
+    std::int64_t total = 0;
+    int days = 0;
+    for (int k = 1; k <= kShownDays; ++k) {
+        if (book.days[k].operated) {
+            total += book.days[k].coins;
+            ++days;
+        }
+    }
+    if (days == 0)
+        return {};
+    return {total, total / days};
+}
+
+std::array<CBookkeepingTestMenuScene::Coins, CBookkeepingTestMenuScene::kShownWeeks>
+CBookkeepingTestMenuScene::SumLastWeeks(const BookkeepingDayHistory& book) {
+    const int dayCount = static_cast<int>(book.days.size());
+    int start = 0;
+    for (int k = 1; k < dayCount; ++k) {
+        if (book.days[k].hasDate && book.days[k].weekday == kSunday) {
+            start = k;
+            break;
+        }
+    }
+    std::array<Coins, kShownWeeks> weeks{};
+    for (int week = 0; week < kShownWeeks; ++week) {
+        for (int k = start + week * gamedata::kDaysPerWeek;
+             k < start + (week + 1) * gamedata::kDaysPerWeek && k < dayCount; ++k) {
+            if (book.days[k].operated)
+                weeks[week] = weeks[week].value_or(0) + book.days[k].coins;
+        }
+    }
+    return weeks;
+}
+
+std::uint32_t CBookkeepingTestMenuScene::GetActiveSeconds(const BookkeepingBlock& book, std::uint32_t now) {
+    const std::uint32_t running =
+        book.activeTimeStart != 0 && now > book.activeTimeStart ? now - book.activeTimeStart : 0;
+    return book.totals.activeTime + running;
+}
+
+std::uint32_t CBookkeepingTestMenuScene::GetAveragePlaySeconds(const gamedata::BookkeepingTotals& totals) {
+    const std::uint32_t plays = totals.newPlays + totals.continuedPlays;
+    return plays > 0 ? totals.playTime / plays : 0;
+}
+
+std::string CBookkeepingTestMenuScene::FormatHours(std::uint32_t seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%4uH%02uM%02uS", seconds / gamedata::kSecondsPerHour,
                   seconds / gamedata::kSecondsPerMinute % gamedata::kMinutesPerHour,
@@ -67,14 +119,12 @@ std::string FormatHours(std::uint32_t seconds) {
     return text;
 }
 
-std::string FormatMinutes(std::uint32_t seconds) {
+std::string CBookkeepingTestMenuScene::FormatMinutes(std::uint32_t seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%02uM%02uS", seconds / gamedata::kSecondsPerMinute,
                   seconds % gamedata::kSecondsPerMinute);
     return text;
 }
-
-}  // namespace
 
 bool CBookkeepingTestMenuScene::OnAttach(const framework::SceneValue& param) {
     CBaseTestMenuScene::OnAttach(param);
@@ -262,52 +312,29 @@ void CBookkeepingTestMenuScene::OnDraw() {
 void CBookkeepingTestMenuScene::DrawLastDays() const {
     constexpr int kLabelX = 390;
     constexpr int kCountX = 690;
-    std::int64_t total = 0;
-    int days = 0;
-    for (int k = 1; k <= kShownDays; ++k) {
-        if (m_copy.days[k].operated) {
-            total += m_copy.days[k].coins;
-            ++days;
-        }
-    }
+    const LastDays last = SumLastDays(m_copy);
     const auto row = [](int line) { return kListY + kLineHeight * line; };
     PrintLabel(kLabelX, row(0), "TODAY");
-    PrintCount(kCountX, row(0), true, m_copy.days[0].coins);
+    PrintCount(kCountX, row(0), m_copy.days[0].coins);
     PrintLabel(kLabelX, row(1), "LAST 7 DAYS AVERAGE");
-    PrintCount(kCountX, row(1), days > 0, days > 0 ? total / days : 0);
+    PrintCount(kCountX, row(1), last.average);
     PrintLabel(kLabelX, row(2), "LAST 7 DAYS TOTAL");
-    PrintCount(kCountX, row(2), days > 0, total);
+    PrintCount(kCountX, row(2), last.total);
     for (int k = 1; k <= kShownDays; ++k) {
         PrintLabel(kLabelX, row(3 + k), k == 1 ? "YESTERDAY" : FormatString("-%d DAYS", k).c_str());
-        PrintCount(kCountX, row(3 + k), m_copy.days[k].operated, m_copy.days[k].coins);
+        PrintCount(kCountX, row(3 + k), CoinsOf(m_copy.days[k], m_copy.days[k].operated));
     }
 }
 
 void CBookkeepingTestMenuScene::DrawLastWeeks() const {
     constexpr int kLabelXs[] = {340, 640};
     constexpr int kCountXs[] = {440, 740};
-    const int dayCount = static_cast<int>(m_copy.days.size());
-    int start = 0;
-    for (int k = 1; k < dayCount; ++k) {
-        if (m_copy.days[k].hasDate && m_copy.days[k].weekday == kSunday) {
-            start = k;
-            break;
-        }
-    }
+    const std::array<Coins, kShownWeeks> weeks = SumLastWeeks(m_copy);
     for (int week = 0; week < kShownWeeks; ++week) {
-        std::int64_t coins = 0;
-        bool ran = false;
-        for (int k = start + week * gamedata::kDaysPerWeek;
-             k < start + (week + 1) * gamedata::kDaysPerWeek && k < dayCount; ++k) {
-            if (m_copy.days[k].operated) {
-                coins += m_copy.days[k].coins;
-                ran = true;
-            }
-        }
         const int column = week / kWeekRows;
         const int y = kListY + kLineHeight * (week % kWeekRows);
         PrintLabel(kLabelXs[column], y, FormatString("-%02d:", week + 1).c_str());
-        PrintCount(kCountXs[column], y, ran, coins);
+        PrintCount(kCountXs[column], y, weeks[week]);
     }
 }
 
@@ -325,7 +352,7 @@ void CBookkeepingTestMenuScene::DrawSlots(bool hours) const {
         else
             std::snprintf(label, sizeof label, "%s", kDayRowNames[i]);
         PrintLabel(kLabelX, y, label);
-        PrintCount(kCountX, y, slot.active, slot.coins);
+        PrintCount(kCountX, y, CoinsOf(slot, slot.active));
     }
 }
 
@@ -336,8 +363,6 @@ void CBookkeepingTestMenuScene::DrawSummary() const {
     const BookkeepingBlock& book = settings.book;
     const gamedata::BookkeepingTotals& totals = book.totals;
     const std::uint32_t now = gamedata::GetCabinetTime();
-    const std::uint32_t running =
-        book.activeTimeStart != 0 && now > book.activeTimeStart ? now - book.activeTimeStart : 0;
     const std::uint32_t plays = totals.newPlays + totals.continuedPlays;
     int line = 0;
     const auto text = [&](const char* label, const std::string& value) {
@@ -348,13 +373,12 @@ void CBookkeepingTestMenuScene::DrawSummary() const {
     const auto count = [&](const char* label, std::uint32_t value) {
         const int y = kListY + kLineHeight * line++;
         PrintLabel(kLabelX, y, label);
-        PrintCount(kCountX, y, true, value);
+        PrintCount(kCountX, y, value);
     };
-    text("TOTAL ACTIVE TIME", FormatHours(totals.activeTime + running));
+    text("TOTAL ACTIVE TIME", FormatHours(GetActiveSeconds(book, now)));
     text("TOTAL PLAY TIME", FormatHours(totals.playTime));
     ++line;
-    // No play counted yet shows no time rather than dividing by nothing.
-    text("AVERAGE PLAY TIME", FormatMinutes(plays > 0 ? totals.playTime / plays : 0));
+    text("AVERAGE PLAY TIME", FormatMinutes(GetAveragePlaySeconds(totals)));
     text("LONGEST PLAY TIME", FormatMinutes(totals.longestPlayTime));
     text("SHORTEST PLAY TIME", FormatMinutes(totals.shortestPlayTime));
     ++line;

@@ -35,8 +35,8 @@ std::int32_t WrapOffset(std::int32_t offset) {
 }
 
 /// Moves one unit of a field, taking back the carry into the next larger field.
-std::int32_t StepUnit(std::int32_t offset, int unit, int carry, int direction) {
-    const std::int64_t time = static_cast<std::int64_t>(PlatformSeconds()) + offset;
+std::int32_t StepUnit(std::int32_t offset, std::int64_t platformSeconds, int unit, int carry, int direction) {
+    const std::int64_t time = platformSeconds + offset;
     const int value = static_cast<int>((time / unit) % (carry / unit));
     offset += direction * unit;
     if (direction > 0 && value == carry / unit - 1)
@@ -115,16 +115,20 @@ void CClockTestMenuScene::StateFuncSetTime() {
         SetHelpLines(kActionHelp);
 }
 
-void CClockTestMenuScene::StepField(int direction) {
-    std::int32_t& offset = m_working.offsetSeconds;
-    switch (m_field) {
-        case Field::Hour: offset = WrapOffset(offset + direction * gamedata::kSecondsPerHour); break;
+std::int32_t CClockTestMenuScene::StepOffset(std::int32_t offset, std::int64_t platformSeconds, Field field,
+                                             int direction) {
+    switch (field) {
+        case Field::Hour: return WrapOffset(offset + direction * gamedata::kSecondsPerHour);
         case Field::Minute:
-            offset = StepUnit(offset, gamedata::kSecondsPerMinute, gamedata::kSecondsPerHour, direction);
-            break;
-        case Field::Second: offset = StepUnit(offset, 1, gamedata::kSecondsPerMinute, direction); break;
+            return StepUnit(offset, platformSeconds, gamedata::kSecondsPerMinute, gamedata::kSecondsPerHour, direction);
+        case Field::Second: return StepUnit(offset, platformSeconds, 1, gamedata::kSecondsPerMinute, direction);
         case Field::None: break;
     }
+    return offset;
+}
+
+void CClockTestMenuScene::StepField(int direction) {
+    m_working.offsetSeconds = StepOffset(m_working.offsetSeconds, PlatformSeconds(), m_field, direction);
 }
 
 void CClockTestMenuScene::OnDraw() {

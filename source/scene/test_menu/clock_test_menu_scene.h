@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "gamedata/settings/cabinet_blocks.h"
 #include "scene/test_menu/settings_page.h"
@@ -19,11 +20,15 @@ struct ClockValues {
 /// "CLOCK": sets the cabinet's time field by field, as an offset to the platform clock.
 class CClockTestMenuScene final : public CSettingsTestMenuScene<CClockTestMenuScene, test_menu::ClockValues> {
 public:
-    CClockTestMenuScene();
-
-private:
     enum class Field { None, Hour, Minute, Second };
 
+    CClockTestMenuScene();
+
+    /// The offset after one step of a field up or down at a platform time: only that field of the cabinet time
+    /// changes, wrapping within its range, and the offset stays within half a day either way.
+    static std::int32_t StepOffset(std::int32_t offset, std::int64_t platformSeconds, Field field, int direction);
+
+private:
     bool OnAttach(const framework::SceneValue& param) override;
     void OnDraw() override;
 

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "scene/test_menu/clock_test_menu_scene.h"
+
+namespace {
+
+using Page = CClockTestMenuScene;
+using enum Page::Field;
+
+constexpr std::int64_t kDay = 86400;
+constexpr std::int32_t kHalfDay = 43200;
+
+constexpr std::int64_t At(int hour, int minute, int second) {
+    return hour * 3600 + minute * 60 + second;
+}
+
+std::string TimeOfDay(std::int64_t seconds) {
+    const std::int64_t time = (seconds % kDay + kDay) % kDay;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(time / 3600), static_cast<int>(time / 60 % 60),
+                  static_cast<int>(time % 60));
+    return text;
+}
+
+// Only the field stepped changes, wrapping within its range; the offset stays within half a day either way.
+TEST(ClockPage, AStepChangesOnlyItsFieldAndKeepsTheOffsetWithinHalfADay) {
+    const struct {
+        std::int64_t platform;
+        std::int32_t offset;
+        Page::Field field;
+        int direction;
+        const char* shown;
+        std::int32_t newOffset;
+    } cases[] = {
+        {At(0, 59, 30), 0, Minute, 1, "00:00:30", -3540},
+        {At(0, 0, 30), 0, Minute, -1, "00:59:30", 3540},
+        {At(0, 2, 0), 0, Second, -1, "00:02:59", 59},
+        {At(0, 2, 59), 0, Second, 1, "00:02:00", -59},
+        {At(0, 2, 10), 0, Second, 1, "00:02:11", 1},
+        {At(23, 30, 0), 0, Hour, 1, "00:30:00", 3600},
+        {At(10, 0, 0), kHalfDay, Hour, 1, "23:00:00", 3600 - kHalfDay},    // 22:00 on: a day back
+        {At(12, 0, 0), -kHalfDay, Hour, -1, "23:00:00", kHalfDay - 3600},  // 00:00 back: a day on
+        {At(0, 0, 0), kHalfDay, Minute, 1, "12:01:00", 60 - kHalfDay},
+        {At(8, 9, 10), 300, None, 1, "08:14:10", 300},
+    };
+    for (const auto& c : cases) {
+        const std::int32_t offset = Page::StepOffset(c.offset, c.platform, c.field, c.direction);
+        EXPECT_EQ(TimeOfDay(c.platform + offset), c.shown) << TimeOfDay(c.platform + c.offset);
+        EXPECT_EQ(offset, c.newOffset) << TimeOfDay(c.platform + c.offset);
+    }
+}
+
+}  // namespace
