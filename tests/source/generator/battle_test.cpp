@@ -227,6 +227,18 @@ TEST_F(BattleTest, AReservedRouteIsTheTrackOfThrowingItsCards) {
     throwing->ThrowNextCard(start);
     EXPECT_EQ(WithoutComments(*reserving->GetTrackData()->GetChartText()),
               WithoutComments(*throwing->GetTrackData()->GetChartText()));
+
+    // A route of a card and the two that join it to the next, as a battle prepares a choice, is the track of throwing
+    // the three one after another, to its last measure.
+    const Card other = FirstCard(*reserving, CardKind::Main, 101);
+    reserving->ReserveCardRoutes({{start}, {main, other, main}});
+    ASSERT_TRUE(reserving->ApplyReservedCard(1));
+    for (const Card& card : {main, other, main})
+        throwing->ThrowNextCard(card);
+    EXPECT_EQ(WithoutComments(*reserving->GetTrackData()->GetChartText()),
+              WithoutComments(*throwing->GetTrackData()->GetChartText()));
+    EXPECT_EQ(reserving->GetTrackData()->GetChartCues().back().position,
+              throwing->GetTrackData()->GetChartCues().back().position);
 }
 
 TEST_F(BattleTest, TheCardAfterAChoiceIsRenderedOnFromTheChosenTrack) {

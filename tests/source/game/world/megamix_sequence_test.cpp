@@ -419,8 +419,9 @@ TEST_F(MegamixSequenceTest, APreparedChoiceIsAppliedWithTheBridgesOfItsGroup) {
     const std::size_t before = m_conductor->thrown.size();
     sequence->SelectCard(2, 1);
     sequence->Update();
-    ASSERT_EQ(m_conductor->thrown.size(), before + 1);
-    EXPECT_EQ(m_conductor->thrown.back(), group[0]);
+    EXPECT_EQ(
+        Battle::Cards(m_conductor->thrown.begin() + static_cast<std::ptrdiff_t>(before), m_conductor->thrown.end()),
+        group);
     EXPECT_EQ(group[0].musicId, 90u);
     EXPECT_TRUE(log.Contains(FormatString("Piece 2: music 90, key 1, phrase 2, joined by bridge phrases %u and %u",
                                           GetPhraseNumber(group[1]), GetPhraseNumber(group[2]))));
@@ -446,6 +447,32 @@ TEST_F(MegamixSequenceTest, APieceHasTheSameBridgesWhetherItWasPreparedOrNot) {
         EXPECT_EQ(m_conductor->thrown[before + 1], prepared[1]) << seed;
         EXPECT_EQ(m_conductor->thrown[before + 2], prepared[2]) << seed;
     }
+}
+
+// A piece is as long whether its card was prepared or composed as it came: a cabinet that prepared the choice and one
+// that did not time the turns that follow alike.
+TEST_F(MegamixSequenceTest, APreparedChoiceMakesAPieceAsLongAsTheSameCardComposedWithItsBridges) {
+    // Music 90 first in the hand, among the four prepared, and last, beyond them.
+    std::vector<MegamixSegment> pieces;
+    for (const std::int32_t handIndex : {0, 4}) {
+        m_conductor = std::make_shared<RecordingConductor>();
+        MegamixBattleParam param = ThreePlayers();
+        param.ownPlayerId = 2;
+        param.decks[2] = {{87, 1}, {87, 1}, {87, 1}, {87, 1}};
+        param.decks[2].insert(handIndex == 0 ? param.decks[2].begin() : param.decks[2].end(), CardKey{90, 1});
+        const auto sequence = Make(param);
+        ASSERT_EQ(m_conductor->reserved.size(), 4u);
+        sequence->SelectCard(2, handIndex);
+        for (int frame = 0; frame < 100 && m_chart->GetLastSegmentIndex() < 2; ++frame) {
+            sequence->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(m_chart->GetLastSegmentIndex(), 2u) << handIndex;
+        pieces.push_back(*m_chart->FindSegment(2));
+    }
+    EXPECT_FLOAT_EQ(pieces[0].start, pieces[1].start);
+    EXPECT_FLOAT_EQ(pieces[0].end, pieces[1].end);
+    EXPECT_FLOAT_EQ(pieces[0].handOver, pieces[1].handOver);
 }
 
 // Only players without a joined cabinet are played by the computer.

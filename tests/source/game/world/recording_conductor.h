@@ -113,9 +113,12 @@ public:
     bool IsReady() const override { return true; }
     void ResetRoute() override {}
     void ReserveCardRoutes(const std::vector<Battle::Cards>& lists) override { reserved = lists; }
+    /// As the generator does, the piece holds every card of the route: the card chosen and its bridges.
     void ApplyReservedCard(std::int32_t index) override {
-        thrown.push_back(reserved.at(static_cast<std::size_t>(index)).front());
-        Grow();
+        for (const Battle::Card& card : reserved.at(static_cast<std::size_t>(index))) {
+            thrown.push_back(card);
+            Grow();
+        }
     }
     void ThrowNextCard(const Battle::Card& card, bool skipEffects) override {
         thrown.push_back(card);
