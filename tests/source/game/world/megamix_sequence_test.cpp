@@ -793,6 +793,37 @@ TEST_F(MegamixSequenceTest, ThoseWhoStayTellEachOtherTheirChoicesAndLevelsOnceAR
     EXPECT_EQ(sequence->GetHand(kLinked), (std::vector<CardKey>{{87, 1}, {90, 1}, {87, 1}, {90, 1}}));
 }
 
+// The choice that a player sent before it left may come in the very frame in which its hand-over passes: that card is
+// played, as on the cabinets that had it a frame before, and the first card of the hand is not played beside it.
+TEST_F(MegamixSequenceTest, ALostPlayersChoiceThatComesAsItsHandOverPassesIsTheOnlyCardPlayed) {
+    constexpr std::int32_t kLeft = 1;
+    MegamixBattleParam param = ThreePlayers();
+    param.turnOrder = {{0, kLeft}, {1, 0}};
+    CBaseMatchingInfo matching;
+    for (const std::int32_t player : {0, 2})
+        matching.members[static_cast<std::uint32_t>(player)].joined = true;
+    const auto link = std::make_shared<LoopbackLink>();
+    link->matching = &matching;
+    const auto sequence = Make(param, link);
+    ASSERT_EQ(sequence->GetTurnOrder()[0], kLeft);
+    const std::vector<CardKey> hand = sequence->GetHand(kLeft);
+    const float handOver = m_chart->FindSegment(1)->handOver;
+    bool sent = false;
+    RunToEnd(*sequence, 2, [&] {
+        // The frame about to be played is the first past the hand-over.
+        if (!sent && m_parts.gameClock->GetTime() + 0.25f > handOver) {
+            link->Inject(kMegamixCardMessage, platform::ToWire(MegamixCardMessage{kLeft, 2}));
+            sent = true;
+        }
+    });
+    ASSERT_EQ(m_chart->GetLastSegmentIndex(), 2u);
+    EXPECT_EQ(m_chart->FindSegment(2)->card, hand[2]);
+    EXPECT_EQ(sequence->GetHand(kLeft), (std::vector<CardKey>{hand[0], hand[1], hand[3], hand[4]}));
+    // Nothing else was queued for the turn: the next piece waits for the next owner's choice.
+    RunToEnd(*sequence, 3, {}, 40);
+    EXPECT_EQ(m_chart->GetLastSegmentIndex(), 2u);
+}
+
 // A battle whose decks are all missing has nobody to choose: it still starts, and no turn is anybody's.
 TEST_F(MegamixSequenceTest, ABattleWithoutDecksStartsWithoutOwners) {
     MegamixBattleParam param = ThreePlayers();
