@@ -138,6 +138,17 @@ void AddMegamixFields(StageFields& fields) {
     }
 }
 
+/// Each other player of the stage by member id, so that the cabinets of one match compare alike.
+void AddPartnerFields(const StageRecord& stage, StageFields& fields) {
+    for (const PartnerEntry& partner : stage.GetPartners()) {
+        if (partner.memberId == gamedata::kNoMemberId)
+            continue;
+        fields[FormatString("member_%u_score", partner.memberId)] = static_cast<int>(partner.score);
+        fields[FormatString("member_%u_ex_score", partner.memberId)] = static_cast<int>(partner.exScore);
+        fields[FormatString("member_%u_clear_type", partner.memberId)] = static_cast<int>(partner.clearType);
+    }
+}
+
 }  // namespace
 
 /// The game forgets its stages with each credit; the report keeps them all.
@@ -163,6 +174,7 @@ void Session::RecordNewStages() {
                                    {"partners", stage.partnerCount},
                                    {"local_partners", CountLocalMembers(stage)},
                                    {"partner_score", stage.GetPartners().empty() ? 0 : stage.partners[0].score}});
+        AddPartnerFields(stage, m_report.stages.back());
         if (gamedata::GetCreditState().gameMode == gamedata::GameMode::MegamixBattle)
             AddMegamixFields(m_report.stages.back());
     }

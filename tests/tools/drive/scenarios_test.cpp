@@ -154,6 +154,17 @@ private:
     test::TemporaryFolder m_folder;
 };
 
+/// The scores that a stage of a report gives its partners by member id, in member order.
+std::vector<int> MemberScores(const JsonValue::Object& stage) {
+    std::vector<int> scores;
+    for (int member = 0; member < 4; ++member) {
+        const auto found = stage.find(FormatString("member_%d_score", member));
+        if (found != stage.end())
+            scores.push_back(found->second.AsInt());
+    }
+    return scores;
+}
+
 // Tests that run two, three or four cabinets at once, which each hold what a cabinet holds: the test runner gives them
 // the memory of as many (tests.cmake).
 class CabinetPair : public Driver {};
@@ -702,6 +713,9 @@ TEST_F(CabinetPair, TwoCabinetsPlayASingleBattleAndAgreeOnEveryTrack) {
         EXPECT_EQ(own.at("partners").AsInt(), 1) << track;
         EXPECT_EQ(own.at("score").AsInt(), other.at("partner_score").AsInt()) << track;
         EXPECT_EQ(other.at("score").AsInt(), own.at("partner_score").AsInt()) << track;
+        // Each gives the other's score under the other's member id too, and its own under none.
+        EXPECT_THAT(MemberScores(own), ElementsAre(other.at("score").AsInt())) << track;
+        EXPECT_THAT(MemberScores(other), ElementsAre(own.at("score").AsInt())) << track;
     }
 }
 
