@@ -63,16 +63,26 @@ void DrawAdjustedOnce(CDirectX& context, const gfx::TexturePtr& picture,
     context.ResetColorAdjust();
 }
 
-/// A capture with its lower levels laid on a screen, as a lane preview's picture is: read through them, and its sides
-/// no powers of two.
-void DrawWithLevelsOnce(CDirectX& context, const gfx::TexturePtr& capture,
+/// A capture read through its lower levels, as a lane preview's picture is laid on a screen, cut to a part of it:
+/// its sides no powers of two. Whole, as the capture pages draw theirs: particles taken from a screen's copy and
+/// added, and a buffer's cells, whose sides are powers of two, read smoothly both ways without a scissor rectangle.
+void DrawWithLevelsOnce(CDirectX& context, const gfx::TexturePtr& capture, const gfx::TexturePtr& squareCapture,
                         std::span<const gfx::TexturedVertex> triangle) {
+    gfx::RenderState& state = context.GetDevice().State();
+    const auto draw = [&](const gfx::TexturePtr& picture, int blend, gfx::Filter magnify) {
+        context.SetDefaultShaders();
+        context.SetRenderState(blend);
+        context.BindTexture(picture, gfx::Filter::Anisotropic, magnify);
+        state.samplers[0].mipFilter = gfx::Filter::Linear;
+        context.GetDevice().Draw(gfx::Primitive::TriangleList, triangle);
+    };
     context.SetDefaultRenderStates();
-    context.SetDefaultShaders();
-    context.SetRenderState(kBlendNormal);
-    context.BindTexture(capture, gfx::Filter::Anisotropic, gfx::Filter::Linear);
-    context.GetDevice().State().samplers[0].mipFilter = gfx::Filter::Linear;
-    context.GetDevice().Draw(gfx::Primitive::TriangleList, triangle);
+    state.scissor.rect = kMaskBox;
+    draw(capture, kBlendNormal, gfx::Filter::Linear);
+    state.scissor.rect = {0, 0, kSide, kSide};
+    draw(capture, kBlendAdd, gfx::Filter::Linear);
+    state.scissor.enabled = false;
+    draw(squareCapture, kBlendNormal, gfx::Filter::Anisotropic);
 }
 
 /// What the 2D engine draws in the screens' own coordinates: its coloured primitives over the plain white picture, and
@@ -139,6 +149,8 @@ void DrawLayerStateOnce(CDirectX& context) {
                                         gfx::Texture::FromImage(gfx::Image(kSide, kPowerOfTwoSide, gfx::kWhite))};
     const gfx::TexturePtr capture =
         gfx::Texture::CreateRenderTarget(kSide, kSide, gfx::Format::A8R8G8B8, kCaptureLevels);
+    const gfx::TexturePtr squareCapture =
+        gfx::Texture::CreateRenderTarget(kPowerOfTwoSide, kPowerOfTwoSide, gfx::Format::A8R8G8B8, kCaptureLevels);
     const gfx::StateGuard keeper(device);
     const int blendNumber = context.GetBlendNumber();
     constexpr float kFar = kSide;
@@ -146,7 +158,7 @@ void DrawLayerStateOnce(CDirectX& context) {
         {{0, 0, 0, gfx::kWhite, 0, 0}, {kFar, 0, 0, gfx::kWhite, 1, 0}, {0, kFar, 0, gfx::kWhite, 0, 1}}};
     // An atlas's target and the screens', with each kind of picture and blend, cut by the scissor rectangle and not,
     // and unblended, and the screens' primitives and texts: the driver's code differs for each. The newer cabinet's
-    // screens keep their alpha, as an atlas does.
+    // screens keep their alpha, as an atlas does, and its sub screen takes the screens' primitives and texts too.
     for (const gfx::Format format : {gfx::Format::A8R8G8B8, kScreenFormat}) {
         const gfx::TexturePtr target = gfx::Texture::CreateRenderTarget(kSide, kSide, format);
         if (!target || !device.SetRenderTarget(0, target))
@@ -172,10 +184,9 @@ void DrawLayerStateOnce(CDirectX& context) {
             if (picture)
                 DrawAdjustedOnce(context, picture, triangle);
         }
-        if (capture)
-            DrawWithLevelsOnce(context, capture, triangle);
-        if (format == kScreenFormat)
-            DrawScreenPrimitivesOnce(context, square);
+        if (capture && squareCapture)
+            DrawWithLevelsOnce(context, capture, squareCapture, triangle);
+        DrawScreenPrimitivesOnce(context, square);
         // Reading it back waits until the driver has drawn it.
         device.ReadBack(target);
     }
