@@ -26,8 +26,10 @@ void CMusicList::StateFuncIdle() {}
 void CMusicList::StateFuncIn() {
     if (m_runner.GetStep<InStep>() == InStep::Setup) {
         if (m_runner.IsFirstFrameOfStep()) {
-            PrepareRebuild();
-            BuildPanels();
+            if (!TakePanelsBuiltAhead()) {
+                PrepareRebuild();
+                BuildPanels();
+            }
             m_alpha = 1.0f;
             if (QZ2D::CLayerBase* bar = m_layers.GetLayer(kBarLayerIndex)) {
                 bar->SetFrame(0, true, true);

@@ -101,6 +101,9 @@ void CMusicSelectScene::StateFuncIntro() {
             if (firstFrame) {
                 if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
                     overlay->ShowTimer();
+                // While the main row plays up to its label, so that the frame which slides the list in has less to do.
+                if (!IsZudaRozudFolder())
+                    m_list->BuildPanelsAhead();
             }
             if (QZ2D::CLayerBase* main = GetRow(kRowMain);
                 main && !main->IsPastLabel(GetFrameLabel(GetCurrentStageType(false))))

@@ -62,6 +62,7 @@ void MusicListModel::CreateModel(std::uint32_t folderId, std::uint32_t sort, boo
 }
 
 void MusicListModel::ReleaseModel() {
+    m_builtAhead.reset();
     m_difficultyMemory = gamedata::kNoChart;
     m_cursor = -1;
     m_panels.clear();
@@ -72,6 +73,7 @@ void MusicListModel::ReleaseModel() {
 }
 
 void MusicListModel::AdoptFolderStatistics(FolderStatisticsTable statistics) {
+    m_builtAhead.reset();
     statistics.merge(m_statistics);
     m_statistics = std::move(statistics);
 }
@@ -186,6 +188,46 @@ void MusicListModel::BuildPanels() {
     }
     if (m_contentsShown)
         m_showContentsRequest = false;
+}
+
+void MusicListModel::BuildPanelsAhead() {
+    PrepareRebuild();
+    BuildPanels();
+    m_builtAhead = CurrentBuildState();
+}
+
+bool MusicListModel::TakePanelsBuiltAhead() {
+    const std::optional<BuildState> builtAhead = std::exchange(m_builtAhead, std::nullopt);
+    return builtAhead && builtAhead->IsSameAs(CurrentBuildState());
+}
+
+MusicListModel::BuildState MusicListModel::CurrentBuildState() const {
+    return {.folderId = m_folderId,
+            .sort = m_sort,
+            .folderSort = m_folderSort,
+            .displayDifficulty = m_displayDifficulty,
+            .remembered = m_remembered,
+            .rememberedTrack = m_rememberedTrack,
+            .currentKind = m_current.kind,
+            .currentChart = m_current.chart,
+            .currentFolder = m_current.folder,
+            .openFolders = m_openFolders,
+            .mixSlots = m_mixSlots,
+            .ownMixKeys = m_ownMixKeys.size(),
+            .cursor = m_cursor,
+            .panels = m_panels.size(),
+            .showContentsRequest = m_showContentsRequest,
+            .contentsShown = m_contentsShown};
+}
+
+bool MusicListModel::BuildState::IsSameAs(const BuildState& other) const {
+    return folderId == other.folderId && sort == other.sort && folderSort == other.folderSort &&
+           displayDifficulty == other.displayDifficulty && remembered == other.remembered &&
+           rememberedTrack == other.rememberedTrack && currentKind == other.currentKind &&
+           currentChart == other.currentChart && IsSameFolder(currentFolder, other.currentFolder) &&
+           std::ranges::equal(openFolders, other.openFolders, IsSameFolder) && mixSlots == other.mixSlots &&
+           ownMixKeys == other.ownMixKeys && cursor == other.cursor && panels == other.panels &&
+           showContentsRequest == other.showContentsRequest && contentsShown == other.contentsShown;
 }
 
 void MusicListModel::AppendFolderPanels() {
@@ -360,6 +402,7 @@ std::string_view MusicListModel::GetOpenFolderName(std::size_t depth) const {
 }
 
 void MusicListModel::RefreshFolderContents() {
+    m_builtAhead.reset();
     for (PanelParameter& panel : m_panels) {
         if (panel.IsFolder() && panel.folder.type != FolderType::Switch && panel.folder.folderId != m_folderId)
             panel.folder.selectable = HasEntries(panel.folder);
@@ -377,6 +420,7 @@ std::uint32_t MusicListModel::GetFolderMusicCount(std::uint32_t folderId) const 
 }
 
 void MusicListModel::UpdateFolderStatistics(std::uint32_t folderId) {
+    m_builtAhead.reset();
     if (const auto found = m_statistics.find(folderId); found != m_statistics.end())
         found->second = ComputeFolderStatistics(MakeChartContext(), folderId);
 }

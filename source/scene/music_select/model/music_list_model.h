@@ -51,6 +51,12 @@ public:
 
     /// Builds the panels anew and puts the cursor back where it belongs.
     void BuildPanels();
+    /// Rebuilds as the next in would (`PrepareRebuild`, then `BuildPanels`), in a frame with time to spare while the
+    /// list waits to come in.
+    void BuildPanelsAhead();
+    /// Whether the panels built ahead are those that a rebuild would make now, as nothing that they are built from
+    /// has changed since; forgets them either way. The game's records are taken to stay as they were meanwhile.
+    bool TakePanelsBuiltAhead();
     bool MoveCursor(std::int32_t step, bool groupJump);
     bool SelectRandom();
     bool SelectMusic(std::uint32_t musicId);
@@ -128,6 +134,29 @@ public:
     void RecomputeRestricted();
 
 private:
+    /// What a rebuild reads of the model and what it leaves there.
+    struct BuildState {
+        std::uint32_t folderId = 0;
+        std::uint32_t sort = 0;
+        std::uint32_t folderSort = 0;
+        std::uint32_t displayDifficulty = 0;
+        ChartSelection remembered;
+        ChartSelection rememberedTrack;
+        PanelKind currentKind{};
+        ChartSelection currentChart;
+        FolderDescriptor currentFolder;
+        std::deque<FolderDescriptor> openFolders;
+        std::vector<std::uint32_t> mixSlots;
+        std::size_t ownMixKeys = 0;
+        std::int32_t cursor = -1;
+        std::size_t panels = 0;
+        bool showContentsRequest = false;
+        bool contentsShown = false;
+
+        bool IsSameAs(const BuildState& other) const;
+    };
+    BuildState CurrentBuildState() const;
+
     void CollectFolderStatistics();
     void ChooseStartFolder(bool startOpen);
     void AppendFolderPanels();
@@ -181,6 +210,7 @@ private:
     ScrollTween m_cursorFollower;
     ScrollTween m_positionFollower;
     std::uint32_t m_positionCount = 0;
+    std::optional<BuildState> m_builtAhead;
 };
 
 /// What the cursor predicates read of the list while it is rebuilt.

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "gamedata/credit_state.h"
 #include "gamedata/progress/music_filters.h"
@@ -185,6 +189,40 @@ TEST_F(MusicListModelTest, RefusesAnEmptyFolderAndClosesBackOntoIt) {
     model.BuildPanels();
     EXPECT_EQ(model.GetCurrentPanel().folder.folderId, 21u);
     EXPECT_FALSE(model.CloseFolder());
+}
+
+TEST_F(MusicListModelTest, PanelsBuiltAheadHoldOnlyWhileNothingThatTheyAreBuiltFromChanges) {
+    Start(FourMusics());
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"the sort", [&] { model.SetSortNow(2); }},
+        {"a folder opened", [&] { EXPECT_TRUE(model.ToggleFolder()); }},
+        {"the mix slots",
+         [&] {
+             model.SetMixSlots({{87, 0}});
+         }},
+        {"a folder's statistics", [&] { model.UpdateFolderStatistics(0); }},
+        {"the folders' contents", [&] { model.RefreshFolderContents(); }},
+    };
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        model.CreateModel(0, 1, false);
+        model.BuildPanelsAhead();
+        const std::size_t panels = model.GetPanels().size();
+        const std::int32_t cursor = model.GetCursor();
+        ASSERT_GT(panels, 0u);
+        make();
+        EXPECT_EQ(model.TakePanelsBuiltAhead(), change == "nothing");
+        // Taken once.
+        EXPECT_FALSE(model.TakePanelsBuiltAhead());
+        if (change != "nothing")
+            continue;
+        // They are what the in would have built.
+        model.PrepareRebuild();
+        model.BuildPanels();
+        EXPECT_EQ(model.GetPanels().size(), panels);
+        EXPECT_EQ(model.GetCursor(), cursor);
+    }
 }
 
 TEST_F(MusicListModelTest, SelectMusicOpensTheTopFolderOnce) {
