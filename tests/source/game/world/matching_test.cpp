@@ -62,11 +62,11 @@ public:
     }
     std::int32_t GetExScoreAt(ScoreSelector moment) const override { return GetScoreAt(moment) / 1000; }
     std::int32_t GetExScoreRateAt(ScoreSelector) const override { return 0; }
-    float GetGaugeValue() const override { return 80.0f; }
-    float GetBackupGaugeValue() const override { return 0.0f; }
+    float GetGaugeValue() const override { return gauge; }
+    float GetBackupGaugeValue() const override { return backupGauge; }
     bool IsCleared() const override { return finished; }
     bool IsFailed() const override { return false; }
-    bool IsOnBackupGauge() const override { return false; }
+    bool IsOnBackupGauge() const override { return onBackup; }
     bool IsCompletedWithoutMiss() const override { return false; }
     bool IsCompletedAllCritical() const override { return false; }
     bool IsCompletedAllSCritical() const override { return false; }
@@ -77,6 +77,9 @@ public:
     std::int32_t score = 0;
     std::int32_t judged = 0;
     bool finished = false;
+    float gauge = 80.0f;
+    float backupGauge = 0.0f;
+    bool onBackup = false;
     /// The score as it stood at a judged note of index n, where the test gives one; else the score now.
     std::map<std::int32_t, std::int32_t> scoreAfterNote;
 };
@@ -103,14 +106,17 @@ public:
 /// One cabinet playing music 87 with its matching sequence. With computer seats it is a battle, whose members are
 /// fixed before the play.
 struct Cabinet {
+    /// A graded gauge falls back on the backup gauge.
     Cabinet(std::unique_ptr<network::IMatchingService> service, std::string name, std::vector<int> computers = {},
-            std::map<int, std::map<int, StampKey>> stamps = {})
+            std::map<int, std::map<int, StampKey>> stamps = {}, GaugeKindLevel gauge = {})
         : network(std::move(service)),
           sequence(
               MatchingSetup{.musicId = 87,
                             .difficulty = 2,
                             .level = 11,
                             .levels = {3, 7, 11, 0, 0},
+                            .gauge = gauge,
+                            .backupGauge = gauge.kind != GaugeKind::Normal,
                             .stampPalettes = std::move(stamps),
                             .online = !computers.empty(),
                             .aiHostIds = std::move(computers),
@@ -412,6 +418,45 @@ TEST_F(Matching, TwoCabinetsSeeEachOthersNameScoreAndRank) {
     EXPECT_GE(RunUntil([&] { return alba.sequence.AreAllMembersFinished() && bram.sequence.AreAllMembersFinished(); },
                        5 * kFramesPerSecond),
               0);
+}
+
+// A rival on the normal gauge shows it; one on a graded gauge shows that gauge, and its backup gauge once it has
+// fallen back on it.
+TEST_F(Matching, EachRivalShowsTheGaugeItPlaysOn) {
+    Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Cabinet& bram = *cabinets.emplace_back(
+        std::make_unique<Cabinet>(std::make_unique<test::LobbyService>(lobby), "BRAM", std::vector<int>{},
+                                  std::map<int, std::map<int, StampKey>>{}, GaugeKindLevel{GaugeKind::Excessive, 0}));
+    MatchAndStart();
+    const auto gaugesOf = [](const Cabinet& cabinet, int id) {
+        std::vector<Event::RivalGauge> gauges;
+        for (const auto& event : cabinet.log->All<Event::RivalGauge>()) {
+            if (event.playerId == id)
+                gauges.push_back(event);
+        }
+        return gauges;
+    };
+    alba.play->judged = bram.play->judged = 100;
+    alba.play->gauge = 60.0f;
+    bram.play->gauge = 70.0f;
+    bram.play->backupGauge = 30.0f;
+    for (int frame = 0; frame < kFramesPerSecond; ++frame)
+        Step();
+    ASSERT_FALSE(gaugesOf(bram, alba.sequence.GetOwnHostId()).empty());
+    EXPECT_EQ(gaugesOf(bram, alba.sequence.GetOwnHostId()).back().value, 60.0f);
+    const std::vector<Event::RivalGauge> graded = gaugesOf(alba, bram.sequence.GetOwnHostId());
+    ASSERT_FALSE(graded.empty());
+    EXPECT_EQ(graded.back().value, 70.0f);
+    EXPECT_TRUE(std::ranges::none_of(graded, &Event::RivalGauge::switchedToBackup));
+
+    bram.play->onBackup = true;
+    bram.play->judged = 101;
+    alba.play->judged = 101;
+    for (int frame = 0; frame < kFramesPerSecond; ++frame)
+        Step();
+    const std::vector<Event::RivalGauge> fallen = gaugesOf(alba, bram.sequence.GetOwnHostId());
+    EXPECT_EQ(fallen.back().value, 30.0f);
+    EXPECT_EQ(std::ranges::count_if(fallen, &Event::RivalGauge::switchedToBackup), 1) << "said once, as it falls";
 }
 
 TEST_F(Matching, RecordsGoEveryFifthOfASecondAndEveryTenthOverTcp) {
