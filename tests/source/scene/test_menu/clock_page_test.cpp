@@ -35,14 +35,18 @@ TEST(ClockPage, AStepChangesOnlyItsFieldAndKeepsTheOffsetWithinHalfADay) {
         const char* shown;
         std::int32_t newOffset;
     } cases[] = {
-        {At(0, 59, 30), 0, Minute, 1, "00:00:30", -3540},
-        {At(0, 0, 30), 0, Minute, -1, "00:59:30", 3540},
-        {At(0, 2, 0), 0, Second, -1, "00:02:59", 59},
-        {At(0, 2, 59), 0, Second, 1, "00:02:00", -59},
-        {At(0, 2, 10), 0, Second, 1, "00:02:11", 1},
+        {At(10, 59, 30), 0, Minute, 1, "10:00:30", -3540},
+        {At(10, 0, 30), 0, Minute, -1, "10:59:30", 3540},
+        {At(10, 2, 0), 0, Second, -1, "10:02:59", 59},
+        {At(10, 2, 59), 0, Second, 1, "10:02:00", -59},
+        {At(10, 2, 10), 0, Second, 1, "10:02:11", 1},
+        {At(10, 30, 0), 1740, Minute, 1, "10:00:00", -1800},  // the minute of the cabinet time, not the platform
+        {At(10, 0, 0), -60, Second, -1, "09:59:59", -1},
         {At(23, 30, 0), 0, Hour, 1, "00:30:00", 3600},
         {At(10, 0, 0), kHalfDay, Hour, 1, "23:00:00", 3600 - kHalfDay},    // 22:00 on: a day back
         {At(12, 0, 0), -kHalfDay, Hour, -1, "23:00:00", kHalfDay - 3600},  // 00:00 back: a day on
+        {At(0, 0, 0), kHalfDay - 3600, Hour, 1, "12:00:00", kHalfDay},     // half a day either way is kept
+        {At(0, 0, 0), 3600 - kHalfDay, Hour, -1, "12:00:00", -kHalfDay},
         {At(0, 0, 0), kHalfDay, Minute, 1, "12:01:00", 60 - kHalfDay},
         {At(8, 9, 10), 300, None, 1, "08:14:10", 300},
     };
