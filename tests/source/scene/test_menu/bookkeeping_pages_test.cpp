@@ -9,13 +9,14 @@ namespace {
 using Page = CBookkeepingTestMenuScene;
 constexpr int kWednesday = 3;
 
-/// Every day dated, today a Wednesday; the cabinet ran on the days given, with their coins.
-BookkeepingDayHistory RanOn(const std::map<int, int>& coinsByDay) {
+/// Every day dated, today a Wednesday unless another day is given; the cabinet ran on the days given, with their
+/// coins.
+BookkeepingDayHistory RanOn(const std::map<int, int>& coinsByDay, int today = kWednesday) {
     BookkeepingDayHistory history;
     for (int k = 0; k < BookkeepingDayHistory::kDayCount; ++k) {
         DayHistoryEntry& day = history.days[k];
         day.hasDate = true;
-        day.weekday = ((kWednesday - k) % 7 + 7) % 7;
+        day.weekday = ((today - k) % 7 + 7) % 7;
         day.coins = 99;  // a day that the cabinet did not run counts nothing, whatever it holds
     }
     for (const auto& [k, coins] : coinsByDay)
@@ -47,6 +48,9 @@ TEST(BookkeepingPages, AWeekRunsFromASundayBackToItsMonday) {
     EXPECT_FALSE(weeks[2]) << "a week on which the cabinet never ran";
     EXPECT_EQ(weeks[51], 4) << "the 53rd week is left out";
 
+    constexpr int kMonday = 1;
+    EXPECT_EQ(Page::SumLastWeeks(RanOn({{0, 5}, {1, 6}, {8, 7}}, kMonday))[0], 6) << "from yesterday's Sunday";
+
     // Without a dated Sunday the weeks count from today.
     BookkeepingDayHistory undated;
     undated.days[0] = {.operated = true, .coins = 8};
@@ -66,8 +70,9 @@ TEST(BookkeepingPages, TheSummaryAddsTheRunningPeriodAndAveragesOverBothKindsOfP
 
     book.totals.playTime = 600;
     EXPECT_EQ(Page::GetAveragePlaySeconds(book.totals), 0u) << "no play yet";
-    book.totals.newPlays = 2;
     book.totals.continuedPlays = 1;
+    EXPECT_EQ(Page::GetAveragePlaySeconds(book.totals), 600u);
+    book.totals.newPlays = 2;
     EXPECT_EQ(Page::GetAveragePlaySeconds(book.totals), 200u);
 
     EXPECT_EQ(Page::FormatHours(3723), "   1H02M03S");
