@@ -21,7 +21,8 @@ public:
     /// What of MainLoad may be made a frame ahead of the rest, in the frame in which the load ends: the field and the
     /// background.
     virtual void PrepareMain(const std::shared_ptr<IGameResources>&) {}
-    /// The names that the HUD's skill panels draw as MainLoad makes them, for the scene to lay out while it loads.
+    /// The names that the HUD's skill panels draw as MainLoad makes them, one for each panel, for the scene to lay out
+    /// and to offer the panels' textures for while it loads.
     virtual std::vector<std::string> ListSkillPanelNames() const { return {}; }
     virtual void MainLoad(const std::shared_ptr<IGameResources>& resources) = 0;
 

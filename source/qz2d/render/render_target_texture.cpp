@@ -1,8 +1,13 @@
 #include "qz2d/render/render_target_texture.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "host/gfx/device.h"
 #include "platform/graphics/render_targets.h"
 #include "qz2d/effects/post_effect.h"
+#include "qz2d/immortal.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/render/shader_sources.h"
 
@@ -14,7 +19,55 @@ constexpr const char* kStraightenName = "StraightenPicture";
 /// sides, is not.
 constexpr int kSides[] = {1, 3};
 
+/// The shown texture and the one drawn into, of one picture.
+struct OfferedPicture {
+    gfx::TexturePtr shown;
+    gfx::TexturePtr drawn;
+};
+
+struct OfferedPictures {
+    std::mutex mutex;
+    std::vector<OfferedPicture> pictures;
+};
+
+OfferedPictures& GetOfferedPictures() {
+    static auto& offered = MakeImmortal<OfferedPictures>();
+    return offered;
+}
+
+std::optional<OfferedPicture> TakeOfferedPicture(int width, int height) {
+    OfferedPictures& offered = GetOfferedPictures();
+    const std::scoped_lock lock(offered.mutex);
+    const auto found = std::ranges::find_if(offered.pictures, [&](const OfferedPicture& picture) {
+        return picture.shown->Width() == width && picture.shown->Height() == height;
+    });
+    if (found == offered.pictures.end())
+        return std::nullopt;
+    OfferedPicture picture = std::move(*found);
+    offered.pictures.erase(found);
+    return picture;
+}
+
 }  // namespace
+
+void CRenderTargetTexture::Offer(int width, int height) {
+    if (!qz2d::GetRenderContext().HasDevice())
+        return;
+    OfferedPicture picture{gfx::Texture::CreateRenderTarget(width, height),
+                           gfx::Texture::CreateRenderTarget(width, height)};
+    if (!picture.shown || !picture.drawn || !gfx::OfferForPreload(picture.shown) ||
+        !gfx::OfferForPreload(picture.drawn))
+        return;
+    OfferedPictures& offered = GetOfferedPictures();
+    const std::scoped_lock lock(offered.mutex);
+    offered.pictures.push_back(std::move(picture));
+}
+
+void CRenderTargetTexture::DropOffered() {
+    OfferedPictures& offered = GetOfferedPictures();
+    const std::scoped_lock lock(offered.mutex);
+    offered.pictures.clear();
+}
 
 void CRenderTargetTexture::DrawOnce() {
     gfx::Device& device = qz2d::GetRenderContext().GetDevice();
@@ -35,10 +88,11 @@ bool CRenderTargetTexture::Create(int width, int height) {
     CDirectX& context = qz2d::GetRenderContext();
     if (context.HasDevice())
         m_straighten = Graphics::GetSharedPixelShader(context.GetDevice(), kStraightenName, kStraightenShader);
-    m_texture = gfx::Texture::CreateRenderTarget(width, height);
+    std::optional<OfferedPicture> offered = TakeOfferedPicture(width, height);
+    m_texture = offered ? std::move(offered->shown) : gfx::Texture::CreateRenderTarget(width, height);
     // Without the shader the layers are drawn straight into the picture, and keep their weighed colour.
     if (m_texture && m_straighten)
-        m_drawn = gfx::Texture::CreateRenderTarget(width, height);
+        m_drawn = offered ? std::move(offered->drawn) : gfx::Texture::CreateRenderTarget(width, height);
     if (!m_texture || (m_straighten && !m_drawn)) {
         Release();
         return false;

@@ -24,6 +24,13 @@ public:
     /// has nothing to compile. Main thread only.
     static void DrawOnce();
 
+    /// From any thread, drawn or not: the textures of a picture of that size, given their storage by the device's
+    /// loader meanwhile, for the next `Create` of that size to take rather than make its own: the frame that first
+    /// clears a new picture would otherwise give it its storage.
+    static void Offer(int width, int height);
+    /// Lets go of the textures that no `Create` took.
+    static void DropOffered();
+
     /// A8R8G8B8.
     bool Create(int width, int height);
     void Release();

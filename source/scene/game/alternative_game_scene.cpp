@@ -148,6 +148,8 @@ void AlternativeGameScene::LoadMain() {
         for (const std::string& name : m_panelNames)
             m_panelFont->LayoutText(name);
         m_panelFont->PrepareTexture();
+        // Their textures too, which the frame that makes them would otherwise give their storage as it clears them.
+        ui::OfferSkillPanelTargets(m_panelNames.size());
     }
     // The texts that the world's load laid out may have outgrown the main screen's set's texture: made taller here,
     // the frame that first draws a text on that screen only binds it.
@@ -256,6 +258,7 @@ framework::SceneValue AlternativeGameScene::MakeReturnValue() const {
 void AlternativeGameScene::OnDetach() {
     ShutterLog::Printf("<AGS Detach>");
     CPJOBaseScene::OnDetach(false);
+    ui::DropSkillPanelTargets();
     ShutterLog::Printf("<AGS Detach Fin>");
 }
 

@@ -119,6 +119,8 @@ void CResultScene::LoadMain() {
     for (const std::string& name : m_panelNames)
         m_panelFont->LayoutText(name);
     m_panelFont->PrepareTexture();
+    // Their textures too, which the frames that make the panels would otherwise give their storage as they clear them.
+    ui::OfferSkillPanelTargets(m_panelNames.size());
     FontSet& subScreen = FontEx::GetStaticFontSet(FontEx::Screen::Sub);
     for (const std::string& text : m_subScreenTexts)
         subScreen.LayoutText(text);
@@ -182,6 +184,7 @@ void CResultScene::OnSceneDetach(bool) {
     m_mainPanel.reset();
     m_secondPanel.reset();
     m_panelFont = nullptr;
+    ui::DropSkillPanelTargets();
     CMenuBG2::GetInstance().Close();
     CrashReportPrintf("CResultScene::OnDetach");
 }

@@ -1,11 +1,13 @@
 #include "ui/profile/skill_panel.h"
 
+#include <atomic>
 #include <utility>
 
 #include "gamedata/player/skill_level_texts.h"
 #include "host/gfx/device.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
+#include "qz2d/packages/package_catalogue.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/text/font_set.h"
 #include "ui/component/widget_assets.h"
@@ -14,12 +16,33 @@ namespace {
 
 constexpr std::uint32_t kGodType = 1;
 constexpr int kNameLift = 3;
+constexpr const char* kPanelSymbol = "skill_panel";
+constexpr const char* kNameClip = "text_usr";
 
 /// One for all the panels that exist. It belongs to no screen.
 std::shared_ptr<FontSet> GetPanelFont() {
     static qz2d::SharedFontSet s_font(
         {.glyphs = 1024, .chipTexture = {512, 256}, .face = FontFace::kTitleFixed, .accumulateAlpha = true});
     return s_font.Get();
+}
+
+/// The size of every panel's name clip, once it has been read; zero before.
+std::atomic<int> g_nameWidth = 0;
+std::atomic<int> g_nameHeight = 0;
+
+void ReadNameSize() {
+    if (g_nameWidth.load() != 0)
+        return;
+    const QZ2D::CFileData* package = FindIfsFileData(WidgetPackage::kSkill);
+    const QZ2D::LayerPtr layer(
+        package ? GraphicUtility::CreateLayer(package, kPanelSymbol, 0, GraphicUtility::kCreateStopped, false)
+                : nullptr);
+    const QZ2D::CMovieClip* name = layer ? layer->GetMovieClip(kNameClip) : nullptr;
+    if (!name)
+        return;
+    const QZ2D::Size size = name->GetSize();
+    g_nameHeight = size.height;
+    g_nameWidth = size.width;
 }
 
 }  // namespace
@@ -47,7 +70,21 @@ void PrepareSkillPanelDraws() {
 }
 
 std::shared_ptr<FontSet> HoldSkillPanelFont() {
+    ReadNameSize();
     return GetPanelFont();
+}
+
+void OfferSkillPanelTargets(std::size_t count) {
+    const int width = g_nameWidth.load();
+    const int height = g_nameHeight.load();
+    if (width <= 0 || height <= 0)
+        return;
+    for (std::size_t panel = 0; panel < count; ++panel)
+        QZ2D::CRenderTargetTexture::Offer(width, height);
+}
+
+void DropSkillPanelTargets() {
+    QZ2D::CRenderTargetTexture::DropOffered();
 }
 
 std::string MakeSkillPanelName(std::uint32_t skillBaseId, std::uint32_t skillNameId, bool secondTextStyle) {
@@ -69,7 +106,7 @@ bool CSkillPanelComponent::Create(QZ2D::CLayerBase* layer, std::string_view clip
     m_clipPath = clipPath;
     m_holdStart = holdStart;
     visible = true;
-    GraphicUtility::SetClipSymbol(layer, clipPath, WidgetPackage::kSkill, "skill_panel");
+    GraphicUtility::SetClipSymbol(layer, clipPath, WidgetPackage::kSkill, kPanelSymbol);
     layer->SetClipVisible(m_clipPath + "/frame_usr", false);
     layer->SetClipTexture(m_clipPath + "/back_panel_usr", "skill_back_panel_none");
     if (nameWhenNeeded && FindTextClip()) {
@@ -146,7 +183,7 @@ void CSkillPanelComponent::ShowLevel() {
 }
 
 QZ2D::CMovieClip* CSkillPanelComponent::FindTextClip() const {
-    return m_layer ? m_layer->GetMovieClip(m_clipPath + "/text_usr") : nullptr;
+    return m_layer ? m_layer->GetMovieClip(m_clipPath + "/" + kNameClip) : nullptr;
 }
 
 bool CSkillPanelComponent::CreateTexture(const QZ2D::CMovieClip& textClip) {

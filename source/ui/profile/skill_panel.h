@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,8 +20,15 @@ std::string GetSkillFrameSymbol(std::uint32_t skillType, std::uint32_t medal);
 /// name needs before the frame that makes it: for the first frame of a scene that shows panels. Main thread only.
 void PrepareSkillPanelDraws();
 /// The font that every panel draws its name with. A scene that holds it keeps the glyphs that were laid out with it
-/// until its panels draw them; nobody holding it, it goes. Main thread only.
+/// until its panels draw them; nobody holding it, it goes. The first call that finds the skill package loaded reads
+/// the size of a panel's name, for `OfferSkillPanelTargets`. Main thread only.
 std::shared_ptr<FontSet> HoldSkillPanelFont();
+/// From any thread: the textures of `count` panels' names, offered to the device's loader
+/// (`QZ2D::CRenderTargetTexture::Offer`), for the panels that the frames after a load make to take. Nothing before
+/// `HoldSkillPanelFont` has read their size.
+void OfferSkillPanelTargets(std::size_t count);
+/// Lets go of those that no panel took, and of any other picture's so offered.
+void DropSkillPanelTargets();
 /// The name that a panel with these values draws, which `FontSet::LayoutText` on the held font readies ahead, on any
 /// thread, so that the panel's redraw finds its glyphs rasterised. Main thread only.
 std::string MakeSkillPanelName(std::uint32_t skillBaseId, std::uint32_t skillNameId, bool secondTextStyle);

@@ -550,6 +550,37 @@ TEST_F(MenuWidgets, ASkillPanelMadeWithItsValuesDrawsItsNameOnceAndShowsWhatItWo
     });
 }
 
+// The textures of a panel's name offered ahead, as a load offers them, are of its name clip's size, and the panel made
+// next takes them rather than making its own, and shows what it would have shown with its own.
+TEST_F(MenuWidgets, ASkillPanelTakesItsNamesTexturesOfferedAheadAndShowsWhatItWouldWithItsOwn) {
+    Run([&] {
+        CMenuBG2::GetInstance().HideOnly();
+        const std::shared_ptr<FontSet> font = ui::HoldSkillPanelFont();
+        const auto show = [&](bool offered) {
+            test::HoldingPreloadQueue queue;
+            gfx::SetPreloadQueue(&queue);
+            if (offered)
+                ui::OfferSkillPanelTargets(1);
+            gfx::SetPreloadQueue(nullptr);
+            const QZ2D::LayerPtr layer(GraphicUtility::CreateLayerById(WidgetPackage::kLoading, "loading", kFront + 4));
+            CSkillPanelComponent panel;
+            EXPECT_TRUE(panel.Create(layer.get(), "title_usr", false, {5, 5, 1, 2}));
+            const QZ2D::Size clip = layer->GetMovieClip("title_usr/text_usr")->GetSize();
+            // What no panel took goes; what the panel took stays with it.
+            ui::DropSkillPanelTargets();
+            EXPECT_EQ(queue.held.size(), offered ? 2u : 0u);
+            for (const gfx::TexturePtr& texture : queue.held) {
+                EXPECT_EQ(std::pair(texture->Width(), texture->Height()), std::pair(clip.width, clip.height));
+                EXPECT_GT(texture.use_count(), 1) << "taken by the panel";
+            }
+            Frames(30);
+            return Picture();
+        };
+        const gfx::Image own = show(false);
+        EXPECT_TRUE(show(true) == own);
+    });
+}
+
 TEST_F(MenuWidgets, TheHexagonGlidesAndGrowsMoreSlowlyBeyondFull) {
     Run([&] {
         EffectVisualizerTextureRenderer renderer(400, false);

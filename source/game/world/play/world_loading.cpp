@@ -213,7 +213,10 @@ void GameWorldQXR::MainLoad(const std::shared_ptr<IGameResources>& resources) {
 std::vector<std::string> GameWorldQXR::ListSkillPanelNames() const {
     // The player's own panel, in the HUD and on the matching's card alike.
     const gamedata::PlayerDisplayData& player = m_desc.player;
-    return {ui::MakeSkillPanelName(player.skillLevel, player.skillNameId, /*secondTextStyle=*/false)};
+    const std::string name = ui::MakeSkillPanelName(player.skillLevel, player.skillNameId, /*secondTextStyle=*/false);
+    if (m_desc.noMatching)
+        return {name};
+    return {name, name};
 }
 
 void GameWorldQXR::AddInput() {
