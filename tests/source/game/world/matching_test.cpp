@@ -566,6 +566,38 @@ TEST_F(Matching, ARivalBehindOnTheChartIsRankedByItsScoreProjectedToTheOwnPoint)
     EXPECT_EQ(lastRankOf(bramId), (MatchRank{2, -800'000}));
 }
 
+// Equal keys share the rank with no gap; the own rank is shown again when it changes, or when its gap moves by two.
+TEST_F(Matching, ARankChangesWithAPointAndATieSharesIt) {
+    Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    MatchAndStart();
+    const int albaId = alba.sequence.GetOwnHostId();
+    const int bramId = bram.sequence.GetOwnHostId();
+    const auto lastRankOf = [&](int id) {
+        std::optional<MatchRank> rank;
+        for (const auto& event : alba.log->All<Event::Ranking>())
+            rank = event.playerId == id ? std::optional(MatchRank{event.rank, event.gap}) : rank;
+        return rank;
+    };
+    alba.play->judged = bram.play->judged = 100;
+    bram.play->score = 1'000'001;
+    const struct {
+        int albaScore;
+        MatchRank alba, bram;
+    } steps[] = {
+        {1'000'000, {2, -1}, {1, 1}},
+        {1'000'001, {1, 0}, {1, 0}},
+        {1'000'003, {1, 2}, {2, -2}},
+    };
+    for (const auto& step : steps) {
+        alba.play->score = step.albaScore;
+        for (int frame = 0; frame < kFramesPerSecond; ++frame)
+            Step();
+        EXPECT_EQ(lastRankOf(albaId), step.alba) << step.albaScore;
+        EXPECT_EQ(lastRankOf(bramId), step.bram) << step.albaScore;
+    }
+}
+
 TEST_F(Matching, AnEmotionReachesTheRivalWhileTheyWait) {
     Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
     Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
