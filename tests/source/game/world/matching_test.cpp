@@ -643,6 +643,10 @@ TEST_F(Matching, AStampGoesFromTheFirstPressedLaneThatHoldsOne) {
     EXPECT_FALSE(received.isOwn);
     EXPECT_EQ(received.playerId, alba.sequence.GetOwnHostId());
     EXPECT_EQ(received.key, kStamp);
+    // Shown once, however many records carry it until it is sent over TCP.
+    for (int frame = 0; frame < 3 * kFramesPerSecond; ++frame)
+        Step();
+    EXPECT_EQ(bram.log->All<Event::ChatStamp>().size(), 1u);
 }
 
 TEST_F(Matching, AFinishedPlayerWaitsForTheOthersTwentySecondsAtMost) {
