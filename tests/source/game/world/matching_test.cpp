@@ -125,6 +125,20 @@ struct Cabinet {
         pool->AddHandler(log);
     }
 
+    /// What the HUD was last told of a player's score and rank.
+    std::optional<int> LastScoreOf(int id) const {
+        std::optional<int> score;
+        for (const auto& event : log->All<Event::RivalScore>())
+            score = event.playerId == id ? std::optional(event.score) : score;
+        return score;
+    }
+    std::optional<MatchRank> LastRankOf(int id) const {
+        std::optional<MatchRank> rank;
+        for (const auto& event : log->All<Event::Ranking>())
+            rank = event.playerId == id ? std::optional(MatchRank{event.rank, event.gap}) : rank;
+        return rank;
+    }
+
     void Update() {
         network.Update();
         clock->Update();
@@ -330,19 +344,13 @@ TEST_F(Matching, AComputerSeatsScoreIsShownAsItsBotPlays) {
     alone.sequence.CreateBots(factory);
     ASSERT_EQ(factory.players.size(), 1u);
     StandingPlay& bot = *factory.players[0];
-    const auto lastScoreOfTheComputer = [&] {
-        std::optional<int> score;
-        for (const auto& event : alone.log->All<Event::RivalScore>())
-            score = event.playerId == 2 ? std::optional(event.score) : score;
-        return score;
-    };
     alone.play->judged = 100;
     for (const auto& [judged, score] : {std::pair{10, 123'456}, std::pair{20, 234'567}}) {
         bot.judged = judged;
         bot.score = score;
         for (int frame = 0; frame < 2; ++frame)
             Step();
-        EXPECT_EQ(lastScoreOfTheComputer(), score);
+        EXPECT_EQ(alone.LastScoreOf(2), score);
     }
 }
 
@@ -393,24 +401,11 @@ TEST_F(Matching, TwoCabinetsSeeEachOthersNameScoreAndRank) {
     for (int frame = 0; frame < kFramesPerSecond; ++frame)
         Step();
 
-    const auto lastScoreOf = [](const Cabinet& cabinet, int id) {
-        std::optional<int> score;
-        for (const auto& event : cabinet.log->All<Event::RivalScore>())
-            score = event.playerId == id ? std::optional(event.score) : score;
-        return score;
-    };
-    EXPECT_EQ(lastScoreOf(alba, bramId), 4'000'000);
-    EXPECT_EQ(lastScoreOf(bram, albaId), 5'000'000);
-
-    const auto lastRankOf = [](const Cabinet& cabinet, int id) {
-        std::optional<MatchRank> rank;
-        for (const auto& event : cabinet.log->All<Event::Ranking>())
-            rank = event.playerId == id ? std::optional(MatchRank{event.rank, event.gap}) : rank;
-        return rank;
-    };
+    EXPECT_EQ(alba.LastScoreOf(bramId), 4'000'000);
+    EXPECT_EQ(bram.LastScoreOf(albaId), 5'000'000);
     for (const Cabinet* cabinet : {&alba, &bram}) {
-        EXPECT_EQ(lastRankOf(*cabinet, albaId), (MatchRank{1, 1'000'000}));
-        EXPECT_EQ(lastRankOf(*cabinet, bramId), (MatchRank{2, -1'000'000}));
+        EXPECT_EQ(cabinet->LastRankOf(albaId), (MatchRank{1, 1'000'000}));
+        EXPECT_EQ(cabinet->LastRankOf(bramId), (MatchRank{2, -1'000'000}));
     }
 
     // Both end, and each learns that the other has.
@@ -543,12 +538,6 @@ TEST_F(Matching, ARivalBehindOnTheChartIsRankedByItsScoreProjectedToTheOwnPoint)
     MatchAndStart();
     const int albaId = alba.sequence.GetOwnHostId();
     const int bramId = bram.sequence.GetOwnHostId();
-    const auto lastRankOf = [&](int id) {
-        std::optional<MatchRank> rank;
-        for (const auto& event : alba.log->All<Event::Ranking>())
-            rank = event.playerId == id ? std::optional(MatchRank{event.rank, event.gap}) : rank;
-        return rank;
-    };
     alba.play->judged = 200;
     alba.play->score = 2'000'000;
     alba.play->scoreAfterNote = {{99, 1'000'000}};
@@ -556,14 +545,14 @@ TEST_F(Matching, ARivalBehindOnTheChartIsRankedByItsScoreProjectedToTheOwnPoint)
     bram.play->score = 1'200'000;
     for (int frame = 0; frame < kFramesPerSecond; ++frame)
         Step();
-    EXPECT_EQ(lastRankOf(bramId), (MatchRank{1, 200'000})) << "200,000 ahead over the first hundred notes";
-    EXPECT_EQ(lastRankOf(albaId), (MatchRank{2, -200'000}));
+    EXPECT_EQ(alba.LastRankOf(bramId), (MatchRank{1, 200'000})) << "200,000 ahead over the first hundred notes";
+    EXPECT_EQ(alba.LastRankOf(albaId), (MatchRank{2, -200'000}));
 
     alba.play->finished = true;
     for (int frame = 0; frame < kFramesPerSecond; ++frame)
         Step();
-    EXPECT_EQ(lastRankOf(albaId), (MatchRank{1, 800'000}));
-    EXPECT_EQ(lastRankOf(bramId), (MatchRank{2, -800'000}));
+    EXPECT_EQ(alba.LastRankOf(albaId), (MatchRank{1, 800'000}));
+    EXPECT_EQ(alba.LastRankOf(bramId), (MatchRank{2, -800'000}));
 }
 
 // Equal keys share the rank with no gap; the own rank is shown again when it changes, or when its gap moves by two.
@@ -573,12 +562,6 @@ TEST_F(Matching, ARankChangesWithAPointAndATieSharesIt) {
     MatchAndStart();
     const int albaId = alba.sequence.GetOwnHostId();
     const int bramId = bram.sequence.GetOwnHostId();
-    const auto lastRankOf = [&](int id) {
-        std::optional<MatchRank> rank;
-        for (const auto& event : alba.log->All<Event::Ranking>())
-            rank = event.playerId == id ? std::optional(MatchRank{event.rank, event.gap}) : rank;
-        return rank;
-    };
     alba.play->judged = bram.play->judged = 100;
     bram.play->score = 1'000'001;
     const struct {
@@ -593,8 +576,8 @@ TEST_F(Matching, ARankChangesWithAPointAndATieSharesIt) {
         alba.play->score = step.albaScore;
         for (int frame = 0; frame < kFramesPerSecond; ++frame)
             Step();
-        EXPECT_EQ(lastRankOf(albaId), step.alba) << step.albaScore;
-        EXPECT_EQ(lastRankOf(bramId), step.bram) << step.albaScore;
+        EXPECT_EQ(alba.LastRankOf(albaId), step.alba) << step.albaScore;
+        EXPECT_EQ(alba.LastRankOf(bramId), step.bram) << step.albaScore;
     }
 }
 
