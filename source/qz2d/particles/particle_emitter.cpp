@@ -20,6 +20,8 @@ constexpr int kAlphaShift = 24;
 /// Quads handed to the rasteriser at a time: a software one draws those while the rest are laid out, where a pass of
 /// all of them would wait for the last.
 constexpr std::size_t kQuadsAPass = 200;
+/// Between a levelled texture's levels: the nearer one.
+constexpr gfx::Filter kLevelFilter = gfx::Filter::Point;
 
 constexpr Channel CParticle::*kChannels[] = {
     &CParticle::x,      &CParticle::y,   &CParticle::scaleX, &CParticle::scaleY, &CParticle::angleA, &CParticle::angleB,
@@ -115,6 +117,11 @@ void CParticleEmitter::Draw(int priority) {
     context.SetDefaultShaders();
     context.SetRenderState(blendMode);
     context.BindTexture(m_texture ? m_texture : context.GetWhiteTexture(), gfx::Filter::Linear, gfx::Filter::Linear);
+    // A particle is an upright or turned flat quad, so its pixels all read its texture at one level of detail: the
+    // nearer of a levelled texture's levels gives it the picture of its size, where a blend with the next level would
+    // read twice the texels for a share of a level's blur on a quad that moves, turns and fades in every frame.
+    gfx::SamplerState& sampler = context.GetDevice().State().samplers[0];
+    const gfx::Filter mipFilterBefore = std::exchange(sampler.mipFilter, kLevelFilter);
     context.SetColorConstants(multiplyColor, &offsetColor);
     context.UploadProjection();
 
@@ -138,6 +145,7 @@ void CParticleEmitter::Draw(int priority) {
     }
     m_quads.Flush();
 
+    sampler.mipFilter = mipFilterBefore;
     context.ResetScissor();
     context.SetRenderState(blendBefore);
 }

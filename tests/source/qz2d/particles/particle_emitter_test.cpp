@@ -154,6 +154,32 @@ TEST_F(Particles, ShowTheirSpriteUprightOrThePictureUnderThem) {
     EXPECT_TRUE(lit(screen).empty());
 }
 
+// A particle smaller than its sprite reads its texture's levels at the one level of detail that its flat quad has:
+// the nearer level alone. Stripes two texels wide are stripes of one at level 1 and an even grey at level 2, so a
+// quad at a third of its sprite's size (level 1.6) shows only that grey, where level 0 or a blend with level 1 would
+// stripe it.
+TEST_F(Particles, SmallerThanTheirSpriteReadTheNearerLevelAlone) {
+    constexpr int kStripes = 32;
+    gfx::Image stripes(kStripes, kStripes);
+    for (int y = 0; y < kStripes; ++y) {
+        for (int x = 0; x < kStripes; ++x)
+            stripes.At(x, y) = x / 2 % 2 ? gfx::kWhite : gfx::kBlack;
+    }
+    CParticleEmitter emitter(1);
+    emitter.SetTexture(30, gfx::Texture::FromImage(stripes, true));
+    emitter.AddSprite(0, 0, kStripes, kStripes);
+    CParticle& particle = emitter.EmitParticle(0);
+    particle.x.value = particle.y.value = kSize / 2;
+    particle.scaleX.value = particle.scaleY.value = 0.33f;
+    const gfx::Image screen = Render();
+    for (int y = 5; y < 11; ++y) {
+        for (int x = 5; x < 11; ++x) {
+            const gfx::Color grey = screen.At(x, y);
+            EXPECT_TRUE(grey == 0xFF7F7F7F || grey == 0xFF808080) << x << ", " << y << ": " << std::hex << grey;
+        }
+    }
+}
+
 // Hundreds of particles go to the rasteriser in passes of a few hundred, one call each, in the order they came.
 TEST_F(Particles, ManyAreDrawnInOneCallAPass) {
     constexpr int kParticles = 450;
