@@ -1,5 +1,6 @@
 #include "scene/station/card_generator/generator_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -49,6 +50,29 @@ int GetGeneratorPower(const GeneratorTypeInfo& entry) {
 
 bool HasGenePower(const GeneratorTypeInfo& entry) {
     return entry.guaranteeFlag != 0;
+}
+
+std::vector<int> GetGenePowerChanges(const GeneratorTypeInfo& entry, int power, std::span<const int> cards,
+                                     bool loggedIn, const std::function<bool(int)>& isHeld) {
+    constexpr int kEveryCard = 2;
+    constexpr int kRepeatedCards = 3;
+    std::vector<int> changes;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        int change = 0;
+        if (HasGenePower(entry)) {
+            const int maximum = entry.guaranteeThreshold;
+            if (power >= maximum) {
+                change = -maximum;
+                power -= maximum;
+            } else if (loggedIn) {
+                const bool repeated = isHeld(cards[i]) || std::ranges::count(cards.first(i), cards[i]) > 0;
+                if (entry.guaranteeFlag == kEveryCard || (entry.guaranteeFlag == kRepeatedCards && repeated))
+                    change = 1;
+            }
+        }
+        changes.push_back(change);
+    }
+    return changes;
 }
 
 int GetGeneratorPowerPercent(const GeneratorTypeInfo& entry, int power) {

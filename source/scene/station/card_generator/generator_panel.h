@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "qz2d/layers/layer.h"
 #include "qz2d/text/kazari_font.h"
@@ -29,6 +32,11 @@ int GetGeneratorPower(const GeneratorTypeInfo& entry);
 int GetGeneratorPowerPercent(const GeneratorTypeInfo& entry, int power);
 /// Whether the generator fills a gauge as it is used.
 bool HasGenePower(const GeneratorTypeInfo& entry);
+/// What each card of a batch does to the gene power that the player holds before it: a full gauge is spent by the
+/// next card; below the maximum a logged-in player's card fills it by one, under flag 3 only when the card is held
+/// already or repeats one before it in the batch.
+std::vector<int> GetGenePowerChanges(const GeneratorTypeInfo& entry, int power, std::span<const int> cards,
+                                     bool loggedIn, const std::function<bool(int)>& isHeld);
 void SetGeneratorClips(QZ2D::CLayerBase* layer, const GeneratorClipNames& names, const GeneratorTypeInfo& entry);
 /// Moves the gauge clip to the power, or to its "max" label once the power is full.
 void ShowGenePowerGauge(QZ2D::CLayerBase* layer, std::string_view clipPath, const GeneratorTypeInfo& entry);

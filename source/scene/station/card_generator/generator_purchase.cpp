@@ -97,23 +97,12 @@ std::vector<int> CGeneratorSelectComponent::DrawCards() {
             entry->ReplaceOwnedDraws(cards);
     }
     CRealGeneratorGameData& queue = gamedata::GameData<CRealGeneratorGameData>();
-    int power = entry ? station::GetGeneratorPower(*entry) : 0;
-    m_lastPowerChanges.clear();
+    m_lastPowerChanges = entry ? station::GetGenePowerChanges(*entry, station::GetGeneratorPower(*entry), cards,
+                                                              gamedata::GetPlayerInfo().hasCard, IsCardHeld)
+                               : std::vector<int>(cards.size(), 0);
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const int card = cards[i];
-        int change = 0;
-        if (entry && station::HasGenePower(*entry)) {
-            const int maximum = entry->guaranteeThreshold;
-            if (power >= maximum) {
-                change = -maximum;
-                power -= maximum;
-            } else if (gamedata::GetPlayerInfo().hasCard) {
-                const bool repeated = IsCardHeld(card) || std::ranges::count(std::span(cards).first(i), card) > 0;
-                if (entry->guaranteeFlag == 2 || (entry->guaranteeFlag == 3 && repeated))
-                    change = 1;
-            }
-        }
-        m_lastPowerChanges.push_back(change);
+        const int change = m_lastPowerChanges[i];
         m_drawnThisVisit.push_back(card);
         const print::PrintOrder order{.cardId = card,
                                       .kind = print::PrintKind::Generator,

@@ -48,6 +48,34 @@ TEST(CardGeneratorPrizes, TheGaugeStartsFromThePowerLeftOverAndTheDrawStillCount
     }
 }
 
+// Cards 7 and 8 are held already. A full gauge is spent by the next card, and the gauge fills below the maximum
+// only for a logged-in player, under flag 3 only for a card held or repeated in the batch.
+TEST(CardGeneratorPrizes, EachCardFillsTheGenePowerOrSpendsItWhenFull) {
+    const struct {
+        int flag, power;
+        std::vector<int> cards;
+        bool loggedIn;
+        std::vector<int> changes;
+    } cases[] = {
+        {2, 0, {1, 2, 3}, true, {1, 1, 1}},
+        {2, 0, {1, 2, 3}, false, {0, 0, 0}},
+        {3, 0, {7, 1, 1, 2}, true, {1, 0, 1, 0}},
+        {2, 3, {1, 2, 3}, true, {-3, 1, 1}},
+        {2, 7, {1, 2, 3}, true, {-3, -3, 1}},
+        {3, 3, {7, 8}, true, {-3, 1}},
+        {0, 3, {7, 8}, true, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        GeneratorTypeInfo entry;
+        entry.guaranteeFlag = c.flag;
+        entry.guaranteeThreshold = 3;
+        EXPECT_EQ(station::GetGenePowerChanges(entry, c.power, c.cards, c.loggedIn,
+                                               [](int card) { return card == 7 || card == 8; }),
+                  c.changes)
+            << "flag " << c.flag << ", power " << c.power;
+    }
+}
+
 TEST(CardGeneratorExplanation, FollowsTheDrawModeAndWordsAGeneratorOfferedUntilCompleteItsOwnWay) {
     using gamedata::GeneratorDrawMode;
     using gamedata::GeneratorKind;
