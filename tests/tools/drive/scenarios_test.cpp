@@ -154,13 +154,13 @@ private:
     test::TemporaryFolder m_folder;
 };
 
-/// The scores that a stage of a report gives its partners by member id, in member order.
-std::vector<int> MemberScores(const JsonValue::Object& stage) {
-    std::vector<int> scores;
+/// The scores that a stage of a report gives its partners, by member id.
+std::map<int, int> MemberScores(const JsonValue::Object& stage) {
+    std::map<int, int> scores;
     for (int member = 0; member < 4; ++member) {
         const auto found = stage.find(FormatString("member_%d_score", member));
         if (found != stage.end())
-            scores.push_back(found->second.AsInt());
+            scores[member] = found->second.AsInt();
     }
     return scores;
 }
@@ -714,8 +714,8 @@ TEST_F(CabinetPair, TwoCabinetsPlayASingleBattleAndAgreeOnEveryTrack) {
         EXPECT_EQ(own.at("score").AsInt(), other.at("partner_score").AsInt()) << track;
         EXPECT_EQ(other.at("score").AsInt(), own.at("partner_score").AsInt()) << track;
         // Each gives the other's score under the other's member id too, and its own under none.
-        EXPECT_THAT(MemberScores(own), ElementsAre(other.at("score").AsInt())) << track;
-        EXPECT_THAT(MemberScores(other), ElementsAre(own.at("score").AsInt())) << track;
+        EXPECT_THAT(MemberScores(own), ElementsAre(testing::Pair(testing::_, other.at("score").AsInt()))) << track;
+        EXPECT_THAT(MemberScores(other), ElementsAre(testing::Pair(testing::_, own.at("score").AsInt()))) << track;
     }
 }
 
@@ -723,6 +723,47 @@ TEST_F(CabinetPair, TwoCabinetsPlayASingleBattleAndAgreeOnEveryTrack) {
 TEST_F(CabinetTrio, ThreeCabinetsVoteOnTheArenaRule) {
     const fs::path votes = ScenarioFolder() / "credit/arena_vote";
     DriveCabinets({votes / "point.group", votes / "point.group", votes / "score.group"});
+}
+
+// A rival that is switched off in the second track of the set leaves the two cabinets that stay to play it through:
+// both give each player the same score, clear and EX score on every track, the one who left as it stood when the
+// link closed and then as the computer that takes its seat plays.
+TEST_F(CabinetTrio, TheCabinetsThatOutliveAnArenaRivalAgreeOnEveryTrack) {
+    const fs::path peers = ScenarioFolder() / "credit/arena_peers";
+    DriveCabinets({peers / "steady.group", peers / "steady.group", peers / "vanishing_in_play.group"}, true);
+    const JsonValue::Array host = Stages(0);
+    const JsonValue::Array guest = Stages(1);
+    ASSERT_EQ(host.size(), 3u);
+    ASSERT_EQ(guest.size(), 3u);
+    for (std::size_t track = 0; track < host.size(); ++track) {
+        const JsonValue::Object& own = host[track].AsObject();
+        const JsonValue::Object& other = guest[track].AsObject();
+        EXPECT_EQ(own.at("music").AsInt(), other.at("music").AsInt()) << track;
+        EXPECT_EQ(own.at("chart").AsInt(), other.at("chart").AsInt()) << track;
+        const std::map<int, int> seenByHost = MemberScores(own);
+        const std::map<int, int> seenByGuest = MemberScores(other);
+        ASSERT_EQ(seenByHost.size(), 2u) << track;
+        ASSERT_EQ(seenByGuest.size(), 2u) << track;
+        // The one who left is the member whom both give; each gives the other under the other's id.
+        std::vector<int> left;
+        for (const auto& [member, score] : seenByHost) {
+            if (seenByGuest.contains(member)) {
+                left.push_back(member);
+            } else {
+                EXPECT_EQ(score, other.at("score").AsInt()) << track;
+            }
+        }
+        for (const auto& [member, score] : seenByGuest) {
+            if (!seenByHost.contains(member)) {
+                EXPECT_EQ(score, own.at("score").AsInt()) << track;
+            }
+        }
+        ASSERT_EQ(left.size(), 1u) << track;
+        for (const char* field : {"score", "ex_score", "clear_type"}) {
+            const std::string name = FormatString("member_%d_%s", left[0], field);
+            EXPECT_EQ(own.at(name).AsInt(), other.at(name).AsInt()) << track << " " << name;
+        }
+    }
 }
 
 // A rival whose links stay open but carry nothing holds the rule vote up only for its time limit, and both cabinets
