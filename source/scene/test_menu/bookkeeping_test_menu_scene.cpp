@@ -106,8 +106,12 @@ std::uint32_t CBookkeepingTestMenuScene::GetActiveSeconds(const BookkeepingBlock
     return book.totals.activeTime + running;
 }
 
+std::uint32_t CBookkeepingTestMenuScene::GetPlayCount(const gamedata::BookkeepingTotals& totals) {
+    return totals.newPlays + totals.continuedPlays;
+}
+
 std::uint32_t CBookkeepingTestMenuScene::GetAveragePlaySeconds(const gamedata::BookkeepingTotals& totals) {
-    const std::uint32_t plays = totals.newPlays + totals.continuedPlays;
+    const std::uint32_t plays = GetPlayCount(totals);
     return plays > 0 ? totals.playTime / plays : 0;
 }
 
@@ -363,7 +367,6 @@ void CBookkeepingTestMenuScene::DrawSummary() const {
     const BookkeepingBlock& book = settings.book;
     const gamedata::BookkeepingTotals& totals = book.totals;
     const std::uint32_t now = gamedata::GetCabinetTime();
-    const std::uint32_t plays = totals.newPlays + totals.continuedPlays;
     int line = 0;
     const auto text = [&](const char* label, const std::string& value) {
         const int y = kListY + kLineHeight * line++;
@@ -382,7 +385,7 @@ void CBookkeepingTestMenuScene::DrawSummary() const {
     text("LONGEST PLAY TIME", FormatMinutes(totals.longestPlayTime));
     text("SHORTEST PLAY TIME", FormatMinutes(totals.shortestPlayTime));
     ++line;
-    count("TOTAL PLAY COUNT", plays);
+    count("TOTAL PLAY COUNT", GetPlayCount(totals));
     if (GetEffectivePrinterUse(gamedata::GameData<CCabinetSettingGameData>().printer)) {
         ++line;
         if (platform::IsJapanRegion())

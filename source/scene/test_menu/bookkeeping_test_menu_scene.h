@@ -28,6 +28,8 @@ public:
     static std::array<Coins, kShownWeeks> SumLastWeeks(const BookkeepingDayHistory& book);
     /// The total active time with the period that runs now.
     static std::uint32_t GetActiveSeconds(const BookkeepingBlock& book, std::uint32_t now);
+    /// New plays and continued ones.
+    static std::uint32_t GetPlayCount(const gamedata::BookkeepingTotals& totals);
     /// 0 before the first play.
     static std::uint32_t GetAveragePlaySeconds(const gamedata::BookkeepingTotals& totals);
     /// "%4uH%02uM%02uS" and "%02uM%02uS".

@@ -74,6 +74,7 @@ TEST(BookkeepingPages, TheSummaryAddsTheRunningPeriodAndAveragesOverBothKindsOfP
     EXPECT_EQ(Page::GetAveragePlaySeconds(book.totals), 600u);
     book.totals.newPlays = 2;
     EXPECT_EQ(Page::GetAveragePlaySeconds(book.totals), 200u);
+    EXPECT_EQ(Page::GetPlayCount(book.totals), 3u);
 
     EXPECT_EQ(Page::FormatHours(3723), "   1H02M03S");
     EXPECT_EQ(Page::FormatHours(100 * 3600 + 59), " 100H00M59S");
