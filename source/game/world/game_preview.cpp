@@ -15,6 +15,7 @@
 #include "gamedata/rules/player_options.h"
 #include "host/gfx/texture.h"
 #include "platform/screen.h"
+#include "qz2d/capture/render_buffer.h"
 #include "sound/banks/bank_ids.h"
 #include "sound/ctrl_sound.h"
 
@@ -72,6 +73,8 @@ GamePreview::GamePreview(QZ2D::Priority basePriority)
     const ScenePtr scene = MakeGameSceneRenderer(basePriority + 4, basePriority + 2);
     if (!scene)
         return;
+    m_scene = scene;
+    m_scene->GetRenderBuffer().SetUnseen(true);
     scene->PlaceForPlay();
     m_target.SetTopRow(LaneTopRow(*scene));
     const auto morphing = context.GetLaneMorphingDetail();
@@ -93,6 +96,8 @@ void GamePreview::ResetNotes() {
 
 void GamePreview::Start() {
     m_target.SetShown(true);
+    if (m_scene)
+        m_scene->GetRenderBuffer().SetUnseen(false);
     CtrlSound::Play(Sound::Bank::LaneSpeed, 0, true);
     m_parts.fumenEvents->PushEvent(Event::TempoChange{.tempo = kTempo});
     m_parts.gameClock->Start();
@@ -107,6 +112,8 @@ void GamePreview::Stop() {
 
 void GamePreview::Hide() {
     m_target.SetShown(false);
+    if (m_scene)
+        m_scene->GetRenderBuffer().SetUnseen(true);
 }
 
 void GamePreview::Update() {

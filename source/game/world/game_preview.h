@@ -26,8 +26,9 @@ public:
     void Start();
     /// The next start is from the beginning. The picture is made on until `Hide`, as it is shown while it closes.
     void Stop();
-    /// Nobody sees the picture until the next start: it is no longer cleared nor given its lower level. Its target
-    /// still takes the world's layers, which would otherwise reach the screen, and throws them away.
+    /// Nobody sees the picture until the next start: it is no longer cleared nor given its lower level, and its
+    /// field's pictures are not painted. Its target still takes the world's layers, which would otherwise reach the
+    /// screen, and throws them away. So it is from the start.
     void Hide();
     bool IsPlaying() const { return !m_parts.gameClock->IsStopped(); }
 
@@ -61,6 +62,8 @@ private:
     QZ2D::Priority m_basePriority;
     FieldTarget m_target;
     qz2d::VemTexturePtr m_texture;
+    /// Its buffer of the field's pictures is unseen while the picture is.
+    ScenePtr m_scene;
     WorldParts m_parts;
     std::unique_ptr<GameDummyObjectPlayer> m_notes;
     bool m_exScoreDisplay;

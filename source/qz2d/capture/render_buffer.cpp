@@ -4,6 +4,7 @@
 
 #include "host/gfx/device.h"
 #include "host/gfx/rects.h"
+#include "host/gfx/texture.h"
 #include "host/zel/log.h"
 #include "platform/math/numbers.h"
 #include "qz2d/layers/layer_utility.h"
@@ -96,7 +97,22 @@ void CVemRenderBuffer::Release() {
     CPriorityRangeRenderTarget::Release();
 }
 
+void CVemRenderBuffer::SetUnseen(bool unseen) {
+    m_unseen = unseen;
+    if (GetTexture())
+        GetTexture()->MarkUnseen(unseen);
+}
+
 bool CVemRenderBuffer::BeginCapture() {
+    if (m_unseen) {
+        // The device throws away what is drawn into the texture, and the layers of its priorities are then left out
+        // whole: nothing is cleared, recorded or kept.
+        m_keeps = false;
+        m_toClear.clear();
+        if (GetTexture())
+            GetTexture()->MarkUnseen(true);
+        return CPriorityRangeRenderTarget::BeginCapture();
+    }
     m_keeps = m_kept.Begin(GetTexture(), [this](const gfx::Rect& area) { ClearBetweenDraws(area); });
     if (!m_keeps) {
         const std::vector<gfx::Rect>& drawn = m_ink.anywhere ? m_used : m_inked;
@@ -119,6 +135,13 @@ bool CVemRenderBuffer::BeginCapture() {
 }
 
 bool CVemRenderBuffer::EndCapture() {
+    if (m_unseen) {
+        m_levelsToMake.clear();
+        const bool ended = CPriorityRangeRenderTarget::EndCapture();
+        if (ended)
+            m_mipsNeeded.clear();
+        return ended;
+    }
     qz2d::GetRenderContext().StopRecordingInk(&m_ink);
     qz2d::GetRenderContext().StopKeepingCells(&m_kept);
     m_kept.End();

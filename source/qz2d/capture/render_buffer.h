@@ -58,6 +58,10 @@ public:
     void SetMipsOnDemand(bool on) { m_mipsOnDemand = on; }
     /// In texels of level 0.
     void NeedLowerLevels(const gfx::Rect& area);
+    /// While nobody sees what its pictures are drawn into, as a hidden preview's field: its captures draw nothing and
+    /// leave its layers unpainted, and the texture, its ink and its cells keep what the last capture left, so that
+    /// the next capture after it keeps what it may.
+    void SetUnseen(bool unseen);
 
     // Null without a texture, for what no loaded package has, and, with a warning, when there is no room.
 
@@ -110,6 +114,7 @@ private:
     QZ2D::KeptCells m_kept;
     bool m_keeps = false;  ///< Whether this capture keeps cells.
     bool m_mipsOnDemand = false;
+    bool m_unseen = false;
     std::vector<gfx::Rect> m_mipsNeeded;
     std::vector<gfx::Rect> m_levelsToMake;  ///< At the end of a capture.
 };

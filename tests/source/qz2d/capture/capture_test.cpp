@@ -6,6 +6,7 @@
 #include "host/gfx/storage.h"
 #include "qz2d/capture/buffered_quad_drawer.h"
 #include "qz2d/packages/package_catalogue.h"
+#include "qz2d/render/render_stats.h"
 #include "tests/support/holding_preload_queue.h"
 #include "tests/support/layer_stage.h"
 
@@ -307,6 +308,35 @@ TEST_F(Atlas, RemakesTheLowerLevelsOfACellThatChangedWhileNobodyReadThem) {
     renderReading();
     EXPECT_EQ(m_buffer->GetKeptCells().KeptCount(), 1);
     EXPECT_TRUE(IsNearColor(QuarterCorner(), 0x80800000, 2)) << "made anew from the cell that was kept";
+}
+
+TEST_F(Atlas, UnseenItDrawsNothingAndKeepsWhatItsLastCaptureLeftForTheNext) {
+    const auto note = m_buffer->CreateLayer(kPackage, "note", 1, 1, 1);
+    const auto sprite = m_buffer->CreateSprite(kPackage, "red", 2, 1, 1);
+    ASSERT_TRUE(note && sprite);
+    const auto atlasAt = [&](const CVemRenderBuffer::Item& item) {
+        const auto x = static_cast<int>(item->uvRect.left * static_cast<float>(m_buffer->GetWidth()));
+        const auto y = static_cast<int>(item->uvRect.top * static_cast<float>(m_buffer->GetHeight()));
+        return m_device->ReadBack(m_buffer->GetTexture()).At(x + 2, y + 2);
+    };
+    Render();
+    Render();
+    const std::vector<gfx::Rect> ink = m_buffer->GetInk().boxes;
+
+    m_buffer->SetUnseen(true);
+    sprite->sprite->SetColorMulPercent(50, 1, 1, 1);
+    const std::uint32_t draws = qz2d::GetRenderStats().Current().drawCalls;
+    EXPECT_EQ(Render().At(2, 2), gfx::kBlack) << "its layers reach no screen meanwhile";
+    EXPECT_EQ(qz2d::GetRenderStats().Current().drawCalls, draws) << "nor are they painted";
+    EXPECT_EQ(atlasAt(sprite), kRed);
+    EXPECT_EQ(m_buffer->GetInk().boxes, ink);
+    EXPECT_EQ(m_buffer->GetKeptCells().KeptCount(), 2);
+
+    m_buffer->SetUnseen(false);
+    Render();
+    EXPECT_EQ(m_buffer->GetKeptCells().KeptCount(), 1) << "the note as the last capture left it";
+    EXPECT_TRUE(IsNearColor(atlasAt(sprite), 0x80800000, 2));
+    EXPECT_EQ(atlasAt(note), kGreen);
 }
 
 TEST_F(Atlas, CellsAreDrawnAsQuadsOnce) {
