@@ -224,6 +224,16 @@ TEST_F(SkillLevelCourseList, KeepsTheCourseOfTheSameChartsOverAModeChange) {
     courses.MoveCursor(1);
     ASSERT_TRUE(courses.SetLevel(kGodMode, 3));
     EXPECT_EQ(courses.GetSelected()->course->courseId, 3) << "no match: the slot keeps its own cursor";
+
+    // The same music at another chart, or another music at the same chart, is not the same course.
+    Offer(Course(1, 0, 3, 0, 90, 1) + Course(2, 0, 3, 1, 90, 2) + Course(3, 0, 3, 1, 90, 1) +
+          Course(4, 0, 3, 1, 87, 1));
+    SkillLevelCourses other;
+    other.Build(CourseAccess::OfPlayer());
+    ASSERT_TRUE(other.SetLevel(kNormalMode, 3));
+    ASSERT_EQ(other.GetSelected()->course->courseId, 1);
+    ASSERT_TRUE(other.SetLevel(kGodMode, 3));
+    EXPECT_EQ(other.GetSelected()->course->courseId, 3);
 }
 
 TEST_F(SkillLevelCourseList, PicksAPlayableCourseAtTimeUp) {
