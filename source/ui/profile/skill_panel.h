@@ -60,6 +60,7 @@ public:
     void Redraw();
     /// Draws the name where `Create` left it for later.
     void DrawPendingName();
+    bool IsNamePending() const { return m_namePending; }
     /// How often it has drawn its name into its texture.
     int CountNameDraws() const { return m_nameDraws; }
 

@@ -55,6 +55,7 @@ void ResultMemberWidgets::SetupProfile(QZ2D::CLayerBase& layer, const std::strin
     widgets.kelvance = std::make_unique<CKelvanceComponent>();
     widgets.kelvance->Create(&layer, base + "/kelvance_usr", kResultTextPriority, CKelvanceComponent::Style::Small,
                              static_cast<int>(display.kelvance));
+    widgets.skill.nameWhenNeeded = skillNamesWhenNeeded;
     widgets.skill.Create(&layer, base + "/skill_usr", false, SkillOf(partner));
     widgets.card.emplace(&layer, base + "/appeal_card_usr", true, false);
     if (gamedata::GameData<CAppealCardInfoGameData>().FindCard(display.appealCardId))
@@ -94,6 +95,16 @@ void ResultMemberWidgets::ReplayRanks() {
         if (member.rank)
             member.rank->Replay();
     }
+}
+
+bool ResultMemberWidgets::DrawPendingSkillName() {
+    for (Member& member : m_members) {
+        if (member.skill.IsNamePending()) {
+            member.skill.DrawPendingName();
+            return true;
+        }
+    }
+    return false;
 }
 
 void ResultMemberWidgets::Update() {

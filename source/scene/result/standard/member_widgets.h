@@ -37,12 +37,16 @@ public:
 
     /// The player's and every member's arena rank play their effect again.
     void ReplayRanks();
+    /// Draws the name of the first member's skill panel that has it still to draw; false where none has.
+    bool DrawPendingSkillName();
     void Update();
     void Draw();
     void Release();
 
     /// The arena ranks and the members' Kelvance are drawn over the layers; while a shine veils the panels they wait.
     bool shown = true;
+    /// For panels made out of sight: the skill panels made next leave their names to `DrawPendingSkillName`.
+    bool skillNamesWhenNeeded = false;
 
 private:
     struct Member {

@@ -212,6 +212,9 @@ void CResultAllComponentCommon::PrepareAsSecondary(const ChartRecord& before) {
     LoadPlayResult(*stage, before);
     m_rewards.kelvanceBefore = gamedata::GetPlayerInfo().kelvanceTotal;
     m_rewards.blocksBefore = gamedata::GetPlayerInfo().gamecoinBlock;
+    // Made out of sight, its skill panels draw their names in the frames after this one.
+    m_skillPanel.nameWhenNeeded = true;
+    m_memberWidgets.skillNamesWhenNeeded = true;
     SetupLayers(*stage);
     if (QZ2D::CLayerBase* main = GetMainLayer())
         main->SetClipVisible("others_usr/switch_result_type_usr", true);
@@ -311,6 +314,7 @@ void CResultAllComponentCommon::SetupLayers(const StageRecord& stage) {
     players.SetupPlayerData();
     players.SetupMatchingMembers();
     SetupPlayerWidgets(stage);
+    m_skillNamesHeld = true;
     // The texts come in with the panel.
     SetTextsShown(false);
 }
@@ -336,6 +340,8 @@ void CResultAllComponentCommon::SetTextsShown(bool shown) {
         text.SetVisible(shown);
     // The rating and the skill level are drawn over the layers: they come with the texts, not over a shine's veil.
     m_widgetsShown = shown;
+    while (shown && DrawPendingSkillName()) {
+    }
     m_skillPanel.visible = shown;
     m_memberWidgets.shown = shown;
     for (const int slot :
@@ -397,8 +403,17 @@ void CResultAllComponentCommon::Destroy() {
     ShutterLog::Printf("<ResultAllComponentCommon Destroy Fin>");
 }
 
+bool CResultAllComponentCommon::DrawPendingSkillName() {
+    if (!m_skillPanel.IsNamePending())
+        return m_memberWidgets.DrawPendingSkillName();
+    m_skillPanel.DrawPendingName();
+    return true;
+}
+
 void CResultAllComponentCommon::Update() {
     m_runner.Update();
+    if (!std::exchange(m_skillNamesHeld, false))
+        DrawPendingSkillName();
     if (CmnSysOverlay* overlay = CmnSysOverlay::Find())
         overlay->Update();
     m_bonusDisplay.UpdateDisplay();

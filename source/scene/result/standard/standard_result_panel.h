@@ -72,6 +72,9 @@ private:
     /// The navigator and the layers around it, at the panel's alpha.
     void FadeFigure();
     void SetupPlayerWidgets(const StageRecord& stage);
+    /// Behind a battle's panel, the skill panels draw their names a frame at a time after the frame that makes them,
+    /// all that are left before they show; true where one was drawn.
+    bool DrawPendingSkillName();
     /// The locations only while they are not hidden by the ten-key.
     void SetTextsShown(bool shown);
     QZ2D::CLayerBase* GetMainLayer() const { return m_layers.GetLayer(0); }
@@ -125,6 +128,8 @@ private:
     bool m_locationsHidden = false;
     bool m_widgetsShown = false;
     bool m_secondView = false;
+    /// Set by the frame that makes the panels, whose skill panels draw no name in it.
+    bool m_skillNamesHeld = false;
     std::unique_ptr<PawletAdventureResultPopUp> m_adventurePopup;
     std::unique_ptr<CResultZudaRozudPopUp> m_zudaRozudPopup;
     bool m_adventurePopupStarted = false;
