@@ -454,6 +454,20 @@ TEST_F(Matching, EachRivalShowsTheGaugeItPlaysOn) {
     EXPECT_EQ(std::ranges::count_if(fallen, &Event::RivalGauge::switchedToBackup), 1) << "said once, as it falls";
 }
 
+// Each record carries how far into the chart its player is, which the result gives the partners.
+TEST_F(Matching, ARecordCarriesItsPlayersTimeIntoTheChart) {
+    Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    MatchAndStart();
+    for (int frame = 0; frame < 2 * kFramesPerSecond; ++frame)
+        Step();
+    const int albaId = alba.sequence.GetOwnHostId();
+    const float albaMs = alba.clock->GetTime() * 1000.0f;
+    ASSERT_GT(albaMs, 1000.0f);
+    EXPECT_NEAR(alba.sequence.GetProgressTable()[albaId].chartTimeMs, albaMs, 1.0f);
+    EXPECT_NEAR(bram.sequence.GetProgressTable()[albaId].chartTimeMs, albaMs, 400.0f) << "as last sent";
+}
+
 TEST_F(Matching, RecordsGoEveryFifthOfASecondAndEveryTenthOverTcp) {
     Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
     Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
