@@ -9,7 +9,9 @@ namespace SjisDetail {
 /// Never defined: reaching it stops the compilation of a literal that code page 932 cannot hold.
 void CharacterIsNotInCodePage932();
 
-consteval char16_t CodeOf(char32_t character) {
+/// Only ever evaluated within the consteval constructor below, so a character outside the code page still stops the
+/// compilation; not consteval itself, which clang 14 refuses to call with the constructor's own variables.
+constexpr char16_t CodeOf(char32_t character) {
     std::size_t low = 0;
     std::size_t high = sizeof kCharacters / sizeof kCharacters[0] - 1;
     while (low < high) {
