@@ -33,6 +33,22 @@ constexpr float kDefaultPhraseStart = 1.0f;
 constexpr float kMaxPhraseBeats = 16384.0f;
 /// A chord progression covers the whole beats of a phrase.
 constexpr float kWholeBeatSlack = 0.000001f;
+/// What a table may read: each phrase counts one, and one more for each of its beats, for every music and difficulty
+/// that reads it. The data tree's tables read some 170,000; musics that share a set and phrases of many beats
+/// would otherwise make a short file take gigabytes and minutes.
+constexpr std::int64_t kMostPhraseReads = std::int64_t{1} << 20;
+
+/// What is left to read of kMostPhraseReads.
+struct ReadBudget {
+    std::int64_t left = kMostPhraseReads;
+    bool spent = false;
+
+    bool Take(std::int64_t count) {
+        spent = spent || count > left;
+        left -= spent ? 0 : count;
+        return !spent;
+    }
+};
 
 /// The file's value of "limited" to the class that the rules read.
 constexpr std::array<std::int32_t, 5> kLimitedClasses = {1, 0, 1, 3, 2};
@@ -65,8 +81,10 @@ bool IsUsableTempo(const TempoRecord& record) {
            record.denominator > 0;
 }
 
-/// Null when the record is too broken to place.
-std::optional<PhraseRecord> ReadPhrase(platform::PropertyNode node, const TempoList& tempos) {
+/// Null when the record is too broken to place, or when the budget cannot hold it.
+std::optional<PhraseRecord> ReadPhrase(platform::PropertyNode node, const TempoList& tempos, ReadBudget& budget) {
+    if (!budget.Take(1))
+        return std::nullopt;
     PhraseRecord phrase;
     phrase.name = ReadText(node, "/meta/name", "");
     phrase.wave = AutoDj::ParseWaveNumber(ReadText(node, "/meta/wave", "0"));
@@ -94,8 +112,10 @@ std::optional<PhraseRecord> ReadPhrase(platform::PropertyNode node, const TempoL
     std::string overlay = ReadText(node, "/chord/overlay", "");
     if (overlay.empty() || overlay == "?")
         overlay = bass;
-    phrase.beatChords =
-        AutoDj::BuildBeatChords(bass, overlay, static_cast<std::int32_t>(phrase.length + kWholeBeatSlack));
+    const auto beats = static_cast<std::int32_t>(phrase.length + kWholeBeatSlack);
+    if (!budget.Take(beats))
+        return std::nullopt;
+    phrase.beatChords = AutoDj::BuildBeatChords(bass, overlay, beats);
     return phrase;
 }
 
@@ -104,7 +124,21 @@ const TempoList& TempoFor(const std::map<std::int32_t, TempoList>& byDifficulty,
     return found != byDifficulty.end() ? found->second : byDifficulty.begin()->second;
 }
 
-WaveInfo ReadMusic(platform::PropertyNode root, platform::PropertyNode music, bool& complete) {
+SourceMusic ReadSourceMusic(platform::PropertyNode node, const TempoList& tempos, ReadBudget& budget) {
+    SourceMusic music;
+    music.name = std::string(node.GetName());
+    for (const platform::PropertyNode phraseNode : node.All("phrase")) {
+        music.bpm = tempos.bpm;
+        music.tempos = tempos.records;
+        if (budget.spent)
+            break;
+        if (std::optional<PhraseRecord> phrase = ReadPhrase(phraseNode, tempos, budget))
+            music.phrases.insert_or_assign(phrase->name, std::move(*phrase));
+    }
+    return music;
+}
+
+WaveInfo ReadMusic(platform::PropertyNode root, platform::PropertyNode music, ReadBudget& budget, bool& complete) {
     WaveInfo info;
     const platform::PropertyNode meta = music.Find("meta");
     info.musicId = meta.Get<std::int32_t>("music_id", 0);
@@ -118,13 +152,13 @@ WaveInfo ReadMusic(platform::PropertyNode root, platform::PropertyNode music, bo
     const auto useDummy = [&] {
         complete = false;
         if (const platform::PropertyNode dummy = root.Find(kDummyPhraseSet))
-            info.sources[0] = ReadSourceMusic(dummy, DefaultTempo(info.bpm));
+            info.sources[0] = ReadSourceMusic(dummy, DefaultTempo(info.bpm), budget);
     };
 
     const platform::PropertyNode tempos = root.Find(kTemposNode);
     if (!tempos) {
         if (const platform::PropertyNode set = info.name.empty() ? platform::PropertyNode() : root.Find(phraseSets))
-            info.sources[0] = ReadSourceMusic(set, DefaultTempo(info.bpm));
+            info.sources[0] = ReadSourceMusic(set, DefaultTempo(info.bpm), budget);
         else
             useDummy();
         return info;
@@ -141,7 +175,7 @@ WaveInfo ReadMusic(platform::PropertyNode root, platform::PropertyNode music, bo
             const std::int32_t served = set.Get<std::int32_t>("notediff", 0) & kDifficultyBits;
             for (std::int32_t difficulty = 0; difficulty < kDifficultyCount; ++difficulty)
                 if (served & (1 << difficulty))
-                    info.sources[difficulty] = ReadSourceMusic(set, TempoFor(byDifficulty, difficulty));
+                    info.sources[difficulty] = ReadSourceMusic(set, TempoFor(byDifficulty, difficulty), budget);
         }
     if (info.sources.empty())
         useDummy();
@@ -167,15 +201,8 @@ TempoList ReadTempoRecords(platform::PropertyNode node, float bpm) {
 }
 
 SourceMusic ReadSourceMusic(platform::PropertyNode node, const TempoList& tempos) {
-    SourceMusic music;
-    music.name = std::string(node.GetName());
-    for (const platform::PropertyNode phraseNode : node.All("phrase")) {
-        music.bpm = tempos.bpm;
-        music.tempos = tempos.records;
-        if (std::optional<PhraseRecord> phrase = ReadPhrase(phraseNode, tempos))
-            music.phrases.insert_or_assign(phrase->name, std::move(*phrase));
-    }
-    return music;
+    ReadBudget budget;
+    return ReadSourceMusic(node, tempos, budget);
 }
 
 bool LoadWaveInfoTableFromText(WaveInfoTable& table, std::string_view xml) {
@@ -184,8 +211,11 @@ bool LoadWaveInfoTableFromText(WaveInfoTable& table, std::string_view xml) {
     if (!root)
         return false;
     bool complete = true;
+    ReadBudget budget;
     for (const platform::PropertyNode music : root.All("mdb/music")) {
-        WaveInfo info = ReadMusic(root, music, complete);
+        if (budget.spent)
+            break;
+        WaveInfo info = ReadMusic(root, music, budget, complete);
         const std::int32_t id = info.musicId;
         // Music numbers start at 1; an id that is not one reads as 0.
         if (id <= 0) {
@@ -199,6 +229,13 @@ bool LoadWaveInfoTableFromText(WaveInfoTable& table, std::string_view xml) {
             continue;
         }
         table.insert_or_assign(id, std::move(info));
+    }
+    if (budget.spent) {
+        zel_log_warning("generator",
+                        "The wave info asks for more than %lld phrases and beats of chords; the phrases and musics "
+                        "past them are left out.",
+                        static_cast<long long>(kMostPhraseReads));
+        complete = false;
     }
     return complete;
 }

@@ -157,6 +157,37 @@ TEST(WaveInfo, ALaterRecordOfTheSameIdReplacesTheEarlier) {
 }
 
 // A file cut short or that is no wave info at all gives no music and is not whole, so that its version falls back.
+TEST(WaveInfo, AShortFileThatAsksForGigabytesOfChordsIsCutAndNotWhole) {
+    // Some 3 KiB for 3.2 million beats: every music reads the one set, and each phrase is 16,000 beats long. A few
+    // thousand musics and phrases more would ask for gigabytes.
+    std::string musics, phrases;
+    for (int id = 1; id <= 10; ++id)
+        musics += Music(id, "shared", "stem");
+    for (int phrase = 0; phrase < 20; ++phrase)
+        phrases += Phrase("p" + std::to_string(phrase), 1.0f, 4000.0f);
+    const test::LogCapture log;
+    bool complete = true;
+    const WaveInfoTable table =
+        Load("<mdb>" + musics + "</mdb><phrases><shared><notediff>31</notediff>" + phrases + "</shared></phrases>",
+             &complete);
+
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(log.Count("The wave info asks for more than 1048576 phrases and beats of chords; the phrases and musics "
+                        "past them are left out."),
+              1);
+    std::size_t beats = 0;
+    for (const auto& [id, info] : table)
+        for (const auto& [difficulty, source] : info.sources)
+            for (const auto& [name, phrase] : source.phrases)
+                beats += phrase.beatChords.size();
+    EXPECT_LE(beats, std::size_t{1} << 20);
+    // What was read before the limit is kept whole.
+    const WaveInfo first = FindWaveInfo(table, 1);
+    ASSERT_EQ(first.sources.count(0), 1u);
+    ASSERT_EQ(first.sources.at(0).phrases.count("p0"), 1u);
+    EXPECT_EQ(first.sources.at(0).phrases.at("p0").beatChords.size(), 16000u);
+}
+
 TEST(WaveInfo, AFileCutShortOrOfAnotherKindIsEmptyAndNotWhole) {
     const std::string whole = "<wave_info><mdb>" + Music(7, "songa", "stema") + "</mdb><phrases><songa>" +
                               Phrase("verse", 5.0f, 2.0f) + "</songa></phrases></wave_info>";
