@@ -102,17 +102,25 @@ void CClockTestMenuScene::StateFuncSetTime() {
         SetHelpLines(kValueHelp);
         return;
     }
-    if (TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST)) {
-        m_field = m_field == Field::Second ? Field::None : static_cast<Field>(static_cast<int>(m_field) + 1);
-    } else if (TestMenuKeyRepeat & KEY_BT_A) {
-        m_field = static_cast<Field>(static_cast<int>(m_field) - 1);
-    } else if (TestMenuKeyRepeat & (KEY_BT_D | KEY_SERVICE)) {
-        StepField(1);
-    } else if (TestMenuKeyRepeat & KEY_BT_C) {
-        StepField(-1);
-    }
+    const FieldKeys keys = ApplyFieldKeys(m_field, TestMenuKeyRepeat);
+    m_field = keys.field;
+    if (keys.direction != 0)
+        StepField(keys.direction);
     if (m_field == Field::None)
         SetHelpLines(kActionHelp);
+}
+
+CClockTestMenuScene::FieldKeys CClockTestMenuScene::ApplyFieldKeys(Field field, std::uint32_t keys) {
+    using namespace TestMenuKey;
+    if (field == Field::None)
+        return {field, 0};
+    if (keys & (KEY_BT_B | KEY_TEST))
+        return {field == Field::Second ? Field::None : static_cast<Field>(static_cast<int>(field) + 1), 0};
+    if (keys & KEY_BT_A)
+        return {static_cast<Field>(static_cast<int>(field) - 1), 0};
+    if (keys & (KEY_BT_D | KEY_SERVICE))
+        return {field, 1};
+    return {field, keys & KEY_BT_C ? -1 : 0};
 }
 
 std::int32_t CClockTestMenuScene::StepOffset(std::int32_t offset, std::int64_t platformSeconds, Field field,

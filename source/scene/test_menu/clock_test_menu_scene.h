@@ -28,6 +28,14 @@ public:
     /// changes, wrapping within its range, and the offset stays within half a day either way.
     static std::int32_t StepOffset(std::int32_t offset, std::int64_t platformSeconds, Field field, int direction);
 
+    /// What the repeating keys of a frame do while a field is chosen: the field chosen after them (BT-B or TEST the
+    /// next, BT-A the one before, from the hour to none) and the step of that field (BT-D or SERVICE up, BT-C down).
+    struct FieldKeys {
+        Field field;
+        int direction;
+    };
+    static FieldKeys ApplyFieldKeys(Field field, std::uint32_t keys);
+
 private:
     bool OnAttach(const framework::SceneValue& param) override;
     void OnDraw() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scene/test_menu/clock_test_menu_scene.h"
+#include "scene/test_menu/test_menu_base.h"
 
 namespace {
 
@@ -48,12 +49,37 @@ TEST(ClockPage, AStepChangesOnlyItsFieldAndKeepsTheOffsetWithinHalfADay) {
         {At(0, 0, 0), kHalfDay - 3600, Hour, 1, "12:00:00", kHalfDay},     // half a day either way is kept
         {At(0, 0, 0), 3600 - kHalfDay, Hour, -1, "12:00:00", -kHalfDay},
         {At(0, 0, 0), kHalfDay, Minute, 1, "12:01:00", 60 - kHalfDay},
+        {At(0, 0, 0), kHalfDay, Second, 1, "12:00:01", 1 - kHalfDay},  // a second past half a day: a day back
+        {At(13, 0, 30), -kHalfDay, Second, -1, "01:00:29", kHalfDay - 1},
         {At(8, 9, 10), 300, None, 1, "08:14:10", 300},
     };
     for (const auto& c : cases) {
         const std::int32_t offset = Page::StepOffset(c.offset, c.platform, c.field, c.direction);
         EXPECT_EQ(TimeOfDay(c.platform + offset), c.shown) << TimeOfDay(c.platform + c.offset);
         EXPECT_EQ(offset, c.newOffset) << TimeOfDay(c.platform + c.offset);
+    }
+}
+
+// BT-B or TEST chooses the next field and BT-A the one before, out of the fields from the hour; BT-D or SERVICE
+// steps the chosen field up by one and BT-C down by one.
+TEST(ClockPage, TheKeysChooseTheFieldAndStepItByOne) {
+    using namespace TestMenuKey;
+    const struct {
+        Page::Field field;
+        std::uint32_t keys;
+        Page::FieldKeys result;
+    } cases[] = {
+        {Hour, KEY_BT_B, {Minute, 0}},    {Minute, KEY_TEST, {Second, 0}},
+        {Second, KEY_BT_B, {None, 0}},    {Second, KEY_BT_A, {Minute, 0}},
+        {Minute, KEY_BT_A, {Hour, 0}},    {Hour, KEY_BT_A, {None, 0}},
+        {Minute, KEY_BT_D, {Minute, 1}},  {Hour, KEY_SERVICE, {Hour, 1}},
+        {Second, KEY_BT_C, {Second, -1}}, {Hour, KEY_BT_B | KEY_BT_D, {Minute, 0}},
+        {Minute, 0, {Minute, 0}},         {None, KEY_BT_D, {None, 0}},
+    };
+    for (const auto& c : cases) {
+        const Page::FieldKeys result = Page::ApplyFieldKeys(c.field, c.keys);
+        EXPECT_EQ(result.field, c.result.field) << static_cast<int>(c.field) << " " << c.keys;
+        EXPECT_EQ(result.direction, c.result.direction) << static_cast<int>(c.field) << " " << c.keys;
     }
 }
 
