@@ -16,6 +16,7 @@
 #include "network/reports/statistics.h"
 #include "network/service/trade_requests.h"
 #include "print/real_generator_game_data.h"
+#include "scene/station/card_generator/generator_draw.h"
 #include "scene/station/card_generator/generator_select_component.h"
 #include "scene/station/card_generator/result_generator_get.h"
 #include "ui/pay/coin_consume.h"
@@ -25,11 +26,6 @@ namespace {
 
 /// The pop-up is told to end by itself after this long.
 constexpr std::uint32_t kPopUpTimeOutFrames = 1679;
-constexpr int kMostAppealCards = 128;
-constexpr int kLastCrew = 164;
-constexpr int kShortBalancesAllowed = 2;
-/// Cards of this catalogue rarity or above are marked rare.
-constexpr std::uint32_t kRareFrom = 4;
 
 bool IsCardHeld(int cardId) {
     const PlayerItem* card =
@@ -63,12 +59,8 @@ void CGeneratorSelectComponent::StateFuncConsume() {
         m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncPrintResult, PrintStep::Draw);
         return;
     }
-    if (result == PayResult::Short && m_paidWithVorlix) {
-        if (++m_shortBalanceCount > kShortBalancesAllowed)
-            m_purchasesLeft = 0;
-    } else {
-        m_purchasesLeft = 0;
-    }
+    m_purchasesLeft = station::GetPurchasesLeftAfterRefusal(
+        m_purchasesLeft, result == PayResult::Short && m_paidWithVorlix, m_shortBalanceCount);
     m_buyCount = 0;
     m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncClosed);
 }
@@ -76,26 +68,16 @@ void CGeneratorSelectComponent::StateFuncConsume() {
 std::vector<int> CGeneratorSelectComponent::DrawCards() {
     if (m_resultPopUp)
         m_resultPopUp->Clear();
-    std::vector<int> cards(static_cast<std::size_t>(std::max(m_buyCount, 0)), GeneratorTypeInfo::kFallbackCardId);
     if (m_buyCount <= 0)
-        return cards;
+        return {};
     CountBoughtPrints(gamedata::GameData<CCabinetSettingGameData>().book, m_paidWithVorlix, m_buyCount);
     CGeneratorTypeInfoData& catalogue = gamedata::GameData<CGeneratorTypeInfoData>();
     const GeneratorTypeInfo* entry = catalogue.Find(m_buyGeneratorId);
     catalogue.currentGeneratorId = entry ? entry->id : 0;
     catalogue.pendingGain = 0;
-    if (entry && !entry->cards.empty()) {
-        const int maximum = entry->guaranteeThreshold;
-        const bool powerFull =
-            station::HasGenePower(*entry) && maximum > 0 && station::GetGeneratorPower(*entry) >= maximum;
-        std::ranges::generate(cards, [entry] { return entry->DrawCard(); });
-        if (powerFull)
-            entry->ReplaceOwnedDraws(std::span(cards).first(1));
-        if (entry->drawMode == gamedata::GeneratorDrawMode::Distinct)
-            entry->MakeDrawsDistinct(cards, m_drawnThisVisit);
-        else if (entry->drawMode == gamedata::GeneratorDrawMode::Unowned)
-            entry->ReplaceOwnedDraws(cards);
-    }
+    std::vector<int> cards = station::DrawGeneratorCards(
+        entry, m_buyCount, entry && station::IsGenePowerFull(*entry, station::GetGeneratorPower(*entry)),
+        m_drawnThisVisit);
     CRealGeneratorGameData& queue = gamedata::GameData<CRealGeneratorGameData>();
     m_lastPowerChanges = entry ? station::GetGenePowerChanges(*entry, station::GetGeneratorPower(*entry), cards,
                                                               gamedata::GetPlayerInfo().hasCard, IsCardHeld)
@@ -132,13 +114,10 @@ void CGeneratorSelectComponent::ShowDrawResult(const std::vector<int>& cards) {
         }
         if (i >= CResultGeneratorGet::kMaxCards)
             continue;
-        const ZedizozCardEntry* entry = gamedata::FindZedizozCard(cardId);
-        const bool rare = entry && entry->rarity >= kRareFrom;
-        popUp.cards[i] = {
-            .cardId = cardId,
-            .secondCardId = cardId,
-            .state = (isNew ? station::GeneratorPrizeCard::kNew : 0) | (rare ? station::GeneratorPrizeCard::kRare : 0),
-            .genePower = m_lastPowerChanges[i]};
+        popUp.cards[i] = {.cardId = cardId,
+                          .secondCardId = cardId,
+                          .state = station::GetPrizeCardState(isNew, gamedata::FindZedizozCard(cardId)),
+                          .genePower = m_lastPowerChanges[i]};
         popUp.cardCount = static_cast<int>(i) + 1;
     }
     m_popUpWait = 0;
@@ -168,17 +147,11 @@ bool CGeneratorSelectComponent::WaitDrawResult(bool timeOut) {
 void CGeneratorSelectComponent::OpenAppealCards() {
     if (m_runner.IsFirstFrameOfStep()) {
         m_unlockCounter = 0;
-        m_pendingAppealCards.clear();
-        for (const ZedizozCardEntry& card : ZedizozCardTable()) {
-            if (card.id < 1 || card.appeal_card_id <= 0 || !IsCardHeld(card.id))
-                continue;
-            const PlayerItem* appeal = gamedata::GetPlayerItems().FindItem(
-                gamedata::ItemType::AppealCard, static_cast<std::uint32_t>(card.appeal_card_id));
-            if (appeal && (appeal->state != gamedata::ItemState::Opened || appeal->param < 1) &&
-                std::ranges::count(m_pendingAppealCards, card.appeal_card_id) == 0 &&
-                std::ssize(m_pendingAppealCards) < kMostAppealCards)
-                m_pendingAppealCards.push_back(card.appeal_card_id);
-        }
+        m_pendingAppealCards = station::ListAppealCardsToOpen(ZedizozCardTable(), IsCardHeld, [](int appealCardId) {
+            const PlayerItem* appeal = gamedata::GetPlayerItems().FindItem(gamedata::ItemType::AppealCard,
+                                                                           static_cast<std::uint32_t>(appealCardId));
+            return appeal && (appeal->state != gamedata::ItemState::Opened || appeal->param < 1);
+        });
     }
     if (!m_unlockWindow->IsIdle())
         return;
@@ -202,9 +175,9 @@ void CGeneratorSelectComponent::UnlockCrews() {
         return;
     if (gamedata::GetPlayerInfo().hasCard) {
         while (m_unlockCounter < m_lastDrawn.size()) {
-            const ZedizozCardEntry* card = gamedata::FindZedizozCard(m_lastDrawn[m_unlockCounter++]);
-            if (card && card->character_id > 0 && card->character_id <= kLastCrew && UnlockCrew(card->character_id)) {
-                m_unlockWindow->Open({.type = gamedata::ItemType::Crew, .id = card->character_id});
+            const int crew = station::GetCardCrew(gamedata::FindZedizozCard(m_lastDrawn[m_unlockCounter++]));
+            if (crew > 0 && UnlockCrew(crew)) {
+                m_unlockWindow->Open({.type = gamedata::ItemType::Crew, .id = crew});
                 return;
             }
         }
@@ -222,10 +195,8 @@ void CGeneratorSelectComponent::FinishPurchase() {
     --m_purchasesLeft;
     if (!credit.premiumPrintUsed || GetPrintableCardCount() < 1)
         m_purchasesLeft = 0;
-    if (m_buyCount >= 1 && m_buyCount <= CResultGeneratorGet::kMaxCards) {
-        CountUpCoinStatistic(
-            static_cast<network::CoinStatistic>(static_cast<int>(network::CoinStatistic::PrintCard1) + m_buyCount - 1));
-    }
+    if (const std::optional<network::CoinStatistic> statistic = station::GetPrintCountStatistic(m_buyCount))
+        CountUpCoinStatistic(*statistic);
     HoldTimer(false);
     m_resultPopUp->Clear();
     m_buyCount = 0;

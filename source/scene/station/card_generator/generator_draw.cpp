@@ -1,0 +1,78 @@
+#include "scene/station/card_generator/generator_draw.h"
+
+#include <algorithm>
+
+#include "gamedata/catalog/zedizoz_card_entry.h"
+#include "gamedata/generator/generator_type_info.h"
+#include "scene/station/card_generator/generator_panel.h"
+#include "scene/station/card_generator/result_generator_get.h"
+
+namespace station {
+
+namespace {
+
+constexpr int kMostAppealCards = 128;
+constexpr int kLastCrew = 164;
+constexpr int kShortBalancesAllowed = 2;
+/// Cards of this catalogue rarity or above are marked rare.
+constexpr std::uint32_t kRareFrom = 4;
+
+}  // namespace
+
+bool IsGenePowerFull(const GeneratorTypeInfo& entry, int power) {
+    const int maximum = entry.guaranteeThreshold;
+    return HasGenePower(entry) && maximum > 0 && power >= maximum;
+}
+
+std::vector<int> DrawGeneratorCards(const GeneratorTypeInfo* entry, int count, bool powerFull,
+                                    std::span<const int> drawnThisVisit) {
+    std::vector<int> cards(static_cast<std::size_t>(std::max(count, 0)), GeneratorTypeInfo::kFallbackCardId);
+    if (!entry || entry->cards.empty() || cards.empty())
+        return cards;
+    std::ranges::generate(cards, [entry] { return entry->DrawCard(); });
+    if (powerFull)
+        entry->ReplaceOwnedDraws(std::span(cards).first(1));
+    if (entry->drawMode == gamedata::GeneratorDrawMode::Distinct)
+        entry->MakeDrawsDistinct(cards, drawnThisVisit);
+    else if (entry->drawMode == gamedata::GeneratorDrawMode::Unowned)
+        entry->ReplaceOwnedDraws(cards);
+    return cards;
+}
+
+int GetPrizeCardState(bool isNew, const ZedizozCardEntry* card) {
+    const bool rare = card && card->rarity >= kRareFrom;
+    return (isNew ? GeneratorPrizeCard::kNew : 0) | (rare ? GeneratorPrizeCard::kRare : 0);
+}
+
+int GetCardCrew(const ZedizozCardEntry* card) {
+    return card && card->character_id > 0 && card->character_id <= kLastCrew ? card->character_id : 0;
+}
+
+std::vector<int> ListAppealCardsToOpen(std::span<const ZedizozCardEntry> catalogue,
+                                       const std::function<bool(int cardId)>& isHeld,
+                                       const std::function<bool(int appealCardId)>& isShut) {
+    std::vector<int> appealCards;
+    for (const ZedizozCardEntry& card : catalogue) {
+        if (std::ssize(appealCards) >= kMostAppealCards)
+            break;
+        if (card.id < 1 || card.appeal_card_id <= 0 || !isHeld(card.id) || !isShut(card.appeal_card_id) ||
+            std::ranges::count(appealCards, card.appeal_card_id) > 0)
+            continue;
+        appealCards.push_back(card.appeal_card_id);
+    }
+    return appealCards;
+}
+
+int GetPurchasesLeftAfterRefusal(int purchasesLeft, bool shortVorlixBalance, int& shortBalanceCount) {
+    if (!shortVorlixBalance)
+        return 0;
+    return ++shortBalanceCount > kShortBalancesAllowed ? 0 : purchasesLeft;
+}
+
+std::optional<network::CoinStatistic> GetPrintCountStatistic(int count) {
+    if (count < 1 || count > CResultGeneratorGet::kMaxCards)
+        return std::nullopt;
+    return static_cast<network::CoinStatistic>(static_cast<int>(network::CoinStatistic::PrintCard1) + count - 1);
+}
+
+}  // namespace station

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "network/reports/statistics.h"
+
+class GeneratorTypeInfo;
+struct ZedizozCardEntry;
+
+// The rules of a purchase of printed cards, apart from the screens that show it.
+namespace station {
+
+/// Whether the player's gene power has reached the generator's maximum, so that the next card is one the player
+/// lacks. A generator without a gauge or without a maximum is never full.
+bool IsGenePowerFull(const GeneratorTypeInfo& entry, int power);
+
+/// The cards of a purchase of `count`: each drawn by the generator's rates, the first replaced by a card the player
+/// lacks when the gauge is full, then by the draw mode none repeated in the batch or in the visit, or only cards the
+/// player lacks. A generator without cards, or none at all, prints the fallback card.
+std::vector<int> DrawGeneratorCards(const GeneratorTypeInfo* entry, int count, bool powerFull,
+                                    std::span<const int> drawnThisVisit);
+
+/// The prize pop-up's flags of a drawn card: new when the player had not owned it, rare from the catalogue's
+/// rarity 4 on.
+int GetPrizeCardState(bool isNew, const ZedizozCardEntry* card);
+
+/// The crew that a printed card unlocks, or 0 when it belongs to none of the crews.
+int GetCardCrew(const ZedizozCardEntry* card);
+
+/// The appeal cards that the held printed cards bring and that are not opened yet: each once, at most 128, in the
+/// catalogue's order. `isHeld` tells a held printed card; `isShut` an appeal card that exists and is not yet opened.
+std::vector<int> ListAppealCardsToOpen(std::span<const ZedizozCardEntry> catalogue,
+                                       const std::function<bool(int cardId)>& isHeld,
+                                       const std::function<bool(int appealCardId)>& isShut);
+
+/// The purchases left after a payment that was not taken. A short e-money balance is counted and leaves them as they
+/// are until the third; any other refusal leaves none.
+int GetPurchasesLeftAfterRefusal(int purchasesLeft, bool shortVorlixBalance, int& shortBalanceCount);
+
+/// The operator's statistic of a purchase of `count` cards, for one to four cards.
+std::optional<network::CoinStatistic> GetPrintCountStatistic(int count);
+
+}  // namespace station

@@ -1,0 +1,155 @@
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "gamedata/catalog/zedizoz_card_entry.h"
+#include "gamedata/generator/generator_type_info.h"
+#include "gamedata/player/player_items.h"
+#include "platform/math/random.h"
+#include "scene/station/card_generator/generator_draw.h"
+#include "scene/station/card_generator/result_generator_get.h"
+#include "tests/support/game_data_fixture.h"
+
+namespace {
+
+using station::GeneratorPrizeCard;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+/// Cards 1 to `count`, all of rarity 1, which the rates always give.
+GeneratorTypeInfo MakeGenerator(int count, gamedata::GeneratorDrawMode mode) {
+    GeneratorTypeInfo entry;
+    entry.id = 1;
+    entry.drawMode = mode;
+    for (int id = 1; id <= count; ++id)
+        entry.cards.push_back({.id = id, .rarity = 1, .weight = 1});
+    entry.probabilities[1] = GeneratorTypeInfo::kCertainty;
+    return entry;
+}
+
+class CardGeneratorDraw : public test::GameDataTest {
+protected:
+    CardGeneratorDraw() {
+        std::string cards;
+        for (int id = 1; id <= 3; ++id)
+            cards +=
+                "<card id='" + std::to_string(id) + "'>" + test::Xml("info", {{"rarity", 1}, {"valid", 1}}) + "</card>";
+        sandbox.Put("/data/others/zedizoz_card.xml", test::Xml({{"zedizoz_card_data", cards}}));
+        Boot();
+        GetRandomEngine().Seed(1);
+    }
+};
+
+TEST_F(CardGeneratorDraw, ANoneOrEmptyBatchAndAGeneratorWithoutCardsPrintTheFallbackCard) {
+    const GeneratorTypeInfo generator = MakeGenerator(3, gamedata::GeneratorDrawMode::Plain);
+    EXPECT_THAT(station::DrawGeneratorCards(&generator, 0, true, {}), ElementsAre());
+    EXPECT_THAT(station::DrawGeneratorCards(&generator, -1, false, {}), ElementsAre());
+    EXPECT_THAT(station::DrawGeneratorCards(nullptr, 2, false, {}), ElementsAre(2, 2));
+    const GeneratorTypeInfo empty = MakeGenerator(0, gamedata::GeneratorDrawMode::Distinct);
+    EXPECT_THAT(station::DrawGeneratorCards(&empty, 3, true, {}), ElementsAre(2, 2, 2));
+}
+
+// A distinct generator repeats no card of the batch nor one drawn before in the visit; a plain one may.
+TEST_F(CardGeneratorDraw, ADistinctGeneratorRepeatsNoCardOfTheBatchOrTheVisit) {
+    const GeneratorTypeInfo distinct = MakeGenerator(3, gamedata::GeneratorDrawMode::Distinct);
+    const GeneratorTypeInfo plain = MakeGenerator(3, gamedata::GeneratorDrawMode::Plain);
+    constexpr int kTries = 20;
+    bool plainRepeated = false;
+    for (int i = 0; i < kTries; ++i) {
+        EXPECT_THAT(station::DrawGeneratorCards(&distinct, 3, false, {}), UnorderedElementsAre(1, 2, 3));
+        EXPECT_THAT(station::DrawGeneratorCards(&distinct, 2, false, std::vector{2}), UnorderedElementsAre(1, 3));
+        const std::vector<int> cards = station::DrawGeneratorCards(&plain, 3, false, {});
+        plainRepeated |= cards[0] == cards[1] || cards[1] == cards[2] || cards[0] == cards[2];
+    }
+    EXPECT_TRUE(plainRepeated);
+}
+
+// The rates give card 1 only, which the player holds: a full gauge makes the first card one the player lacks.
+TEST_F(CardGeneratorDraw, AFullGaugeMakesTheFirstCardOneThePlayerLacks) {
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::ZedizozCard, 1, 1);
+    GeneratorTypeInfo generator = MakeGenerator(2, gamedata::GeneratorDrawMode::Plain);
+    generator.cards[1].rarity = 2;
+    EXPECT_THAT(station::DrawGeneratorCards(&generator, 3, true, {}), ElementsAre(2, 1, 1));
+    EXPECT_THAT(station::DrawGeneratorCards(&generator, 3, false, {}), ElementsAre(1, 1, 1));
+}
+
+TEST(CardGeneratorPurchase, TheGaugeIsFullAtItsMaximumOnlyWhenItHasOne) {
+    const struct {
+        int flag, maximum, power;
+        bool full;
+    } cases[] = {
+        {2, 3, 3, true}, {3, 3, 5, true}, {2, 3, 2, false}, {0, 3, 3, false}, {2, 0, 0, false}, {2, 0, 5, false},
+    };
+    for (const auto& c : cases) {
+        GeneratorTypeInfo entry;
+        entry.guaranteeFlag = c.flag;
+        entry.guaranteeThreshold = c.maximum;
+        EXPECT_EQ(station::IsGenePowerFull(entry, c.power), c.full)
+            << "flag " << c.flag << ", maximum " << c.maximum << ", power " << c.power;
+    }
+}
+
+TEST(CardGeneratorPurchase, ACardIsMarkedNewWhenItWasNotOwnedAndRareFromRarityFour) {
+    const auto card = [](std::uint32_t rarity) { return ZedizozCardEntry{.id = 1, .rarity = rarity}; };
+    const ZedizozCardEntry three = card(3), four = card(4), six = card(6);
+    EXPECT_EQ(station::GetPrizeCardState(false, &three), 0);
+    EXPECT_EQ(station::GetPrizeCardState(true, &three), GeneratorPrizeCard::kNew);
+    EXPECT_EQ(station::GetPrizeCardState(false, &four), GeneratorPrizeCard::kRare);
+    EXPECT_EQ(station::GetPrizeCardState(true, &six), GeneratorPrizeCard::kNew | GeneratorPrizeCard::kRare);
+    EXPECT_EQ(station::GetPrizeCardState(true, nullptr), GeneratorPrizeCard::kNew);
+}
+
+TEST(CardGeneratorPurchase, ACardUnlocksItsCrewFromOneTo164) {
+    for (const auto& [crew, unlocked] : {std::pair{0, 0}, {-1, 0}, {1, 1}, {164, 164}, {165, 0}}) {
+        const ZedizozCardEntry card{.id = 1, .character_id = crew};
+        EXPECT_EQ(station::GetCardCrew(&card), unlocked) << crew;
+    }
+    EXPECT_EQ(station::GetCardCrew(nullptr), 0);
+}
+
+// Card 0 is no card; cards 1 and 2 bring the same appeal card; card 3 brings none; card 4 is not held; the appeal
+// card of card 5 is open already.
+TEST(CardGeneratorPurchase, TheHeldCardsOpenEachOfTheirShutAppealCardsOnce) {
+    const std::vector<ZedizozCardEntry> catalogue = {
+        {.id = 0, .appeal_card_id = 5},  {.id = 1, .appeal_card_id = 10}, {.id = 2, .appeal_card_id = 10},
+        {.id = 3, .appeal_card_id = 0},  {.id = 4, .appeal_card_id = 11}, {.id = 5, .appeal_card_id = 12},
+        {.id = 6, .appeal_card_id = 13},
+    };
+    const auto held = [](int card) { return card != 4; };
+    const auto shut = [](int appealCard) { return appealCard != 12; };
+    EXPECT_THAT(station::ListAppealCardsToOpen(catalogue, held, shut), ElementsAre(10, 13));
+
+    std::vector<ZedizozCardEntry> many;
+    for (int id = 1; id <= 130; ++id)
+        many.push_back({.id = id, .appeal_card_id = 1000 + id});
+    const std::vector<int> opened = station::ListAppealCardsToOpen(
+        many, [](int) { return true; }, [](int) { return true; });
+    ASSERT_EQ(opened.size(), 128u);
+    EXPECT_EQ(opened.front(), 1001);
+    EXPECT_EQ(opened.back(), 1128);
+}
+
+// A short e-money balance leaves the purchases until the third; any other refusal leaves none.
+TEST(CardGeneratorPurchase, OnlyTheThirdShortBalanceEndsThePurchases) {
+    int shortBalances = 0;
+    EXPECT_EQ(station::GetPurchasesLeftAfterRefusal(2, true, shortBalances), 2);
+    EXPECT_EQ(station::GetPurchasesLeftAfterRefusal(2, true, shortBalances), 2);
+    EXPECT_EQ(shortBalances, 2);
+    EXPECT_EQ(station::GetPurchasesLeftAfterRefusal(2, true, shortBalances), 0);
+    EXPECT_EQ(shortBalances, 3);
+    int none = 0;
+    EXPECT_EQ(station::GetPurchasesLeftAfterRefusal(2, false, none), 0);
+    EXPECT_EQ(none, 0);
+}
+
+TEST(CardGeneratorPurchase, APurchaseOfOneToFourCardsIsCountedByItsSize) {
+    using network::CoinStatistic;
+    const int first = static_cast<int>(CoinStatistic::PrintCard1);
+    EXPECT_EQ(station::GetPrintCountStatistic(0), std::nullopt);
+    EXPECT_EQ(station::GetPrintCountStatistic(1), CoinStatistic::PrintCard1);
+    EXPECT_EQ(station::GetPrintCountStatistic(2), static_cast<CoinStatistic>(first + 1));
+    EXPECT_EQ(station::GetPrintCountStatistic(4), static_cast<CoinStatistic>(first + 3));
+    EXPECT_EQ(station::GetPrintCountStatistic(5), std::nullopt);
+}
+
+}  // namespace
