@@ -44,8 +44,18 @@ int GetPrizeCardState(bool isNew, const ZedizozCardEntry* card) {
     return (isNew ? GeneratorPrizeCard::kNew : 0) | (rare ? GeneratorPrizeCard::kRare : 0);
 }
 
-int GetCardCrew(const ZedizozCardEntry* card) {
-    return card && card->character_id > 0 && card->character_id <= kLastCrew ? card->character_id : 0;
+std::vector<int> GetCardCrews(std::span<const int> cardIds,
+                              const std::function<const ZedizozCardEntry*(int cardId)>& findCard) {
+    std::vector<int> crews;
+    for (const int cardId : cardIds) {
+        const ZedizozCardEntry* card = findCard(cardId);
+        if (card && card->character_id > 0 && card->character_id <= kLastCrew)
+            crews.push_back(card->character_id);
+    }
+    std::ranges::sort(crews);
+    const auto [first, last] = std::ranges::unique(crews);
+    crews.erase(first, last);
+    return crews;
 }
 
 std::vector<int> ListAppealCardsToOpen(std::span<const ZedizozCardEntry> catalogue,

@@ -27,8 +27,9 @@ std::vector<int> DrawGeneratorCards(const GeneratorTypeInfo* entry, int count, b
 /// rarity 4 on.
 int GetPrizeCardState(bool isNew, const ZedizozCardEntry* card);
 
-/// The crew that a printed card unlocks, or 0 when it belongs to none of the crews.
-int GetCardCrew(const ZedizozCardEntry* card);
+/// The crews, 1 to 164, that the printed cards belong to: each once, in the order of their ids.
+std::vector<int> GetCardCrews(std::span<const int> cardIds,
+                              const std::function<const ZedizozCardEntry*(int cardId)>& findCard);
 
 /// The appeal cards that the held printed cards bring and that are not opened yet: each once, at most 128, in the
 /// catalogue's order. `isHeld` tells a held printed card; `isShut` an appeal card that exists and is not yet opened.

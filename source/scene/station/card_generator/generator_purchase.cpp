@@ -1,6 +1,6 @@
 // The purchase of the printed-card generator: the payment, the draw, the print jobs and what the cards unlock.
 
-#include <algorithm>
+#include <optional>
 
 #include "gamedata/catalog/zedizoz_card_entry.h"
 #include "gamedata/catalog/zedizoz_card_table.h"
@@ -174,9 +174,10 @@ void CGeneratorSelectComponent::UnlockCrews() {
     if (!m_unlockWindow->IsIdle())
         return;
     if (gamedata::GetPlayerInfo().hasCard) {
-        while (m_unlockCounter < m_lastDrawn.size()) {
-            const int crew = station::GetCardCrew(gamedata::FindZedizozCard(m_lastDrawn[m_unlockCounter++]));
-            if (crew > 0 && UnlockCrew(crew)) {
+        const std::vector<int> crews = station::GetCardCrews(m_lastDrawn, gamedata::FindZedizozCard);
+        while (m_unlockCounter < crews.size()) {
+            const int crew = crews[m_unlockCounter++];
+            if (UnlockCrew(crew)) {
                 m_unlockWindow->Open({.type = gamedata::ItemType::Crew, .id = crew});
                 return;
             }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 
 #include "gamedata/catalog/zedizoz_card_entry.h"
@@ -99,12 +100,19 @@ TEST(CardGeneratorPurchase, ACardIsMarkedNewWhenItWasNotOwnedAndRareFromRarityFo
     EXPECT_EQ(station::GetPrizeCardState(true, nullptr), GeneratorPrizeCard::kNew);
 }
 
-TEST(CardGeneratorPurchase, ACardUnlocksItsCrewFromOneTo164) {
-    for (const auto& [crew, unlocked] : {std::pair{0, 0}, {-1, 0}, {1, 1}, {164, 164}, {165, 0}}) {
-        const ZedizozCardEntry card{.id = 1, .character_id = crew};
-        EXPECT_EQ(station::GetCardCrew(&card), unlocked) << crew;
-    }
-    EXPECT_EQ(station::GetCardCrew(nullptr), 0);
+// Cards 1 to 6 belong to crews 0, -1, 164, 165, 7 and 7; card 9 is not in the catalogue.
+TEST(CardGeneratorPurchase, TheCardsUnlockTheirCrewsFromOneTo164EachOnceInTheOrderOfTheirIds) {
+    const std::vector<ZedizozCardEntry> catalogue = {
+        {.id = 1, .character_id = 0},   {.id = 2, .character_id = -1}, {.id = 3, .character_id = 164},
+        {.id = 4, .character_id = 165}, {.id = 5, .character_id = 7},  {.id = 6, .character_id = 7},
+    };
+    const auto find = [&catalogue](int cardId) -> const ZedizozCardEntry* {
+        const auto card = std::ranges::find(catalogue, cardId, &ZedizozCardEntry::id);
+        return card == catalogue.end() ? nullptr : &*card;
+    };
+    EXPECT_THAT(station::GetCardCrews(std::vector{3, 1, 2, 4, 9, 6, 5}, find), ElementsAre(7, 164));
+    EXPECT_THAT(station::GetCardCrews(std::vector{5, 5}, find), ElementsAre(7));
+    EXPECT_THAT(station::GetCardCrews(std::vector<int>{}, find), ElementsAre());
 }
 
 // Card 0 is no card; cards 1 and 2 bring the same appeal card; card 3 brings none; card 4 is not held; the appeal
