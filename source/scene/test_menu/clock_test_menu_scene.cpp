@@ -104,8 +104,8 @@ void CClockTestMenuScene::StateFuncSetTime() {
     }
     const FieldKeys keys = ApplyFieldKeys(m_field, TestMenuKeyRepeat);
     m_field = keys.field;
-    if (keys.direction != 0)
-        StepField(keys.direction);
+    // A step of 0 leaves the offset as it is.
+    StepField(keys.direction);
     if (m_field == Field::None)
         SetHelpLines(kActionHelp);
 }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "gamedata/catalog/zedizoz_card_entry.h"
@@ -65,12 +66,17 @@ TEST_F(CardGeneratorDraw, ADistinctGeneratorRepeatsNoCardOfTheBatchOrTheVisit) {
     EXPECT_TRUE(plainRepeated);
 }
 
-// The rates give card 1 only, which the player holds: a full gauge makes the first card one the player lacks.
+// The rates give card 1 only, which the player holds: a full gauge makes the first card one the player lacks, and
+// only the first.
 TEST_F(CardGeneratorDraw, AFullGaugeMakesTheFirstCardOneThePlayerLacks) {
     gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::ZedizozCard, 1, 1);
-    GeneratorTypeInfo generator = MakeGenerator(2, gamedata::GeneratorDrawMode::Plain);
+    GeneratorTypeInfo generator = MakeGenerator(3, gamedata::GeneratorDrawMode::Plain);
     generator.cards[1].rarity = 2;
-    EXPECT_THAT(station::DrawGeneratorCards(&generator, 3, true, {}), ElementsAre(2, 1, 1));
+    generator.cards[2].rarity = 2;
+    const std::vector<int> cards = station::DrawGeneratorCards(&generator, 3, true, {});
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_NE(cards[0], 1);
+    EXPECT_THAT(std::span(cards).subspan(1), ElementsAre(1, 1));
     EXPECT_THAT(station::DrawGeneratorCards(&generator, 3, false, {}), ElementsAre(1, 1, 1));
 }
 
@@ -79,7 +85,8 @@ TEST(CardGeneratorPurchase, TheGaugeIsFullAtItsMaximumOnlyWhenItHasOne) {
         int flag, maximum, power;
         bool full;
     } cases[] = {
-        {2, 3, 3, true}, {3, 3, 5, true}, {2, 3, 2, false}, {0, 3, 3, false}, {2, 0, 0, false}, {2, 0, 5, false},
+        {2, 3, 3, true},  {3, 3, 5, true},  {2, 1, 1, true},  {2, 3, 2, false},
+        {0, 3, 3, false}, {2, 0, 0, false}, {2, 0, 5, false},
     };
     for (const auto& c : cases) {
         GeneratorTypeInfo entry;
@@ -100,32 +107,34 @@ TEST(CardGeneratorPurchase, ACardIsMarkedNewWhenItWasNotOwnedAndRareFromRarityFo
     EXPECT_EQ(station::GetPrizeCardState(true, nullptr), GeneratorPrizeCard::kNew);
 }
 
-// Cards 1 to 6 belong to crews 0, -1, 164, 165, 7 and 7; card 9 is not in the catalogue.
+// Cards 1 to 7 belong to crews 0, -1, 164, 165, 7, 7 and 1; card 9 is not in the catalogue.
 TEST(CardGeneratorPurchase, TheCardsUnlockTheirCrewsFromOneTo164EachOnceInTheOrderOfTheirIds) {
     const std::vector<ZedizozCardEntry> catalogue = {
         {.id = 1, .character_id = 0},   {.id = 2, .character_id = -1}, {.id = 3, .character_id = 164},
         {.id = 4, .character_id = 165}, {.id = 5, .character_id = 7},  {.id = 6, .character_id = 7},
+        {.id = 7, .character_id = 1},
     };
     const auto find = [&catalogue](int cardId) -> const ZedizozCardEntry* {
         const auto card = std::ranges::find(catalogue, cardId, &ZedizozCardEntry::id);
         return card == catalogue.end() ? nullptr : &*card;
     };
     EXPECT_THAT(station::GetCardCrews(std::vector{3, 1, 2, 4, 9, 6, 5}, find), ElementsAre(7, 164));
+    EXPECT_THAT(station::GetCardCrews(std::vector{7}, find), ElementsAre(1));
     EXPECT_THAT(station::GetCardCrews(std::vector{5, 5}, find), ElementsAre(7));
     EXPECT_THAT(station::GetCardCrews(std::vector<int>{}, find), ElementsAre());
 }
 
 // Card 0 is no card; cards 1 and 2 bring the same appeal card; card 3 brings none; card 4 is not held; the appeal
-// card of card 5 is open already.
+// card of card 5 is open already; card 6 brings the first appeal card.
 TEST(CardGeneratorPurchase, TheHeldCardsOpenEachOfTheirShutAppealCardsOnce) {
     const std::vector<ZedizozCardEntry> catalogue = {
-        {.id = 0, .appeal_card_id = 5},  {.id = 1, .appeal_card_id = 10}, {.id = 2, .appeal_card_id = 10},
-        {.id = 3, .appeal_card_id = 0},  {.id = 4, .appeal_card_id = 11}, {.id = 5, .appeal_card_id = 12},
-        {.id = 6, .appeal_card_id = 13},
+        {.id = 0, .appeal_card_id = 5}, {.id = 1, .appeal_card_id = 10}, {.id = 2, .appeal_card_id = 10},
+        {.id = 3, .appeal_card_id = 0}, {.id = 4, .appeal_card_id = 11}, {.id = 5, .appeal_card_id = 12},
+        {.id = 6, .appeal_card_id = 1},
     };
     const auto held = [](int card) { return card != 4; };
     const auto shut = [](int appealCard) { return appealCard != 12; };
-    EXPECT_THAT(station::ListAppealCardsToOpen(catalogue, held, shut), ElementsAre(10, 13));
+    EXPECT_THAT(station::ListAppealCardsToOpen(catalogue, held, shut), ElementsAre(10, 1));
 
     std::vector<ZedizozCardEntry> many;
     for (int id = 1; id <= 130; ++id)

@@ -52,6 +52,8 @@ TEST(ClockPage, AStepChangesOnlyItsFieldAndKeepsTheOffsetWithinHalfADay) {
         {At(0, 0, 0), kHalfDay, Second, 1, "12:00:01", 1 - kHalfDay},  // a second past half a day: a day back
         {At(13, 0, 30), -kHalfDay, Second, -1, "01:00:29", kHalfDay - 1},
         {At(8, 9, 10), 300, None, 1, "08:14:10", 300},
+        {At(10, 59, 59), kHalfDay, Second, 0, "22:59:59", kHalfDay},
+        {At(10, 59, 59), -kHalfDay, Minute, 0, "22:59:59", -kHalfDay},
     };
     for (const auto& c : cases) {
         const std::int32_t offset = Page::StepOffset(c.offset, c.platform, c.field, c.direction);
