@@ -4,6 +4,7 @@
 
 #include "gamedata/catalog/zedizoz_card_entry.h"
 #include "gamedata/generator/generator_type_info.h"
+#include "gamedata/player/player_items.h"
 #include "scene/station/card_generator/generator_panel.h"
 #include "scene/station/card_generator/result_generator_get.h"
 
@@ -18,6 +19,12 @@ constexpr int kShortBalancesAllowed = 2;
 constexpr std::uint32_t kRareFrom = 4;
 
 }  // namespace
+
+bool IsPrintedCardHeld(int cardId) {
+    const PlayerItem* card =
+        gamedata::GetPlayerItems().FindItem(gamedata::ItemType::ZedizozCard, static_cast<std::uint32_t>(cardId));
+    return card && card->state != gamedata::ItemState::None && card->param > 0;
+}
 
 bool IsGenePowerFull(const GeneratorTypeInfo& entry, int power) {
     const int maximum = entry.guaranteeThreshold;

@@ -13,6 +13,9 @@ struct ZedizozCardEntry;
 // The rules of a purchase of printed cards, apart from the screens that show it.
 namespace station {
 
+/// Whether the player holds the printed card: received or opened, and at least one of it.
+bool IsPrintedCardHeld(int cardId);
+
 /// Whether the player's gene power has reached the generator's maximum, so that the next card is one the player
 /// lacks. A generator without a gauge or without a maximum is never full.
 bool IsGenePowerFull(const GeneratorTypeInfo& entry, int power);

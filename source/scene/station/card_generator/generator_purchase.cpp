@@ -27,12 +27,6 @@ namespace {
 /// The pop-up is told to end by itself after this long.
 constexpr std::uint32_t kPopUpTimeOutFrames = 1679;
 
-bool IsCardHeld(int cardId) {
-    const PlayerItem* card =
-        gamedata::GetPlayerItems().FindItem(gamedata::ItemType::ZedizozCard, static_cast<std::uint32_t>(cardId));
-    return card && card->state != gamedata::ItemState::None && card->param > 0;
-}
-
 }  // namespace
 
 void CGeneratorSelectComponent::StateFuncVorlixReauth() {
@@ -79,9 +73,10 @@ std::vector<int> CGeneratorSelectComponent::DrawCards() {
         entry, m_buyCount, entry && station::IsGenePowerFull(*entry, station::GetGeneratorPower(*entry)),
         m_drawnThisVisit);
     CRealGeneratorGameData& queue = gamedata::GameData<CRealGeneratorGameData>();
-    m_lastPowerChanges = entry ? station::GetGenePowerChanges(*entry, station::GetGeneratorPower(*entry), cards,
-                                                              gamedata::GetPlayerInfo().hasCard, IsCardHeld)
-                               : std::vector<int>(cards.size(), 0);
+    m_lastPowerChanges =
+        entry ? station::GetGenePowerChanges(*entry, station::GetGeneratorPower(*entry), cards,
+                                             gamedata::GetPlayerInfo().hasCard, station::IsPrintedCardHeld)
+              : std::vector<int>(cards.size(), 0);
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const int card = cards[i];
         const int change = m_lastPowerChanges[i];
@@ -147,11 +142,12 @@ bool CGeneratorSelectComponent::WaitDrawResult(bool timeOut) {
 void CGeneratorSelectComponent::OpenAppealCards() {
     if (m_runner.IsFirstFrameOfStep()) {
         m_unlockCounter = 0;
-        m_pendingAppealCards = station::ListAppealCardsToOpen(ZedizozCardTable(), IsCardHeld, [](int appealCardId) {
-            const PlayerItem* appeal = gamedata::GetPlayerItems().FindItem(gamedata::ItemType::AppealCard,
-                                                                           static_cast<std::uint32_t>(appealCardId));
-            return appeal && (appeal->state != gamedata::ItemState::Opened || appeal->param < 1);
-        });
+        m_pendingAppealCards =
+            station::ListAppealCardsToOpen(ZedizozCardTable(), station::IsPrintedCardHeld, [](int appealCardId) {
+                const PlayerItem* appeal = gamedata::GetPlayerItems().FindItem(
+                    gamedata::ItemType::AppealCard, static_cast<std::uint32_t>(appealCardId));
+                return appeal && (appeal->state != gamedata::ItemState::Opened || appeal->param < 1);
+            });
     }
     if (!m_unlockWindow->IsIdle())
         return;

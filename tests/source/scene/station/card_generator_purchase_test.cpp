@@ -80,6 +80,19 @@ TEST_F(CardGeneratorDraw, AFullGaugeMakesTheFirstCardOneThePlayerLacks) {
     EXPECT_THAT(station::DrawGeneratorCards(&generator, 3, false, {}), ElementsAre(1, 1, 1));
 }
 
+// Card 1 is held; card 2 was never received; card 3 is opened with none left; card 9 is not in the catalogue.
+TEST_F(CardGeneratorDraw, APrintedCardIsHeldWhenReceivedWithOneOrMore) {
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::ZedizozCard, 1, 1);
+    gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::ZedizozCard, 3, 0);
+    PlayerItem* unreceived = gamedata::GetPlayerItems().FindItem(gamedata::ItemType::ZedizozCard, 2);
+    ASSERT_NE(unreceived, nullptr);
+    unreceived->param = 1;
+    EXPECT_TRUE(station::IsPrintedCardHeld(1));
+    EXPECT_FALSE(station::IsPrintedCardHeld(2));
+    EXPECT_FALSE(station::IsPrintedCardHeld(3));
+    EXPECT_FALSE(station::IsPrintedCardHeld(9));
+}
+
 TEST(CardGeneratorPurchase, TheGaugeIsFullAtItsMaximumOnlyWhenItHasOne) {
     const struct {
         int flag, maximum, power;
