@@ -25,6 +25,7 @@
 #include "network/service/progress_requests.h"
 #include "network/service/request_core.h"
 #include "platform/diagnostics/debug_dump.h"
+#include "platform/graphics/texture_file.h"
 #include "platform/screen.h"
 #include "qz2d/packages/package_loading.h"
 #include "scene/result/standard/adventure_result_popup.h"
@@ -116,12 +117,25 @@ bool CTotalResultScene::OnSceneAttach(const framework::SceneValue&) {
     m_mapPackages = PawletAdventure::IsAvailable() ? scene::GetAdventureMapPackageList() : std::vector<int>{};
     m_crewId = GetSelectedCrewId();
     m_crewCostume = GetCrewCharacterNumber(m_crewId);
+    CollectStampCardsAhead();
     CMenuBG2::GetInstance().Show(kBackgroundPriority);
     CMenuBG2::GetInstance().ShowOnly();
     CmnSysOverlay& overlay = CmnSysOverlay::Get(kOverlayKind, CmnSysOverlay::TimerMode::Seconds, kOverlayPriority);
     overlay.SetOperation("operation_total_result");
     overlay.SetTitle("title_total_result");
     return true;
+}
+
+// The sheets are built here as the stamp step builds them, and only to find their cards: a sheet that the step then
+// passes by leaves its cards unread, and a card read here and not shown is forgotten as the scene goes.
+void CTotalResultScene::CollectStampCardsAhead() {
+    m_stampCardsAhead.clear();
+    for (const gamedata::StampSheetKind kind : {gamedata::StampSheetKind::Plain, gamedata::StampSheetKind::Grouped}) {
+        for (int index = 0; index < CountStampSheets(kind); ++index) {
+            if (StampSheet sheet; GetStampSheet(index, &sheet, kind))
+                CTotalResultStampBonusComponent::CollectAppealCardPaths(sheet, m_stampCardsAhead);
+        }
+    }
 }
 
 void CTotalResultScene::QueueEventSave(const ExtendEventRecord& campaign) {
@@ -159,6 +173,9 @@ void CTotalResultScene::LoadMain() {
     assets::PreloadMusicGlyphs();
     // The player panel, which the load's end makes, then finds its crew's icon read.
     ReadCrewIconAhead(m_crewId, m_crewCostume);
+    // The frame that sets a stamp sheet up then shows its cards without reading them.
+    for (const std::string& path : m_stampCardsAhead)
+        ReadTextureAhead(path);
     // The credit's records are written before the scene attaches, and nothing else reads the tallies, the
     // catalogue's unlocks or the charts' lock flags while it loads.
     m_achievements = scene::FindCreditAchievements(gamedata::AvailableCharts());
@@ -283,6 +300,7 @@ void CTotalResultScene::OnDraw() {
 }
 
 void CTotalResultScene::OnSceneDetach(bool) {
+    DropTexturesReadAhead();
     CtrlSound::StopAll();
     CMenuBG2::GetInstance().Close();
     CmnSysOverlay::Destroy();

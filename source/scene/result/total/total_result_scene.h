@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/pjo_base_scene.h"
@@ -63,6 +64,7 @@ private:
     void OnSceneDetach(bool releaseLayers) override;
 
     void QueueEventSave(const ExtendEventRecord& campaign);
+    void CollectStampCardsAhead();
     void StartSounds();
     /// Writes the state's label into the debug dump and the log on its first frame.
     void LogState(const char* label) const;
@@ -152,7 +154,8 @@ private:
     /// The step of the sheets that a group's choice or a sheet on show returns to.
     StampStep m_returnStep{};
     std::vector<int> m_achievements;
-    std::vector<int> m_mapPackages;  ///< Of the adventure map, loaded with the scene's own.
+    std::vector<int> m_mapPackages;              ///< Of the adventure map, loaded with the scene's own.
+    std::vector<std::string> m_stampCardsAhead;  ///< The stamp sheets' appeal cards, read on the load.
     /// The player panel's crew and costume, whose icon the load reads ahead.
     int m_crewId = 0;
     int m_crewCostume = 0;

@@ -16,6 +16,7 @@
 
 class CMusicUnlockWindow;
 class CItemUnlockWindow;
+struct StampSheet;
 
 /// A stamp sheet of the total result. It opens, stamps the squares that this play earned one after another and
 /// releases each square's currency for the scene to credit, closes, and then hands over the items of the stamped
@@ -54,6 +55,9 @@ public:
 
     /// Only while idle. `countStamp` stamps the sheet once more for each square after the first.
     void SetupSheet(const Sheet& sheet, std::function<void()> countStamp);
+    /// The files of the appeal cards that a sheet's squares show as it is set up (a small sheet's every card square),
+    /// for the scene's load to read ahead.
+    static void CollectAppealCardPaths(const StampSheet& sheet, std::vector<std::string>& paths);
     void SetSquare(int index, const StampSquare& square);
     void Open();
 

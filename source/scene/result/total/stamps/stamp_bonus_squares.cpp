@@ -10,6 +10,7 @@
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/crew/crew_table.h"
 #include "gamedata/registry.h"
+#include "gamedata/stamps/stamp_sheet.h"
 #include "qz2d/layers/digit_clips.h"
 #include "qz2d/layers/layer_utility.h"
 #include "scene/result/total/stamps/stamp_bonus_component.h"
@@ -101,16 +102,31 @@ void SetDigit(QZ2D::CMovieClip& parent, std::string_view child, int value) {
     GraphicUtility::SetDigitClips(std::clamp(value, 0, kMostBoosters), &parent, names, kBonusDigits, true);
 }
 
+/// The card that a square of that card shows: an unknown one shows the card of the unknown.
+int ShownCardId(std::uint16_t key) {
+    return gamedata::GameData<CAppealCardInfoGameData>().FindCard(key) ? key : kUnknownCard;
+}
+
 }  // namespace
 
 const TextureAndBitmapInfo& CTotalResultStampBonusComponent::GetAppealCardBitmap(int cardId) {
     const auto key = static_cast<std::uint16_t>(cardId);
     auto found = m_appealCards.find(key);
-    if (found == m_appealCards.end()) {
-        const bool known = gamedata::GameData<CAppealCardInfoGameData>().FindCard(key) != nullptr;
-        found = m_appealCards.emplace(key, GetAppealCardTexture(known ? key : kUnknownCard)).first;
-    }
+    if (found == m_appealCards.end())
+        found = m_appealCards.emplace(key, GetAppealCardTexture(ShownCardId(key))).first;
     return found->second;
+}
+
+void CTotalResultStampBonusComponent::CollectAppealCardPaths(const StampSheet& sheet, std::vector<std::string>& paths) {
+    if (const int size = scene::StoreStampSheetSize(sheet.cellCount); size == 0 || size >= scene::kFirstLargeSheetSize)
+        return;
+    for (const StampSheetCell& cell : sheet.cells) {
+        if (cell.kindLetter != 'a')
+            continue;
+        std::string path = GetAppealCardPath(ShownCardId(static_cast<std::uint16_t>(cell.value)));
+        if (!path.empty() && std::ranges::find(paths, path) == paths.end())
+            paths.push_back(std::move(path));
+    }
 }
 
 void CTotalResultStampBonusComponent::ShowAmounts(QZ2D::CMovieClip& bonus, const StampSquare& square) {
