@@ -112,6 +112,8 @@ struct Viewport {
     bool operator==(const Viewport&) const = default;
 };
 
+inline constexpr std::int8_t kLevelOfDetail = -1;
+
 struct SamplerState {
     Filter minFilter = Filter::Point;
     Filter magFilter = Filter::Point;
@@ -120,6 +122,8 @@ struct SamplerState {
     Address addressV = Address::Wrap;
     std::uint8_t maxAnisotropy = 1;
     float mipBias = 0.0f;
+    /// A levelled texture's one level to read, whatever the level of detail; -1 reads the level of detail's.
+    std::int8_t onlyLevel = kLevelOfDetail;
     bool operator==(const SamplerState&) const = default;
 };
 

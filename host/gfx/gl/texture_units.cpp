@@ -131,6 +131,10 @@ unsigned TextureUnits::MakeSampler(const SamplerState& state) const {
     glSamplerParameteri(name, GL_TEXTURE_WRAP_S, WrapOf(state.addressU));
     glSamplerParameteri(name, GL_TEXTURE_WRAP_T, WrapOf(state.addressV));
     glSamplerParameterf(name, GL_TEXTURE_LOD_BIAS, state.mipBias);
+    if (state.onlyLevel != kLevelOfDetail) {
+        glSamplerParameterf(name, GL_TEXTURE_MIN_LOD, state.onlyLevel);
+        glSamplerParameterf(name, GL_TEXTURE_MAX_LOD, state.onlyLevel);
+    }
     if (state.minFilter == Filter::Anisotropic && m_maxAnisotropy > 1.0f) {
         glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY_EXT,
                             std::clamp<float>(state.maxAnisotropy, 1.0f, m_maxAnisotropy));

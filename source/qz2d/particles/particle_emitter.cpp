@@ -1,6 +1,7 @@
 #include "qz2d/particles/particle_emitter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "host/gfx/device.h"
@@ -17,6 +18,9 @@ namespace {
 /// alpha, and the alpha's own blend keeps the screen's.
 constexpr int kBlendsWeighedByAlpha[] = {kBlendNormal, kBlendAdd, kBlendSubtract, kBlendSubtractAlternate};
 constexpr int kAlphaShift = 24;
+/// The blends that leave the same screen whatever the order of the quads: each adds to the screen, or takes from it,
+/// a share of the source alone, held to the colour's range.
+constexpr int kBlendsInAnyOrder[] = {kBlendAdd, kBlendSubtract};
 /// Quads handed to the rasteriser at a time: a software one draws those while the rest are laid out, where a pass of
 /// all of them would wait for the last.
 constexpr std::size_t kQuadsAPass = 200;
@@ -40,17 +44,35 @@ gfx::Color ColorOf(const CParticle& particle) {
     return ToARGB({limited(particle.red), limited(particle.green), limited(particle.blue), limited(particle.alpha)});
 }
 
-QuadStrip::Corners PlaceCorners(const CParticle& particle) {
+/// A particle's quad on the screen, and the level of a levelled texture nearest to its size there.
+struct Placed {
+    QuadStrip::Corners corners;
+    int level;
+};
+
+/// The level that a sampler's level of detail picks between the nearer two: a quad drawn at a scale of 1 / 2^lod
+/// reads level lod, rounded down from each half.
+int NearerLevel(float pixelsATexel, int levels) {
+    constexpr float kHalfLevel = 0.5f;
+    const float lod = pixelsATexel > 0 ? -std::log2(pixelsATexel) : static_cast<float>(levels);
+    if (lod <= kHalfLevel)
+        return 0;
+    return std::min(static_cast<int>(std::ceil(lod + kHalfLevel)) - 1, levels - 1);
+}
+
+Placed Place(const CParticle& particle, int levels) {
     const Turn a(particle.angleA.value), b(particle.angleB.value), c(particle.angleC.value);
     const float scaleX = particle.scaleX.value, scaleY = particle.scaleY.value;
     const PointF alongX{(c.sine * b.sine * a.sine + c.cosine * a.cosine) * scaleX, c.sine * scaleX * b.cosine};
     const PointF alongY{(c.cosine * scaleY * b.sine * a.sine - c.sine * a.cosine) * scaleY,
                         c.cosine * scaleY * b.cosine};
-    QuadStrip::Corners corners = particle.corners;
-    for (QuadStrip::Corner& corner : corners)
+    Placed placed{particle.corners, 0};
+    for (QuadStrip::Corner& corner : placed.corners)
         corner = {corner.x * alongX.x + corner.y * alongY.x + particle.x.value,
                   corner.x * alongX.y + corner.y * alongY.y + particle.y.value};
-    return corners;
+    // The sampler takes the level of detail from the sharper shrinking of the two sides.
+    placed.level = NearerLevel(std::min(std::hypot(alongX.x, alongX.y), std::hypot(alongY.x, alongY.y)), levels);
+    return placed;
 }
 
 }  // namespace
@@ -128,24 +150,40 @@ void CParticleEmitter::Draw(int priority) {
     const Size texels = m_texture ? Size{m_texture->Width(), m_texture->Height()} : Size{1, 1};
     // Most particles have left the screen long before they die.
     m_quads.LeaveOutBeyond(context.ReachableArea());
+    // Under a blend whose screen comes out the same in any order of the quads, they are drawn level by level with the
+    // sampler held to the level, so that it does no level of detail work for their pixels. A screen-mapped quad keeps
+    // the level of detail of its place.
+    const int levels = m_texture ? m_texture->LevelCount() : 1;
+    const bool byLevel = !screenMapped && levels > 1 && std::ranges::count(kBlendsInAnyOrder, blendMode) > 0;
     // A particle that has faded out is drawn for nobody, unless a colour added to every one gives it an alpha.
     const bool fadedUnseen = offsetColor.a <= 0 && std::ranges::count(kBlendsWeighedByAlpha, blendMode) > 0;
+    m_drawn.clear();
     for (const CParticle* particle : m_live) {
         const gfx::Color color = ColorOf(*particle);
         if (fadedUnseen && color >> kAlphaShift == 0)
             continue;
-        if (screenMapped)
-            m_quads.AddScreenMapped(PlaceCorners(*particle), texels, color);
-        else
-            m_quads.Add(PlaceCorners(*particle), particle->textureArea, color);
-        if (m_quads.QuadCount() == kQuadsAPass) {
-            m_quads.Flush();
-            context.GetDevice().EndPass();
-        }
+        const Placed placed = Place(*particle, levels);
+        m_drawn.push_back({particle, placed.corners, color, byLevel ? placed.level : 0});
     }
-    m_quads.Flush();
+    for (int level = 0; level < (byLevel ? levels : 1); ++level) {
+        sampler.onlyLevel = byLevel ? static_cast<std::int8_t>(level) : gfx::kLevelOfDetail;
+        for (const Drawn& drawn : m_drawn) {
+            if (drawn.level != level)
+                continue;
+            if (screenMapped)
+                m_quads.AddScreenMapped(drawn.corners, texels, drawn.color);
+            else
+                m_quads.Add(drawn.corners, drawn.particle->textureArea, drawn.color);
+            if (m_quads.QuadCount() == kQuadsAPass) {
+                m_quads.Flush();
+                context.GetDevice().EndPass();
+            }
+        }
+        m_quads.Flush();
+    }
 
     sampler.mipFilter = mipFilterBefore;
+    sampler.onlyLevel = gfx::kLevelOfDetail;
     context.ResetScissor();
     context.SetRenderState(blendBefore);
 }

@@ -66,6 +66,14 @@ private:
     std::vector<CParticle*> m_live;  ///< Oldest first.
     std::vector<CParticle*> m_free;  ///< The next one last.
     CParticle m_dummy;
+    /// The particles of a frame that are drawn, where they are drawn.
+    struct Drawn {
+        const CParticle* particle;
+        QZ2D::QuadStrip::Corners corners;
+        gfx::Color color;
+        int level;
+    };
+    std::vector<Drawn> m_drawn;
     QZ2D::QuadStrip m_quads;
     QZ2D::DrawHook m_hook;
 };

@@ -180,6 +180,31 @@ TEST_F(Particles, SmallerThanTheirSpriteReadTheNearerLevelAlone) {
     }
 }
 
+// Under a blend that adds, the particles are drawn level by level, each reading the level that the sampler's own level
+// of detail would have picked: turned and at every size, one comes out as it does under the normal blend on black.
+TEST_F(Particles, UnderAnAddingBlendReadTheLevelOfTheirSize) {
+    constexpr int kTexels = 32;
+    CParticleEmitter emitter(1);
+    emitter.SetTexture(30, gfx::Texture::FromImage(test::PatternImage(kTexels, kTexels), true));
+    emitter.AddSprite(0, 0, kTexels / 2, kTexels / 2);
+    CParticle& particle = emitter.EmitParticle(0);
+    particle.x.value = particle.y.value = kSize / 2;
+    for (const float scale : {1.0f, 0.8f, 0.6f, 0.45f, 0.33f, 0.2f, 0.15f, 0.1f}) {
+        for (const float angle : {0.0f, 30.0f}) {
+            particle.scaleX.value = particle.scaleY.value = scale;
+            particle.angleC.value = angle;
+            emitter.blendMode = QZ2D::kBlendNormal;
+            const gfx::Image normal = Render();
+            emitter.blendMode = QZ2D::kBlendAdd;
+            const gfx::Image added = Render();
+            for (int y = 0; y < kSize; ++y) {
+                for (int x = 0; x < kSize; ++x)
+                    ASSERT_EQ(added.At(x, y), normal.At(x, y)) << scale << " at " << angle << ": " << x << ", " << y;
+            }
+        }
+    }
+}
+
 // Hundreds of particles go to the rasteriser in passes of a few hundred, one call each, in the order they came.
 TEST_F(Particles, ManyAreDrawnInOneCallAPass) {
     constexpr int kParticles = 450;
