@@ -25,6 +25,7 @@
 #include "host/gfx/device.h"
 #include "host/gfx/texture.h"
 #include "host/zel/fs.h"
+#include "network/peer/network_system.h"
 #include "platform/screen.h"
 #include "qz2d/render/render_context.h"
 #include "qz2d/text/font_ex.h"
@@ -520,6 +521,36 @@ TEST(Play, ThePlaysLoadLaysOutTheSkillNameThatTheHudsPanelDraws) {
                 app, [] { return ReadOpenShutterLogs().find("Finish Create HUD Instance") != std::string::npos; }),
             0);
         EXPECT_EQ(font->GetCachedCount(), laidOut);
+    });
+}
+
+// A battle's rivals join its matching in its first frames, each with a card and a panel of the HUD: the names that
+// the load lists, to lay out and to offer the panels' textures for, are the own two and two for each of the three
+// rivals shown, as the session holds their records; a fourth rival has none, and a play that matches nobody ahead
+// lists its own two.
+TEST(Play, ABattlesPlayListsTheSkillNamesOfItsRivalsPanels) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::Warning));
+        auto& session = network::GetNetworkSystem().GetOnlineInfo();
+        GameWorldDesc desc;
+        desc.noMatching = false;
+        desc.player.skillLevel = 2;
+        desc.player.skillNameId = 2;
+        desc.ownBattleSlot = 1;
+        desc.battleSlots = {0, 1, 2, 3, 4};
+        std::vector<std::string> expected(2, ui::MakeSkillPanelName(2, 2, false));
+        EXPECT_EQ(GameWorldQXR(desc).ListSkillPanelNames(), expected);
+        for (const int seat : {0, 2, 3}) {
+            gamedata::PlayerDisplayData rival;
+            rival.present = true;
+            rival.skillLevel = static_cast<std::uint8_t>(seat + 4);
+            rival.skillNameId = static_cast<std::uint8_t>(seat + 4);
+            session.SetMemberRecord(static_cast<std::uint32_t>(seat), rival);
+            expected.insert(expected.end(), 2, ui::MakeSkillPanelName(seat + 4, seat + 4, false));
+        }
+        desc.battle = true;
+        EXPECT_EQ(GameWorldQXR(desc).ListSkillPanelNames(), expected);
+        session.Clear();
     });
 }
 

@@ -37,6 +37,7 @@
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/player/player_info.h"
 #include "host/zel/log.h"
+#include "network/peer/network_system.h"
 #include "platform/diagnostics/shutter_log.h"
 #include "platform/graphics/texture_file.h"
 #include "sound/ctrl_sound.h"
@@ -47,6 +48,8 @@ namespace Game {
 namespace {
 
 constexpr std::uint32_t kMonitorBackgroundPriority = 57;
+/// The rivals that the matching's cards and the HUD show; a fourth has neither.
+constexpr std::size_t kShownRivals = 3;
 
 std::vector<BackgroundTrack> MonitorTracks(const GameWorldDesc& desc) {
     std::vector<BackgroundTrack> tracks;
@@ -216,7 +219,23 @@ std::vector<std::string> GameWorldQXR::ListSkillPanelNames() const {
     const std::string name = ui::MakeSkillPanelName(player.skillLevel, player.skillNameId, /*secondTextStyle=*/false);
     if (m_desc.noMatching)
         return {name};
-    return {name, name};
+    std::vector<std::string> names{name, name};
+    if (!m_desc.battle)
+        return names;
+    // A battle's rivals were matched before the play and join its matching at once, each with a card and a panel of
+    // the HUD: their records as the session holds them now, for names that are most likely the ones the panels draw.
+    const auto& session = network::GetNetworkSystem().GetOnlineInfo();
+    std::size_t rivals = 0;
+    for (const int seat : m_desc.battleSlots) {
+        if (seat == m_desc.ownBattleSlot || seat < 0 || rivals == kShownRivals)
+            continue;
+        const gamedata::PlayerDisplayData& rival = session.GetMemberRecord(static_cast<std::uint32_t>(seat));
+        const std::string rivalName = ui::MakeSkillPanelName(static_cast<std::uint32_t>(rival.skillLevel),
+                                                             static_cast<std::uint32_t>(rival.skillNameId), false);
+        names.insert(names.end(), 2, rivalName);
+        ++rivals;
+    }
+    return names;
 }
 
 void GameWorldQXR::AddInput() {
