@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "host/cabinet/faults.h"
@@ -26,6 +28,10 @@ constexpr Result kCannotStore = 1000;
 
 /// The cards left or printed of a roll that cannot be read, as the printer reports them.
 constexpr int kUnknownCount = -1;
+/// So that the next card's number can be counted.
+constexpr int kMostCardsPrinted = std::numeric_limits<int>::max() - 1;
+/// What SetMedia writes is far shorter: a file longer than this holds no roll, and is read no further.
+constexpr std::size_t kLongestRollText = 64;
 
 std::atomic<Result> g_error = kOk;
 
@@ -38,9 +44,11 @@ std::optional<Media> ReadRoll(const std::string& content, std::string& fault) {
         fault = content.empty() ? "is empty" : "does not hold the cards left on the roll and the cards printed";
         return std::nullopt;
     }
-    if (media.remaining < 0 || media.remaining > kCardsPerRoll || media.printed < 0) {
+    if (media.remaining < 0 || media.remaining > kCardsPerRoll || media.printed < 0 ||
+        media.printed > kMostCardsPrinted) {
         fault = "holds " + std::to_string(media.remaining) + " cards left and " + std::to_string(media.printed) +
-                " printed, outside 0 to " + std::to_string(kCardsPerRoll) + " and 0 up";
+                " printed, outside 0 to " + std::to_string(kCardsPerRoll) + " and 0 to " +
+                std::to_string(kMostCardsPrinted);
         return std::nullopt;
     }
     return media;
@@ -275,11 +283,15 @@ std::optional<Media> GetMedia() {
     const auto status = zel_fs_stat(kMediaPath);
     if (!status)
         return Media{};
-    const std::optional<std::string> content = status->isFolder ? std::nullopt : zel::ReadFile(kMediaPath);
+    const bool tooLong = status->size > static_cast<std::int64_t>(kLongestRollText);
+    const std::optional<std::string> content =
+        status->isFolder ? std::nullopt : zel::ReadFileStart(kMediaPath, kLongestRollText);
     std::string fault;
-    const std::optional<Media> media = content ? ReadRoll(*content, fault) : std::nullopt;
+    const std::optional<Media> media = content && !tooLong ? ReadRoll(*content, fault) : std::nullopt;
     if (!content)
         fault = status->isFolder ? "is a folder" : "cannot be read";
+    else if (tooLong)
+        fault = "is " + std::to_string(status->size) + " bytes, longer than a roll's counts";
     LogRollFault(fault, content.value_or(""));
     return media;
 }

@@ -28,6 +28,7 @@ constexpr Duration kShortestSlowPress = 40ms;
 
 /// The card is the player's, not the cabinet's: it lies outside the folders that a reset empties.
 constexpr std::string_view kCardFile = "/drive/player_card.txt";
+constexpr std::size_t kLongestCardLine = 4096;
 
 Card MakeCard() {
     Card card{{0xE0, 0x04}};
@@ -38,7 +39,8 @@ Card MakeCard() {
 }
 
 Card LoadOrMakeCard() {
-    if (const auto text = zel::ReadFile(kCardFile)) {
+    // Only its first line is used, so a file of any size is read no further than a line of this length.
+    if (const auto text = zel::ReadFileStart(kCardFile, kLongestCardLine)) {
         if (const auto card = Card::FromText(text->substr(0, text->find_first_of("\r\n"))))
             return *card;
         // Left as it is: whoever damaged it may want to mend it and get the profile back.

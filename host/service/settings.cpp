@@ -1,7 +1,6 @@
 #include "host/service/settings.h"
 
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "host/zel/env.h"
@@ -21,9 +20,8 @@ std::shared_ptr<const ZelNode> GetSettings() {
     const std::scoped_lock lock(g_mutex);
     if (!g_tree) {
         const std::string path = std::string(kContentFolder).append(kSettingsFile);
-        const std::optional<std::string> xml = zel::ReadFile(path);
-        std::string error = "cannot be read";
-        ZelTree tree = xml ? zel_property_read_memory(*xml, &error) : nullptr;
+        std::string error;
+        ZelTree tree = zel_property_read_file(path, &error);
         if (!tree && zel_fs_stat(path))
             zel_log_warning("service", "%s: %s; every setting of the service keeps its default", path.c_str(),
                             error.c_str());

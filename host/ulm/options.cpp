@@ -114,7 +114,8 @@ int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record) {
     WaitForLaterWrites();
     if (!zel_fs_stat(kVirtualCoinOptionPath))
         return 0;
-    const std::optional<std::string> bytes = zel::ReadFile(kVirtualCoinOptionPath);
+    // One past the record's size is read no further than that.
+    const std::optional<std::string> bytes = zel::ReadFileStart(kVirtualCoinOptionPath, record.size() + 1);
     if (!bytes) {
         zel_log_warning("ulm", "%s cannot be read; the e-money options are not applied",
                         std::string(kVirtualCoinOptionPath).c_str());

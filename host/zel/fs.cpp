@@ -1,6 +1,7 @@
 #include "host/zel/fs.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -176,10 +177,14 @@ std::optional<std::int64_t> zel_fs_free_bytes(std::string_view path) {
 namespace zel {
 
 std::optional<std::string> ReadFile(std::string_view path) {
+    return ReadFileStart(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> ReadFileStart(std::string_view path, std::size_t largest) {
     const auto file = Resolve(path).OpenToRead();
     if (!file)
         return std::nullopt;
-    std::string content(file->Size(), '\0');
+    std::string content(std::min<std::uint64_t>(static_cast<std::uint64_t>(file->Size()), largest), '\0');
     if (file->ReadAt(0, std::as_writable_bytes(std::span(content))) != std::ssize(content))
         return std::nullopt;
     return content;

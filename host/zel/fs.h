@@ -93,6 +93,9 @@ namespace zel {
 
 /// The content of a file.
 std::optional<std::string> ReadFile(std::string_view path);
+/// At most the first `largest` bytes of a file, for a reader that needs no more: a file of any size takes no more
+/// memory than that.
+std::optional<std::string> ReadFileStart(std::string_view path, std::size_t largest);
 /// Replaces a file, whole or not at all. Its folder must exist.
 bool WriteFile(std::string_view path, std::string_view content);
 

@@ -55,10 +55,20 @@ using ZelTree = std::unique_ptr<ZelNode, ZelTreeDeleter>;
 inline constexpr std::string_view kZelAppend = "#999999";
 
 ZelTree zel_property_create();
-/// Null for a file that is missing or is not well-formed XML of a sane size and depth.
-ZelTree zel_property_read_file(std::string_view path);
+/// Null for a file that is missing or is not well-formed XML of a sane size and depth; `error` receives "line N:
+/// what is wrong", or why the file was not read at all. A file larger than a document may be is not read.
+ZelTree zel_property_read_file(std::string_view path, std::string* error = nullptr);
 /// `error` receives "line N: what is wrong".
 ZelTree zel_property_read_memory(std::string_view xml, std::string* error = nullptr);
+
+namespace zel {
+
+/// The text of a file that may hold a document: nothing, with `error` saying why, for one that cannot be read or is
+/// larger than a document may be, which is then not read at all.
+std::optional<std::string> ReadDocument(std::string_view path, std::string* error = nullptr);
+
+}  // namespace zel
+
 /// The XML of a node, or of a whole tree.
 std::string zel_property_write(const ZelNode* node);
 /// Replaces the file whole or not at all; negative on failure.

@@ -179,13 +179,11 @@ CZelProperty CZelProperty::Create() {
 }
 
 CZelProperty CZelProperty::Load(std::string_view path, std::string* error) {
-    CZelProperty tree(zel_property_read_file(path));
+    std::string reason;
+    CZelProperty tree(zel_property_read_file(path, &reason));
     if (tree)
         return tree;
-    // Only a failure is read again, for its reason.
-    std::string reason;
-    const std::optional<std::string> xml = zel::ReadFile(path);
-    if (!xml || zel_property_read_memory(*xml, &reason) != nullptr || reason.empty())
+    if (reason.empty())
         reason = "cannot be read";
     if (error)
         *error = reason;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@ namespace test {
 /// The top of the checkout, and the built data tree (made by the target "data").
 std::filesystem::path CheckoutFolder();
 std::filesystem::path BuiltDataFolder();
+
+/// A size that no file read whole fits in memory at: a file resized to it is sparse, so it takes no room on the disk.
+inline constexpr std::uintmax_t kLargerThanMemory = std::uintmax_t{64} << 30;
 
 /// A new host folder that is removed with this object.
 class TemporaryFolder {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,11 @@ void CopyAnnouncements(ZelNode* reply) {
         if (name == kSettingsFile || !name.ends_with(".xml"))
             continue;
         const std::string path = std::string(kContentFolder) + name;
-        const std::string content = zel::ReadFile(path).value_or("");
-        const bool changed = HasChanged(path, content);
         std::string error;
-        if (const ZelTree tree = zel_property_read_memory(content, &error)) {
+        const std::optional<std::string> content = zel::ReadDocument(path, &error);
+        // One that is not read changes with its size.
+        const bool changed = HasChanged(path, content.value_or(error));
+        if (const ZelTree tree = content ? zel_property_read_memory(*content, &error) : nullptr) {
             for (ZelNode* root : ChildrenOf(tree.get())) {
                 ApplyRegion(root);
                 CopyRecords(reply, root);

@@ -158,11 +158,26 @@ ZelTree zel_property_read_memory(std::string_view xml, std::string* error) {
     }
 }
 
-ZelTree zel_property_read_file(std::string_view path) {
-    const auto status = zel_fs_stat(path);
-    const auto xml = status && status->size <= kLargestDocument ? zel::ReadFile(path) : std::nullopt;
-    return xml ? zel_property_read_memory(*xml) : nullptr;
+ZelTree zel_property_read_file(std::string_view path, std::string* error) {
+    const std::optional<std::string> xml = zel::ReadDocument(path, error);
+    return xml ? zel_property_read_memory(*xml, error) : nullptr;
 }
+
+namespace zel {
+
+std::optional<std::string> ReadDocument(std::string_view path, std::string* error) {
+    const auto status = zel_fs_stat(path);
+    std::optional<std::string> xml;
+    if (status && status->size > kLargestDocument) {
+        if (error)
+            *error = "is " + std::to_string(status->size) + " bytes, more than the " +
+                     std::to_string(kLargestDocument) + " that a document may have";
+    } else if (xml = status ? ReadFileStart(path, kLargestDocument + 1) : std::nullopt; !xml && error)
+        *error = "cannot be read";
+    return xml;
+}
+
+}  // namespace zel
 
 std::string zel_property_write(const ZelNode* node) {
     std::string xml = "<?xml version=\"1.0\"?>\n";

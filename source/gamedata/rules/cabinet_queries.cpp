@@ -1,6 +1,8 @@
 #include "gamedata/rules/cabinet_queries.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "gamedata/data_table.h"
 #include "gamedata/registry.h"
@@ -10,6 +12,7 @@
 #include "gamedata/switches/event_params.h"
 #include "host/ulm/net.h"
 #include "host/zel/env.h"
+#include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "platform/config.h"
 #include "platform/files.h"
@@ -21,6 +24,8 @@ namespace {
 
 constexpr std::string_view kRomVersionPath = "/001ROM.txt";
 constexpr std::size_t kMaxRomVersionBytes = 15;
+/// Only the first word is used, so a file of any size is read no further than this.
+constexpr std::size_t kMaxRomVersionReadBytes = 65536;
 constexpr int kLastAcMarker = 3;
 
 constexpr std::string_view kPlaceholderOpening = "[val ";
@@ -39,15 +44,18 @@ std::string_view GetPlaceholderValue(std::string_view name) {
 constexpr char kUnknownRomVersion[] = "-";
 
 std::string ReadRomVersion() {
-    const WholeFileResult file = ReadWholeFile(kRomVersionPath);
+    const std::optional<std::string> file = zel::ReadFileStart(kRomVersionPath, kMaxRomVersionReadBytes);
     if (!file)
         return kUnknownRomVersion;
-    const auto words = SplitSearchWords({reinterpret_cast<const char*>(file.data.data()), file.data.size()});
+    const auto words = SplitSearchWords(*file);
     // The version goes into the cabinet's reports and onto the test mode's screen as it stands.
     const auto printable = [](unsigned char c) { return c > ' ' && c < 0x7F; };
     if (words.empty() || !std::ranges::all_of(words.front(), printable)) {
-        zel_log_warning("CabinetRules", "%.*s holds no version that can be read; the version reads \"%s\"",
-                        static_cast<int>(kRomVersionPath.size()), kRomVersionPath.data(), kUnknownRomVersion);
+        zel_log_warning("CabinetRules",
+                        "%.*s holds no version that can be read in its first %zu bytes; the version "
+                        "reads \"%s\"",
+                        static_cast<int>(kRomVersionPath.size()), kRomVersionPath.data(), kMaxRomVersionReadBytes,
+                        kUnknownRomVersion);
         return kUnknownRomVersion;
     }
     return words.front().substr(0, kMaxRomVersionBytes);

@@ -1,5 +1,6 @@
 #include "platform/diagnostics/debug_dump_upload.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -40,15 +41,17 @@ private:
         }
         if (m_failedAttempts >= kMaxAttempts)
             return State::Idle;
-        const std::optional<std::string> dump = zel::ReadFile(platform::DebugDumpGetPath());
+        // A dump begins with its newest lines, and no more than those sent is read, whatever its size.
+        const auto status = zel_fs_stat(platform::DebugDumpGetPath());
+        const std::optional<std::string> dump =
+            status ? zel::ReadFileStart(platform::DebugDumpGetPath(), kMaxSentSize) : std::nullopt;
         if (!dump)
             return State::Idle;
 
-        if (dump->empty())
+        if (status->size == 0)
             DebugDumpPrintf("DebugException file no data.");
-        else if (dump->size() > kMaxFileSize)
+        else if (status->size > static_cast<std::int64_t>(kMaxFileSize))
             DebugDumpPrintf("DebugException file data size over.");
-        // A dump begins with its newest lines.
         m_text = platform::CutToBytes(*dump, kMaxSentSize);
         return State::Send;
     }

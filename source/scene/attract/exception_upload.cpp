@@ -48,7 +48,9 @@ bool ExceptionReportUpload::Step(platform::IDebugDumpSender& sender) {
 
 ExceptionReportUpload::State ExceptionReportUpload::Send(platform::IDebugDumpSender& sender) {
     ++m_attempts;
-    const std::optional<std::string> report = zel::ReadFile(platform::kCrashReportFile);
+    // One past what the service takes is not sent, so no more than that is read, whatever its size.
+    const std::optional<std::string> report =
+        zel::ReadFileStart(platform::kCrashReportFile, network::kMaxServiceLogBytes + 1);
     if (!report && zel_fs_stat(platform::kCrashReportFile))
         zel_log_warning("ExceptionReport", "%.*s cannot be read; it is not sent, and it is left where it is",
                         static_cast<int>(platform::kCrashReportFile.size()), platform::kCrashReportFile.data());

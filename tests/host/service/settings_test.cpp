@@ -1,5 +1,8 @@
 #include "host/service/settings.h"
 
+#include <filesystem>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/sandbox.h"
@@ -14,13 +17,18 @@ TEST(ServiceSettings, ASettingsFileThatCannotBeReadIsLoggedAndEachSettingKeepsIt
         {"empty", "", "/data/service/service.xml: line 1: No document element found"},
         {"random", "\x8e\x01<\xff\x10", "/data/service/service.xml: line 1"},
         {"a folder", nullptr, "/data/service/service.xml: cannot be read"},
+        // Whole, it would not fit in memory, so it is not read.
+        {"too large", "<service><terms_version __type=\"s32\">3</terms_version></service>",
+         "/data/service/service.xml: is 68719476736 bytes, more than the 67108864 that a document may have"},
     };
     for (const auto& c : cases) {
         const test::Sandbox sandbox;
         const test::LogCapture log;
         if (c.content)
             sandbox.Put("/data/service/service.xml", c.content);
-        else
+        if (c.content && std::string_view(c.damage) == "too large")
+            std::filesystem::resize_file(sandbox.HostPath("/data/service/service.xml"), test::kLargerThanMemory);
+        else if (!c.content)
             sandbox.Put("/data/service/service.xml/inside", "");
         service::ForgetSettings();
         EXPECT_EQ(service::GetSetting("terms_version", 7), 7) << c.damage;

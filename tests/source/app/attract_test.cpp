@@ -308,7 +308,9 @@ TEST_F(Attract, TheTitleShowsIdsAndTurnsCardsAwayBeforeClosing) {
     m_game.Run([&](CApp& app) {
         ASSERT_TRUE(RunUntilScene(app, framework::SceneId::TitleDemoFlow));
         CreateFolderRecursive("debug/dump");
+        // Whole, this report would not fit in memory: it is sent as one over the size, and removed.
         zel::WriteFile(platform::kCrashReportFile, "libquill;x10;x0r\n");
+        std::filesystem::resize_file(*zel_fs_host_path(platform::kCrashReportFile), test::kLargerThanMemory);
         ASSERT_TRUE(RunUntilScene(app, framework::SceneId::Title));
         EXPECT_FALSE(FileExists(platform::kCrashReportFile));
         EXPECT_TRUE(m_log.Contains("game.qm6_exception: 0/0"));

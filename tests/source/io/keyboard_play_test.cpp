@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "host/cabinet/player_controls.h"
 #include "host/display/input.h"
 #include "host/display/keys.h"
+#include "host/zel/fs.h"
 #include "io/coins.h"
 #include "io/input.h"
 #include "io/knob_tracker.h"
@@ -225,6 +227,12 @@ TEST_P(KeyboardPlay, LaysDownTheSameCardAtEveryStart) {
     Tap('I');
     EXPECT_FALSE(cabinet::GetCard());
 
+    cabinet::PlayerControls().Handle({Kind::Key, 'I', 1});
+    EXPECT_EQ(cabinet::GetCard(), card);
+    cabinet::SetCard(std::nullopt);
+
+    // Only its first line is read: whole, this file would not fit in memory.
+    std::filesystem::resize_file(*zel_fs_host_path("/drive/player_card.txt"), test::kLargerThanMemory);
     cabinet::PlayerControls().Handle({Kind::Key, 'I', 1});
     EXPECT_EQ(cabinet::GetCard(), card);
 }

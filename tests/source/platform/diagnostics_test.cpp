@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "host/zel/env.h"
 #include "host/zel/fs.h"
@@ -99,7 +100,11 @@ TEST_F(DebugDump, SendsTheNewestPartOfALongFileAndNothingStale) {
     Upload();
     sandbox.Put(kDumpFile, "");
     Upload();
-    EXPECT_THAT(sent, ElementsAre(std::string(5120, 'n'), ""));
+    // Whole, this one would not fit in memory: only its start is read.
+    sandbox.Put(kDumpFile, std::string(6000, 'b'));
+    std::filesystem::resize_file(sandbox.HostPath(kDumpFile), test::kLargerThanMemory);
+    Upload();
+    EXPECT_THAT(sent, ElementsAre(std::string(5120, 'n'), "", std::string(5120, 'b')));
 }
 
 TEST_F(DebugDump, KeepsTheFileAndGivesUpAfterFourFailures) {

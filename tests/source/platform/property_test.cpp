@@ -1,5 +1,8 @@
 #include "platform/property.h"
 
+#include <filesystem>
+#include <string>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -61,4 +64,31 @@ TEST(Property, AnAbsentNodeFailsQuietlyUnlessItIsRequired) {
                 ThrowsMessage<PropertyUtility::PropertyNotFoundException>(StrEq("id が見つかりませんでした"_sjis)));
     EXPECT_THAT([] { CZelProperty::Create().Put("a b", 1).Put("c", 2).OrThrow("a b"); },
                 ThrowsMessage<PropertyUtility::PropertyException>(StrEq("a b のパスが不正です。"_sjis)));
+}
+
+// A damaged file gives an empty tree and its reason; one too large to be a document is not read at all, since whole
+// it would not fit in memory.
+TEST(Property, ADamagedFileReadsAsEmptyWithItsReason) {
+    const test::Sandbox sandbox;
+    const test::LogCapture log;
+    const struct {
+        std::string_view name, content;
+        std::uintmax_t size;
+        std::string_view reason;
+    } cases[] = {
+        {"cut.xml", "<game><id>1</id>", 0, "line 1: "},
+        {"huge.xml", "<game><id>1</id></game>", test::kLargerThanMemory,
+         "is 68719476736 bytes, more than the 67108864 that a document may have"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = "/dev/nvram/" + std::string(c.name);
+        sandbox.Put(path, c.content);
+        if (c.size)
+            std::filesystem::resize_file(sandbox.HostPath(path), c.size);
+        std::string reason;
+        EXPECT_FALSE(CZelProperty::Load(path, &reason).Has("game")) << c.name;
+        EXPECT_TRUE(reason.starts_with(c.reason)) << reason;
+        EXPECT_FALSE(CZelProperty::Load(path).Has("game")) << c.name;
+        EXPECT_EQ(log.Count(path + " " + std::string(c.reason)), 1) << c.name;
+    }
 }

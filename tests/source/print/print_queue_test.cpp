@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <mutex>
 
 #include "gamedata/catalog/zedizoz_card_entry.h"
@@ -12,6 +14,7 @@
 #include "platform/text/sjis.h"
 #include "print/real_generator_game_data.h"
 #include "qzio/hub/device_hub.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/service_client_fixture.h"
 
 namespace {
@@ -546,14 +549,19 @@ TEST_F(PrintQueue, TakesADamagedRollForOneOfUnknownStateUntilANewRollIsLoaded) {
     const struct {
         const char* content;
         const char* logged;
+        std::uintmax_t size = 0;
     } cases[] = {
         {"", "media.txt is empty"},
         {"39", "media.txt does not hold the cards left on the roll and the cards printed"},
         {"\x9c\x01\xff#q", "media.txt does not hold the cards left on the roll and the cards printed"},
         {"12 3 7\n", "media.txt does not hold the cards left on the roll and the cards printed"},
-        {"401 0\n", "media.txt holds 401 cards left and 0 printed, outside 0 to 400 and 0 up"},
+        {"401 0\n", "media.txt holds 401 cards left and 0 printed, outside 0 to 400 and 0 to 2147483646"},
         {"5 -2\n", "media.txt holds 5 cards left and -2 printed"},
         {"99999999999 1\n", "media.txt does not hold the cards left on the roll and the cards printed"},
+        // The next card would have no number.
+        {"5 2147483647\n", "media.txt holds 5 cards left and 2147483647 printed, outside 0 to 400 and 0 to 2147483646"},
+        // Whole, it would not fit in memory; it is not read.
+        {"5 3\n", "media.txt is 68719476736 bytes, longer than a roll's counts", test::kLargerThanMemory},
         {nullptr, "media.txt is a folder"},
     };
     printer::SetMedia({});
@@ -562,6 +570,8 @@ TEST_F(PrintQueue, TakesADamagedRollForOneOfUnknownStateUntilANewRollIsLoaded) {
     for (const auto& c : cases) {
         zel_fs_remove(kRoll);
         ASSERT_TRUE(c.content ? zel::WriteFile(kRoll, c.content) : zel_fs_mkdir(kRoll) == 0);
+        if (c.size)
+            std::filesystem::resize_file(*zel_fs_host_path(kRoll), c.size);
         const int logged = log.Count(c.logged);
         Run(3);
         EXPECT_EQ(log.Count(c.logged), logged + 1) << c.logged;

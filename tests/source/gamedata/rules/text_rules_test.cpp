@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -189,6 +190,13 @@ TEST_F(CabinetRules, ReadTheRomVersionOfEachBoot) {
         Start();
         EXPECT_EQ(GetRomVersionText(), "-");
         EXPECT_EQ(log.Count("/001ROM.txt holds no version that can be read"), logged + 1);
+    }
+    // Only the start of a file is read, however large it claims to be: whole, this one would not fit in memory.
+    for (const auto& [start, version] : {std::pair{"QMR-3.00 build\n", "QMR-3.00"}, {"\n", "-"}}) {
+        sandbox.Put("/001ROM.txt", start);
+        std::filesystem::resize_file(sandbox.HostPath("/001ROM.txt"), test::kLargerThanMemory);
+        Start();
+        EXPECT_EQ(GetRomVersionText(), version);
     }
 }
 

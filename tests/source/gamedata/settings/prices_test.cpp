@@ -239,7 +239,7 @@ TEST_F(Prices, ADamagedEmoneyRecordIsLoggedAndWrittenAgain) {
 
     struct Case {
         const char* name;
-        int byte;  ///< -1 cuts the file short
+        int byte;  ///< -1 cuts the file short, -2 makes it larger than whole it would fit in memory
         std::uint8_t value;
         const char* logged;
     };
@@ -250,6 +250,7 @@ TEST_F(Prices, ADamagedEmoneyRecordIsLoggedAndWrittenAgain) {
         {"a filler byte", 2, 1, "byte 2 holds 1"},
         {"past the last price", 100, 255, "byte 100 holds 255"},
         {"a truncated file", -1, 0, "ulm_orbcoin_option.bin is damaged: it is not 128 bytes"},
+        {"a huge file", -2, 0, "ulm_orbcoin_option.bin is damaged: it is not 128 bytes"},
     };
     for (const Case& c : cases) {
         VirtualCoinOptionRecord record = sound;
@@ -259,6 +260,9 @@ TEST_F(Prices, ADamagedEmoneyRecordIsLoggedAndWrittenAgain) {
         } else {
             sandbox.Put("/dev/nvram/ulm_orbcoin_option.bin", std::string(40, '\x01'));
         }
+        if (c.byte == -2)
+            std::filesystem::resize_file(sandbox.HostPath("/dev/nvram/ulm_orbcoin_option.bin"),
+                                         test::kLargerThanMemory);
         ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, January(15, 8))) << c.name;
         EXPECT_TRUE(log.Contains(c.logged)) << c.name;
         // Written again from the settings alone.

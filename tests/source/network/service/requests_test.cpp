@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 
 #include "gamedata/events/food_bonus.h"
 #include "gamedata/events/prism_break_game_data.h"
@@ -585,6 +586,14 @@ TEST_F(Requests, NameADamagedFileOfTheCommonAnswerOncePerChange) {
     EXPECT_EQ(gamedata::GameData<CCommonGameData>().eventTexts, std::vector<std::string>{"ARENA_ENABLE"});
     ask("<event><info>");
     EXPECT_EQ(log.Count(logged), 3);
+    // Whole, this one would not fit in memory: it is not read, and the others are still announced.
+    sandbox.Put("/data/service/extend.xml", "<extend></extend>");
+    const char* const tooLarge = "/data/service/extend.xml: is 68719476736 bytes, more than the 67108864";
+    std::filesystem::resize_file(sandbox.HostPath("/data/service/extend.xml"), test::kLargerThanMemory);
+    ask(good);
+    ask(good);
+    EXPECT_EQ(log.Count(tooLarge), 1);
+    EXPECT_EQ(gamedata::GameData<CCommonGameData>().eventTexts, std::vector<std::string>{"ARENA_ENABLE"});
 }
 
 TEST_F(Requests, ReportWhatAPlayWasAndCost) {
