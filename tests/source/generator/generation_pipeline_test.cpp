@@ -107,8 +107,9 @@ TEST(GenerationPipeline, FallsBackToThePresentDifficultyButKeepsTheGrade) {
     // The phrases are the asked difficulty's when present, else the lowest present one's.
     table[102] = Music(102, "beta", {2, 4});
     table[103] = Music(103, "gamma", {4});
-    const std::tuple<std::uint32_t, std::uint32_t, std::int32_t> cases[] = {
-        {102, 4, 4}, {102, 2, 2}, {102, 0, 2}, {102, 3, 2}, {103, 1, 4}};
+    table[104] = Music(104, "delta", {0, 3});
+    const std::tuple<std::uint32_t, std::uint32_t, std::int32_t> cases[] = {{102, 4, 4}, {102, 2, 2}, {102, 0, 2},
+                                                                            {102, 3, 2}, {103, 1, 4}, {104, 2, 0}};
     for (const auto& [id, grade, used] : cases) {
         const SourceRecord found = MakeSourceRecord(table, id, grade);
         EXPECT_EQ(found.grade, grade) << id;
@@ -221,6 +222,11 @@ TEST(GenerationPipeline, TheResourcesAddTheCommonSourceAtTheHighestGradeOfTheSou
     const ChartResources alone({}, sources, {}, 7);
     EXPECT_TRUE(alone.common.name.empty());
     EXPECT_EQ(alone.charts.size(), 2u);
+    // Sources of the first grade only take the common source at that grade.
+    sources.erase("alpha");
+    EXPECT_EQ(ChartResources(table, sources, {}, 7).common.grade, 1u);
+    sources["beta"].grade = 0;
+    EXPECT_EQ(ChartResources(table, sources, {}, 7).common.grade, 0u);
 }
 
 TEST(GenerationPipeline, KeepsTheAttemptThatPlaysTheMostSourcesThenComesClosestToTheTarget) {
@@ -263,6 +269,22 @@ TEST(GenerationPipeline, KeepsTheAttemptThatPlaysTheMostSourcesThenComesClosestT
         EXPECT_FLOAT_EQ(std::abs(target - best->GetEndSeconds()), most.second) << target;
     }
 
+    // Of six sources, one may be missed: with only four that can join a route, the search still stops early.
+    std::vector<SourceRecord> six = records;
+    for (const char* name : {"d", "e", "f"}) {
+        SourceRecord record;
+        record.name = name;
+        record.music = test::MakeBranchingSong(name);
+        six.push_back(record);
+    }
+    for (SourceRecord& record : {std::ref(six[4]), std::ref(six[5])})
+        record.music.phrases.clear();
+    {
+        const test::LogCapture log;
+        ASSERT_NE(GenerateMusic(six, spec, 60.0f), nullptr);
+        EXPECT_LT(log.Count("-- CreateParams = "), 100);
+    }
+
     // A music without a route gives up after 12 failed attempts.
     SourceRecord endless;
     endless.music = test::MakeSong("x", 120.0f, {{.name = "m", .attributes = {AutoDj::PhraseAttribute::End}}});
@@ -294,6 +316,24 @@ TEST(GenerationPipeline, GivesEachFillOneDrawnFillChartOfTheCommonSource) {
     SourceRecord noFills = common;
     noFills.music.phrases = {{"main", Phrase("main", 9, 64.0f, 0)}};
     EXPECT_EQ(SubstituteCommonFillCues(cues, noFills, 1234), cues);
+}
+
+// The draw is the same on every cabinet, so that a seed gives the same chart wherever the track is generated.
+TEST(GenerationPipeline, DrawsTheFillChartsOfASeedInTheSameOrderEverywhere) {
+    const std::vector<ChartCue> fills(10, {0.0f, ChartCueType::Fill, "alpha", 0, 0.0f, 1.0f, 1});
+    SourceRecord common = CommonFills();
+    const auto drawn = [&](std::uint32_t seed) {
+        std::string parts;
+        for (const ChartCue& cue : SubstituteCommonFillCues(fills, common, seed))
+            parts += std::to_string(cue.partIndex);
+        return parts;
+    };
+    EXPECT_EQ(drawn(1234), "1221253115");
+    EXPECT_EQ(drawn(99), "2521243411");
+    std::erase_if(common.music.phrases, [](const auto& phrase) { return phrase.second.wave > 2; });
+    EXPECT_EQ(drawn(1234), "2212111222");
+    common.music.phrases.erase("fill1");
+    EXPECT_EQ(drawn(1234), "1111111111");
 }
 
 TEST(GenerationPipeline, PlaysChordPadsOfThirtyTwoBeatsFromTheCommonChordWave) {
