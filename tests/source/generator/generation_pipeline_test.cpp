@@ -102,7 +102,10 @@ TEST(GenerationPipeline, FallsBackToThePresentDifficultyButKeepsTheGrade) {
     EXPECT_EQ(record.musicId, 101u);
     EXPECT_EQ(record.path, "0101_alpha");
     EXPECT_EQ(record.music.phrases.size(), 1u);
-    EXPECT_TRUE(MakeSourceRecord(table, 202, 1).name.empty());
+    const SourceRecord missing = MakeSourceRecord(table, 202, 1);
+    EXPECT_TRUE(missing.name.empty());
+    EXPECT_EQ(missing.musicId, 0u);
+    EXPECT_EQ(missing.grade, 0u);
 
     // The phrases are the asked difficulty's when present, else the lowest present one's.
     table[102] = Music(102, "beta", {2, 4});
@@ -284,6 +287,13 @@ TEST(GenerationPipeline, KeepsTheAttemptThatPlaysTheMostSourcesThenComesClosestT
         ASSERT_NE(GenerateMusic(six, spec, 60.0f), nullptr);
         EXPECT_LT(log.Count("-- CreateParams = "), 100);
     }
+    // With only three that can, it tries all 100 times.
+    six[3].music.phrases.clear();
+    {
+        const test::LogCapture log;
+        ASSERT_NE(GenerateMusic(six, spec, 60.0f), nullptr);
+        EXPECT_EQ(log.Count("-- CreateParams = "), 100);
+    }
 
     // A music without a route gives up after 12 failed attempts.
     SourceRecord endless;
@@ -320,20 +330,24 @@ TEST(GenerationPipeline, GivesEachFillOneDrawnFillChartOfTheCommonSource) {
 
 // The draw is the same on every cabinet, so that a seed gives the same chart wherever the track is generated.
 TEST(GenerationPipeline, DrawsTheFillChartsOfASeedInTheSameOrderEverywhere) {
-    const std::vector<ChartCue> fills(10, {0.0f, ChartCueType::Fill, "alpha", 0, 0.0f, 1.0f, 1});
+    std::vector<ChartCue> fills(10, {0.0f, ChartCueType::Fill, "alpha", 3, 7.0f, 1.0f, 1});
+    // A continuation before any first cue takes part 0 from its start, and draws nothing.
+    fills[0].first = 0;
     SourceRecord common = CommonFills();
     const auto drawn = [&](std::uint32_t seed) {
+        const ChartCues placed = SubstituteCommonFillCues(fills, common, seed);
+        EXPECT_EQ(placed[0].sourcePosition, 0.0f);
         std::string parts;
-        for (const ChartCue& cue : SubstituteCommonFillCues(fills, common, seed))
+        for (const ChartCue& cue : placed)
             parts += std::to_string(cue.partIndex);
         return parts;
     };
-    EXPECT_EQ(drawn(1234), "1221253115");
-    EXPECT_EQ(drawn(99), "2521243411");
+    EXPECT_EQ(drawn(1234), "0122125311");
+    EXPECT_EQ(drawn(99), "0252124341");
     std::erase_if(common.music.phrases, [](const auto& phrase) { return phrase.second.wave > 2; });
-    EXPECT_EQ(drawn(1234), "2212111222");
+    EXPECT_EQ(drawn(1234), "0221211122");
     common.music.phrases.erase("fill1");
-    EXPECT_EQ(drawn(1234), "1111111111");
+    EXPECT_EQ(drawn(1234), "0111111111");
 }
 
 TEST(GenerationPipeline, PlaysChordPadsOfThirtyTwoBeatsFromTheCommonChordWave) {
@@ -341,12 +355,14 @@ TEST(GenerationPipeline, PlaysChordPadsOfThirtyTwoBeatsFromTheCommonChordWave) {
         WaveEvent event;
         event.length = length;
         event.filter = WaveFilter::NoSource;
+        event.partIndex = 3;
         return event;
     };
     const auto events = SubstituteCommonChordEvents({pad(32.0005f), pad(31.99f)}, kCommonChordWaveName);
     EXPECT_EQ(events[0].waveName, kCommonChordWaveName);
     EXPECT_EQ(events[0].length, 48.0f);
     EXPECT_EQ(events[0].filter, WaveFilter::LowCut);
+    EXPECT_EQ(events[0].partIndex, 0u);
     EXPECT_EQ(events[1], pad(31.99f));
 }
 
