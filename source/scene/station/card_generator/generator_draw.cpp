@@ -26,9 +26,19 @@ bool IsPrintedCardHeld(int cardId) {
     return card && card->state != gamedata::ItemState::None && card->param > 0;
 }
 
+bool IsAppealCardShut(int appealCardId) {
+    const PlayerItem* appeal =
+        gamedata::GetPlayerItems().FindItem(gamedata::ItemType::AppealCard, static_cast<std::uint32_t>(appealCardId));
+    return appeal && (appeal->state != gamedata::ItemState::Opened || appeal->param < 1);
+}
+
 bool IsGenePowerFull(const GeneratorTypeInfo& entry, int power) {
     const int maximum = entry.guaranteeThreshold;
     return HasGenePower(entry) && maximum > 0 && power >= maximum;
+}
+
+bool IsPlayersGenePowerFull(const GeneratorTypeInfo* entry) {
+    return entry && IsGenePowerFull(*entry, GetGeneratorPower(*entry));
 }
 
 std::vector<int> DrawGeneratorCards(const GeneratorTypeInfo* entry, int count, bool powerFull,
@@ -80,10 +90,14 @@ std::vector<int> ListAppealCardsToOpen(std::span<const ZedizozCardEntry> catalog
     return appealCards;
 }
 
-int GetPurchasesLeftAfterRefusal(int purchasesLeft, bool shortVorlixBalance, int& shortBalanceCount) {
-    if (!shortVorlixBalance)
+int GetPurchasesLeftAfterRefusal(int purchasesLeft, PayResult result, bool paidWithVorlix, int& shortBalanceCount) {
+    if (result != PayResult::Short || !paidWithVorlix)
         return 0;
     return ++shortBalanceCount > kShortBalancesAllowed ? 0 : purchasesLeft;
+}
+
+int GetPurchasesLeftAfterPurchase(int purchasesLeft, bool premiumPrintUsed, int printableCards) {
+    return premiumPrintUsed && printableCards >= 1 ? purchasesLeft - 1 : 0;
 }
 
 std::optional<network::CoinStatistic> GetPrintCountStatistic(int count) {

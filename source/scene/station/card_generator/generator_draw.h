@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "network/reports/statistics.h"
+#include "ui/pay/pay_kinds.h"
 
 class GeneratorTypeInfo;
 struct ZedizozCardEntry;
@@ -16,9 +17,14 @@ namespace station {
 /// Whether the player holds the printed card: received or opened, and at least one of it.
 bool IsPrintedCardHeld(int cardId);
 
+/// Whether an appeal card exists for the player and is not opened yet: not in the opened state, or opened with none.
+bool IsAppealCardShut(int appealCardId);
+
 /// Whether the player's gene power has reached the generator's maximum, so that the next card is one the player
 /// lacks. A generator without a gauge or without a maximum is never full.
 bool IsGenePowerFull(const GeneratorTypeInfo& entry, int power);
+/// The same with the player's own power of the generator; no generator is never full.
+bool IsPlayersGenePowerFull(const GeneratorTypeInfo* entry);
 
 /// The cards of a purchase of `count`: each drawn by the generator's rates, the first replaced by a card the player
 /// lacks when the gauge is full, then by the draw mode none repeated in the batch or in the visit, or only cards the
@@ -42,7 +48,11 @@ std::vector<int> ListAppealCardsToOpen(std::span<const ZedizozCardEntry> catalog
 
 /// The purchases left after a payment that was not taken. A short e-money balance is counted and leaves them as they
 /// are until the third; any other refusal leaves none.
-int GetPurchasesLeftAfterRefusal(int purchasesLeft, bool shortVorlixBalance, int& shortBalanceCount);
+int GetPurchasesLeftAfterRefusal(int purchasesLeft, PayResult result, bool paidWithVorlix, int& shortBalanceCount);
+
+/// The purchases left after a purchase has been printed: one fewer, and none once no card can be printed or while
+/// the play has not used its premium price (only the premium purchase allows another).
+int GetPurchasesLeftAfterPurchase(int purchasesLeft, bool premiumPrintUsed, int printableCards);
 
 /// The operator's statistic of a purchase of `count` cards, for one to four cards.
 std::optional<network::CoinStatistic> GetPrintCountStatistic(int count);

@@ -53,8 +53,8 @@ void CGeneratorSelectComponent::StateFuncConsume() {
         m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncPrintResult, PrintStep::Draw);
         return;
     }
-    m_purchasesLeft = station::GetPurchasesLeftAfterRefusal(
-        m_purchasesLeft, result == PayResult::Short && m_paidWithVorlix, m_shortBalanceCount);
+    m_purchasesLeft =
+        station::GetPurchasesLeftAfterRefusal(m_purchasesLeft, result, m_paidWithVorlix, m_shortBalanceCount);
     m_buyCount = 0;
     m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncClosed);
 }
@@ -69,9 +69,8 @@ std::vector<int> CGeneratorSelectComponent::DrawCards() {
     const GeneratorTypeInfo* entry = catalogue.Find(m_buyGeneratorId);
     catalogue.currentGeneratorId = entry ? entry->id : 0;
     catalogue.pendingGain = 0;
-    std::vector<int> cards = station::DrawGeneratorCards(
-        entry, m_buyCount, entry && station::IsGenePowerFull(*entry, station::GetGeneratorPower(*entry)),
-        m_drawnThisVisit);
+    std::vector<int> cards =
+        station::DrawGeneratorCards(entry, m_buyCount, station::IsPlayersGenePowerFull(entry), m_drawnThisVisit);
     CRealGeneratorGameData& queue = gamedata::GameData<CRealGeneratorGameData>();
     m_lastPowerChanges =
         entry ? station::GetGenePowerChanges(*entry, station::GetGeneratorPower(*entry), cards,
@@ -143,11 +142,7 @@ void CGeneratorSelectComponent::OpenAppealCards() {
     if (m_runner.IsFirstFrameOfStep()) {
         m_unlockCounter = 0;
         m_pendingAppealCards =
-            station::ListAppealCardsToOpen(ZedizozCardTable(), station::IsPrintedCardHeld, [](int appealCardId) {
-                const PlayerItem* appeal = gamedata::GetPlayerItems().FindItem(
-                    gamedata::ItemType::AppealCard, static_cast<std::uint32_t>(appealCardId));
-                return appeal && (appeal->state != gamedata::ItemState::Opened || appeal->param < 1);
-            });
+            station::ListAppealCardsToOpen(ZedizozCardTable(), station::IsPrintedCardHeld, station::IsAppealCardShut);
     }
     if (!m_unlockWindow->IsIdle())
         return;
@@ -189,9 +184,8 @@ void CGeneratorSelectComponent::FinishPurchase() {
         credit.premiumPrintUsed = true;
         CountUpCoinStatistic(network::CoinStatistic::PremiumPrint);
     }
-    --m_purchasesLeft;
-    if (!credit.premiumPrintUsed || GetPrintableCardCount() < 1)
-        m_purchasesLeft = 0;
+    m_purchasesLeft =
+        station::GetPurchasesLeftAfterPurchase(m_purchasesLeft, credit.premiumPrintUsed, GetPrintableCardCount());
     if (const std::optional<network::CoinStatistic> statistic = station::GetPrintCountStatistic(m_buyCount))
         CountUpCoinStatistic(*statistic);
     HoldTimer(false);

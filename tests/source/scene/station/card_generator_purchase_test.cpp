@@ -93,6 +93,38 @@ TEST_F(CardGeneratorDraw, APrintedCardIsHeldWhenReceivedWithOneOrMore) {
     EXPECT_FALSE(station::IsPrintedCardHeld(9));
 }
 
+// Appeal card 5 was never received, 6 is opened with one, 7 is opened with none, 8 is received but not opened; 9 does
+// not exist.
+TEST_F(CardGeneratorDraw, AnAppealCardIsShutUntilOpenedWithOneOrMore) {
+    CPlayerItemGameData& items = gamedata::GetPlayerItems();
+    items.AssignIds(gamedata::ItemType::AppealCard, std::vector<std::uint32_t>{5, 6, 7, 8});
+    items.GrantItem(gamedata::ItemType::AppealCard, 6, 1);
+    items.GrantItem(gamedata::ItemType::AppealCard, 7, 0);
+    PlayerItem* received = items.FindItem(gamedata::ItemType::AppealCard, 8);
+    ASSERT_NE(received, nullptr);
+    received->state = gamedata::ItemState::Received;
+    received->param = 1;
+    const std::pair<int, bool> cases[] = {{5, true}, {6, false}, {7, true}, {8, true}, {9, false}};
+    for (const auto& [id, shut] : cases)
+        EXPECT_EQ(station::IsAppealCardShut(id), shut) << id;
+}
+
+// Generator 4's gauge is full at 3: the player's own power of it decides.
+TEST_F(CardGeneratorDraw, ThePlayersOwnPowerOfTheGeneratorFillsItsGauge) {
+    GeneratorTypeInfo entry = MakeGenerator(3, gamedata::GeneratorDrawMode::Plain);
+    entry.id = 4;
+    entry.guaranteeFlag = 2;
+    entry.guaranteeThreshold = 3;
+    CPlayerItemGameData& items = gamedata::GetPlayerItems();
+    items.AssignIds(gamedata::ItemType::GeneratorCounter, std::vector<std::uint32_t>{4});
+    EXPECT_FALSE(station::IsPlayersGenePowerFull(&entry));
+    items.SetItem(gamedata::ItemType::GeneratorCounter, 4, 2);
+    EXPECT_FALSE(station::IsPlayersGenePowerFull(&entry));
+    items.SetItem(gamedata::ItemType::GeneratorCounter, 4, 3);
+    EXPECT_TRUE(station::IsPlayersGenePowerFull(&entry));
+    EXPECT_FALSE(station::IsPlayersGenePowerFull(nullptr));
+}
+
 TEST(CardGeneratorPurchase, TheGaugeIsFullAtItsMaximumOnlyWhenItHasOne) {
     const struct {
         int flag, maximum, power;
@@ -162,14 +194,31 @@ TEST(CardGeneratorPurchase, TheHeldCardsOpenEachOfTheirShutAppealCardsOnce) {
 // A short e-money balance leaves the purchases until the third; any other refusal leaves none.
 TEST(CardGeneratorPurchase, OnlyTheThirdShortBalanceEndsThePurchases) {
     int shortBalances = 0;
-    EXPECT_EQ(station::GetPurchasesLeftAfterRefusal(2, true, shortBalances), 2);
-    EXPECT_EQ(station::GetPurchasesLeftAfterRefusal(2, true, shortBalances), 2);
+    EXPECT_EQ(station::GetPurchasesLeftAfterRefusal(2, PayResult::Short, true, shortBalances), 2);
+    EXPECT_EQ(station::GetPurchasesLeftAfterRefusal(2, PayResult::Short, true, shortBalances), 2);
     EXPECT_EQ(shortBalances, 2);
-    EXPECT_EQ(station::GetPurchasesLeftAfterRefusal(2, true, shortBalances), 0);
+    EXPECT_EQ(station::GetPurchasesLeftAfterRefusal(2, PayResult::Short, true, shortBalances), 0);
     EXPECT_EQ(shortBalances, 3);
-    int none = 0;
-    EXPECT_EQ(station::GetPurchasesLeftAfterRefusal(2, false, none), 0);
-    EXPECT_EQ(none, 0);
+    const std::pair<PayResult, bool> others[] = {
+        {PayResult::Short, false}, {PayResult::Failed, true}, {PayResult::Maintenance, true}, {PayResult::None, true}};
+    for (const auto& [result, vorlix] : others) {
+        int none = 0;
+        EXPECT_EQ(station::GetPurchasesLeftAfterRefusal(2, result, vorlix, none), 0) << static_cast<int>(result);
+        EXPECT_EQ(none, 0);
+    }
+}
+
+// Only a premium purchase allows another, and only while a card can still be printed.
+TEST(CardGeneratorPurchase, APrintedPurchaseLeavesOneFewerOnlyAfterThePremiumPrice) {
+    const struct {
+        int left;
+        bool premiumUsed;
+        int printable;
+        int after;
+    } cases[] = {{2, true, 3, 1}, {2, true, 1, 1}, {2, true, 0, 0}, {2, false, 3, 0}, {1, true, 3, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(station::GetPurchasesLeftAfterPurchase(c.left, c.premiumUsed, c.printable), c.after)
+            << c.left << " " << c.premiumUsed << " " << c.printable;
 }
 
 TEST(CardGeneratorPurchase, APurchaseOfOneToFourCardsIsCountedByItsSize) {
