@@ -3,11 +3,15 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "gamedata/mix/version_names.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
+#include "host/zel/property.h"
 #include "platform/property.h"
 
 namespace ZudorizidiRuzurazo {
@@ -22,6 +26,9 @@ constexpr std::string_view kWaveInfoFolder = "/data/sound/automa/waves/";
 constexpr std::string_view kPhrasesNode = "phrases/";
 constexpr std::string_view kTemposNode = "tempos/";
 constexpr std::string_view kDummyPhraseSet = "phrases/dummy";
+constexpr std::string_view kTempoPrefix = "original_";
+/// What makes a search's path more than a name: levels, an index among namesakes and an attribute.
+constexpr std::string_view kPathMarks = "/#@";
 constexpr std::int32_t kDifficultyCount = 5;
 /// A "notediff" of a phrase set keeps its low six bits; bit 5 serves no difficulty.
 constexpr std::int32_t kDifficultyBits = 0x3F;
@@ -37,11 +44,18 @@ constexpr float kWholeBeatSlack = 0.000001f;
 /// that reads it. The data tree's tables read some 170,000; musics that share a set and phrases of many beats
 /// would otherwise make a short file take gigabytes and minutes.
 constexpr std::int64_t kMostPhraseReads = std::int64_t{1} << 20;
+/// What a table may look through on the way: each tempo list and phrase set counts its node and its children, for
+/// every music and difficulty that reads it, and the search of a path that is more than a name counts the whole
+/// section. The data tree's tables look through some 19,400; musics that share nodes of many children would otherwise
+/// make a file take hours.
+constexpr std::int64_t kMostNodesLookedAt = std::int64_t{1} << 20;
 
-/// What is left to read of kMostPhraseReads.
+/// What is left to read or look through of a limit.
 struct ReadBudget {
-    std::int64_t left = kMostPhraseReads;
+    std::int64_t left;
     bool spent = false;
+
+    explicit ReadBudget(std::int64_t most) : left(most) {}
 
     bool Take(std::int64_t count) {
         spent = spent || count > left;
@@ -138,7 +152,58 @@ SourceMusic ReadSourceMusic(platform::PropertyNode node, const TempoList& tempos
     return music;
 }
 
-WaveInfo ReadMusic(platform::PropertyNode root, platform::PropertyNode music, ReadBudget& budget, bool& complete) {
+/// The node and its children: what reading a tempo list or a phrase set looks through.
+std::int64_t CountLookedAt(platform::PropertyNode node) {
+    return 1 + std::ssize(zel::Children(node.Raw()));
+}
+
+/// The children of a node by name, each name's in the file's order.
+class ChildIndex {
+public:
+    explicit ChildIndex(platform::PropertyNode node) : m_node(node) {
+        const std::vector<ZelNode*> children = zel::Children(node.Raw());
+        m_count = std::ssize(children);
+        for (ZelNode* child : children)
+            m_children[zel_property_node_name(child)].emplace_back(child);
+    }
+
+    explicit operator bool() const { return static_cast<bool>(m_node); }
+
+    /// What `All` of the node gives: a name is looked up at once, any other path searched for through the whole
+    /// node, which the budget is charged for. Nothing once the budget is spent.
+    std::vector<platform::PropertyNode> All(const std::string& path, ReadBudget& looked) const {
+        if (path.empty() || path.find_first_of(kPathMarks) != std::string::npos)
+            return looked.Take(m_count) ? m_node.All(path) : std::vector<platform::PropertyNode>();
+        const auto found = m_children.find(path);
+        return found != m_children.end() ? found->second : std::vector<platform::PropertyNode>();
+    }
+
+private:
+    platform::PropertyNode m_node;
+    std::int64_t m_count = 0;
+    std::unordered_map<std::string_view, std::vector<platform::PropertyNode>> m_children;
+};
+
+/// The parts of a file that every music looks into, found once: searched again for each music, a file of many
+/// musics and many tempos or phrase sets took hours.
+struct Sections {
+    platform::PropertyNode dummy;
+    ChildIndex tempos;
+    ChildIndex phraseSets;
+
+    explicit Sections(platform::PropertyNode root)
+        : dummy(root.Find(kDummyPhraseSet)), tempos(root.Find(kTemposNode)), phraseSets(root.Find(kPhrasesNode)) {}
+};
+
+/// What a music may still read, and look through on the way.
+struct MusicBudgets {
+    ReadBudget phrases{kMostPhraseReads};
+    ReadBudget looked{kMostNodesLookedAt};
+
+    bool Spent() const { return phrases.spent || looked.spent; }
+};
+
+WaveInfo ReadMusic(const Sections& sections, platform::PropertyNode music, MusicBudgets& budgets, bool& complete) {
     WaveInfo info;
     const platform::PropertyNode meta = music.Find("meta");
     info.musicId = meta.Get<std::int32_t>("music_id", 0);
@@ -148,35 +213,42 @@ WaveInfo ReadMusic(platform::PropertyNode root, platform::PropertyNode music, Re
     info.name = ReadText(music, "name", "");
     info.limited = MapLimited(meta.Get<std::int32_t>("limited", 0));
 
-    const std::string phraseSets = std::string(kPhrasesNode) + info.name;
+    // Each set is looked through once for every difficulty that reads it.
+    const auto readSet = [&](platform::PropertyNode set, const TempoList& tempos) {
+        return budgets.looked.Take(CountLookedAt(set)) ? ReadSourceMusic(set, tempos, budgets.phrases) : SourceMusic{};
+    };
     const auto useDummy = [&] {
         complete = false;
-        if (const platform::PropertyNode dummy = root.Find(kDummyPhraseSet))
-            info.sources[0] = ReadSourceMusic(dummy, DefaultTempo(info.bpm), budget);
+        if (sections.dummy)
+            info.sources[0] = readSet(sections.dummy, DefaultTempo(info.bpm));
     };
 
-    const platform::PropertyNode tempos = root.Find(kTemposNode);
-    if (!tempos) {
-        if (const platform::PropertyNode set = info.name.empty() ? platform::PropertyNode() : root.Find(phraseSets))
-            info.sources[0] = ReadSourceMusic(set, DefaultTempo(info.bpm), budget);
+    const std::vector<platform::PropertyNode> sets =
+        info.name.empty() ? std::vector<platform::PropertyNode>() : sections.phraseSets.All(info.name, budgets.looked);
+    if (!sections.tempos) {
+        if (!sets.empty())
+            info.sources[0] = readSet(sets.front(), DefaultTempo(info.bpm));
         else
             useDummy();
         return info;
     }
 
     std::map<std::int32_t, TempoList> byDifficulty;
-    for (const platform::PropertyNode original : tempos.All("original_" + info.path))
+    for (const platform::PropertyNode original :
+         sections.tempos.All(std::string(kTempoPrefix) + info.path, budgets.looked)) {
+        if (!budgets.looked.Take(CountLookedAt(original)))
+            break;
         byDifficulty[original.Get<std::int32_t>("notediff", 0)] = ReadTempoRecords(original, info.bpm);
+    }
     if (byDifficulty.empty())
         byDifficulty[0] = DefaultTempo(info.bpm);
 
-    if (!info.name.empty())
-        for (const platform::PropertyNode set : root.All(phraseSets)) {
-            const std::int32_t served = set.Get<std::int32_t>("notediff", 0) & kDifficultyBits;
-            for (std::int32_t difficulty = 0; difficulty < kDifficultyCount; ++difficulty)
-                if (served & (1 << difficulty))
-                    info.sources[difficulty] = ReadSourceMusic(set, TempoFor(byDifficulty, difficulty), budget);
-        }
+    for (const platform::PropertyNode set : sets) {
+        const std::int32_t served = set.Get<std::int32_t>("notediff", 0) & kDifficultyBits;
+        for (std::int32_t difficulty = 0; difficulty < kDifficultyCount; ++difficulty)
+            if (served & (1 << difficulty))
+                info.sources[difficulty] = readSet(set, TempoFor(byDifficulty, difficulty));
+    }
     if (info.sources.empty())
         useDummy();
     return info;
@@ -201,7 +273,7 @@ TempoList ReadTempoRecords(platform::PropertyNode node, float bpm) {
 }
 
 SourceMusic ReadSourceMusic(platform::PropertyNode node, const TempoList& tempos) {
-    ReadBudget budget;
+    ReadBudget budget(kMostPhraseReads);
     return ReadSourceMusic(node, tempos, budget);
 }
 
@@ -211,11 +283,12 @@ bool LoadWaveInfoTableFromText(WaveInfoTable& table, std::string_view xml) {
     if (!root)
         return false;
     bool complete = true;
-    ReadBudget budget;
+    MusicBudgets budgets;
+    const Sections sections(root);
     for (const platform::PropertyNode music : root.All("mdb/music")) {
-        if (budget.spent)
+        if (budgets.Spent())
             break;
-        WaveInfo info = ReadMusic(root, music, budget, complete);
+        WaveInfo info = ReadMusic(sections, music, budgets, complete);
         const std::int32_t id = info.musicId;
         // Music numbers start at 1; an id that is not one reads as 0.
         if (id <= 0) {
@@ -230,13 +303,17 @@ bool LoadWaveInfoTableFromText(WaveInfoTable& table, std::string_view xml) {
         }
         table.insert_or_assign(id, std::move(info));
     }
-    if (budget.spent) {
+    if (budgets.phrases.spent)
         zel_log_warning("generator",
                         "The wave info asks for more than %lld phrases and beats of chords; the phrases and musics "
                         "past them are left out.",
                         static_cast<long long>(kMostPhraseReads));
-        complete = false;
-    }
+    if (budgets.looked.spent)
+        zel_log_warning("generator",
+                        "The wave info asks to look through more than %lld tempo lists, phrase sets and their "
+                        "children; the musics past them are left out.",
+                        static_cast<long long>(kMostNodesLookedAt));
+    complete = complete && !budgets.Spent();
     return complete;
 }
 

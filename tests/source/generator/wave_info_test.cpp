@@ -188,6 +188,38 @@ TEST(WaveInfo, AShortFileThatAsksForGigabytesOfChordsIsCutAndNotWhole) {
     EXPECT_EQ(first.sources.at(0).phrases.at("p0").beatChords.size(), 16000u);
 }
 
+// Every music looks through the tempo list that it names, so that musics sharing one of many children would make a
+// file of some megabytes take hours; past the limit the file is cut and not whole.
+TEST(WaveInfo, MusicsThatLookThroughOneLongTempoListAreCutAndNotWhole) {
+    const std::string tempos = "<original_stem><notediff>0</notediff>" + Tempo(1, 150, 4, 4) + [] {
+        std::string children;
+        for (int child = 0; child < 400'000; ++child)
+            children += "<x/>";
+        return children;
+    }() + "</original_stem>";
+    std::string musics;
+    for (int id = 1; id <= 4; ++id)
+        musics += Music(id, "shared", "stem");
+    const test::LogCapture log;
+    bool complete = true;
+    const WaveInfoTable table =
+        Load("<mdb>" + musics + "</mdb><tempos>" + tempos + "</tempos><phrases><shared><notediff>1</notediff>" +
+                 Phrase("p", 1, 1) + "</shared></phrases>",
+             &complete);
+
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(log.Count("The wave info asks to look through more than 1048576 tempo lists, phrase sets and their "
+                        "children; the musics past them are left out."),
+              1);
+    EXPECT_EQ(table.count(4), 0u);
+    // What was read before the limit is kept whole.
+    const WaveInfo first = FindWaveInfo(table, 1);
+    ASSERT_EQ(first.sources.count(0), 1u);
+    ASSERT_EQ(first.sources.at(0).tempos.size(), 1u);
+    EXPECT_EQ(first.sources.at(0).tempos[0].bpm, 150.0f);
+    EXPECT_EQ(first.sources.at(0).phrases.count("p"), 1u);
+}
+
 TEST(WaveInfo, AFileCutShortOrOfAnotherKindIsEmptyAndNotWhole) {
     const std::string whole = "<wave_info><mdb>" + Music(7, "songa", "stema") + "</mdb><phrases><songa>" +
                               Phrase("verse", 5.0f, 2.0f) + "</songa></phrases></wave_info>";
