@@ -9,9 +9,8 @@
 #include "host/zel/hardware_info.h"
 #include "host/zel/log.h"
 #include "host/zel/time.h"
+#include "network/reports/rom_check_record.h"
 #include "platform/config.h"
-#include "platform/files.h"
-#include "platform/property.h"
 #include "platform/text/format.h"
 #include "qzio/hub/device_hub.h"
 #include "sound/audio_boot.h"
@@ -20,9 +19,6 @@ namespace {
 
 constexpr std::size_t kMaxLineBytes = 1023;
 constexpr int kFullVolumePercent = 100;
-constexpr const char* kRomCheckRecordPath = "/dev/nvram/qm_rc.xml";
-/// The ROM check records 0 to 3: pending, OK, BAD and aborted.
-constexpr std::uint8_t kHighestRomCheckResult = 3;
 
 /// The longer ids come first.
 constexpr struct {
@@ -56,24 +52,6 @@ std::string GetPrinterText(const gamedata::PrinterSettings& settings) {
     const int error = printer->GetErrorCode() != 0 ? printer->GetErrorCode() : printer->GetLastErrorCode();
     return error != 0 ? FormatString(",Printer:P%04d", error)
                       : FormatString(",Printer:%03d", printer->GetRemainingCount());
-}
-
-/// Empty while no ROM check has been recorded, and when the record is damaged, which is logged.
-std::string GetRomCheckText() {
-    if (!FileExists(kRomCheckRecordPath))
-        return "";
-    const auto record = CZelProperty::Load(kRomCheckRecordPath);
-    const auto time = record.TryGet<std::uint32_t>("romcheck/date");
-    const auto result = record.TryGet<std::uint8_t>("romcheck/result");
-    if (!time || !result || *result > kHighestRomCheckResult) {
-        zel_log_warning("HardwareLine", "%s is damaged; the report names no ROM check", kRomCheckRecordPath);
-        return "";
-    }
-    if (*result == 0)
-        return "";
-    const ZelDate date = zel_time_to_date(*time);
-    return FormatString(",RomCheck:%d(%04d/%02d/%02d %02d:%02d)", *result, 1900 + date.year, date.month + 1, date.day,
-                        date.hour, date.minute);
 }
 
 std::string GetDriveSpaceText() {
