@@ -101,6 +101,15 @@ void EffectVisualizer::Draw() {
     }
 }
 
+void EffectVisualizer::SetTextPriority(QZ2D::Priority priority) {
+    for (auto& texts : m_texts) {
+        if (texts) {
+            texts->value.SetPriority(priority);
+            texts->rise.SetPriority(priority);
+        }
+    }
+}
+
 void EffectVisualizer::SetVisible(bool visible) {
     if (QZ2D::CMovieClip chart = GetMovieClip(); chart.IsBound())
         chart.SetVisible(visible);

@@ -24,6 +24,8 @@ public:
     void Update();
     void Draw();
     void SetVisible(bool visible);
+    /// The numbers' draw priority; they start at that of the owner's layer as it is when they are made.
+    void SetTextPriority(QZ2D::Priority priority);
 
     /// Null for a corner that the layout gives no numbers.
     const CULKazariFontMcOff* GetValueText(int corner) const {

@@ -299,6 +299,9 @@ void CStageLoading::SetPriority(QZ2D::Priority priority) {
         text.SetPriority(priority + kTextOffset);
     if (m_opponent)
         m_opponent->SetPriority(priority + kTextOffset);
+    // The radar's numbers stand level with the layout, as when they were made; left behind, it would cover them.
+    if (m_radar)
+        m_radar->SetTextPriority(priority + kLayoutOffset);
     if (m_specialLayer)
         m_specialLayer->SetPlayerPriority(priority + kLayoutOffset + m_specialPriorityOffset);
 }
