@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "host/vem/player.h"
 
@@ -126,6 +127,12 @@ ClipId vem_clip_find(LayerHandle layer, std::string_view path) {
 ClipId vem_clip_find(ClipId parent, std::string_view path) {
     const PlayerLock player;
     return FindOrReport(*player, player->Find(parent), path);
+}
+
+std::optional<std::uint32_t> vem_clip_tree_version(ClipId clip) {
+    const PlayerLock player;
+    const Clip* found = player->Find(clip);
+    return found ? std::optional(found->treeVersion) : std::nullopt;
 }
 
 ClipId vem_clip_probe(ClipId parent, std::string_view path) {

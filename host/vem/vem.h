@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -297,6 +298,9 @@ vem::ClipId vem_clip_probe(vem::ClipId parent, std::string_view path);
 inline vem::ClipId vem_clip_find_child(vem::ClipId parent, std::string_view path) {
     return vem_clip_find(parent, path);
 }
+/// Moves on whenever a clip at or below `clip` appears on its frame, goes, or is renamed. While it
+/// stays the same, a search from the clip finds what it found before. None for no such clip.
+std::optional<std::uint32_t> vem_clip_tree_version(vem::ClipId clip);
 /// The child that a ChildRecord describes.
 vem::ClipId vem_clip_find_glyph(vem::ClipId parent, std::uint16_t depth, std::uint16_t contentIndex);
 /// NextOfSameName stays among the siblings.

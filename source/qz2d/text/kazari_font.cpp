@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "host/gfx/rects.h"
+#include "host/vem/vem.h"
 #include "platform/text/characters.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/layers/layer_utility.h"
@@ -76,11 +78,21 @@ void CKazariFont::SetupOnClip(const CLayerBase* layer, std::string_view clipName
                               std::string_view text, const ColorF& color, bool fitWidth,
                               const std::optional<qz2d::Marquee>& marquee) {
     Setup(priority, text, 0, 0, color, marquee);
-    m_layer = layer;
-    m_clipName = clipName;
+    SetLayer(layer);
+    SetClipName(clipName);
     m_fitWidth = fitWidth;
     // Until an update has found the placeholder the text has no place, and would flash in the screen's corner.
     m_bound = !layer;
+}
+
+void CKazariFont::SetLayer(const CLayerBase* layer) {
+    m_layer = layer;
+    m_placeholder.Unbind();
+}
+
+void CKazariFont::SetClipName(std::string_view clipName) {
+    m_clipName = clipName;
+    m_placeholder.Unbind();
 }
 
 void CKazariFont::SetFont(FontSet& font) {
@@ -134,7 +146,7 @@ void CKazariFont::RestartMarquee() {
 bool CKazariFont::UpdateFromClip() {
     if (!m_layer)
         return false;
-    CMovieClip* clip = m_layer->IsShown() ? m_layer->GetMovieClip(m_clipName) : nullptr;
+    CMovieClip* clip = m_layer->IsShown() ? FindPlaceholder() : nullptr;
     m_bound = clip != nullptr;
     if (!m_bound)
         return false;
@@ -153,6 +165,21 @@ bool CKazariFont::UpdateFromClip() {
                  Scaled(static_cast<int>(placement.local.Height()), m_scale.y)},
                 {pivot.x * m_scale.x, pivot.y * m_scale.y}};
     return true;
+}
+
+CMovieClip* CKazariFont::FindPlaceholder() {
+    const vem::ClipId root = m_layer->RootClip().Id();
+    const std::optional<std::uint32_t> treeVersion = vem_clip_tree_version(root);
+    if (!treeVersion)
+        return nullptr;
+    if (m_placeholder.IsBound() && root == m_placeholderRoot && *treeVersion == m_placeholderTreeVersion)
+        return &m_placeholder;
+    m_placeholder.Unbind();
+    if (!m_placeholder.Bind(root, m_clipName))
+        return nullptr;
+    m_placeholderRoot = root;
+    m_placeholderTreeVersion = *treeVersion;
+    return &m_placeholder;
 }
 
 void CKazariFont::FitToBox() {

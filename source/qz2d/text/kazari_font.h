@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "qz2d/layers/movie_clip.h"
 #include "qz2d/text/display_object.h"
 #include "qz2d/text/text_types.h"
 
@@ -54,8 +55,8 @@ public:
     void LoadGlyphs(std::string_view text) const;
 
     void SetFont(FontSet& font);
-    void SetLayer(const QZ2D::CLayerBase* layer) { m_layer = layer; }
-    void SetClipName(std::string_view clipName) { m_clipName = clipName; }
+    void SetLayer(const QZ2D::CLayerBase* layer);
+    void SetClipName(std::string_view clipName);
     void SetPriority(QZ2D::Priority priority) { m_priority = priority; }
     void SetVisible(bool visible) { m_visible = visible; }
     /// TextAlign bits; centred at first.
@@ -99,6 +100,9 @@ private:
         QZ2D::PointF pivot;
     };
 
+    /// The placeholder on the layer, searched for by its name only where the layer's clips have changed since the
+    /// last search found it. Null where it is missing.
+    QZ2D::CMovieClip* FindPlaceholder();
     void FitToBox();
     /// The text to draw, and the scale to draw it at.
     std::string_view TextAtScale(QZ2D::PointF& scale);
@@ -115,6 +119,10 @@ private:
 
     const QZ2D::CLayerBase* m_layer = nullptr;
     std::string m_clipName;
+    /// What the last search found, and the version of the layer's tree then: see vem_clip_tree_version.
+    QZ2D::CMovieClip m_placeholder;
+    vem::ClipId m_placeholderRoot = vem::ClipId::Unbound;
+    std::uint32_t m_placeholderTreeVersion = 0;
     std::optional<Box> m_box;
 
     QZ2D::PointF m_position;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "assets/sound/sound_control.h"
 #include "gamedata/stage/countdown.h"
+#include "host/vem/vem.h"
 #include "io/input.h"
 #include "io/volumes.h"
 #include "platform/text/format.h"
@@ -319,10 +321,29 @@ void CmnSysOverlay::DrawTime4() {
     DrawTime2(static_cast<std::uint32_t>(seconds % 60));
 }
 
+// A digit's picture is looked up by its name, in every package where its clip's own lacks it: it is set again only
+// where the clip may have lost it, once the layer's clips have changed.
 void CmnSysOverlay::DrawDigit(std::string_view clipName, long digit) {
     const QZ2D::CMovieClip* time = FindTimeClip();
-    if (QZ2D::CMovieClip* clip = time ? time->GetChild(clipName) : nullptr)
-        clip->SetTextureByName(FixedFormatString("num_time_%ld", digit));
+    QZ2D::CMovieClip* clip = time ? time->GetChild(clipName) : nullptr;
+    if (!clip)
+        return;
+    // The time's clip was found on it, so the layer is there.
+    const std::optional<std::uint32_t> treeVersion = vem_clip_tree_version(GetMainLayer()->RootClip().Id());
+    if (!treeVersion)
+        return;
+    const ShownDigit shown{clip->Id(), *treeVersion, digit};
+    const auto known = std::ranges::find(m_shownDigits, shown.clip, &ShownDigit::clip);
+    if (known != m_shownDigits.end() && *known == shown)
+        return;
+    if (!clip->SetTextureByName(FixedFormatString("num_time_%ld", digit)))
+        return;
+    if (known != m_shownDigits.end()) {
+        *known = shown;
+    } else {
+        m_shownDigits[m_nextShownDigit] = shown;
+        m_nextShownDigit = (m_nextShownDigit + 1) % m_shownDigits.size();
+    }
 }
 
 void CmnSysOverlay::UpdateHeadphone() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "host/vem/types.h"
 #include "platform/state_machine.h"
 #include "platform/stop_watch.h"
 #include "qz2d/layers/layer_set.h"
@@ -100,6 +103,9 @@ private:
     void ShowTimeClip();
     void UpdateHeadphone();
 
+    /// Minutes' and seconds' tens and ones.
+    static constexpr std::size_t kTimeDigitClips = 4;
+
     StateFuncRunner<CmnSysOverlay> m_runner;
     CLayerSet m_layers;
     std::uint32_t m_kind = 0;
@@ -112,6 +118,16 @@ private:
     std::uint32_t m_timeLeft = 0;
     int m_timeGiven = 0;
     StopWatch m_secondClock;
+    /// The digit that each digit's clip shows, while nothing in the overlay's layer has changed since it was set.
+    struct ShownDigit {
+        vem::ClipId clip = vem::ClipId::Unbound;
+        std::uint32_t treeVersion = 0;
+        long digit = 0;
+
+        bool operator==(const ShownDigit&) const = default;
+    };
+    std::array<ShownDigit, kTimeDigitClips> m_shownDigits{};
+    std::size_t m_nextShownDigit = 0;
     bool m_headphonesConnected = false;
     bool m_headphoneKeys = false;
     std::string m_pendingTitle;

@@ -56,6 +56,30 @@ TEST_F(TextObjects, StandsInForItsPlaceholder) {
     EXPECT_TRUE(Ink(FrameOf(m_text)).IsEmpty());
 }
 
+TEST_F(TextObjects, FollowsItsPlaceholderFromFrameToFrame) {
+    // One placeholder on the first frame, and another of the same name further right on the second, then none.
+    auto first = test::Named("text_usr", test::Fill({0, 0, 20, 20}, kYellow));
+    first.pose[Channel::X] = 90;
+    first.pose[Channel::Y] = 40;
+    first.lastFrame = 0;
+    auto second = first;
+    second.pose[Channel::X] = 290;
+    second.firstFrame = 1;
+    second.lastFrame = 1;
+    test::TestPackage package;
+    package.AddSymbol({.name = "moving", .width = 400, .height = 120, .frameCount = 3, .placements = {first, second}});
+    m_layer->SetVisible(false);
+    QZ2D::CLayerBase* layer = QZ2D::CreateLayer(Load(package, "moving.ifs"), "moving", 100);
+    layer->SetVisible(true);
+    CKazariFont text;
+    text.SetupOnClip(layer, "text_usr", 0, "#");
+
+    EXPECT_EQ(Ink(FrameOf(text)), (gfx::Rect{85, 33, 95, 49}));
+    EXPECT_EQ(Ink(FrameOf(text)), (gfx::Rect{285, 33, 295, 49}));
+    text.Update();
+    EXPECT_FALSE(text.IsBound());
+}
+
 TEST_F(TextObjects, NarrowsOnlyWhatIsTooWide) {
     m_text.SetFitWidth(true);
     for (const auto& [blocks, scale] : {std::pair{40, 0.5f}, {10, 1.0f}, {0, 1.0f}}) {
