@@ -14,6 +14,8 @@
 #include "game/world/match/match_rules.h"
 #include "game/world/match/online_matching_sequence.h"
 #include "game/world/world_desc.h"
+#include "gamedata/catalog/aka_name_game_data.h"
+#include "gamedata/rules/titles.h"
 #include "host/zel/net_info.h"
 #include "network/peer/network_system.h"
 #include "tests/support/game_data_fixture.h"
@@ -110,18 +112,18 @@ struct Cabinet {
     Cabinet(std::unique_ptr<network::IMatchingService> service, std::string name, std::vector<int> computers = {},
             std::map<int, std::map<int, StampKey>> stamps = {}, GaugeKindLevel gauge = {})
         : network(std::move(service)),
-          sequence(
-              MatchingSetup{.musicId = 87,
-                            .difficulty = 2,
-                            .level = 11,
-                            .levels = {3, 7, 11, 0, 0},
-                            .gauge = gauge,
-                            .backupGauge = gauge.kind != GaugeKind::Normal,
-                            .stampPalettes = std::move(stamps),
-                            .online = !computers.empty(),
-                            .aiHostIds = std::move(computers),
-                            .ownRecord = [name] { return gamedata::PlayerDisplayData{.present = true, .name = name}; }},
-              {.timer = clock, .input = buttons, .events = pool, .network = &network}) {
+          sequence(MatchingSetup{.musicId = 87,
+                                 .difficulty = 2,
+                                 .level = 11,
+                                 .levels = {3, 7, 11, 0, 0},
+                                 .gauge = gauge,
+                                 .backupGauge = gauge.kind != GaugeKind::Normal,
+                                 .stampPalettes = std::move(stamps),
+                                 .online = !computers.empty(),
+                                 .aiHostIds = std::move(computers),
+                                 .ownRecord = [own = own] { return *own; }},
+                   {.timer = clock, .input = buttons, .events = pool, .network = &network}) {
+        own->name = std::move(name);
         pool->AddHandler(log);
     }
 
@@ -152,6 +154,9 @@ struct Cabinet {
     std::shared_ptr<FumenEventPool> pool = std::make_shared<FumenEventPool>();
     std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
     std::shared_ptr<StandingPlay> play = std::make_shared<StandingPlay>();
+    /// The player's record, which the sequence reads as it starts.
+    std::shared_ptr<gamedata::PlayerDisplayData> own =
+        std::make_shared<gamedata::PlayerDisplayData>(gamedata::PlayerDisplayData{.present = true});
     CNetworkSystem network;
     GameOnlineMatchingSequence sequence;
 };
@@ -176,14 +181,21 @@ public:
 /// A service that is never reached.
 class AbsentService final : public network::IMatchingService {
 public:
-    explicit AbsentService(int& entries) : m_entries(entries) {}
-    bool StartEntry(const network::MatchEntry&) override { return ++m_entries, false; }
+    /// Counts the entries and, when given `seconds`, keeps how long each asks to wait.
+    explicit AbsentService(int& entries, std::vector<std::uint32_t>* seconds = nullptr)
+        : m_entries(entries), m_seconds(seconds) {}
+    bool StartEntry(const network::MatchEntry& entry) override {
+        if (m_seconds)
+            m_seconds->push_back(entry.sec);
+        return ++m_entries, false;
+    }
     network::MatchAnswer GetAnswer() const override { return {network::MatchAnswer::Status::Failed}; }
     void EndEntry(std::uint32_t) override {}
     bool IsMatchingEnabled() const override { return false; }
 
 private:
     int& m_entries;
+    std::vector<std::uint32_t>* m_seconds;
 };
 
 class Matching : public test::GameDataTest {
@@ -356,11 +368,15 @@ TEST_F(Matching, AComputerSeatsScoreIsShownAsItsBotPlays) {
 
 TEST_F(Matching, AloneWithoutTheServiceEntriesArePostedEveryFiveSecondsForForty) {
     int entries = 0;
-    Cabinet& alone = Add(std::make_unique<AbsentService>(entries), "ALBA");
+    std::vector<std::uint32_t> seconds;
+    Cabinet& alone = Add(std::make_unique<AbsentService>(entries, &seconds), "ALBA");
     alone.sequence.Start();
     const int frames = RunUntil([&] { return alone.sequence.IsMatchingFinished(); });
     EXPECT_NEAR(frames, 40 * kFramesPerSecond, 20);
     EXPECT_EQ(entries, 8);
+    // The first entry asks the service to hold it for the whole recruitment, each repost for the five seconds to the
+    // next.
+    EXPECT_THAT(seconds, testing::ElementsAre(45, 5, 5, 5, 5, 5, 5, 5));
 }
 
 TEST_F(Matching, AloneRecruitmentClosesAtFortyFiveSeconds) {
@@ -374,6 +390,13 @@ TEST_F(Matching, AloneRecruitmentClosesAtFortyFiveSeconds) {
 TEST_F(Matching, TwoCabinetsSeeEachOthersNameScoreAndRank) {
     Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
     Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    // ALBA supports team 5 and wears a title of three parts; BRAM plays for team 7, which a supporter mark hides.
+    auto& words = gamedata::GameData<CAkaNameGameData>();
+    for (const auto& [id, word] : {std::pair{11, "Quick"}, {12, "Brown"}, {13, "Fox"}})
+        words.SetWord(id, word);
+    alba.own->supportTeamId = bram.own->supportTeamId = 5;
+    alba.own->titleParts = {11, 12, 13};
+    bram.own->proTeamId = 7;
     MatchAndStart();
     ASSERT_EQ(alba.sequence.GetMemberCount(), 2);
     ASSERT_EQ(bram.sequence.GetMemberCount(), 2);
@@ -387,6 +410,12 @@ TEST_F(Matching, TwoCabinetsSeeEachOthersNameScoreAndRank) {
     EXPECT_EQ(joined(alba)[0].playerId, bramId);
     ASSERT_EQ(joined(bram).size(), 1u);
     EXPECT_EQ(joined(bram)[0].name, "ALBA");
+    EXPECT_EQ(joined(bram)[0].appealTitle, BuildTitleMarkup({11, 12, 13}));
+    EXPECT_NE(joined(bram)[0].appealTitle, BuildTitleMarkup({11, 13, 13}));
+    EXPECT_TRUE(joined(bram)[0].isSupporter);
+    EXPECT_EQ(joined(bram)[0].teamLogoId, 5);
+    EXPECT_FALSE(joined(alba)[0].isSupporter);
+    EXPECT_EQ(joined(alba)[0].teamLogoId, 7);
     // Each asked to skip the wait, and saw the other ask.
     for (const auto& [cabinet, own, rival] : {std::tuple{&alba, albaId, bramId}, std::tuple{&bram, bramId, albaId}}) {
         std::map<int, bool> skips;
