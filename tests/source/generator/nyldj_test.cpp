@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chart/reader/chart_check.h"
@@ -111,6 +112,31 @@ std::string Lasers(int measures = 16) {
 const std::string kLaserAcross = Lasers();
 
 }  // namespace
+
+// Meters of 4/4 from the start, 3/4 from measure 3, and 4/4 again from the second beat of measure 5, where a piece
+// starts off the bar line.
+TEST(NylDj, ReadsATickAsAPositionInTheMeterThatPlaysThereAndBack) {
+    using NylDj::MeterMark;
+    const NylDj::ChartAssembly assembly(NylDj::Dialect::Ver1_1, [] { return 0; });
+    const auto tpb = static_cast<int32_t>(assembly.TicksPerBeat(4));
+    const auto mark = [](uint32_t measure, uint32_t beat, int32_t absTick, uint32_t numerator) {
+        return MeterMark{.pos = {.measure = measure, .beat = beat, .absTick = absTick}, .numerator = numerator};
+    };
+    const NylDj::MeterList meters = {mark(1, 1, 0, 4), mark(3, 1, 8 * tpb, 3), mark(5, 2, 15 * tpb, 4)};
+    const struct {
+        int32_t tick;
+        uint32_t measure, beat, tickInBeat;
+    } cases[] = {
+        {0, 1, 1, 0},        {7 * tpb + 5, 2, 4, 5},  {12 * tpb + 1, 4, 2, 1},
+        {14 * tpb, 5, 1, 0}, {18 * tpb + 7, 6, 1, 7}, {15 * tpb, 5, 2, 0},
+    };
+    for (const auto& c : cases) {
+        const NYLTYPES::EventPos pos = assembly.TickToPosition(meters, c.tick);
+        EXPECT_EQ(std::tuple(pos.measure, pos.beat, pos.tick), std::tuple(c.measure, c.beat, c.tickInBeat)) << c.tick;
+        EXPECT_EQ(pos.absTick, c.tick);
+        EXPECT_EQ(assembly.PositionToTick(meters, pos), c.tick) << c.tick;
+    }
+}
 
 TEST(NylDjFactory, BuildsVersionsOneAndTwoOnly) {
     for (const uint32_t version : {0u, 3u, 1002u})
