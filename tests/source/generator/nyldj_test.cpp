@@ -180,6 +180,66 @@ TEST(NylDj, TempoFollowsTheCueRateExceptOnTheFixedGrid) {
               std::vector<std::string>{"001,01,00\t180.0000\t4"});
 }
 
+// The source turns from 120 to 150 BPM at its measure 5, and to 180 BPM and from 4/4 to 3/4 at its measure 9, with a
+// chip on every beat. Taken from its measure 3, the changes come at the track's measures 3 and 7; taken from its
+// measure 6, in the faster stretch, the meter changes at the track's measure 4.
+TEST(NylDj, ASourceChartsTempoAndMeterChangesComeWhereTheTrackPlaysThem) {
+    std::string chips;
+    for (int m = 1; m <= 16; ++m) {
+        for (int b = 1; b <= (m < 9 ? 4 : 3); ++b)
+            chips += FormatString("%s%03d,%02d,00\t0\t0", chips.empty() ? "" : "\n", m, b);
+    }
+    const std::string source =
+        test::Section("FORMAT VERSION", "12") + test::Section("BEAT RESOLUTION", "48") +
+        test::Section("BEAT INFO", "001,01,00\t4\t4\n009,01,00\t3\t4") +
+        test::Section("BPM INFO", "001,01,00\t120.0\t4\n005,01,00\t150.0\t4\n009,01,00\t180.0\t4") +
+        test::Section("END POSITION", "017,01,00") + test::Section("TRACK3", chips);
+    using Rows = std::vector<std::string>;
+    const struct {
+        float from, end;
+        Rows meters, tempos;
+        std::string endPosition;
+        int meterMeasure, lastMeasure, lastBeat;
+    } cases[] = {
+        {8,
+         36,
+         {"001,01,00\t4\t4", "007,01,00\t3\t4"},
+         {"001,01,00\t120.000000", "003,01,00\t150.000000", "007,01,00\t180.000000"},
+         " 11,1,00",
+         7,
+         10,
+         3},
+        {20,
+         16,
+         {"001,01,00\t4\t4", "004,01,00\t3\t4"},
+         {"001,01,00\t150.000000", "004,01,00\t180.000000"},
+         "  5,2,00",
+         4,
+         5,
+         1},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            Generate(NylDj::Dialect::Ver1_1, {{"alpha", {source}}}, {Main(0, "alpha", c.from), End(c.end)});
+        const auto starts = [&](const std::string& section, size_t length) {
+            Rows rows;
+            for (const std::string& line : SectionLines(text, section))
+                rows.push_back(line.substr(0, length));
+            return rows;
+        };
+        EXPECT_EQ(starts("BEAT INFO", 13), c.meters) << c.from;
+        EXPECT_EQ(starts("BPM INFO", 20), c.tempos) << c.from;
+        EXPECT_EQ(SectionLines(text, "END POSITION"), Rows{c.endPosition}) << c.from;
+        Rows beats;
+        for (int m = 1; m <= c.lastMeasure; ++m) {
+            const int last = m == c.lastMeasure ? c.lastBeat : m < c.meterMeasure ? 4 : 3;
+            for (int b = 1; b <= last; ++b)
+                beats.push_back(FormatString("%03d,%02d,00", m, b));
+        }
+        EXPECT_EQ(starts("TRACK3", 9), beats) << c.from;
+    }
+}
+
 TEST(NylDj, CutsALaserAtTheGroupEndIntoASlamAwayFromIt) {
     // A left laser at 0.3 when the group ends slams to the far edge, or to 0.75 when it is wide.
     const struct {
