@@ -302,6 +302,68 @@ TEST(NylDj, GivesASourceWithoutCameraRowsTheDefaultCamera) {
     }));
 }
 
+/// The monitor rows of a track of these sources, each a chart with a chip on every beat, which plays the first for
+/// 64 beats.
+std::vector<std::string> MonitorMoves(const std::vector<std::string>& sources, const NylDj::ChartSections& sections) {
+    NylDj::ChartTexts charts;
+    for (const std::string& source : sources)
+        charts[source] = {SourceChart(EveryBeat())};
+    NylDj::ChartAssembly assembly(NylDj::Dialect::Ver1_1, [] { return kFixedDate; });
+    assembly.Generate(charts, {Main(0, sources[0], 0), End(64)}, sections, false);
+    std::vector<std::string> moves;
+    for (const std::string& line : SectionLines(assembly.GetText(), "SPCONTROLER")) {
+        if (line.find("\tAPC\t") != std::string::npos)
+            moves.push_back(line);
+    }
+    return moves;
+}
+
+std::string MonitorRow(const char* position, int monitor, const char* name) {
+    return FormatString("%s\tSpecialN\t0\t0\tAPC\tMONITOR%d\t%s\t0", position, monitor, name);
+}
+
+// Two sources start together and take the two sides, "alpha" the left; then beta falls silent and alpha goes solo;
+// then alpha falls silent and beta comes to the top; a fill of alpha shares the screen again, and as it turns
+// secondary its monitor grows smaller, once as it turns and again as its level settles at the last step.
+TEST(NylDj, MovesEachSourcesMonitorByWhichSourcesPlay) {
+    using enum AutoDj::TrackGenerator::ChartSectionState;
+    const auto row = MonitorRow;
+    EXPECT_EQ(MonitorMoves({"alpha", "beta"}, {{0, "alpha", Main},
+                                               {0, "beta", Main},
+                                               {16, "beta", Silent},
+                                               {32, "alpha", Silent},
+                                               {32, "beta", Main},
+                                               {48, "alpha", Fill},
+                                               {56, "alpha", Secondary},
+                                               {60, "beta", Main}}),
+              (std::vector<std::string>{
+                  row("001,1,00", 1, "APC_OUT_LEFT"),
+                  row("001,1,00", 2, "APC_OUT_RIGHT"),
+                  row("005,1,00", 1, "APC_LEFT_SOLO"),
+                  row("005,1,00", 2, "APC_RIGHT_OUT"),
+                  row("009,1,00", 1, "APC_SOLO_UP_OUT"),
+                  row("009,1,00", 2, "APC_TOP_DISIDE"),
+                  row("013,1,00", 1, "APC_OUT_RIGHT"),
+                  row("013,1,00", 2, "APC_SOLO_LEFT"),
+                  row("015,1,00", 1, "APC_RIGHT_NORMAL_SMALL"),
+                  row("016,1,00", 1, "APC_RIGHT_NORMAL_SMALL"),
+              }));
+
+    // "bravo" before "delta" starts on the right. When bravo falls silent and a third source comes, delta keeps its
+    // side and grows, and the newcomer takes the side left free.
+    EXPECT_EQ(
+        MonitorMoves(
+            {"bravo", "delta", "echo"},
+            {{0, "bravo", Main}, {0, "delta", Main}, {16, "bravo", Silent}, {16, "delta", Main}, {16, "echo", Main}}),
+        (std::vector<std::string>{
+            row("001,1,00", 1, "APC_OUT_RIGHT"),
+            row("001,1,00", 2, "APC_OUT_LEFT"),
+            row("005,1,00", 1, "APC_RIGHT_OUT"),
+            row("005,1,00", 2, "APC_LEFT_NORMAL_BIG"),
+            row("005,1,00", 3, "APC_OUT_RIGHT"),
+        }));
+}
+
 TEST(NylDj, MirrorsEverySecondFill) {
     // "b" is even, so the first fill is mirrored and the next is not: lane A's chip moves to lane D and back.
     const std::string chip = SourceChart(test::Section("TRACK3", "001,02,00\t0\t0\n002,02,00\t0\t0"));
