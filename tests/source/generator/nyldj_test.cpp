@@ -364,6 +364,27 @@ TEST(NylDj, MovesEachSourcesMonitorByWhichSourcesPlay) {
         }));
 }
 
+// The source's camera radius ramps from 0 to 100 over its first four measures and holds 100 from its measure 9; the
+// track takes it from its measure 3, halfway up the ramp. The source has no rotation, which takes its default.
+TEST(NylDj, CutsACameraRampUnderWayWhereTheTrackTakesItsSource) {
+    const std::string camera = test::Section(
+        "SPCONTROLER",
+        "001,01,00\tCAM_Radi\t2\t768\tf0.0\tf100.0\t0\t0\n009,01,00\tCAM_Radi\t2\t0\tf100.0\tf100.0\t0\t0");
+    const std::string text = Generate(NylDj::Dialect::Ver1_1, {{"alpha", {SourceChart(EveryBeat() + camera)}}},
+                                      {Main(0, "alpha", 8), End(32)});
+    std::vector<std::string> curves;
+    for (const std::string& line : SectionLines(text, "SPCONTROLER")) {
+        if (line.find("\tf") != std::string::npos)
+            curves.push_back(line);
+    }
+    EXPECT_EQ(curves, (std::vector<std::string>{
+                          "001,01,00\t3\t2\t1152\tf50.00\tf100.00\tf0.00\tf0.00",
+                          "007,01,00\t3\t2\t0\tf100.00\tf100.00\tf0.00\tf0.00",
+                          "001,01,00\t4\t2\t384\tf0.72\tf0.72\tf0.00\tf0.00",
+                          "003,01,00\t4\t2\t1152\tf0.72\tf0.72\tf0.00\tf0.00",
+                      }));
+}
+
 TEST(NylDj, MirrorsEverySecondFill) {
     // "b" is even, so the first fill is mirrored and the next is not: lane A's chip moves to lane D and back.
     const std::string chip = SourceChart(test::Section("TRACK3", "001,02,00\t0\t0\n002,02,00\t0\t0"));
