@@ -410,12 +410,14 @@ TEST(NylDj, WritesTheSameBytesForTheSameInputsAndPutsVersionOneCuesOnWholeMeasur
 }
 
 TEST(NylDj, ACueWithoutASourceChartRestsAtTheTempoOfTheFirstChartThatPlays) {
-    // The cue copies nothing, but keeps its beats, so that the next source's notes still fall on its music.
-    const NylDj::ChartTexts charts = {{"alpha", {SourceChart(EveryBeat(), 150.0f)}}, {"empty", {""}}};
+    // The cue copies nothing, but keeps its beats, so that the next source's notes still fall on its music. A chart
+    // with notes but no meter or tempo cannot be timed, and is as lost.
+    const NylDj::ChartTexts charts = {
+        {"alpha", {SourceChart(EveryBeat(), 150.0f)}}, {"empty", {""}}, {"untimed", {EveryBeat()}}};
     const struct {
         const char* source;
         uint32_t part;
-    } lost[] = {{"absent", 0}, {"empty", 0}, {"alpha", 1}};
+    } lost[] = {{"absent", 0}, {"empty", 0}, {"alpha", 1}, {"untimed", 0}};
     for (const auto& c : lost) {
         ChartCue cue = Main(0, c.source, 0);
         cue.partIndex = c.part;
