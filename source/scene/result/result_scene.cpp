@@ -3,11 +3,13 @@
 #include "assets/pictures/jacket_loader.h"
 #include "framework/sub_monitor.h"
 #include "framework/test_mode.h"
+#include "gamedata/adventure/map_data.h"
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/chart_record.h"
 #include "gamedata/player/player_info.h"
+#include "gamedata/rules/unlock_conditions.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "host/zel/log.h"
 #include "io/input.h"
@@ -74,6 +76,8 @@ bool CResultScene::Prepare() {
     ui::GetShutter().SetPriority(kShutterPriority);
     SetupPanels();
     HoldPanelNames();
+    // A member's rewards may start the adventure, whose step follows them.
+    m_takesAdventureStep = gamedata::GetPlayerInfo().hasCard;
     return true;
 }
 
@@ -112,6 +116,10 @@ CResultAllComponentCommon* CResultScene::GetStandardPanel() const {
 }
 
 void CResultScene::LoadMain() {
+    // The tables that the rewards, paid as the load ends, and the adventure's step read at their first use.
+    ReadUnlockConditionTables();
+    if (m_takesAdventureStep)
+        PawletAdventure::MapTable();
     m_mainPanel->LoadData();
     if (m_secondPanel)
         m_secondPanel->LoadData();

@@ -59,4 +59,6 @@ private:
     std::vector<std::string> m_panelNames;
     /// What the touch screen's page draws as it plays in with the panels.
     std::vector<std::string> m_subScreenTexts;
+    /// The adventure may take its step once the panels are made: the load reads its maps for it.
+    bool m_takesAdventureStep = false;
 };
