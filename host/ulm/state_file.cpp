@@ -81,8 +81,8 @@ ZelTree ReadStateFile(std::string_view path) {
     const auto status = zel_fs_stat(path);
     if (!status)
         return zel_property_create();
-    const std::optional<std::string> xml = status->isFolder ? std::nullopt : zel::ReadFile(path);
     std::string error = status->isFolder ? "is a folder" : "cannot be read";
+    const std::optional<std::string> xml = status->isFolder ? std::nullopt : zel::ReadDocument(path, &error);
     if (xml) {
         if (ZelTree tree = zel_property_read_memory(*xml, &error))
             return tree;

@@ -113,8 +113,7 @@ std::optional<ChartFault> FindTextFault(std::string_view text, const RowFinder& 
     if (text.empty())
         return ChartFault{0, "is empty"};
     if (text.size() > kMaxChartBytes)
-        return ChartFault{
-            0, FormatString("is %zu bytes long, more than the %zu a chart may have", text.size(), kMaxChartBytes)};
+        return TooLongFault(text.size());
     const std::size_t zero = text.find('\0');
     if (zero != text.npos && text.find_first_not_of('\0', zero) != text.npos)
         return ChartFault{rows.LineAt(zero), "holds a zero byte"};
@@ -197,6 +196,11 @@ std::optional<ChartFault> FindChartFault(std::string_view text) {
     if (!HasNotes(chart))
         return ChartFault{0, "has no notes"};
     return std::nullopt;
+}
+
+ChartFault TooLongFault(std::uint64_t bytes) {
+    return ChartFault{0, FormatString("is %llu bytes long, more than the %zu a chart may have",
+                                      static_cast<unsigned long long>(bytes), kMaxChartBytes)};
 }
 
 }  // namespace NYLTYPES

@@ -31,4 +31,7 @@ struct ChartFault {
 /// Nothing when the text reads as a chart with notes whose every entry lies within the clock.
 std::optional<ChartFault> FindChartFault(std::string_view text);
 
+/// The fault of a chart of this many bytes, more than `kMaxChartBytes`.
+ChartFault TooLongFault(std::uint64_t bytes);
+
 }  // namespace NYLTYPES

@@ -1,5 +1,7 @@
 #include "chart/reader/nyl_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,7 +32,22 @@ int ImageNumberOf(std::string_view fileName) {
     return NYLTYPES::LeadingNumber<int32_t>(fileName.substr(underscore + 1)).value_or(0) / kNumbersPerImage + 1;
 }
 
-std::optional<std::string> ReadFromImage(const std::string& fileName) {
+/// A chart's text, read no further than one byte past the longest chart, and the size of its whole file.
+struct ChartText {
+    std::string text;
+    std::uint64_t size = 0;
+};
+
+std::optional<ChartText> ReadStart(const std::string& path) {
+    const auto status = zel_fs_stat(path);
+    std::optional<std::string> text = status ? zel::ReadFileStart(path, NYLTYPES::kMaxChartBytes + 1) : std::nullopt;
+    if (!text)
+        return std::nullopt;
+    const std::uint64_t size = std::max<std::uint64_t>(static_cast<std::uint64_t>(status->size), text->size());
+    return ChartText{std::move(*text), size};
+}
+
+std::optional<ChartText> ReadFromImage(const std::string& fileName) {
     // All images share one mount point. The last one stays mounted until the next load.
     static zel::Mutex mountPointMutex;
     const std::scoped_lock lock(mountPointMutex);
@@ -39,30 +56,33 @@ std::optional<std::string> ReadFromImage(const std::string& fileName) {
     const std::string image = FormatString("%snyl_%02d.ifs", kImageFolder, ImageNumberOf(fileName));
     if (!zel_fs_mount(kImageMountPoint, image, "imagefs"))
         return std::nullopt;
-    return zel::ReadFile(FormatString("%s/%s", kImageMountPoint, fileName.c_str()));
+    return ReadStart(FormatString("%s/%s", kImageMountPoint, fileName.c_str()));
 }
 
-std::optional<std::string> ReadChartText(std::string_view path) {
-    std::optional<std::string> text = ReadFromImage(FileNameOf(path));
-    return text ? text : zel::ReadFile(path);
+std::optional<ChartText> ReadChartText(std::string_view path) {
+    std::optional<ChartText> chart = ReadFromImage(FileNameOf(path));
+    return chart ? chart : ReadStart(std::string(path));
 }
 
 }  // namespace
 
 bool CNylFile::Load(NYLTYPES::NylData& chart, std::string_view path) {
-    const std::optional<std::string> text = ReadChartText(path);
-    if (!text) {
+    const std::optional<ChartText> file = ReadChartText(path);
+    if (!file) {
         DebugDumpSetContextText("nyltype::can't open");
         return false;
     }
-    if (text->size() > NYLTYPES::kMaxChartBytes) {
+    if (file->size > NYLTYPES::kMaxChartBytes) {
         DebugDumpSetContextText("nyltype::too long");
         return false;
     }
-    return Parse(chart, *text);
+    return Parse(chart, file->text);
 }
 
 std::optional<NYLTYPES::ChartFault> CNylFile::Check(std::string_view path) {
-    const std::optional<std::string> text = ReadChartText(path);
-    return text ? NYLTYPES::FindChartFault(*text) : NYLTYPES::ChartFault{0, "cannot be read"};
+    const std::optional<ChartText> file = ReadChartText(path);
+    if (!file)
+        return NYLTYPES::ChartFault{0, "cannot be read"};
+    return file->size > NYLTYPES::kMaxChartBytes ? NYLTYPES::TooLongFault(file->size)
+                                                 : NYLTYPES::FindChartFault(file->text);
 }

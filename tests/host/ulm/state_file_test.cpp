@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,4 +64,20 @@ TEST(StateFile, ADamagedFileKeepsEachWholeNumberElementThatItsTextStillHolds) {
         log.Contains("read from it: A 1, Zz -2147483648, _a09 2147483647, ten 0000000009, negative -5, after 8, "
                      "next 6"))
         << log.Lines().back();
+}
+
+// A file larger than memory is logged by its size and left where it is, unread; the numbers start from 0.
+TEST(StateFile, AFileLargerThanMemoryIsLoggedByItsSizeAndLeftUnread) {
+    const test::Sandbox sandbox;
+    const test::LogCapture log;
+    sandbox.Put(kState, "<ulm>" + Number("credit", "7") + "</ulm>");
+    std::filesystem::resize_file(sandbox.HostPath(kState), test::kLargerThanMemory);
+
+    const ZelTree tree = ulm::ReadStateFile(kState);
+    EXPECT_EQ(zel::ReadOr(zel_property_search(tree.get(), "ulm"), "credit", 0), 0);
+    EXPECT_TRUE(
+        log.Contains("/dev/nvram/ulm_state.xml is 68719476736 bytes, more than the 67108864 that a document "
+                     "may have; left where it is; read from it: nothing"))
+        << log.Lines().back();
+    EXPECT_EQ(std::filesystem::file_size(sandbox.HostPath(kState)), test::kLargerThanMemory);
 }

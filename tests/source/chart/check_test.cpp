@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "chart/reader/chart_check.h"
@@ -94,6 +95,13 @@ TEST(ChartCheck, PassesAPlayableChartAndRefusesAMissingOrOverlongFile) {
     EXPECT_EQ(CNylFile::Check("/vudo/missing.nyl").value_or(ChartFault{}).reason, "cannot be read");
     CNylFile file;
     EXPECT_FALSE(file.Load("/vudo/long.nyl"));
+
+    // A file larger than memory is refused by its size, unread.
+    sandbox.Put("/vudo/huge.nyl", ChartText(kNote));
+    std::filesystem::resize_file(sandbox.HostPath("/vudo/huge.nyl"), kLargerThanMemory);
+    EXPECT_EQ(CNylFile::Check("/vudo/huge.nyl").value_or(ChartFault{}).reason,
+              "is 68719476736 bytes long, more than the 2097152 a chart may have");
+    EXPECT_FALSE(file.Load("/vudo/huge.nyl"));
 }
 
 }  // namespace
