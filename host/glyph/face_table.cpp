@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "host/zel/missing.h"
 #include "host/zel/property.h"
@@ -28,12 +27,12 @@ void LogFault(const std::string& fault) {
 }
 
 std::shared_ptr<const FaceTable> ReadTable() {
-    const std::optional<std::string> xml = zel::ReadFile(kTable);
     std::string error;
+    const std::optional<std::string> xml = zel::ReadDocument(kTable, &error);
     const ZelTree tree = xml ? zel_property_read_memory(*xml, &error) : nullptr;
     const ZelNode* root = zel_property_search(tree.get(), "fonts");
     if (!xml)
-        LogFault("cannot be read; the texts that the game sets are blank");
+        LogFault(error + "; the texts that the game sets are blank");
     else if (!root)
         LogFault((error.empty() ? "names no fonts" : error) + "; the texts that the game sets are blank");
     else

@@ -28,6 +28,8 @@ constexpr const char* kBootVersion = "1.0.0";
 constexpr const char* kRuntimeVersion = "2.4.1";
 constexpr mode_t kLockFileMode = 0644;
 constexpr const char* kSerialOriginFile = "/serial_origin";
+/// How much of it is read: an address takes at most 15 bytes, and a damaged file of any size no more memory.
+constexpr std::size_t kLongestSerialOrigin = 4096;
 
 std::string ToUpper(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -57,7 +59,8 @@ void MountTrees(const Options& options) {
 /// folder. A cabinet started again on another address, as each run of the driver draws one, stays the same cabinet to
 /// the service, which gives a card that the cabinet still holds back to it alone.
 std::string KeepSerialOrigin(const Options& options) {
-    if (std::optional<std::string> kept = zel::ReadFile(kSerialOriginFile); kept && !kept->empty())
+    if (std::optional<std::string> kept = zel::ReadFileStart(kSerialOriginFile, kLongestSerialOrigin);
+        kept && !kept->empty())
         return *kept;
     std::string origin = zel::FormatAddress(options.address.value_or(ZelAddress{}));
     if (!zel::WriteFile(kSerialOriginFile, origin))

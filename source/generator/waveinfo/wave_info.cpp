@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "gamedata/mix/version_names.h"
-#include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "host/zel/property.h"
 #include "platform/property.h"
@@ -318,7 +317,7 @@ bool LoadWaveInfoTableFromText(WaveInfoTable& table, std::string_view xml) {
 }
 
 bool LoadWaveInfoTable(WaveInfoTable& table, std::uint32_t version) {
-    const std::optional<std::string> xml = zel::ReadFile(GetWaveInfoPath(version));
+    const std::optional<std::string> xml = zel::ReadDocument(GetWaveInfoPath(version));
     return xml && LoadWaveInfoTableFromText(table, *xml);
 }
 

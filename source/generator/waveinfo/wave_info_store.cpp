@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/zel/fs.h"
+#include "host/zel/property.h"
 #include "platform/property.h"
 #include "platform/worker_pool.h"
 
@@ -17,12 +18,15 @@ const StoredWaveInfoTable& WaveInfoStore::Get(std::uint32_t version) {
         return found->second;
     StoredWaveInfoTable stored;
     const std::string path = GetWaveInfoPath(version);
-    if (const std::optional<std::string> xml = zel::ReadFile(path)) {
+    if (const std::optional<std::string> xml = zel::ReadDocument(path)) {
         stored.read = true;
         stored.complete = LoadWaveInfoTableFromText(stored.table, *xml);
         // A file that does not parse is logged with its line and reason, once.
         if (stored.table.empty())
             CZelProperty::Load(path);
+    } else if (zel_fs_stat(path)) {
+        // And one too large to be read, by its size.
+        CZelProperty::Load(path);
     }
     return m_tables.emplace(version, std::move(stored)).first->second;
 }

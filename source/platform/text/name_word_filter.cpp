@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/zel/fs.h"
 #include "host/zel/hash.h"
 #include "host/zel/log.h"
+#include "host/zel/property.h"
 #include "platform/math/numbers.h"
 #include "platform/text/characters.h"
 #include "platform/text/sjis.h"
@@ -66,18 +66,19 @@ void NameWordFilter::LoadFiles() {
     constexpr const char* kTabooPath = "/data/others/taboo";
     constexpr const char* kWhitelistPath = "/data/others/whitelist";
     *this = {};
-    const std::optional<std::string> taboo = zel::ReadFile(kTabooPath);
+    std::string error;
+    const std::optional<std::string> taboo = zel::ReadDocument(kTabooPath, &error);
     if (!taboo || !LoadTaboo(*taboo)) {
         zel_log_warning(kLogCategory, "%s %s; player names are not checked for forbidden words", kTabooPath,
-                        taboo ? "is damaged (its header, checksum or lists)" : "cannot be read");
+                        taboo ? "is damaged (its header, checksum or lists)" : error.c_str());
         return;
     }
     for (const std::string_view symbol : platform::Characters(kIgnoredSymbols))
         AddStripWord(symbol);
-    const std::optional<std::string> whitelist = zel::ReadFile(kWhitelistPath);
+    const std::optional<std::string> whitelist = zel::ReadDocument(kWhitelistPath, &error);
     if (!whitelist || !LoadWhitelist(*whitelist))
         zel_log_warning(kLogCategory, "%s %s; no name is allowed by it", kWhitelistPath,
-                        whitelist ? "is damaged (its header or checksum)" : "cannot be read");
+                        whitelist ? "is damaged (its header or checksum)" : error.c_str());
 }
 
 bool NameWordFilter::LoadTaboo(std::string_view file) {

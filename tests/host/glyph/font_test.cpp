@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <tuple>
 
@@ -107,6 +108,14 @@ TEST(GlyphFiles, MissingOrBrokenFilesGiveNoFont) {
     sandbox.Put("/data/graphics/font/faces.xml", "<fonts><default file='0000'/></fonts>");
     sandbox.Put("/data/graphics/font/0000", "not a font");
     EXPECT_FALSE(Font::Create({.face = "", .size = 22}));
+
+    // A table of faces larger than memory is not read, and the log gives its size.
+    const test::LogCapture log;
+    std::filesystem::resize_file(sandbox.HostPath("/data/graphics/font/faces.xml"), test::kLargerThanMemory);
+    EXPECT_FALSE(Font::Create({.face = "", .size = 22}));
+    EXPECT_EQ(log.Count("/data/graphics/font/faces.xml is 68719476736 bytes, more than the 67108864 that a document "
+                        "may have; the texts that the game sets are blank"),
+              1);
 }
 
 TEST(GlyphFiles, AFaceWhoseFileIsCutShortIsDrawnWithTheDefaultFaceAndLoggedOnce) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -147,6 +148,11 @@ TEST_F(BootTest, ACabinetKeepsItsSerialNumbersWhenItStartsOnAnotherAddress) {
     }
     EXPECT_NE(cut[0], cut[1]);
     EXPECT_EQ(systemId(4), cut[1]);
+    // One larger than memory is read no further than an address may reach, and is kept.
+    std::filesystem::resize_file(m_options.state / "serial_origin", test::kLargerThanMemory);
+    const std::string huge = systemId(6);
+    EXPECT_NE(huge, cut[1]);
+    EXPECT_EQ(systemId(7), huge);
 }
 
 TEST_F(BootTest, LetsTheGameRebuildAnotherRegionsFolder) {

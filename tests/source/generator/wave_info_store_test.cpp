@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "generator/waveinfo/wave_info_store.h"
@@ -77,6 +78,22 @@ TEST(WaveInfoStore, FallsBackForAMissingOrIncompleteVersion) {
     EXPECT_EQ(&store.GetOrFallback(kVersion14, kVersion12), &twelve);
     EXPECT_EQ(store.GetOrFallback(kVersion20, kVersion12).count(9), 1u);
     EXPECT_EQ(&store.GetOrFallback(kVersion12, kVersion12), &twelve);
+}
+
+// A file larger than memory is not read, and falls back as a missing one does; the log gives its size.
+TEST(WaveInfoStore, AFileLargerThanMemoryIsLoggedByItsSizeAndFallsBack) {
+    const test::Sandbox sandbox;
+    const test::LogCapture log;
+    PutVersion(sandbox, kVersion12, OneMusic(7));
+    PutVersion(sandbox, kVersion13, OneMusic(8));
+    std::filesystem::resize_file(sandbox.HostPath(GetWaveInfoPath(kVersion13)), test::kLargerThanMemory);
+    WaveInfoStore store;
+
+    EXPECT_FALSE(store.Get(kVersion13).read);
+    EXPECT_EQ(&store.GetOrFallback(kVersion13, kVersion12), &store.Get(kVersion12).table);
+    EXPECT_EQ(log.Count(GetWaveInfoPath(kVersion13) +
+                        " is 68719476736 bytes, more than the 67108864 that a document may have"),
+              1);
 }
 
 }  // namespace ZudorizidiRuzurazo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -70,6 +71,9 @@ TEST(NameWordFilter, LogsAWhitelistThatCannotBeReadAndAllowsNoNameByIt) {
         {"empty", "", "/data/others/whitelist is damaged (its header or checksum); no name is allowed by it"},
         {"cut short", whole.substr(0, whole.size() - 3), "/data/others/whitelist is damaged"},
         {"random", "\x8e\x01WHI\xff\x10\n2,badge\n", "/data/others/whitelist is damaged"},
+        {"larger than memory", whole,
+         "/data/others/whitelist is 68719476736 bytes, more than the 67108864 that a document may have; no name is "
+         "allowed by it"},
     };
     for (const auto& c : cases) {
         const test::Sandbox sandbox;
@@ -79,6 +83,8 @@ TEST(NameWordFilter, LogsAWhitelistThatCannotBeReadAndAllowsNoNameByIt) {
             sandbox.Put("/data/others/whitelist/inside", "");
         else if (c.content)
             sandbox.Put("/data/others/whitelist", *c.content);
+        if (std::string(c.damage) == "larger than memory")
+            std::filesystem::resize_file(sandbox.HostPath("/data/others/whitelist"), test::kLargerThanMemory);
         NameWordFilter filter;
         filter.LoadFiles();
         EXPECT_EQ(log.Count(c.logged), 1) << c.damage;
