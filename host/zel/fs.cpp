@@ -1,11 +1,11 @@
 #include "host/zel/fs.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <mutex>
 
 #include "host/zel/hash.h"
+#include "host/zel/log.h"
 #include "host/zel/volumes/mounts.h"
 
 namespace {
@@ -176,8 +176,20 @@ std::optional<std::int64_t> zel_fs_free_bytes(std::string_view path) {
 
 namespace zel {
 
+bool MayReadWhole(std::string_view path, std::int64_t size) {
+    if (size <= kLargestWholeFile)
+        return true;
+    zel_log_warning("file", "%.*s is %lld bytes, more than the %lld that a file read whole may have; it is not read",
+                    static_cast<int>(path.size()), path.data(), static_cast<long long>(size),
+                    static_cast<long long>(kLargestWholeFile));
+    return false;
+}
+
 std::optional<std::string> ReadFile(std::string_view path) {
-    return ReadFileStart(path, std::numeric_limits<std::size_t>::max());
+    const auto status = zel_fs_stat(path);
+    if (status && !MayReadWhole(path, status->size))
+        return std::nullopt;
+    return ReadFileStart(path, kLargestWholeFile);
 }
 
 std::optional<std::string> ReadFileStart(std::string_view path, std::size_t largest) {

@@ -91,7 +91,13 @@ std::optional<std::int64_t> zel_fs_free_bytes(std::string_view path);
 
 namespace zel {
 
-/// The content of a file.
+/// The largest file that is read whole, ten times the largest that the data tree holds. A damaged file of any size
+/// would otherwise take as much memory, or stop the game.
+inline constexpr std::int64_t kLargestWholeFile = std::int64_t{256} << 20;
+/// Whether a file of `size` bytes may be read whole; one that may not is logged with its path and size.
+bool MayReadWhole(std::string_view path, std::int64_t size);
+
+/// The content of a file; nothing for one larger than kLargestWholeFile, which is logged.
 std::optional<std::string> ReadFile(std::string_view path);
 /// At most the first `largest` bytes of a file, for a reader that needs no more: a file of any size takes no more
 /// memory than that.

@@ -11,6 +11,8 @@ WholeFileResult ReadWholeFile(std::string_view path) {
     const auto status = zel_fs_fstat(file.Get());
     if (!status)
         return {kZelErrorIo};
+    if (!zel::MayReadWhole(path, status->size))
+        return {kZelErrorInvalid};
 
     WholeFileResult result;
     result.data.resize(static_cast<std::size_t>(status->size));

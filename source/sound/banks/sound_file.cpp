@@ -206,7 +206,7 @@ std::vector<std::byte> ReadWholeFile(std::string_view path) {
         return {};
     }
     const std::optional<ZelFileStatus> status = zel_fs_fstat(file.Get());
-    if (!status)
+    if (!status || !zel::MayReadWhole(path, status->size))
         return {};
     std::vector<std::byte> bytes(static_cast<std::size_t>(status->size));
     const std::int64_t count = zel_fs_read(file.Get(), bytes);

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "host/zel/hash.h"
 #include "tests/support/sandbox.h"
@@ -230,4 +231,21 @@ TEST_F(FileSystem, AKilledSaveLeavesTheOldFileOrTheNew) {
         EXPECT_TRUE(found == versions[0] || found == versions[1]);
         EXPECT_THAT(zel_fs_readdir("/dev/nvram"), Optional(ElementsAre("save")));
     }
+}
+
+// A file larger than memory is not read whole, nor copied, by any reader that reads files whole: each is refused by
+// its size, which the log gives, and the file is left as it is. Its start can still be read.
+TEST_F(FileSystem, AFileLargerThanMemoryIsRefusedByItsSizeWhereItWouldBeReadWhole) {
+    const test::LogCapture log;
+    m_sandbox.Put("/huge.bin", "start");
+    std::filesystem::resize_file(m_sandbox.HostPath("/huge.bin"), test::kLargerThanMemory);
+
+    EXPECT_EQ(zel::ReadFile("/huge.bin"), std::nullopt);
+    EXPECT_EQ(zel_fs_copy("/huge.bin", "/copy.bin"), kZelErrorNotFound);
+    EXPECT_FALSE(zel_fs_stat("/copy.bin"));
+    EXPECT_EQ(log.Count("/huge.bin is 68719476736 bytes, more than the 268435456 that a file read whole may have; it "
+                        "is not read"),
+              2);
+    EXPECT_EQ(zel::ReadFileStart("/huge.bin", 5), "start");
+    EXPECT_EQ(std::filesystem::file_size(m_sandbox.HostPath("/huge.bin")), test::kLargerThanMemory);
 }

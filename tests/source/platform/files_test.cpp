@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,6 +19,10 @@ TEST(Files, ReadsWholeFilesAndTellsFilesFromFolders) {
     sandbox.Put("/data/a.bin", "abc");
     EXPECT_EQ(zel::AsText(ReadWholeFile("/data/a.bin").data), "abc");
     EXPECT_LT(ReadWholeFile("/data/none").status, 0);
+    // A file larger than memory, as a texture, a movie or a licence text, is refused by its size.
+    sandbox.Put("/data/huge.bin", "abc");
+    std::filesystem::resize_file(sandbox.HostPath("/data/huge.bin"), test::kLargerThanMemory);
+    EXPECT_EQ(ReadWholeFile("/data/huge.bin").status, kZelErrorInvalid);
     EXPECT_FALSE(FileExists(""));
     EXPECT_FALSE(FolderExists("/data/a.bin"));
     EXPECT_TRUE(CreateFolderRecursive("debug/a/b/"));

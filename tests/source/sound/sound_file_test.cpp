@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -66,6 +67,15 @@ TEST_F(SoundFileTest, AllFourKindsLoad) {
 }
 
 // A compressed sound of one channel loads whole, as long as its header says, with every sample.
+// A sound file larger than memory is refused by its size, which the log gives, and plays as nothing.
+TEST_F(SoundFileTest, AFileLargerThanMemoryIsRefusedByItsSize) {
+    const test::LogCapture log;
+    m_sandbox.Put("/data/sound/file", m_files[0]);
+    std::filesystem::resize_file(m_sandbox.HostPath("/data/sound/file"), test::kLargerThanMemory);
+    EXPECT_TRUE(Sound::LoadSoundFile("/data/sound/file").voices.empty());
+    EXPECT_EQ(log.Count("/data/sound/file is 68719476736 bytes"), 1);
+}
+
 TEST_F(SoundFileTest, ACompressedSoundOfOneChannelLoadsWhole) {
     // Read as one channel, a stereo signal of 300 ms is 600 ms long: well beyond the length that a cut sound lacks.
     const test::PackedSound mono{.samples = test::SineSamples(1000, 0.5f, 300), .channels = 1};
