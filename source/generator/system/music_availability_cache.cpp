@@ -36,8 +36,10 @@ void AppendNumbers(std::vector<std::int32_t>& ids, const std::string& text) {
 
 }  // namespace
 
+CMusicAvailabilityCache::CMusicAvailabilityCache(WaveInfoStore& store) : m_store(store) {}
+
 CMusicAvailabilityCache& CMusicAvailabilityCache::GetInstance() {
-    static CMusicAvailabilityCache cache;
+    static CMusicAvailabilityCache cache(GetWaveInfoStore());
     return cache;
 }
 
@@ -58,7 +60,7 @@ const std::vector<std::uint32_t>& CMusicAvailabilityCache::GetUsableMusicIds(std
     if (const auto found = m_usable.find(version); found != m_usable.end())
         return found->second;
     // A version without a file has an empty table, and so no usable musics.
-    const WaveInfoTable& table = GetWaveInfoStore().Get(static_cast<std::uint32_t>(version)).table;
+    const WaveInfoTable& table = m_store.Get(static_cast<std::uint32_t>(version)).table;
     std::vector<std::uint32_t>& usable = m_usable[version];
     const CMusicInfoGameData* musics = gamedata::FindGameData<CMusicInfoGameData>();
     for (const auto& [id, info] : table) {
@@ -88,8 +90,7 @@ bool CMusicAvailabilityCache::IsReadyForVersion20() const {
     return m_readyForVersion20;
 }
 
-bool IsGenerateParamUsable(const GenerateParam& param) {
-    CMusicAvailabilityCache& cache = CMusicAvailabilityCache::GetInstance();
+bool IsGenerateParamUsable(const GenerateParam& param, CMusicAvailabilityCache& cache) {
     const std::function<bool()> checks[] = {
         [&] { return cache.IsReadyForVersion12(); },
         [&] {

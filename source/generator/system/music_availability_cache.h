@@ -13,6 +13,8 @@
 
 namespace ZudorizidiRuzurazo {
 
+class WaveInfoStore;
+
 /// The extended data of the service that lists the allowed musics.
 inline constexpr int kExtendTypeTrackSources = 17;
 
@@ -22,6 +24,10 @@ public:
     static constexpr size_t kReadyCount12 = 4;
     static constexpr size_t kReadyCount20 = 10;
 
+    /// Reads the tables of the store.
+    explicit CMusicAvailabilityCache(WaveInfoStore& store);
+
+    /// The game's, over the wave-info store that the track generator shares.
     static CMusicAvailabilityCache& GetInstance();
 
     /// In ascending order.
@@ -34,6 +40,7 @@ public:
     bool IsReadyForVersion20() const;
 
 private:
+    WaveInfoStore& m_store;
     std::set<std::int32_t> m_allowedIds;
     bool m_readyForVersion12 = false;
     bool m_readyForVersion20 = false;
@@ -44,8 +51,9 @@ private:
 /// The musics that the service allows as sources, ascending; repeats stay.
 std::vector<std::int32_t> ReadAllowedMusicIds();
 
-/// Whether a generate param can be generated at all.
-bool IsGenerateParamUsable(const GenerateParam& param);
+/// Whether a generate param can be generated at all, by the cache's usable musics.
+bool IsGenerateParamUsable(const GenerateParam& param,
+                           CMusicAvailabilityCache& cache = CMusicAvailabilityCache::GetInstance());
 
 /// Connects the generated track to the game: its availability, the view that the records and the play read, and
 /// the service's refresh. Main thread, once at boot, after the game data exist.

@@ -7,6 +7,7 @@
 
 #include "gamedata/service/extend_game_data.h"
 #include "generator/waveinfo/wave_info.h"
+#include "generator/waveinfo/wave_info_store.h"
 #include "tests/support/game_data_fixture.h"
 
 namespace {
@@ -25,8 +26,8 @@ protected:
 };
 
 /// The wave-info tables: version 12 has musics 1 to 7, version 20 musics 1 to 12. The music database has 1 to 12
-/// but 6, and music 5's only chart is not available. The tables are read once for the whole program, so every test
-/// puts the same ones.
+/// but 6, and music 5's only chart is not available. The cache reads them through a store of the test's own, since
+/// the game's store keeps the tables that the program's first reader found.
 class UsableMusics : public AllowedMusicIds {
 protected:
     UsableMusics() {
@@ -48,13 +49,16 @@ protected:
     ZudorizidiRuzurazo::CMusicAvailabilityCache& Rebuilt(const std::string& first, const std::string& second) {
         BootWithMusics(m_musics);
         Allow(first, second);
-        auto& cache = ZudorizidiRuzurazo::CMusicAvailabilityCache::GetInstance();
-        cache.Rebuild();
-        return cache;
+        m_cache.Rebuild();
+        return m_cache;
     }
+
+    bool IsUsable(const GenerateParam& param) { return ZudorizidiRuzurazo::IsGenerateParamUsable(param, m_cache); }
 
 private:
     std::string m_musics;
+    ZudorizidiRuzurazo::WaveInfoStore m_store;
+    ZudorizidiRuzurazo::CMusicAvailabilityCache m_cache{m_store};
 };
 
 // A music is usable when its version's table has it, the database has it available, and the service allows it;
@@ -111,9 +115,9 @@ TEST_F(UsableMusics, AGenerateParamNeedsEveryMusicUsableAndKnownGenerators) {
     };
     Rebuilt("1,2,3,4,5,6", "8,9,10,11,12");
     for (size_t i = 0; i < std::size(rows); ++i)
-        EXPECT_EQ(ZudorizidiRuzurazo::IsGenerateParamUsable(param(rows[i])), rows[i].usable) << i;
+        EXPECT_EQ(IsUsable(param(rows[i])), rows[i].usable) << i;
     Rebuilt("1,4", "");
-    EXPECT_FALSE(ZudorizidiRuzurazo::IsGenerateParamUsable(param(rows[0])));
+    EXPECT_FALSE(IsUsable(param(rows[0])));
 }
 
 TEST_F(AllowedMusicIds, AreTheNumbersOfBothTextsInOrder) {
