@@ -49,7 +49,7 @@ bool KeptFile::ReadExactly(std::span<std::uint8_t> bytes) {
     const std::int64_t readAt = FileClockNs();
     const std::optional<Stamp> stamp = m_hostPath ? TakeStamp(*m_hostPath) : std::nullopt;
     if (!stamp || stamp != m_keptStamp) {
-        m_content = ReadFile(m_path);
+        m_content = ReadFileStart(m_path, bytes.size() + 1);
         m_keptStamp = stamp && stamp->changedNs < readAt ? stamp : std::nullopt;
     }
     if (!m_content || m_content->size() != bytes.size())

@@ -19,7 +19,7 @@ public:
     explicit KeptFile(std::string path) : m_path(std::move(path)) {}
 
     /// Copies the content into `bytes`: false, with `bytes` as they were, unless the file is there and holds exactly
-    /// that many bytes.
+    /// that many bytes. The file is read no further than one byte past them.
     bool ReadExactly(std::span<std::uint8_t> bytes);
 
 private:

@@ -52,6 +52,7 @@ TEST_F(KeptFileTest, EveryChangeOfTheFileIsReadAtOnce) {
         {"BBBBBBBB", [&] { Overwrite("BBBBBBBB"); }},
         {"CCCCCCCC", [&] { ASSERT_TRUE(zel::WriteFile(kPath, "CCCCCCCC")); }},
         {"none", [&] { std::filesystem::resize_file(Host(), kSize / 2); }},
+        {"none", [&] { std::filesystem::resize_file(Host(), test::kLargerThanMemory); }},
         {"DDDDDDDD", [&] { ASSERT_TRUE(zel::WriteFile(kPath, "DDDDDDDD")); }},
         {"none", [&] { std::filesystem::remove(Host()); }},
         {"none", [&] { std::filesystem::create_directories(Host() / "inner"); }},
