@@ -11,9 +11,11 @@
 #include "qz2d/font/font_manager.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/layers/sprite.h"
+#include "qz2d/text/font_ex.h"
 
 namespace {
 
+constexpr std::string_view kNoticesFile = "/data/others/notices.xml";
 constexpr std::size_t kLinesPerPage = 52;
 constexpr std::size_t kLinesPerEntry = 4;
 constexpr std::size_t kMaxEntries = 40;
@@ -70,6 +72,14 @@ TextLanguage NoticeLanguage(const platform::PropertyNode& notice) {
     return notice.Has(LinesOf(language)) ? language : TextLanguage::English;
 }
 
+/// The notice's lines in its language: Korean ones decorated for the face that draws them.
+std::vector<std::string> ReadLines(const platform::PropertyNode& notice, TextLanguage language) {
+    std::vector<std::string> lines;
+    for (const platform::PropertyNode line : notice.All(LinesOf(language)))
+        lines.push_back(language == TextLanguage::Korean ? DecorateText(line.GetText(""), language) : line.GetSjis(""));
+    return lines;
+}
+
 std::string JoinAvailableTitles(const std::vector<platform::PropertyNode>& songs) {
     std::string titles;
     for (const platform::PropertyNode song : songs) {
@@ -86,14 +96,10 @@ namespace scene {
 
 std::vector<NoticePages::Entry> BuildNoticeEntries() {
     std::vector<NoticePages::Entry> entries;
-    const CZelProperty table = CZelProperty::Load("/data/others/notices.xml");
+    const CZelProperty table = CZelProperty::Load(kNoticesFile);
     for (const platform::PropertyNode node : table.All("notices/notice")) {
-        NoticePages::Entry entry = {.logo = node.GetText("logo@")};
         // Korean is drawn with its own face, the others with the faces of code page 932.
-        const TextLanguage language = NoticeLanguage(node);
-        for (const platform::PropertyNode line : node.All(LinesOf(language)))
-            entry.lines.push_back(language == TextLanguage::Korean ? DecorateText(line.GetText(""), language)
-                                                                   : line.GetSjis(""));
+        NoticePages::Entry entry = {.lines = ReadLines(node, NoticeLanguage(node)), .logo = node.GetText("logo@")};
         if (const std::vector<platform::PropertyNode> songs = node.All("music"); !songs.empty()) {
             entry.lines.push_back(JoinAvailableTitles(songs));
             if (entry.lines.back().empty())
@@ -106,6 +112,26 @@ std::vector<NoticePages::Entry> BuildNoticeEntries() {
             entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+void PrepareNoticeGlyphs() {
+    std::string numbered;
+    std::string korean;
+    const CZelProperty table = CZelProperty::Load(kNoticesFile);
+    for (const platform::PropertyNode node : table.All("notices/notice")) {
+        const TextLanguage language = NoticeLanguage(node);
+        for (const std::string& line : ReadLines(node, language)) {
+            if (language == TextLanguage::Korean)
+                korean.append(kKoreanSize).append(line);
+            else
+                numbered.append(line);
+        }
+        for (const platform::PropertyNode song : node.All("music"))
+            numbered.append(song.GetSjis("title@", ""));
+    }
+    FontManager::PrepareGlyphs(FontManager::kMediumFont, numbered);
+    if (!korean.empty())
+        FontEx::GetDefaultFont().PrepareGlyphs(korean);
 }
 
 std::vector<std::size_t> BuildNoticePages(std::span<const std::size_t> entryLines) {

@@ -50,6 +50,11 @@ private:
 /// and the end of the last; nothing for no entries.
 std::vector<std::size_t> BuildNoticePages(std::span<const std::size_t> entryLines);
 
+/// From any thread: rasterises ahead the glyphs of the notices' lines in the cabinet's language, and of the songs'
+/// titles that the file gives, so that the frame which shows a page only gives them their cells. The titles that come
+/// from the music database are left to that frame.
+void PrepareNoticeGlyphs();
+
 /// The notices in the cabinet's language, less those of songs that it lacks.
 std::vector<NoticePages::Entry> BuildNoticeEntries();
 

@@ -34,6 +34,7 @@
 #include "platform/math/random.h"
 #include "platform/screen.h"
 #include "platform/text/strings.h"
+#include "platform/worker_pool.h"
 #include "qz2d/textures/vem_texture.h"
 #include "qzio/hub/device_hub.h"
 #include "scene/attract/exception_upload.h"
@@ -114,6 +115,8 @@ bool CWarningScene::OnAttach(const framework::SceneValue&) {
     }
     m_picture->SetVisible(false);
     m_whiteBox.Create(kBoxPriority, 1);
+    // The notices' first page sets all its lines in one frame, after the logos: their glyphs are rasterised meanwhile.
+    GetBackgroundWorkerPool().Post(scene::PrepareNoticeGlyphs);
     CtrlSound::StopAll();
     PrepareDevices();
     auto* serialNumbers = framework::FindProcess<CDispSerialNumber>(framework::SceneId::SerialNumberDisplay);
