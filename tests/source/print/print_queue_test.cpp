@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "gamedata/catalog/zedizoz_card_entry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
@@ -591,6 +593,30 @@ TEST_F(PrintQueue, TakesADamagedRollForOneOfUnknownStateUntilANewRollIsLoaded) {
     EXPECT_EQ(Device().GetResultCode(), printer::kOk);
     EXPECT_EQ(Device().GetRemainingCount(), printer::kCardsPerRoll - 1);
     EXPECT_EQ(GetPrintableCardCount(), 4);
+}
+
+// A roll at the ends of its counts' ranges, and a file as long as a roll's text may be, are read as they stand; a
+// longer file is not.
+TEST_F(PrintQueue, ReadsARollAtTheEndsOfItsRanges) {
+    const struct {
+        std::string content;
+        std::optional<printer::Media> read;
+    } cases[] = {
+        {"0 12\n", printer::Media{0, 12}},
+        {"400 2147483646\n", printer::Media{400, 2147483646}},
+        {"3 9" + std::string(61, ' '), printer::Media{3, 9}},
+        {"3 9" + std::string(62, ' '), std::nullopt},
+    };
+    printer::SetMedia({});
+    for (const auto& c : cases) {
+        ASSERT_TRUE(zel::WriteFile("/drive/printer/media.txt", c.content));
+        const std::optional<printer::Media> media = printer::GetMedia();
+        ASSERT_EQ(media.has_value(), c.read.has_value()) << c.content;
+        if (media) {
+            EXPECT_EQ(media->remaining, c.read->remaining) << c.content;
+            EXPECT_EQ(media->printed, c.read->printed) << c.content;
+        }
+    }
 }
 
 // The simulated printer takes a card's bytes only where they make the whole card, and prints each card as it was sent:
