@@ -249,3 +249,14 @@ TEST_F(FileSystem, AFileLargerThanMemoryIsRefusedByItsSizeWhereItWouldBeReadWhol
     EXPECT_EQ(zel::ReadFileStart("/huge.bin", 5), "start");
     EXPECT_EQ(std::filesystem::file_size(m_sandbox.HostPath("/huge.bin")), test::kLargerThanMemory);
 }
+
+// The largest file that may be read whole is still read whole, and its start is no longer than asked for.
+TEST_F(FileSystem, AFileAtTheLargestSizeMayBeReadWholeAndItsStartAsFarAsAsked) {
+    EXPECT_TRUE(zel::MayReadWhole("/largest.bin", zel::kLargestWholeFile));
+    EXPECT_FALSE(zel::MayReadWhole("/largest.bin", zel::kLargestWholeFile + 1));
+    m_sandbox.Put("/short.txt", "start");
+    for (const auto& [largest, read] :
+         {std::pair<std::size_t, const char*>{0, ""}, {4, "star"}, {5, "start"}, {6, "start"}}) {
+        EXPECT_EQ(zel::ReadFileStart("/short.txt", largest), read) << largest;
+    }
+}

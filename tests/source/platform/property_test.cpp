@@ -1,11 +1,13 @@
 #include "platform/property.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/zel/property.h"
 #include "platform/text/sjis.h"
 #include "tests/support/sandbox.h"
 
@@ -91,4 +93,10 @@ TEST(Property, ADamagedFileReadsAsEmptyWithItsReason) {
         EXPECT_FALSE(CZelProperty::Load(path).Has("game")) << c.name;
         EXPECT_EQ(log.Count(path + " " + std::string(c.reason)), 1) << c.name;
     }
+    // A file as large as a document may be is read whole.
+    constexpr std::uintmax_t kLargestDocument = std::uintmax_t{64} << 20;
+    sandbox.Put("/dev/nvram/largest.xml", "<game/>");
+    std::filesystem::resize_file(sandbox.HostPath("/dev/nvram/largest.xml"), kLargestDocument);
+    const std::optional<std::string> largest = zel::ReadDocument("/dev/nvram/largest.xml");
+    EXPECT_EQ(largest ? largest->size() : 0, kLargestDocument);
 }
