@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "chart/reader/chart_check.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "platform/files.h"
@@ -117,6 +118,17 @@ std::uint32_t DrawUniform(std::mt19937& engine, std::uint32_t n) {
     }
 }
 
+/// A part's chart text; nothing for one longer than a chart may be, which is refused unread and logged.
+std::string ReadChartPart(const std::string& path) {
+    const std::optional<ZelFileStatus> status = zel_fs_stat(path);
+    if (status && static_cast<std::uint64_t>(status->size) > NYLTYPES::kMaxChartBytes) {
+        zel_log_warning(kPipelineLogCategory, "%s %s; it is left out", path.c_str(),
+                        NYLTYPES::TooLongFault(status->size).reason.c_str());
+        return {};
+    }
+    return zel::ReadFileStart(path, NYLTYPES::kMaxChartBytes).value_or(std::string());
+}
+
 }  // namespace
 
 std::string GetGradeSuffix(std::uint32_t grade) {
@@ -225,7 +237,7 @@ std::vector<std::string> LoadChartParts(const SourceRecord& record) {
         [&](std::int32_t p) {
             const std::string path = FindChartPartPath(record, p);
             zel_log_misc(kPipelineLogCategory, "Loading %s", path.c_str());
-            return path.empty() ? std::string() : zel::ReadFile(path).value_or(std::string());
+            return path.empty() ? std::string() : ReadChartPart(path);
         });
 }
 

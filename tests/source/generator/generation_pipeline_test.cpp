@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "chart/reader/chart_check.h"
 #include "generator/system/generation_pipeline.h"
 #include "tests/source/generator/made_sources.h"
 #include "tests/support/sandbox.h"
@@ -167,6 +169,18 @@ TEST(GenerationPipeline, LoadsEachPartThatAPhrasePlaysOnceAndSkipsNumbersOutOfRa
     EXPECT_EQ(charts[5], "");
     // Parts 0, 2, 5 and 255: part 2 is read once for its two phrases.
     EXPECT_EQ(log.Count("Loading "), 4);
+
+    // A part longer than a chart may be is refused by its size, unread, as the chart readers refuse it.
+    for (const std::uintmax_t size : {std::uintmax_t{NYLTYPES::kMaxChartBytes} + 1, test::kLargerThanMemory}) {
+        std::filesystem::resize_file(sandbox.HostPath(music + "_2_1n.nyl"), size);
+        EXPECT_EQ(LoadChartParts(Playing({2}))[2], "") << size;
+        EXPECT_EQ(log.Count(music + "_2_1n.nyl is " + std::to_string(size) +
+                            " bytes long, more than the 2097152 a "
+                            "chart may have; it is left out"),
+                  1);
+    }
+    std::filesystem::resize_file(sandbox.HostPath(music + "_2_1n.nyl"), NYLTYPES::kMaxChartBytes);
+    EXPECT_EQ(LoadChartParts(Playing({2}))[2].size(), NYLTYPES::kMaxChartBytes);
 }
 
 TEST(GenerationPipeline, LoadsTheSoundAndTheEffectPartsFromTheirOwnFiles) {
