@@ -238,6 +238,12 @@ std::optional<std::uint32_t> StampSheet::ApplyProgress(bool forced) const {
     return forced ? current : current % cellCount;
 }
 
+int StampSheet::NextCell() const {
+    const PlayerItem* item = FindSheetItem(id);
+    const std::uint32_t current = item && item->IsOwned() ? item->param : 0;
+    return cellCount > 0 ? static_cast<int>(current % static_cast<std::uint32_t>(cellCount)) : 0;
+}
+
 int CountStampSheets(gamedata::StampSheetKind kind) {
     if (gamedata::GetOperationMode() == gamedata::OperationMode::Tournament || !gamedata::GetPlayerInfo().hasCard)
         return 0;

@@ -52,6 +52,8 @@ struct StampSheet {
     /// Stamps the sheet and gives the cell that took the stamp; nothing when it takes none now. Forced, it adds the
     /// bits of `state` whatever the period, and gives the bits from before.
     std::optional<std::uint32_t> ApplyProgress(bool forced) const;
+    /// The cell that the next stamp takes, as `ApplyProgress` gives it, without stamping.
+    int NextCell() const;
 
     std::string name;
     std::string secondText;

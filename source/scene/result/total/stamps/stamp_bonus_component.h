@@ -55,8 +55,8 @@ public:
 
     /// Only while idle. `countStamp` stamps the sheet once more for each square after the first.
     void SetupSheet(const Sheet& sheet, std::function<void()> countStamp);
-    /// The files of the appeal cards that a sheet's squares show as it is set up (a small sheet's every card square),
-    /// for the scene's load to read ahead.
+    /// The files of the appeal cards that a sheet's squares show (a small sheet's every card square, a large sheet's
+    /// next bonuses as it takes this credit's stamps), for the scene's load to read ahead.
     static void CollectAppealCardPaths(const StampSheet& sheet, std::vector<std::string>& paths);
     void SetSquare(int index, const StampSquare& square);
     void Open();

@@ -118,14 +118,38 @@ const TextureAndBitmapInfo& CTotalResultStampBonusComponent::GetAppealCardBitmap
 }
 
 void CTotalResultStampBonusComponent::CollectAppealCardPaths(const StampSheet& sheet, std::vector<std::string>& paths) {
-    if (const int size = scene::StoreStampSheetSize(sheet.cellCount); size == 0 || size >= scene::kFirstLargeSheetSize)
-        return;
-    for (const StampSheetCell& cell : sheet.cells) {
-        if (cell.kindLetter != 'a')
-            continue;
+    const auto collect = [&paths](const StampSheetCell& cell) {
         std::string path = GetAppealCardPath(ShownCardId(static_cast<std::uint16_t>(cell.value)));
         if (!path.empty() && std::ranges::find(paths, path) == paths.end())
             paths.push_back(std::move(path));
+    };
+    const int size = scene::StoreStampSheetSize(sheet.cellCount);
+    if (size == 0)
+        return;
+    if (size < scene::kFirstLargeSheetSize) {
+        for (const StampSheetCell& cell : sheet.cells) {
+            if (cell.kindLetter == 'a')
+                collect(cell);
+        }
+        return;
+    }
+    // A large sheet shows a card only as its next bonus, found from the square that the stamp takes as the sheet is
+    // set up and after each stamp but its last. The setup passes by the squares without a kind of their own, a stamp
+    // only those that pay nothing either.
+    if (sheet.state < 1)
+        return;
+    const int first = sheet.NextCell();
+    const int last = std::min(size, first + sheet.state) - 1;
+    for (int position = first; position <= last; ++position) {
+        for (int index = position; index < size; ++index) {
+            const StampSheetCell& cell = sheet.GetCell(index);
+            const bool pays = cell.blockAmount != 0 || cell.packetAmount != 0;
+            if (cell.kindLetter == 0 && (position == first || !pays))
+                continue;
+            if (cell.kindLetter == 'a' && cell.display && cell.value >= 0)
+                collect(cell);
+            break;
+        }
     }
 }
 
