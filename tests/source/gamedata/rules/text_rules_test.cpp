@@ -178,13 +178,18 @@ TEST(CourseMask, HidesAtMost32Courses) {
 }
 
 TEST_F(CabinetRules, ReadTheRomVersionOfEachBoot) {
-    for (const std::string version : {"QMR-1.02", "QMR-2.10"}) {
-        sandbox.Put("/001ROM.txt", version + " build\n");
+    // A version is cut to its first 15 bytes.
+    for (const auto& [content, version] : {std::pair<std::string, std::string>{"QMR-1.02 build\n", "QMR-1.02"},
+                                           {"QMR-2.10 build\n", "QMR-2.10"},
+                                           {"QMR-2.10-ABCDEFGHIJ\n", "QMR-2.10-ABCDEF"}}) {
+        sandbox.Put("/001ROM.txt", content);
         Start();
         EXPECT_EQ(GetRomVersionText(), version);
     }
-    // A file that holds no version that can be read is named, and reads as a missing one does.
-    for (const std::string& damaged : {std::string(), std::string(" \n"), std::string("\x8e\x01Q\xff\x10 x", 7)}) {
+    // A file that holds no version that can be read in its first 65536 bytes is named, and reads as a missing one
+    // does.
+    for (const std::string& damaged : {std::string(), std::string(" \n"), std::string("\x8e\x01Q\xff\x10 x", 7),
+                                       std::string("QMR\x7f"), std::string(65536, ' ') + "QMR-4.00"}) {
         sandbox.Put("/001ROM.txt", damaged);
         const int logged = log.Count("/001ROM.txt holds no version that can be read");
         Start();
