@@ -107,6 +107,31 @@ TEST_F(DebugDump, SendsTheNewestPartOfALongFileAndNothingStale) {
     EXPECT_THAT(sent, ElementsAre(std::string(5120, 'n'), "", std::string(5120, 'b')));
 }
 
+// An empty file and one past 16384 bytes are named in the next dump, by their sizes however little of them is read.
+TEST_F(DebugDump, NamesAnEmptyOrOversizedFileInTheNextDump) {
+    const struct {
+        std::uintmax_t size;
+        const char* named;
+    } cases[] = {
+        {0, "DebugException file no data.,"},
+        {1, ""},
+        {16384, ""},
+        {16385, "DebugException file data size over.,"},
+        {test::kLargerThanMemory, "DebugException file data size over.,"},
+    };
+    for (int row = 0; const auto& c : cases) {
+        DebugDumpPrintf("row%d", row);
+        sandbox.Put(kDumpFile, "");
+        std::filesystem::resize_file(sandbox.HostPath(kDumpFile), c.size);
+        Upload();
+        DebugDumpMarkDelayed();
+        Upload();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_THAT(sent.back(), HasSubstr(",delay1," + std::string(c.named) + "row" + std::to_string(row++) + ","))
+            << c.size;
+    }
+}
+
 TEST_F(DebugDump, KeepsTheFileAndGivesUpAfterFourFailures) {
     sandbox.Put(kDumpFile, "text");
     answer = Status::Failed;
