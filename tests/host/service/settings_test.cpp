@@ -37,3 +37,19 @@ TEST(ServiceSettings, ASettingsFileThatCannotBeReadIsLoggedAndEachSettingKeepsIt
     }
     service::ForgetSettings();
 }
+
+// A settings file that reads is taken, and a missing one leaves the defaults: neither is logged.
+TEST(ServiceSettings, AReadableOrMissingSettingsFileIsNotLogged) {
+    for (const auto& [content, termsVersion] :
+         {std::pair<const char*, int>{nullptr, 7},
+          {"<service><terms_version __type=\"s32\">3</terms_version></service>", 3}}) {
+        const test::Sandbox sandbox;
+        const test::LogCapture log;
+        if (content)
+            sandbox.Put("/data/service/service.xml", content);
+        service::ForgetSettings();
+        EXPECT_EQ(service::GetSetting("terms_version", 7), termsVersion);
+        EXPECT_FALSE(log.Contains("service.xml")) << termsVersion;
+    }
+    service::ForgetSettings();
+}
