@@ -596,6 +596,16 @@ TEST_F(Requests, NameADamagedFileOfTheCommonAnswerOncePerChange) {
     EXPECT_EQ(gamedata::GameData<CCommonGameData>().eventTexts, std::vector<std::string>{"ARENA_ENABLE"});
 }
 
+// Only the folder's documents other than the service's settings are announced: a file of another kind is left alone.
+TEST_F(Requests, AnnounceOnlyTheFolderDocuments) {
+    const auto event = [](const char* id) { return "<event>" + test::Xml("info", {{"event_id", id}}) + "</event>"; };
+    sandbox.Put("/data/service/events.xml", event("ARENA_ENABLE"));
+    sandbox.Put("/data/service/events.txt", event("ARENA_DISABLE"));
+    for (updater.RequestUpdate(); !updater.IsUpdateDone();)
+        Frame();
+    EXPECT_EQ(gamedata::GameData<CCommonGameData>().eventTexts, std::vector<std::string>{"ARENA_ENABLE"});
+}
+
 TEST_F(Requests, ReportWhatAPlayWasAndCost) {
     CoinSettings& coin = gamedata::GameData<CCabinetSettingGameData>().coin;
     coin.coinRate = 2;
