@@ -385,6 +385,26 @@ TEST(NylDj, CutsACameraRampUnderWayWhereTheTrackTakesItsSource) {
                       }));
 }
 
+// The source hides the bar lines from its measure 3 to its measure 10 and marks bars at its measures 2, 7 and 14; the
+// track takes it from its measure 5 for 8 measures. The lines are hidden from the track's measure 2, the first after
+// the one where the piece starts, to its measure 6, and only the bar of measure 7 is in the piece, at measure 3.
+TEST(NylDj, HidesAndMarksTheBarsWhereTheSourceDoes) {
+    std::string rows = "003,01,00\tBAROFF\t0\t0\t1\t0\t0\t0\n010,01,00\tBAROFF\t0\t0\t0\t0\t0\t0";
+    for (const char* measure : {"002", "007", "014"})
+        rows += FormatString("\n%s,01,00\tBAR\t0\t0\t0\t0\t0\t0", measure);
+    const std::string text =
+        Generate(NylDj::Dialect::Ver1_1, {{"alpha", {SourceChart(EveryBeat() + test::Section("SPCONTROLER", rows))}}},
+                 {Main(0, "alpha", 16), End(32)});
+    std::vector<std::string> markers;
+    for (const std::string& line : SectionLines(text, "SPCONTROLER")) {
+        if (line.find("\t25\t") != std::string::npos || line.find("\t26\t") != std::string::npos)
+            markers.push_back(line);
+    }
+    EXPECT_EQ(markers,
+              (std::vector<std::string>{"002,00,00\t25\t0\t0\tf1\tf0\tf0\tf0", "006,00,00\t25\t0\t0\tf0\tf0\tf0\tf0",
+                                        "003,01,00\t26\t0\t0\tf0\tf0\tf0\tf0"}));
+}
+
 TEST(NylDj, MirrorsEverySecondFill) {
     // "b" is even, so the first fill is mirrored and the next is not: lane A's chip moves to lane D and back.
     const std::string chip = SourceChart(test::Section("TRACK3", "001,02,00\t0\t0\n002,02,00\t0\t0"));
