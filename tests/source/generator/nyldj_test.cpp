@@ -405,6 +405,42 @@ TEST(NylDj, HidesAndMarksTheBarsWhereTheSourceDoes) {
                                         "003,01,00\t26\t0\t0\tf0\tf0\tf0\tf0"}));
 }
 
+// Alpha's camera radius holds 10 and then 20, and beta's holds 40 from the track's measure 5. Alpha's last row two
+// measures before beta's piece runs straight into 40 there; one three measures before holds its value until a measure
+// before the piece, then ramps to 40 over that measure.
+TEST(NylDj, JoinsTheCameraOfOnePieceToTheNext) {
+    // Two rows that hold a radius each: from measure 1, and from the given measure.
+    const auto radius = [](int first, const char* measure, int second) {
+        return test::Section("SPCONTROLER", FormatString("001,01,00\tCAM_Radi\t2\t0\tf%d.0\tf%d.0\t0\t0\n"
+                                                         "%s,01,00\tCAM_Radi\t2\t0\tf%d.0\tf%d.0\t0\t0",
+                                                         first, first, measure, second, second));
+    };
+    const auto row = [](const char* measure, int duration, int from, int to) {
+        return FormatString("%s,01,00\t3\t2\t%d\tf%d.00\tf%d.00\tf0.00\tf0.00", measure, duration, from, to);
+    };
+    const struct {
+        const char* second;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"003", {row("001", 384, 10, 20), row("003", 384, 20, 40), row("005", 384, 40, 40), row("007", 0, 40, 40)}},
+        {"002",
+         {row("001", 192, 10, 20), row("002", 384, 20, 20), row("004", 192, 20, 40), row("005", 384, 40, 40),
+          row("007", 0, 40, 40)}},
+    };
+    for (const auto& c : cases) {
+        const NylDj::ChartTexts charts = {{"alpha", {SourceChart(EveryBeat() + radius(10, c.second, 20))}},
+                                          {"beta", {SourceChart(EveryBeat() + radius(40, "003", 40))}}};
+        const std::string text =
+            Generate(NylDj::Dialect::Ver1_1, charts, {Main(0, "alpha", 0), Main(16, "beta", 0), End(32)});
+        std::vector<std::string> rows;
+        for (const std::string& line : SectionLines(text, "SPCONTROLER")) {
+            if (line.find("\t3\t2\t") != std::string::npos)
+                rows.push_back(line);
+        }
+        EXPECT_EQ(rows, c.rows) << c.second;
+    }
+}
+
 TEST(NylDj, MirrorsEverySecondFill) {
     // "b" is even, so the first fill is mirrored and the next is not: lane A's chip moves to lane D and back.
     const std::string chip = SourceChart(test::Section("TRACK3", "001,02,00\t0\t0\n002,02,00\t0\t0"));
