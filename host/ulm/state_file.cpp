@@ -5,7 +5,6 @@
 
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
-#include "host/zel/time.h"
 
 namespace {
 
@@ -71,13 +70,7 @@ ZelTree Salvage(std::string_view xml, std::string& kept) {
 
 namespace ulm {
 
-std::string SetStateFileAside(std::string_view path) {
-    constexpr std::int64_t kMsPerSecond = 1000;
-    std::string aside = std::string(path) + ".damaged-" + std::to_string(zel_time_now_msec() / kMsPerSecond);
-    return zel_fs_copy(path, aside) == 0 ? aside : std::string();
-}
-
-ZelTree ReadStateFile(std::string_view path) {
+ZelTree ReadStateFile(std::string_view path, bool* leftDamaged) {
     const auto status = zel_fs_stat(path);
     if (!status)
         return zel_property_create();
@@ -87,13 +80,20 @@ ZelTree ReadStateFile(std::string_view path) {
         if (ZelTree tree = zel_property_read_memory(*xml, &error))
             return tree;
     }
-    const std::string aside = xml ? SetStateFileAside(path) : std::string();
+    const std::string aside = xml ? zel::SetFileAside(path) : std::string();
     std::string kept;
     ZelTree tree = Salvage(xml.value_or(""), kept);
-    const std::string where = aside.empty() ? "left where it is" : "kept as " + aside;
+    const bool held = xml && aside.empty();
+    const std::string where =
+        !xml   ? "left where it is"
+        : held ? "it cannot be copied aside, so it is left where it is and nothing is written over it until a copy "
+                 "can be made; until then what is read from it lasts only until a restart, and no coin is taken"
+               : "kept as " + aside;
     zel_log_warning(kCategory, "%.*s %s; %s; read from it: %s", static_cast<int>(path.size()), path.data(),
                     error.c_str(), where.c_str(), kept.empty() ? "nothing" : kept.c_str());
-    if (xml && zel_property_write_file(tree.get(), path) < 0)
+    if (leftDamaged)
+        *leftDamaged = held;
+    if (xml && !held && zel_property_write_file(tree.get(), path) < 0)
         zel_log_warning(kCategory, "cannot write %.*s", static_cast<int>(path.size()), path.data());
     return tree;
 }

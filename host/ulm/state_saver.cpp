@@ -40,6 +40,11 @@ void StateSaver::Save(std::string content) {
     m_wake.Post();
 }
 
+void StateSaver::SetAsideFirst() {
+    const std::scoped_lock lock(m_lock);
+    m_setAsideFirst = true;
+}
+
 void StateSaver::Finish() {
     m_idle.Wait();
 }
@@ -91,9 +96,12 @@ void StateSaver::Run() {
         }
         std::string content = *std::exchange(m_waiting, std::nullopt);
         m_writing = true;
+        const bool setAside = m_setAsideFirst;
         lock.unlock();
-        bool written = zel::WriteFile(m_path, content);
-        const bool spareGiven = !written && zel_fs_remove(m_sparePath) == 0;
+        const std::string aside = setAside ? zel::SetFileAside(m_path) : std::string();
+        const bool mayWrite = !setAside || !aside.empty();
+        bool written = mayWrite && zel::WriteFile(m_path, content);
+        const bool spareGiven = mayWrite && !written && zel_fs_remove(m_sparePath) == 0;
         if (spareGiven) {
             zel_log_warning("ulm",
                             "a write of %s failed; the room kept beside it is given up for the next, and no coin is "
@@ -103,6 +111,11 @@ void StateSaver::Run() {
         }
         const bool keepsRoom = !spareGiven && KeepRoom(written);
         lock.lock();
+        if (!aside.empty()) {
+            zel_log_info("ulm", "the damaged %s is kept as %s, and what was read from it is written in its place",
+                         m_path.c_str(), aside.c_str());
+            m_setAsideFirst = false;
+        }
         if (written && !spareGiven && !keepsRoom && m_keepsRoom) {
             const std::int64_t free = zel_fs_free_bytes(m_path).value_or(0);
             const std::optional<ZelFileStatus> spare = zel_fs_stat(m_sparePath);
@@ -117,7 +130,7 @@ void StateSaver::Run() {
         }
         m_keepsRoom = keepsRoom;
         // Only the changes are logged: the first write that fails, and the first that passes after it.
-        if (!written && !m_failing)
+        if (!written && !m_failing && mayWrite)
             zel_log_warning("ulm",
                             "cannot write %s; what it holds is kept only until a restart, and no coin is taken "
                             "until it can be written again",

@@ -73,10 +73,13 @@ struct Library {
 
 ZelNode* GetStoredState() {
     if (!g_library.stored) {
-        g_library.stored = ulm::ReadStateFile(kStatePath);
+        bool leftDamaged = false;
+        g_library.stored = ulm::ReadStateFile(kStatePath, &leftDamaged);
         std::string held = zel_property_write(g_library.stored.get());
         g_library.kept = zel_property_read_memory(held);
         g_library.saver = std::make_unique<ulm::StateSaver>(kStatePath, std::move(held));
+        if (leftDamaged)
+            g_library.saver->SetAsideFirst();
     }
     return zel_property_node_create(g_library.stored.get(), ZelType::Void, "ulm");
 }
@@ -129,10 +132,15 @@ int LoadNumber(std::string_view name, int most) {
     const int value = zel::ReadOr(GetStoredState(), name, 0);
     if (value >= 0 && value <= most)
         return value;
-    const std::string aside = SetStateFileAside(kStatePath);
-    zel_log_warning("ulm", "%s holds %.*s %d, outside 0 to %d; it starts again from 0; the file is kept as %s",
-                    kStatePath, static_cast<int>(name.size()), name.data(), value, most,
-                    aside.empty() ? "nothing" : aside.c_str());
+    const std::string aside = zel::SetFileAside(kStatePath);
+    const std::string where = aside.empty() ? "it cannot be copied aside, so it is left where it is and nothing is "
+                                              "written over it until a copy can be made; until then the counts last "
+                                              "only until a restart, and no coin is taken"
+                                            : "the file is kept as " + aside;
+    zel_log_warning("ulm", "%s holds %.*s %d, outside 0 to %d; it starts again from 0; %s", kStatePath,
+                    static_cast<int>(name.size()), name.data(), value, most, where.c_str());
+    if (aside.empty())
+        g_library.saver->SetAsideFirst();
     StoreNumbers({{name, 0}});
     return 0;
 }

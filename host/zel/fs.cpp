@@ -6,6 +6,7 @@
 
 #include "host/zel/hash.h"
 #include "host/zel/log.h"
+#include "host/zel/time.h"
 #include "host/zel/volumes/mounts.h"
 
 namespace {
@@ -206,6 +207,12 @@ bool WriteFile(std::string_view path, std::string_view content) {
     const ZelFile file = zel_fs_open(path, ZelOpen::Write);
     const bool written = zel_fs_write(file, AsBytes(content)) == std::ssize(content);
     return zel_fs_close(file) == 0 && written;
+}
+
+std::string SetFileAside(std::string_view path) {
+    constexpr std::int64_t kMsPerSecond = 1000;
+    std::string aside = std::string(path) + ".damaged-" + std::to_string(zel_time_now_msec() / kMsPerSecond);
+    return zel_fs_copy(path, aside) == 0 ? aside : std::string();
 }
 
 }  // namespace zel

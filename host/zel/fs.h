@@ -104,6 +104,9 @@ std::optional<std::string> ReadFile(std::string_view path);
 std::optional<std::string> ReadFileStart(std::string_view path, std::size_t largest);
 /// Replaces a file, whole or not at all. Its folder must exist.
 bool WriteFile(std::string_view path, std::string_view content);
+/// Copies a damaged file aside untouched, as `path.damaged-SECONDS`, before anything is written in its place; the
+/// copy's name, or an empty text where it cannot be made.
+std::string SetFileAside(std::string_view path);
 
 /// Closes its file when it goes.
 class ScopedFile {

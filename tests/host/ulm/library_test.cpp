@@ -9,6 +9,7 @@
 #include "host/ulm/system.h"
 #include "host/zel/env.h"
 #include "host/zel/fs.h"
+#include "host/zel/time.h"
 #include "tests/support/service_rig.h"
 
 namespace {
@@ -173,6 +174,71 @@ TEST_F(ServiceLibrary, KeepsWhatADamagedStateFileStillHoldsAndSetsTheFileAside) 
     EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{2, 0}));
     ulm_exit();
     EXPECT_EQ(ulm_credit_get_status(), (UlmCreditStatus{2, 0}));
+}
+
+// A damaged file that cannot be copied aside is not written over: what it holds lasts until a restart, and no coin
+// is taken, until a copy can be made; then the numbers are written in its place.
+TEST_F(ServiceLibrary, WritesNothingOverADamagedStateFileThatCannotBeSetAside) {
+    CreditOptionRecord options{0, 1};
+    options[59] = 1;  // A coin gives a credit.
+    ulm_credit_update_option_blocking(options);
+    ulm_exit();
+    const auto blockCopy = [&] {
+        constexpr std::int64_t kMsPerSecond = 1000;
+        const std::string copy = std::string(kState) + ".damaged-" + std::to_string(zel_time_now_msec() / kMsPerSecond);
+        std::filesystem::create_directory(sandbox.HostPath(copy));
+    };
+    const std::string cutShort = "<ulm><credits __type=\"s32\">4</credits><coi";
+    const std::string outOfRange = "<ulm><credits __type=\"s32\">100000</credits><coins __type=\"s32\">1</coins></ulm>";
+    const struct {
+        std::string content;
+        std::string logged;
+        UlmCreditStatus kept;
+    } cases[] = {
+        {cutShort, std::string(kState) + " line ", {4, 0}},
+        {outOfRange,
+         "holds credits 100000, outside 0 to 99999; it starts again from 0; it cannot be copied aside",
+         {0, 1}},
+    };
+    // The copies of the file that a case has made, and the folders in their way.
+    const auto copies = [&] {
+        std::vector<std::filesystem::directory_entry> found;
+        for (const auto& entry : std::filesystem::directory_iterator(sandbox.HostPath("/dev/nvram"))) {
+            if (entry.path().filename().string().starts_with("ulm_state.xml.damaged-"))
+                found.push_back(entry);
+        }
+        return found;
+    };
+    for (const auto& c : cases) {
+        for (const auto& entry : copies())
+            std::filesystem::remove_all(entry.path());
+        sandbox.Put(kState, c.content);
+        blockCopy();
+        EXPECT_EQ(ulm_credit_get_status(), c.kept) << c.content;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.content;
+        EXPECT_TRUE(log.Contains("so it is left where it is and nothing is written over it until a copy can be made"))
+            << c.content;
+        ulm_credit_service();
+        EXPECT_FALSE(ulm_credit_takes_coins()) << c.content;
+        EXPECT_EQ(ulm_credit_get_status().credits, c.kept.credits + 1) << c.content;
+        EXPECT_EQ(zel::ReadFile(kState), c.content);
+        EXPECT_FALSE(log.Contains(std::string("cannot write ") + kState)) << c.content;
+
+        zel::SleepFor(5s);
+        EXPECT_TRUE(ulm_credit_takes_coins()) << c.content;
+        EXPECT_TRUE(log.Contains(std::string("the damaged ") + kState + " is kept as ")) << c.content;
+        ulm_exit();
+        EXPECT_EQ(ulm_credit_get_status().credits, c.kept.credits + 1) << c.content;
+        int made = 0;
+        for (const auto& entry : copies()) {
+            if (entry.is_regular_file()) {
+                EXPECT_EQ(zel::ReadFile("/dev/nvram/" + entry.path().filename().string()), c.content);
+                ++made;
+            }
+        }
+        EXPECT_EQ(made, 1) << c.content;
+        ulm_exit();
+    }
 }
 
 TEST_F(ServiceLibrary, TakesNoCoinWhileTheCreditsCannotBeWrittenOrHaveNoRate) {
