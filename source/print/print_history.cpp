@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "platform/files.h"
 #include "platform/property.h"
@@ -107,7 +108,12 @@ bool PrintHistoryList::Load() {
     // A file may hold more than the list keeps; it is cut to its capacity by the next entry added.
     std::vector<PrintHistoryEntry> read = ReadEntries(tree, kSlotCount, ReadFromFile);
     if (!root || tests < 0 || total < 0 || !std::ranges::all_of(read, IsSoundEntry)) {
-        zel_log_warning(kLogCategory, "%s is damaged; the print history starts empty", kHistoryPath);
+        const std::string aside = zel::SetFileAside(kHistoryPath);
+        leftDamaged = aside.empty();
+        const std::string where = leftDamaged ? "it cannot be copied aside, so it is left where it is and the history "
+                                                "is not saved until a copy can be made"
+                                              : "it is kept as " + aside;
+        zel_log_warning(kLogCategory, "%s is damaged; the print history starts empty; %s", kHistoryPath, where.c_str());
         return true;
     }
     entries = std::move(read);
@@ -116,9 +122,20 @@ bool PrintHistoryList::Load() {
     return true;
 }
 
-bool PrintHistoryList::Save() const {
+bool PrintHistoryList::Save() {
     if (!changed)
         return false;
+    if (leftDamaged) {
+        const std::string aside = zel::SetFileAside(kHistoryPath);
+        if (aside.empty()) {
+            zel_log_warning(kLogCategory, "%s is damaged and cannot be copied aside; it is not written over",
+                            kHistoryPath);
+            return false;
+        }
+        zel_log_info(kLogCategory, "the damaged %s is kept as %s; the history is written in its place", kHistoryPath,
+                     aside.c_str());
+        leftDamaged = false;
+    }
     const auto tree = CZelProperty::Create();
     const platform::PropertyNode root = tree.Child(kRoot);
     for (const PrintHistoryEntry& entry : entries)

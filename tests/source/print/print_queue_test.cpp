@@ -11,6 +11,7 @@
 #include "host/cabinet/faults.h"
 #include "host/gfx/image.h"
 #include "host/zel/fs.h"
+#include "host/zel/time.h"
 #include "network/service/trade_requests.h"
 #include "platform/clock.h"
 #include "platform/text/sjis.h"
@@ -483,7 +484,7 @@ TEST_F(PrintQueue, LoadsNoMoreHistoryThanItHoldsAndTellsOfAFailedSave) {
     EXPECT_TRUE(log.Contains("cannot write"));
 }
 
-TEST_F(PrintQueue, StartsADamagedHistoryEmptyAndSaysSo) {
+TEST_F(PrintQueue, StartsADamagedHistoryEmptyAndSetsItAsideBeforeItIsWrittenOver) {
     const std::string entry = test::Xml("history", {{"print_id", 3}, {"card_id", 7}, {"remain", 1}});
     const struct {
         const char* name;
@@ -497,16 +498,46 @@ TEST_F(PrintQueue, StartsADamagedHistoryEmptyAndSaysSo) {
         {"a negative reprint count",
          "<zedizoz_card>" + test::Xml("history", {{"print_id", 3}, {"remain", -1}}) + "</zedizoz_card>", 0},
     };
+    constexpr const char* kHistory = "/dev/nvram/rc_history.xml";
+    // Where a damaged file is copied as it is loaded now.
+    const auto copyPath = [] {
+        constexpr std::int64_t kMsPerSecond = 1000;
+        return std::string(kHistory) + ".damaged-" + std::to_string(zel_time_now_msec() / kMsPerSecond);
+    };
     for (const auto& c : cases) {
-        sandbox.Put("/dev/nvram/rc_history.xml", c.file);
-        const int logged = log.Count("rc_history.xml is damaged; the print history starts empty");
+        sandbox.Put(kHistory, c.file);
+        std::filesystem::remove(sandbox.HostPath(copyPath()));
+        const int logged = log.Count("rc_history.xml is damaged; the print history starts empty; it is kept as");
         PrintHistoryList history;
         EXPECT_TRUE(history.Load()) << c.name;
         EXPECT_EQ(history.entries.size(), c.kept) << c.name;
-        EXPECT_EQ(log.Count("rc_history.xml is damaged; the print history starts empty") > logged, c.kept == 0)
+        EXPECT_EQ(log.Count("rc_history.xml is damaged; the print history starts empty; it is kept as") > logged,
+                  c.kept == 0)
             << c.name;
         EXPECT_EQ(history.total_count, c.kept == 0 ? 0 : 1) << c.name;
+        // The damaged file is copied aside untouched before the next save writes the history over it.
+        EXPECT_EQ(zel::ReadFile(copyPath()), c.kept == 0 ? std::optional(c.file) : std::nullopt) << c.name;
+        history.Add({.print_id = 9});
+        EXPECT_TRUE(history.Save()) << c.name;
     }
+
+    // Where no copy can be made, nothing is written over the file until one can.
+    sandbox.Put(kHistory, cases[1].file);
+    std::filesystem::remove_all(sandbox.HostPath(copyPath()));
+    std::filesystem::create_directory(sandbox.HostPath(copyPath()));
+    PrintHistoryList history;
+    history.Load();
+    EXPECT_TRUE(log.Contains("it cannot be copied aside, so it is left where it is and the history is not saved"));
+    history.Add({.print_id = 9});
+    EXPECT_FALSE(history.Save());
+    EXPECT_TRUE(log.Contains("rc_history.xml is damaged and cannot be copied aside; it is not written over"));
+    EXPECT_EQ(zel::ReadFile(kHistory), cases[1].file);
+    std::filesystem::remove(sandbox.HostPath(copyPath()));
+    EXPECT_TRUE(history.Save());
+    EXPECT_EQ(zel::ReadFile(copyPath()), cases[1].file);
+    EXPECT_TRUE(log.Contains("the damaged /dev/nvram/rc_history.xml is kept as"));
+    history.Load();
+    EXPECT_EQ(history.entries.size(), 1u);
 }
 
 TEST_F(PrintQueue, CountsWhatCanStillBePrinted) {
