@@ -52,6 +52,7 @@
 #include "ui/background/menu_background.h"
 #include "ui/credit_packages.h"
 #include "ui/overlays/system_overlay.h"
+#include "ui/profile/skill_panel.h"
 #include "ui/transition/shutter.h"
 #include "ui/transition/stage_loading.h"
 #include "ui/windows/music_unlock_window.h"
@@ -66,6 +67,10 @@ constexpr std::uint32_t kOverlayKind = 5;
 constexpr QZ2D::Priority kOverlayPriority = 40;
 constexpr std::uint32_t kWaitShownAfterFrames = 120;
 constexpr int kEventSavePumps = 3;
+/// The skill panels that the load's end makes: the player panel's, and after a course the skill analyzer's three
+/// plates and the name dialog's two.
+constexpr std::size_t kPlayerSkillPanels = 1;
+constexpr std::size_t kCourseSkillPanels = 5;
 /// Where the notice of a play that was not saved lies: under the title, above the panels, where the skill analyzer's
 /// rows below the tracks do not reach.
 constexpr int kNotSavedY = 228;
@@ -117,6 +122,8 @@ bool CTotalResultScene::OnSceneAttach(const framework::SceneValue&) {
     m_mapPackages = PawletAdventure::IsAvailable() ? scene::GetAdventureMapPackageList() : std::vector<int>{};
     m_crewId = GetSelectedCrewId();
     m_crewCostume = GetCrewCharacterNumber(m_crewId);
+    const StageRecord* first = gamedata::GetStageResults().GetStage(0);
+    m_courseCredit = first && gamedata::IsCourseGauge(first->display.gaugeType);
     CollectStampCardsAhead();
     CMenuBG2::GetInstance().Show(kBackgroundPriority);
     CMenuBG2::GetInstance().ShowOnly();
@@ -173,6 +180,8 @@ void CTotalResultScene::LoadMain() {
     assets::PreloadMusicGlyphs();
     // The player panel, which the load's end makes, then finds its crew's icon read.
     ReadCrewIconAhead(m_crewId, m_crewCostume);
+    // And the textures of its skill panels' names, which it would otherwise give their storage as it clears them.
+    ui::OfferSkillPanelTargets(kPlayerSkillPanels + (m_courseCredit ? kCourseSkillPanels : 0));
     // The frame that sets a stamp sheet up then shows its cards without reading them.
     for (const std::string& path : m_stampCardsAhead)
         ReadTextureAhead(path);
@@ -187,10 +196,6 @@ void CTotalResultScene::OnLoaded() {
         for (const int id : m_achievements)
             gamedata::GetPlayerItems().GrantItem(gamedata::ItemType::Achievement, static_cast<std::uint32_t>(id), 2);
     }
-    const CStageResultGameData& stages = gamedata::GetStageResults();
-    const StageRecord* first = stages.GetStage(0);
-    m_courseCredit = first && gamedata::IsCourseGauge(first->display.gaugeType);
-
     if (m_courseCredit) {
         m_skillAnalyzer =
             std::make_unique<CTotalResultSkillAnalyzerComponent>(gamedata::GetPlayerInfo().selectedCourseSkillType);
@@ -301,6 +306,7 @@ void CTotalResultScene::OnDraw() {
 
 void CTotalResultScene::OnSceneDetach(bool) {
     DropTexturesReadAhead();
+    ui::DropSkillPanelTargets();
     CtrlSound::StopAll();
     CMenuBG2::GetInstance().Close();
     CmnSysOverlay::Destroy();
