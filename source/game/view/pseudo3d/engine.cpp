@@ -45,6 +45,11 @@ constexpr int kGlowStages = 3;
 constexpr int kGlowReach = 80;
 /// Pixels past a glowing triangle's corners that a pixel that it draws may lie.
 constexpr int kGlowSlack = 2;
+/// How far apart two glows' boxes must lie to share a blur: neither's blur reads what the other lights within the
+/// pixels that its glow reaches. The last stage's texels, of 8 pixels, and their filter are counted once more.
+constexpr int kGlowsApart = 2 * (kGlowReach + kGlowSlack) + 16;
+/// Glowing runs of a frame drawn ahead, and their vertices.
+constexpr std::size_t kLaterRunRoom = 16;
 /// The side of the tiles that mark what glows, in pixels: 9 by 16 of them over the field.
 constexpr int kGlowTile = 120;
 constexpr int kTriangleCorners[] = {0, 1, 2, 1, 2, 3};
@@ -94,9 +99,12 @@ Pseudo3dEngine::Pseudo3dEngine(std::shared_ptr<CVemRenderBuffer> buffer, QZ2D::P
       m_glow(Game::MakeHexagonalBlurEffectMultiStage(m_device, kFieldScreen.width, kFieldScreen.height, kGlowStages)),
       m_inkTiles(kFieldScreen, kGlowTile, kGlowSlack),
       m_glowTiles(kFieldScreen, kGlowTile, kGlowReach + kGlowSlack),
+      m_laterGlowTiles(kFieldScreen, kGlowTile, kGlowReach + kGlowSlack),
       m_cutsToInk(display::IsSoftwareRenderer()) {
     SetCameraMatrix(kIdentity);
     m_vertices.reserve(kBatchRoom * kVerticesPerQuad);
+    m_laterVertices.reserve(kBatchRoom * kVerticesPerQuad);
+    m_laterRuns.reserve(kLaterRunRoom);
     PrepareDraws();
     if (m_buffer)
         m_buffer->SetMipsOnDemand(m_cutsToInk);
@@ -219,18 +227,22 @@ void Pseudo3dEngine::Draw() {
 
     const gfx::StateGuard saved(m_device);
     const int blendNumber = qz2d::GetRenderContext().GetBlendNumber();
-    const gfx::DepthStencilPtr unmasked = m_device.GetDepthStencil();
+    m_unmasked = m_device.GetDepthStencil();
     PrepareDevice();
     DrawMasks();
-    for (auto& [priority, batch] : m_batches) {
-        if (batch.runs.empty())
+    for (auto entry = m_batches.begin(); entry != m_batches.end(); ++entry) {
+        if (entry->second.runs.empty())
             continue;
-        SelectMask(priority, unmasked);
-        DrawBatch(batch);
+        SelectMask(entry->first, m_unmasked);
+        DrawBatch(entry);
+    }
+    SwitchEffect(QuadEffect::None);
+    m_sharedBlur = SharedBlur::None;
+    m_unmasked = nullptr;
+    for (auto& [priority, batch] : m_batches) {
         batch.quads.clear();
         batch.runs.clear();
     }
-    SwitchEffect(QuadEffect::None);
     qz2d::GetRenderContext().NoteBlendNumber(blendNumber);
     m_screenTransformChanged = false;
 }
@@ -315,28 +327,139 @@ void Pseudo3dEngine::SelectMask(std::int32_t priority, const gfx::DepthStencilPt
         m_device.SetDepthStencil(*surface);
 }
 
-void Pseudo3dEngine::DrawBatch(const Pseudo3dBatch& batch) {
-    const QZ2D::InkRecord& ink = m_buffer->GetInk();
+void Pseudo3dEngine::CutRun(const Pseudo3dBatch& batch, std::size_t run, std::vector<Pseudo3dVertex>& vertices) {
+    const auto& [first, style] = batch.runs[run];
+    const std::size_t end = run + 1 < batch.runs.size() ? batch.runs[run + 1].firstQuad : batch.quads.size();
+    const float margin = InkMargin(style);
     const QZ2D::Size size{m_buffer->GetWidth(), m_buffer->GetHeight()};
+    for (const InkCutter::Corners& quad : std::span(batch.quads).subspan(first, end - first))
+        m_cutter.Cut(quad, m_buffer->GetInk(), size, margin, vertices);
+}
+
+void Pseudo3dEngine::DrawBatch(Batches::iterator entry) {
+    const Pseudo3dBatch& batch = entry->second;
     for (std::size_t i = 0; i < batch.runs.size(); ++i) {
-        const auto& [first, style] = batch.runs[i];
-        const std::size_t end = i + 1 < batch.runs.size() ? batch.runs[i + 1].firstQuad : batch.quads.size();
-        const float margin = InkMargin(style);
+        const QuadStyle& style = batch.runs[i].style;
         m_vertices.clear();
-        for (const InkCutter::Corners& quad : std::span(batch.quads).subspan(first, end - first))
-            m_cutter.Cut(quad, ink, size, margin, m_vertices);
+        CutRun(batch, i, m_vertices);
         if (m_vertices.empty())
             continue;
         const std::span<const Pseudo3dVertex> vertices = m_vertices;
 
+        if (m_currentEffect == QuadEffect::Glow && style.effect != QuadEffect::Glow &&
+            m_sharedBlur == SharedBlur::None && DrawLaterGlowAhead(entry, i))
+            m_sharedBlur = SharedBlur::Drawn;
         SwitchEffect(style.effect);
         m_device.State().scissor = ScissorFor(style);
         qz2d::GetRenderContext().SetRenderState(style.blendMode);
         m_device.State().samplers[0].mipFilter = style.mipmapFilter ? gfx::Filter::Anisotropic : gfx::Filter::None;
         m_device.Draw(gfx::Primitive::TriangleList, vertices);
         qz2d::GetRenderStats().AddDraw(gfx::Primitive::TriangleList, vertices);
-        if (style.effect == QuadEffect::Glow && gfx::IsScreenDrawing())
+        if (style.effect == QuadEffect::Glow && gfx::IsScreenDrawing() && m_sharedBlur != SharedBlur::Drawing)
             MarkGlow(vertices, m_device.State().scissor.enabled ? m_device.State().scissor.rect : kWholeField);
+    }
+}
+
+gfx::Rect Pseudo3dEngine::FindLaterGlow(Batches::iterator entry, std::size_t run) {
+    m_laterRuns.clear();
+    m_laterVertices.clear();
+    gfx::Rect box;
+    for (; entry != m_batches.end(); ++entry, run = 0) {
+        const Pseudo3dBatch& batch = entry->second;
+        for (; run < batch.runs.size(); ++run) {
+            const QuadStyle& style = batch.runs[run].style;
+            const std::size_t first = m_laterVertices.size();
+            CutRun(batch, run, m_laterVertices);
+            const std::size_t count = m_laterVertices.size() - first;
+            if (count != 0 && style.effect != QuadEffect::Glow) {
+                m_laterVertices.resize(first);
+                if (!m_laterRuns.empty())
+                    return box;
+            } else if (count != 0) {
+                m_laterRuns.push_back({entry->first, style, first, count});
+                const gfx::ScissorState scissor = ScissorFor(style);
+                box = gfx::Union(box, ScreenBox(std::span(m_laterVertices).subspan(first, count),
+                                                scissor.enabled ? scissor.rect : kWholeField));
+            }
+        }
+    }
+    return box;
+}
+
+bool Pseudo3dEngine::DrawLaterGlowAhead(Batches::iterator entry, std::size_t run) {
+    if (!gfx::IsScreenDrawing() ||
+        !PlayVideo::Direct3DUtils::IsWholeScreen(m_device.GetRenderTarget(0), kFieldScreen.width, kFieldScreen.height))
+        return false;
+    const gfx::Rect box = FindLaterGlow(entry, run);
+    const gfx::Rect around{box.left - kGlowsApart, box.top - kGlowsApart, box.right + kGlowsApart,
+                           box.bottom + kGlowsApart};
+    if (m_laterRuns.empty() || box.IsEmpty() || !gfx::Intersection(around, m_glowInk).IsEmpty())
+        return false;
+
+    CDirectX& context = qz2d::GetRenderContext();
+    const int blendNumber = context.GetBlendNumber();
+    m_firstInk = std::exchange(m_glowInk, {});
+    m_laterGlowTiles.Clear();
+    std::swap(m_glowTiles, m_laterGlowTiles);
+    {
+        // As the two-target shader draws them into the effect target.
+        const gfx::StateGuard saved(m_device);
+        m_device.SetRenderTarget(0, m_effectTarget);
+        m_device.SetRenderTarget(1, nullptr);
+        m_device.State().pixelShader = m_plainShader;
+        for (const LaterRun& later : m_laterRuns) {
+            const std::span<const Pseudo3dVertex> vertices =
+                std::span(m_laterVertices).subspan(later.first, later.count);
+            SelectMask(later.priority, m_unmasked);
+            m_device.State().scissor = ScissorFor(later.style);
+            context.SetRenderState(later.style.blendMode);
+            m_device.State().samplers[0].mipFilter =
+                later.style.mipmapFilter ? gfx::Filter::Anisotropic : gfx::Filter::None;
+            m_device.Draw(gfx::Primitive::TriangleList, vertices);
+            MarkGlow(vertices, m_device.State().scissor.enabled ? m_device.State().scissor.rect : kWholeField);
+        }
+    }
+    context.NoteBlendNumber(blendNumber);
+    std::swap(m_glowTiles, m_laterGlowTiles);
+    m_laterReached = GlowReached(m_glowInk);
+    m_glowInk = gfx::Union(m_firstInk, m_glowInk);
+    return true;
+}
+
+gfx::Rect Pseudo3dEngine::ScreenBox(std::span<const Pseudo3dVertex> vertices, const gfx::Rect& clip) const {
+    ProjectedBox box(m_offset, kFieldScreen);
+    for (std::size_t first = 0; first < vertices.size(); first += kTriangleCount) {
+        std::array<ProjectedCorner, kTriangleCount> triangle;
+        const std::size_t count = std::min(kTriangleCount, vertices.size() - first);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Pseudo3dVertex& vertex = vertices[first + i];
+            const Vector4 point = Transform(Vector4{vertex.x, vertex.y, vertex.z, 0}, m_toScreen);
+            triangle[i] = {point.x, point.y, point.w};
+        }
+        box.Add(std::span(triangle).first(count));
+    }
+    return gfx::Intersection(box.Box(), clip);
+}
+
+gfx::Rect Pseudo3dEngine::GlowReached(const gfx::Rect& ink) const {
+    gfx::Rect reached = gfx::Intersection(
+        {ink.left - kGlowReach, ink.top - kGlowReach, ink.right + kGlowReach, ink.bottom + kGlowReach}, kWholeField);
+    if (const gfx::ScissorState own = OwnScissor(); own.enabled)
+        reached = gfx::Intersection(reached, own.rect);
+    // Nor is the glow laid where the cover hides it.
+    return gfx::Intersection(reached, {0, 0, kFieldScreen.width, m_shownRows});
+}
+
+void Pseudo3dEngine::LayGlow(GlowTiles& tiles, const gfx::Rect& changed) {
+    if (changed.IsEmpty())
+        return;
+    const gfx::StateGuard saved(m_device);
+    gfx::RenderState& state = m_device.State();
+    state.stencil.enabled = false;
+    state.pixelShader = nullptr;
+    for (const gfx::Rect& laid : tiles.Rects(changed)) {
+        state.scissor = {true, laid};
+        m_glow->Draw({});
     }
 }
 
@@ -399,6 +522,11 @@ void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
         // Nobody sees the blur while the screens are not drawn, nor so the target it is made of.
         if (!gfx::IsScreenDrawing())
             return;
+        // Drawn into the effect target already, and blurred: now onto the screen alone.
+        if (m_sharedBlur == SharedBlur::Made) {
+            m_sharedBlur = SharedBlur::Drawing;
+            return;
+        }
         // The rest of the target is clear already.
         if (!m_glowInk.IsEmpty())
             m_device.ColorFill(m_effectTarget, m_glowInk, gfx::kTransparent);
@@ -415,26 +543,33 @@ void Pseudo3dEngine::SwitchEffect(QuadEffect effect) {
     if (!gfx::IsScreenDrawing())
         return;
 
+    if (m_sharedBlur == SharedBlur::Drawing) {
+        m_sharedBlur = SharedBlur::None;
+        LayGlow(m_laterGlowTiles, m_laterChanged);
+        return;
+    }
     if (m_glowInk.IsEmpty())
         return;
-    const gfx::StateGuard saved(m_device);
-    state.stencil.enabled = false;
-    state.pixelShader = nullptr;
-    const gfx::Rect& ink = m_glowInk;
-    gfx::Rect reached = gfx::Intersection(
-        {ink.left - kGlowReach, ink.top - kGlowReach, ink.right + kGlowReach, ink.bottom + kGlowReach}, kWholeField);
-    if (const gfx::ScissorState own = OwnScissor(); own.enabled)
-        reached = gfx::Intersection(reached, own.rect);
-    // Nor is the glow laid where the cover hides it.
-    reached = gfx::Intersection(reached, {0, 0, kFieldScreen.width, m_shownRows});
-    if (reached.IsEmpty())
+    // With a later glow drawn ahead, its reach is blurred too, and laid once it is drawn.
+    const bool shared = m_sharedBlur == SharedBlur::Drawn;
+    const gfx::Rect reached = GlowReached(shared ? m_firstInk : m_glowInk);
+    const gfx::Rect shown = shared ? gfx::Union(reached, m_laterReached) : reached;
+    if (shown.IsEmpty()) {
+        m_sharedBlur = SharedBlur::None;
         return;
+    }
     // What glows is mostly a small part of the field: what the glow does not reach is not blurred, nor laid. Within
     // the box around it, only the tiles near a glowing triangle are read from and laid over.
-    const gfx::Rect changed = m_glow->ApplyWithin(m_effectTarget, reached, ink, m_inkTiles.Rects(ink));
-    for (const gfx::Rect& laid : m_glowTiles.Rects(changed)) {
-        state.scissor = {true, laid};
-        m_glow->Draw({});
+    const gfx::Rect changed = [&] {
+        const gfx::StateGuard saved(m_device);
+        m_device.State().stencil.enabled = false;
+        m_device.State().pixelShader = nullptr;
+        return m_glow->ApplyWithin(m_effectTarget, shown, m_glowInk, m_inkTiles.Rects(m_glowInk));
+    }();
+    LayGlow(m_glowTiles, gfx::Intersection(changed, reached));
+    if (shared) {
+        m_laterChanged = gfx::Intersection(changed, m_laterReached);
+        m_sharedBlur = SharedBlur::Made;
     }
 }
 

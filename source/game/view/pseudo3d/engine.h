@@ -96,11 +96,37 @@ private:
         bool stale = true;
     };
 
+    using Batches = std::map<std::int32_t, Pseudo3dBatch, std::greater<>>;
+    /// A glowing run drawn ahead into the effect target, for the blur that it shares.
+    struct LaterRun {
+        std::int32_t priority;
+        QuadStyle style;
+        std::size_t first, count;
+    };
+    /// Where two glows of a frame share one blur: made as the first is laid, then the second drawn onto the screen
+    /// alone and laid from it.
+    enum class SharedBlur { None, Drawn, Made, Drawing };
+
     void Draw();
     void PrepareDevice();
     void DrawMasks();
     void SelectMask(std::int32_t priority, const gfx::DepthStencilPtr& unmasked);
-    void DrawBatch(const Pseudo3dBatch& batch);
+    void DrawBatch(Batches::iterator batch);
+    /// A run's vertices, cut to what the buffer holds.
+    void CutRun(const Pseudo3dBatch& batch, std::size_t run, std::vector<Pseudo3dVertex>& vertices);
+    /// As a glowing run ends at that run: where the next glowing runs of the frame lie so far from it that neither's
+    /// blur reads what the other lights within its reach, draws them into the effect target now, so that one blur
+    /// serves both. True where it did.
+    bool DrawLaterGlowAhead(Batches::iterator batch, std::size_t run);
+    /// Cuts the next glowing runs from that run on, up to the first after them that draws and does not glow, as
+    /// `DrawBatch` meets them, into the later runs; returns the box of the pixels that they may draw.
+    gfx::Rect FindLaterGlow(Batches::iterator batch, std::size_t run);
+    /// The pixels that a glow of what glows within `ink` may change: its reach, within the scissor and the rows shown.
+    gfx::Rect GlowReached(const gfx::Rect& ink) const;
+    /// Lays the glow made over those tiles, within `changed`.
+    void LayGlow(GlowTiles& tiles, const gfx::Rect& changed);
+    /// The pixels that those vertices may draw within the clip.
+    gfx::Rect ScreenBox(std::span<const Pseudo3dVertex> vertices, const gfx::Rect& clip) const;
     Pseudo3dBatch& FindBatch(std::int32_t priority);
     /// The scissor that the game set.
     gfx::ScissorState OwnScissor() const;
@@ -119,7 +145,7 @@ private:
     gfx::Device& m_device;
     std::shared_ptr<CVemRenderBuffer> m_buffer;
     /// Batches stay once they are made, so that a steady frame allocates nothing.
-    std::map<std::int32_t, Pseudo3dBatch, std::greater<>> m_batches;
+    Batches m_batches;
     std::vector<MaskEntry> m_masks;
     InkCutter m_cutter;
     std::vector<Pseudo3dVertex> m_vertices;
@@ -145,6 +171,15 @@ private:
     std::shared_ptr<Game::HexagonalBlurEffectMultiStage> m_glow;
     /// The tiles that the glowing triangles cover since the glow was last laid, and those that their glow reaches.
     GlowTiles m_inkTiles, m_glowTiles;
+    SharedBlur m_sharedBlur = SharedBlur::None;
+    /// Of the first of two glows that share a blur: what glows; of the second, its runs, vertices and tiles, the
+    /// pixels that it may change and those that the shared blur changes.
+    gfx::Rect m_firstInk;
+    std::vector<LaterRun> m_laterRuns;
+    std::vector<Pseudo3dVertex> m_laterVertices;
+    GlowTiles m_laterGlowTiles;
+    gfx::Rect m_laterReached, m_laterChanged;
+    gfx::DepthStencilPtr m_unmasked;  ///< in this frame's draw
     QuadEffect m_currentEffect = QuadEffect::None;
     bool m_cutsToInk;
     QZ2D::LevelFlags m_drawLevel{};  ///< Only the draw priority's.

@@ -4,6 +4,8 @@
 #include "game/core/events/chart_events.h"
 #include "game/core/events/play_events.h"
 #include "game/core/input/game_input.h"
+#include "game/view/field/lane_quads.h"
+#include "game/view/field/layout.h"
 #include "game/view/field/screen_cover.h"
 #include "game/view/pseudo3d/engine.h"
 #include "game/view/pseudo3d/mask.h"
@@ -280,6 +282,61 @@ TEST_F(FieldViews, NoGlowIsLaidWhereTheCoverHidesIt) {
     EXPECT_GT(Green(uncovered.At(534, 1000)), Green(kPanel) + 10) << "the glow reaches below the note";
     EXPECT_EQ(covered.At(534, 1000), kPanel);
     EXPECT_EQ(covered.At(534, 980), uncovered.At(534, 980)) << "the glow that is shown spreads as far";
+}
+
+// Two glows of a frame far apart, with a quad that does not glow between them in the order of drawing, share one blur:
+// the field is lit as each would light it alone.
+TEST_F(FieldViews, TwoGlowsOfAFrameLightTheFieldAsEachWouldAlone) {
+    const auto quad = [&](int priority, Graphics::QuadEffect effect, float left, float right) {
+        auto layer = std::make_shared<Field::QuadLayer>(
+            Field::MakeQuadLayer(*scene, Field::kNotePackage, "notes_BT_chip", priority));
+        layer->SetEffectId(effect);
+        layer->EditQuads().push_back({.corners = Field::FlatRect(left, right, 0.15f, 0.05f)});
+        return layer;
+    };
+    using Layers = std::vector<std::shared_ptr<Field::QuadLayer>>;
+    const auto shot = [&](const Layers& layers) {
+        NextFrame();
+        Step();
+        for (const auto& layer : layers)
+            layer->Draw();
+        return Render(kBackground);
+    };
+    // At z 0.1 the lane is 446 pixels wide, at y 986: the glows lie some 310 pixels apart, and 130 from the quad
+    // between.
+    constexpr std::pair kRowsAround{850, 1150};
+    // A blur is shared only where the field is drawn onto the screen.
+    m_target->GetStorage().history.isScreen = true;
+    const auto first = quad(37, Graphics::QuadEffect::Glow, -0.45f, -0.35f);
+    const auto between = quad(36, Graphics::QuadEffect::None, -0.05f, 0.05f);
+    const auto later = quad(35, Graphics::QuadEffect::Glow, 0.35f, 0.45f);
+    const gfx::Image bare = shot(Layers{});
+    const std::array alone{shot(Layers{first}), shot(Layers{between}), shot(Layers{later})};
+    const gfx::Image all = shot(Layers{first, between, later});
+    const gfx::Image bareAgain = shot(Layers{});
+    int overlaps = 0, wrong = 0, moved = 0;
+    // The rows round the quads and their glows' reach: the lane's far end and the judgement line move from frame to
+    // frame.
+    for (int y = kRowsAround.first; y < kRowsAround.second; ++y) {
+        for (int x = 0; x < all.width; ++x) {
+            gfx::Color expected = bare.At(x, y);
+            int changed = 0;
+            for (const gfx::Image& one : alone) {
+                if (one.At(x, y) != bare.At(x, y)) {
+                    expected = one.At(x, y);
+                    ++changed;
+                }
+            }
+            overlaps += changed > 1;
+            wrong += all.At(x, y) != expected;
+            moved += bareAgain.At(x, y) != bare.At(x, y);
+        }
+    }
+    EXPECT_EQ(moved, 0) << "the rows compared stay as they are from frame to frame";
+    EXPECT_EQ(overlaps, 0) << "each lights pixels of its own";
+    EXPECT_EQ(wrong, 0);
+    // The first's glow reaches past its quad, which ends at 384.
+    EXPECT_NE(alone[0].At(400, 986), bare.At(400, 986));
 }
 
 TEST_F(FieldViews, ALaserEndsWithTheLane) {
