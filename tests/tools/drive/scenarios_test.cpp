@@ -8,6 +8,7 @@
 #include <future>
 
 #include "host/launcher/options.h"
+#include "host/service/database.h"
 #include "host/zel/net_info.h"
 #include "host/zel/posix_socket.h"
 #include "network/peer/udp_comm.h"
@@ -789,6 +790,42 @@ TEST_F(CabinetPair, AnArenaRivalThatVanishesInMusicSelectHasItsDeckFilled) {
 TEST_F(CabinetPair, AnArenaRivalThatVanishesOnTheResultLeavesTheSetToTheOther) {
     const fs::path peers = ScenarioFolder() / "credit/arena_peers";
     DriveCabinets({peers / "steady.group", peers / "vanishing_in_result.group"});
+}
+
+// Two members with cards of their own play the arena's local match, one of them late on every note: the service keeps
+// each member's tracks once each with the scores that member made on its own cabinet, and each as the other's rival.
+TEST_F(CabinetPair, TwoMembersOfAnArenaLocalMatchEachKeepTheirOwnTracks) {
+    const fs::path members = ScenarioFolder() / "credit/member_battles";
+    DriveCabinets({members / "arena_local_centre.group", members / "arena_local_late.group"}, true);
+    std::vector<std::map<int, int>> bestOnCabinet(2);
+    for (std::size_t cabinet = 0; cabinet < 2; ++cabinet) {
+        const JsonValue::Array stages = Stages(cabinet);
+        ASSERT_EQ(stages.size(), 3u) << cabinet;
+        for (const JsonValue& stage : stages) {
+            int& best = bestOnCabinet[cabinet][static_cast<int>(stage.Get("music").AsInt())];
+            best = std::max(best, static_cast<int>(stage.Get("score").AsInt()));
+        }
+    }
+    ASSERT_NE(bestOnCabinet[0], bestOnCabinet[1]);
+
+    service::Database db(Path("service.db").string());
+    std::vector<std::map<int, int>> bestOfPlayer;
+    for (service::Rows player = db.Query("SELECT player FROM profiles ORDER BY player"); player.Next();) {
+        std::map<int, int>& best = bestOfPlayer.emplace_back();
+        int plays = 0;
+        service::Rows chart =
+            db.Query("SELECT music, score, plays FROM charts WHERE player = ? AND plays > 0", {player.Number(0)});
+        while (chart.Next()) {
+            best[static_cast<int>(chart.Number(0))] = static_cast<int>(chart.Number(1));
+            plays += static_cast<int>(chart.Number(2));
+        }
+        EXPECT_EQ(plays, 3) << player.Number(0);
+        EXPECT_EQ(db.Number("SELECT count(*) FROM rivals WHERE player = ? AND rival != ?",
+                            {player.Number(0), player.Number(0)}),
+                  1)
+            << player.Number(0);
+    }
+    EXPECT_THAT(bestOfPlayer, testing::UnorderedElementsAre(bestOnCabinet[0], bestOnCabinet[1]));
 }
 
 // A rival whose links fall silent while the decks are picked holds neither cabinet's set up.
