@@ -536,8 +536,13 @@ TEST_F(PrintQueue, StartsADamagedHistoryEmptyAndSetsItAsideBeforeItIsWrittenOver
     EXPECT_TRUE(history.Save());
     EXPECT_EQ(zel::ReadFile(copyPath()), cases[1].file);
     EXPECT_TRUE(log.Contains("the damaged /dev/nvram/rc_history.xml is kept as"));
+    // The file is the history's own again: the next save writes over it without another copy.
+    history.Add({.print_id = 10});
+    EXPECT_TRUE(history.Save());
+    EXPECT_EQ(log.Count("the damaged /dev/nvram/rc_history.xml is kept as"), 1);
+    EXPECT_EQ(zel::ReadFile(copyPath()), cases[1].file);
     history.Load();
-    EXPECT_EQ(history.entries.size(), 1u);
+    EXPECT_EQ(history.entries.size(), 2u);
 }
 
 TEST_F(PrintQueue, CountsWhatCanStillBePrinted) {
