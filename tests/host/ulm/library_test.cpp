@@ -226,9 +226,14 @@ TEST_F(ServiceLibrary, WritesNothingOverADamagedStateFileThatCannotBeSetAside) {
 
         zel::SleepFor(5s);
         EXPECT_TRUE(ulm_credit_takes_coins()) << c.content;
-        EXPECT_TRUE(log.Contains(std::string("the damaged ") + kState + " is kept as ")) << c.content;
+        const int keptAs = log.Count(std::string("the damaged ") + kState + " is kept as ");
+        EXPECT_GE(keptAs, 1) << c.content;
+        // The file is the credits' own again: the next write goes over it without another copy.
+        ulm_credit_service();
+        zel::SleepFor(5s);
+        EXPECT_EQ(log.Count(std::string("the damaged ") + kState + " is kept as "), keptAs) << c.content;
         ulm_exit();
-        EXPECT_EQ(ulm_credit_get_status().credits, c.kept.credits + 1) << c.content;
+        EXPECT_EQ(ulm_credit_get_status().credits, c.kept.credits + 2) << c.content;
         int made = 0;
         for (const auto& entry : copies()) {
             if (entry.is_regular_file()) {
