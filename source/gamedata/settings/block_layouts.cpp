@@ -231,10 +231,11 @@ template <class Block>
 bool TakeChecked(Block& block, const Block& read) {
     if constexpr (requires { Layout<Block>::Check(read); }) {
         if (!Layout<Block>::Check(read)) {
+            const std::string where = SetCabinetRecordAside(Layout<Block>::kName);
             zel_log_warning("LoadCabinetRecord",
                             "rb_%s.xml holds a value out of its range; its settings take their "
-                            "defaults",
-                            std::string(Layout<Block>::kName).c_str());
+                            "defaults; %s",
+                            std::string(Layout<Block>::kName).c_str(), where.c_str());
             return false;
         }
     }

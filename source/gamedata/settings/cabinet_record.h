@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 // Each settings block is a file of its own, "/dev/nvram/rb_<name>.xml", that holds the block's
@@ -32,6 +33,9 @@ bool LoadCabinetRecord(std::string_view name, std::span<std::uint8_t> data);
 /// The same for a block that has had several sizes. Gives the size that it read, or 0.
 std::size_t LoadCabinetRecord(std::string_view name, std::span<std::uint8_t> data,
                               std::initializer_list<std::size_t> sizes);
+/// Copies the file of a block that is damaged or out of its range aside untouched, before a save writes over it; the
+/// log's words for where it lies. One that cannot be copied is not saved over until a later save can copy it.
+std::string SetCabinetRecordAside(std::string_view name);
 
 namespace gamedata {
 

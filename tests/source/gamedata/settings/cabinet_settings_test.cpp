@@ -15,6 +15,8 @@
 #include "gamedata/settings/last_boot_record.h"
 #include "gamedata/settings/shop_closing_watch.h"
 #include "host/ulm/options.h"
+#include "host/zel/fs.h"
+#include "host/zel/time.h"
 #include "platform/config.h"
 #include "platform/files.h"
 #include "tests/support/fake_devices.h"
@@ -57,6 +59,17 @@ protected:
     static int StoredVersion() {
         WaitForCabinetRecordSaves();
         return CZelProperty::Load("/dev/nvram/qm_lb.xml").Get("lastboot/major_version");
+    }
+
+    /// The copies of a damaged file in the storage, by their paths there.
+    std::vector<std::string> CopiesOf(const std::string& file) const {
+        std::vector<std::string> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(sandbox.HostPath("/dev/nvram"))) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.starts_with(file + ".damaged-"))
+                copies.push_back("/dev/nvram/" + name);
+        }
+        return copies;
     }
 
     static void BootWithBookkeeping() {
@@ -317,6 +330,46 @@ TEST_F(CabinetSettings, ADamagedBlockTakesItsDefaultsAndTheOthersStay) {
     EXPECT_EQ(Settings().tax.phase, 0u);
     EXPECT_EQ(log.Count("is damaged"), 4);
     EXPECT_TRUE(log.Contains("rb_tax.xml holds a value out of its range"));
+    // Each file that could not be taken is copied aside untouched before a save writes over it.
+    for (const std::string name : {"eco", "game2", "tax"}) {
+        const std::string path = "/dev/nvram/rb_" + name + ".xml";
+        EXPECT_TRUE(
+            log.Contains(path + " is damaged; its settings take their defaults; it is kept as " + path + ".damaged-") ||
+            log.Contains("rb_" + name +
+                         ".xml holds a value out of its range; its settings take their "
+                         "defaults; it is kept as " +
+                         path + ".damaged-"))
+            << name;
+        EXPECT_EQ(CopiesOf("rb_" + name + ".xml").size(), 1u) << name;
+    }
+    EXPECT_EQ(zel::ReadFile(CopiesOf("rb_eco.xml").at(0)), "<cabinet><eco");
+}
+
+// A damaged file that cannot be copied aside is saved over by no save, until one can copy it.
+TEST_F(CabinetSettings, ADamagedBlockThatCannotBeSetAsideIsNotSavedOver) {
+    constexpr std::string_view kBook = "/dev/nvram/rb_book.xml";
+    const std::string damaged = "<cabinet><book __type=\"bin\">0102";
+    sandbox.Put(std::string(kBook), damaged);
+    // Folders where its copies would go, for the seconds that the boot may take.
+    constexpr std::int64_t kMsPerSecond = 1000;
+    std::vector<std::string> blocked;
+    for (std::int64_t second = zel_time_now_msec() / kMsPerSecond, last = second + 2; second <= last; ++second) {
+        blocked.push_back(std::string(kBook) + ".damaged-" + std::to_string(second));
+        std::filesystem::create_directories(sandbox.HostPath(blocked.back()));
+    }
+    Boot();
+    EXPECT_TRUE(log.Contains("rb_book.xml is damaged; its settings take their defaults; it cannot be copied aside"));
+    EXPECT_FALSE(Settings().SaveBookkeeping());
+    EXPECT_TRUE(log.Contains("rb_book.xml is damaged and cannot be copied aside; it is not saved over"));
+    EXPECT_EQ(zel::ReadFile(kBook), damaged);
+
+    for (const std::string& folder : blocked)
+        std::filesystem::remove(sandbox.HostPath(folder));
+    EXPECT_TRUE(Settings().SaveBookkeeping());
+    ASSERT_EQ(CopiesOf("rb_book.xml").size(), 1u);
+    EXPECT_EQ(zel::ReadFile(CopiesOf("rb_book.xml")[0]), damaged);
+    EXPECT_TRUE(log.Contains("the damaged /dev/nvram/rb_book.xml is kept as"));
+    EXPECT_NE(zel::ReadFile(kBook), damaged);
 }
 
 TEST_F(CabinetSettings, AValueOutOfItsRangeGivesItsBlockTheDefaults) {
