@@ -70,7 +70,7 @@ ZelTree Salvage(std::string_view xml, std::string& kept) {
 
 namespace ulm {
 
-ZelTree ReadStateFile(std::string_view path, bool* leftDamaged) {
+ZelTree ReadStateFile(std::string_view path) {
     const auto status = zel_fs_stat(path);
     if (!status)
         return zel_property_create();
@@ -91,8 +91,6 @@ ZelTree ReadStateFile(std::string_view path, bool* leftDamaged) {
                : "kept as " + aside;
     zel_log_warning(kCategory, "%.*s %s; %s; read from it: %s", static_cast<int>(path.size()), path.data(),
                     error.c_str(), where.c_str(), kept.empty() ? "nothing" : kept.c_str());
-    if (leftDamaged)
-        *leftDamaged = held;
     if (xml && !held && zel_property_write_file(tree.get(), path) < 0)
         zel_log_warning(kCategory, "cannot write %.*s", static_cast<int>(path.size()), path.data());
     return tree;

@@ -40,11 +40,6 @@ void StateSaver::Save(std::string content) {
     m_wake.Post();
 }
 
-void StateSaver::SetAsideFirst() {
-    const std::scoped_lock lock(m_lock);
-    m_setAsideFirst = true;
-}
-
 void StateSaver::Finish() {
     m_idle.Wait();
 }
@@ -96,12 +91,10 @@ void StateSaver::Run() {
         }
         std::string content = *std::exchange(m_waiting, std::nullopt);
         m_writing = true;
-        const bool setAside = m_setAsideFirst;
         lock.unlock();
-        const std::string aside = setAside ? zel::SetFileAside(m_path) : std::string();
-        const bool mayWrite = !setAside || !aside.empty();
-        bool written = mayWrite && zel::WriteFile(m_path, content);
-        const bool spareGiven = mayWrite && !written && zel_fs_remove(m_sparePath) == 0;
+        bool written = zel::WriteFile(m_path, content);
+        // A damaged file that is kept until it can be copied aside is refused by no lack of room.
+        const bool spareGiven = !written && !zel::IsHeldDamaged(m_path) && zel_fs_remove(m_sparePath) == 0;
         if (spareGiven) {
             zel_log_warning("ulm",
                             "a write of %s failed; the room kept beside it is given up for the next, and no coin is "
@@ -111,11 +104,6 @@ void StateSaver::Run() {
         }
         const bool keepsRoom = !spareGiven && KeepRoom(written);
         lock.lock();
-        if (!aside.empty()) {
-            zel_log_info("ulm", "the damaged %s is kept as %s, and what was read from it is written in its place",
-                         m_path.c_str(), aside.c_str());
-            m_setAsideFirst = false;
-        }
         if (written && !spareGiven && !keepsRoom && m_keepsRoom) {
             const std::int64_t free = zel_fs_free_bytes(m_path).value_or(0);
             const std::optional<ZelFileStatus> spare = zel_fs_stat(m_sparePath);
@@ -130,7 +118,7 @@ void StateSaver::Run() {
         }
         m_keepsRoom = keepsRoom;
         // Only the changes are logged: the first write that fails, and the first that passes after it.
-        if (!written && !m_failing && mayWrite)
+        if (!written && !m_failing)
             zel_log_warning("ulm",
                             "cannot write %s; what it holds is kept only until a restart, and no coin is taken "
                             "until it can be written again",

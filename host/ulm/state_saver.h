@@ -25,9 +25,6 @@ public:
     StateSaver& operator=(const StateSaver&) = delete;
 
     void Save(std::string content);
-    /// The file holds a damaged copy that could not be set aside: no write replaces it until a copy of it is made,
-    /// and each one that is given tries again.
-    void SetAsideFirst();
     /// Waits until what was given last has been written, or has failed to be.
     void Finish();
     /// The content that the file holds, as of the last write that passed. `number` counts those writes: the content
@@ -58,7 +55,6 @@ private:
     bool m_tried = false;
     bool m_failing = false;
     bool m_keepsRoom = true;
-    bool m_setAsideFirst = false;
     bool m_stop = false;
     zel::Semaphore m_wake;
     zel::Event m_idle;

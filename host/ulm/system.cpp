@@ -73,13 +73,10 @@ struct Library {
 
 ZelNode* GetStoredState() {
     if (!g_library.stored) {
-        bool leftDamaged = false;
-        g_library.stored = ulm::ReadStateFile(kStatePath, &leftDamaged);
+        g_library.stored = ulm::ReadStateFile(kStatePath);
         std::string held = zel_property_write(g_library.stored.get());
         g_library.kept = zel_property_read_memory(held);
         g_library.saver = std::make_unique<ulm::StateSaver>(kStatePath, std::move(held));
-        if (leftDamaged)
-            g_library.saver->SetAsideFirst();
     }
     return zel_property_node_create(g_library.stored.get(), ZelType::Void, "ulm");
 }
@@ -139,8 +136,6 @@ int LoadNumber(std::string_view name, int most) {
                                             : "the file is kept as " + aside;
     zel_log_warning("ulm", "%s holds %.*s %d, outside 0 to %d; it starts again from 0; %s", kStatePath,
                     static_cast<int>(name.size()), name.data(), value, most, where.c_str());
-    if (aside.empty())
-        g_library.saver->SetAsideFirst();
     StoreNumbers({{name, 0}});
     return 0;
 }

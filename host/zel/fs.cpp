@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "host/zel/hash.h"
 #include "host/zel/log.h"
@@ -27,6 +28,60 @@ struct FileTable {
     std::map<int, std::shared_ptr<OpenFile>> files;
     int lastId = 0;
 };
+
+/// The damaged files, by their paths on the host, that could not be copied aside: none is written over until a copy
+/// can be made. Each that has been refused a write once is in `logged`.
+struct HeldFiles {
+    std::mutex lock;
+    std::map<std::string, bool> logged;
+};
+
+HeldFiles& GetHeld() {
+    static HeldFiles& held = *new HeldFiles;
+    return held;
+}
+
+std::string HeldKey(std::string_view path) {
+    return zel_fs_host_path(path).value_or(std::string(path));
+}
+
+std::string CopyAside(std::string_view path) {
+    constexpr std::int64_t kMsPerSecond = 1000;
+    std::string aside = std::string(path) + ".damaged-" + std::to_string(zel_time_now_msec() / kMsPerSecond);
+    return zel_fs_copy(path, aside) == 0 ? aside : std::string();
+}
+
+/// Whether a write may replace the file: one that is held is copied aside first, where that can be done now. The
+/// copy is written by WriteFile, so it is made without the lock.
+bool MayReplace(std::string_view path) {
+    HeldFiles& held = GetHeld();
+    const std::string key = HeldKey(path);
+    {
+        const std::scoped_lock lock(held.lock);
+        if (!held.logged.contains(key))
+            return true;
+    }
+    const std::string aside = CopyAside(path);
+    bool firstRefusal = false;
+    {
+        const std::scoped_lock lock(held.lock);
+        const auto found = held.logged.find(key);
+        if (found == held.logged.end())
+            return true;
+        if (aside.empty())
+            firstRefusal = !std::exchange(found->second, true);
+        else
+            held.logged.erase(found);
+    }
+    const std::string name(path);
+    if (!aside.empty())
+        zel_log_info("fs", "the damaged %s is kept as %s; it is written over now", name.c_str(), aside.c_str());
+    else if (firstRefusal)
+        zel_log_warning("fs",
+                        "%s is damaged and cannot be copied aside; it is not written over until a copy can be made",
+                        name.c_str());
+    return !aside.empty();
+}
 
 FileTable& GetTable() {
     // Never destroyed: the destructors of other statics still close their files.
@@ -204,15 +259,27 @@ std::optional<std::string> ReadFileStart(std::string_view path, std::size_t larg
 }
 
 bool WriteFile(std::string_view path, std::string_view content) {
+    if (!MayReplace(path))
+        return false;
     const ZelFile file = zel_fs_open(path, ZelOpen::Write);
     const bool written = zel_fs_write(file, AsBytes(content)) == std::ssize(content);
     return zel_fs_close(file) == 0 && written;
 }
 
 std::string SetFileAside(std::string_view path) {
-    constexpr std::int64_t kMsPerSecond = 1000;
-    std::string aside = std::string(path) + ".damaged-" + std::to_string(zel_time_now_msec() / kMsPerSecond);
-    return zel_fs_copy(path, aside) == 0 ? aside : std::string();
+    std::string aside = CopyAside(path);
+    if (aside.empty()) {
+        HeldFiles& held = GetHeld();
+        const std::scoped_lock lock(held.lock);
+        held.logged.emplace(HeldKey(path), false);
+    }
+    return aside;
+}
+
+bool IsHeldDamaged(std::string_view path) {
+    HeldFiles& held = GetHeld();
+    const std::scoped_lock lock(held.lock);
+    return held.logged.contains(HeldKey(path));
 }
 
 }  // namespace zel

@@ -102,11 +102,14 @@ std::optional<std::string> ReadFile(std::string_view path);
 /// At most the first `largest` bytes of a file, for a reader that needs no more: a file of any size takes no more
 /// memory than that.
 std::optional<std::string> ReadFileStart(std::string_view path, std::size_t largest);
-/// Replaces a file, whole or not at all. Its folder must exist.
+/// Replaces a file, whole or not at all. Its folder must exist. A damaged file that is held is not replaced.
 bool WriteFile(std::string_view path, std::string_view content);
 /// Copies a damaged file aside untouched, as `path.damaged-SECONDS`, before anything is written in its place; the
-/// copy's name, or an empty text where it cannot be made.
+/// copy's name, or an empty text where it cannot be made. The file is then held: WriteFile writes nothing over it
+/// (and logs so, once) until a later write can make the copy first, which is logged with the copy's name.
 std::string SetFileAside(std::string_view path);
+/// Whether a damaged file is held, as SetFileAside leaves one that it cannot copy.
+bool IsHeldDamaged(std::string_view path);
 
 /// Closes its file when it goes.
 class ScopedFile {

@@ -109,10 +109,10 @@ bool PrintHistoryList::Load() {
     std::vector<PrintHistoryEntry> read = ReadEntries(tree, kSlotCount, ReadFromFile);
     if (!root || tests < 0 || total < 0 || !std::ranges::all_of(read, IsSoundEntry)) {
         const std::string aside = zel::SetFileAside(kHistoryPath);
-        leftDamaged = aside.empty();
-        const std::string where = leftDamaged ? "it cannot be copied aside, so it is left where it is and the history "
-                                                "is not saved until a copy can be made"
-                                              : "it is kept as " + aside;
+        const std::string where = aside.empty()
+                                      ? "it cannot be copied aside, so it is left where it is and the history "
+                                        "is not saved until a copy can be made"
+                                      : "it is kept as " + aside;
         zel_log_warning(kLogCategory, "%s is damaged; the print history starts empty; %s", kHistoryPath, where.c_str());
         return true;
     }
@@ -122,20 +122,9 @@ bool PrintHistoryList::Load() {
     return true;
 }
 
-bool PrintHistoryList::Save() {
+bool PrintHistoryList::Save() const {
     if (!changed)
         return false;
-    if (leftDamaged) {
-        const std::string aside = zel::SetFileAside(kHistoryPath);
-        if (aside.empty()) {
-            zel_log_warning(kLogCategory, "%s is damaged and cannot be copied aside; it is not written over",
-                            kHistoryPath);
-            return false;
-        }
-        zel_log_info(kLogCategory, "the damaged %s is kept as %s; the history is written in its place", kHistoryPath,
-                     aside.c_str());
-        leftDamaged = false;
-    }
     const auto tree = CZelProperty::Create();
     const platform::PropertyNode root = tree.Child(kRoot);
     for (const PrintHistoryEntry& entry : entries)

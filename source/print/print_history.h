@@ -33,8 +33,8 @@ struct PrintHistoryList {
     /// From the cabinet's history file; the list is empty when that cannot be read.
     bool Load();
     /// False when the list is unchanged, and when the file cannot be written; the old one then stays. A damaged file
-    /// that could not be copied aside when it was loaded is copied now, and stays where that still fails.
-    bool Save();
+    /// that could not be copied aside when it was loaded is copied first, and stays where that still fails.
+    bool Save() const;
     bool ReadReply(platform::PropertyNode reply);
 
     int capacity = kLocalCapacity;
@@ -43,8 +43,6 @@ struct PrintHistoryList {
     int test_count = 0;             ///< The operator's test prints and reprints.
     int total_count = 0;            ///< Prints that the printer took.
     bool changed = false;
-    /// The file is damaged and no copy of it could be set aside, so it is not written over.
-    bool leftDamaged = false;
 };
 
 namespace print {

@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -39,12 +38,10 @@ std::string Encode(std::string_view name, std::span<const std::uint8_t> data) {
 }
 
 /// The saves that wait for their thread, and what each file is known to hold: the bytes last read from it or
-/// handed to a save that has not failed. The save thread is started by the first save that has to wait. `held` names
-/// the blocks whose damaged files could not be copied aside, which no save writes over.
+/// handed to a save that has not failed. The save thread is started by the first save that has to wait.
 struct Saves {
     zel::Mutex mutex;
     std::map<std::string, Bytes, std::less<>> known;
-    std::set<std::string, std::less<>> held;
     std::unique_ptr<SaveThread> thread;
 };
 
@@ -74,27 +71,6 @@ void Forget(std::string_view name) {
         saves.known.erase(found);
 }
 
-/// Whether a save may replace the block's file: unless its damaged file is held, which is copied aside first.
-bool MayWrite(std::string_view name) {
-    Saves& saves = GetSaves();
-    {
-        const std::scoped_lock lock(saves.mutex);
-        if (!saves.held.contains(name))
-            return true;
-    }
-    const std::string path = FilePath(name);
-    const std::string aside = zel::SetFileAside(path);
-    if (aside.empty()) {
-        zel_log_warning(kCategory, "%s is damaged and cannot be copied aside; it is not saved over", path.c_str());
-        return false;
-    }
-    zel_log_info(kCategory, "the damaged %s is kept as %s; the settings are saved in its place", path.c_str(),
-                 aside.c_str());
-    const std::scoped_lock lock(saves.mutex);
-    saves.held.erase(saves.held.find(name));
-    return true;
-}
-
 /// Runs the save on the save thread after those queued before it, starting the thread where it is not running.
 void PostSave(std::function<void()> save) {
     Saves& saves = GetSaves();
@@ -118,7 +94,7 @@ void WaitForCabinetRecordSaves() {
 bool SaveCabinetRecord(std::string_view name, std::span<const std::uint8_t> data) {
     WaitForCabinetRecordSaves();
     const std::string content = Encode(name, data);
-    if (content.empty() || !MayWrite(name) || !zel::WriteFile(FilePath(name), content)) {
+    if (content.empty() || !zel::WriteFile(FilePath(name), content)) {
         Forget(name);
         return false;
     }
@@ -136,10 +112,6 @@ void QueueCabinetRecord(std::string_view name, std::span<const std::uint8_t> dat
     }
     Remember(name, data);
     PostSave([name = std::string(name), content = std::move(content)] {
-        if (!MayWrite(name)) {
-            Forget(name);
-            return;
-        }
         if (zel::WriteFile(FilePath(name), content))
             return;
         Forget(name);
@@ -160,7 +132,6 @@ void FinishCabinetRecordSaves() {
     std::unique_lock lock(saves.mutex);
     std::unique_ptr<SaveThread> thread = std::move(saves.thread);
     saves.known.clear();
-    saves.held.clear();
     // The last saves take the lock when they fail, so they are waited for without it.
     lock.unlock();
     thread.reset();
@@ -191,10 +162,7 @@ std::size_t LoadCabinetRecord(std::string_view name, std::span<std::uint8_t> dat
 
 std::string SetCabinetRecordAside(std::string_view name) {
     const std::string aside = zel::SetFileAside(FilePath(name));
-    if (!aside.empty())
-        return "it is kept as " + aside;
-    Saves& saves = GetSaves();
-    const std::scoped_lock lock(saves.mutex);
-    saves.held.emplace(name);
-    return "it cannot be copied aside, so it is left where it is and not saved over until a copy can be made";
+    return aside.empty()
+               ? "it cannot be copied aside, so it is left where it is and not saved over until a copy can be made"
+               : "it is kept as " + aside;
 }

@@ -222,7 +222,9 @@ TEST_F(ServiceLibrary, WritesNothingOverADamagedStateFileThatCannotBeSetAside) {
         EXPECT_FALSE(ulm_credit_takes_coins()) << c.content;
         EXPECT_EQ(ulm_credit_get_status().credits, c.kept.credits + 1) << c.content;
         EXPECT_EQ(zel::ReadFile(kState), c.content);
-        EXPECT_FALSE(log.Contains(std::string("cannot write ") + kState)) << c.content;
+        EXPECT_TRUE(
+            log.Contains(std::string(kState) + " is damaged and cannot be copied aside; it is not written over"))
+            << c.content;
 
         zel::SleepFor(5s);
         EXPECT_TRUE(ulm_credit_takes_coins()) << c.content;

@@ -360,7 +360,7 @@ TEST_F(CabinetSettings, ADamagedBlockThatCannotBeSetAsideIsNotSavedOver) {
     Boot();
     EXPECT_TRUE(log.Contains("rb_book.xml is damaged; its settings take their defaults; it cannot be copied aside"));
     EXPECT_FALSE(Settings().SaveBookkeeping());
-    EXPECT_TRUE(log.Contains("rb_book.xml is damaged and cannot be copied aside; it is not saved over"));
+    EXPECT_TRUE(log.Contains("rb_book.xml is damaged and cannot be copied aside; it is not written over"));
     EXPECT_EQ(zel::ReadFile(kBook), damaged);
 
     for (const std::string& folder : blocked)
