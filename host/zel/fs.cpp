@@ -58,8 +58,14 @@ bool MayReplace(std::string_view path) {
     const std::string key = HeldKey(path);
     {
         const std::scoped_lock lock(held.lock);
-        if (!held.logged.contains(key))
+        const auto found = held.logged.find(key);
+        if (found == held.logged.end())
             return true;
+        // A file that has gone since holds nothing to lose.
+        if (!zel_fs_stat(path)) {
+            held.logged.erase(found);
+            return true;
+        }
     }
     const std::string aside = CopyAside(path);
     bool firstRefusal = false;
@@ -268,7 +274,9 @@ bool WriteFile(std::string_view path, std::string_view content) {
 
 std::string SetFileAside(std::string_view path) {
     std::string aside = CopyAside(path);
-    if (aside.empty()) {
+    // A folder in its place is not written over by a file, so it needs no hold.
+    const std::optional<ZelFileStatus> status = zel_fs_stat(path);
+    if (aside.empty() && status && !status->isFolder) {
         HeldFiles& held = GetHeld();
         const std::scoped_lock lock(held.lock);
         held.logged.emplace(HeldKey(path), false);

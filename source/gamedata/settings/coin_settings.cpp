@@ -144,6 +144,17 @@ void ReadOptionRecord(CoinSettings& coin, const CreditOptionRecord& record) {
     }
 }
 
+/// Copies a damaged file aside before it is written again from the settings; the log's words for where it lies.
+std::string DescribeAside(const char* path) {
+    const std::optional<ZelFileStatus> status = zel_fs_stat(path);
+    if (status && status->isFolder)
+        return "a folder is in its place";
+    const std::string aside = zel::SetFileAside(path);
+    return aside.empty() ? "it cannot be copied aside, so it is left where it is and not written over until a copy can "
+                           "be made"
+                         : "it is kept as " + aside;
+}
+
 /// Free first play and the card print, each from its own node: one that is missing, unreadable or out of range
 /// gives that field its default and is logged.
 void LoadCoinFile(CoinSettings& coin) {
@@ -155,7 +166,8 @@ void LoadCoinFile(CoinSettings& coin) {
         freeFirstPlay = tree.TryGet<std::uint32_t>(kFreeFirstPlayNode);
         cardPrint = tree.TryGet<std::uint32_t>(kCardPrintNode);
         if (!freeFirstPlay || !cardPrint || *freeFirstPlay > 1)
-            zel_log_warning("LoadCoinSettings", "%s is damaged; what cannot be read takes its default", kCoinFilePath);
+            zel_log_warning("LoadCoinSettings", "%s is damaged; what cannot be read takes its default; %s",
+                            kCoinFilePath, DescribeAside(kCoinFilePath).c_str());
     }
     coin.freeFirstPlay = freeFirstPlay == 1U;
     // Stored costs are compared signed, so a huge one falls to the least cost.
@@ -215,9 +227,13 @@ bool LoadCoinSettings(CoinSettings& coin) {
                         "%s is damaged: it cannot be read as %zu bytes; the coin options keep their defaults",
                         kCreditOptionName, record.size());
     LoadCoinFile(coin);
-    // The credit service charges by the record, so a damaged one is written again from what could be read.
-    if (!read || !IsSoundRecord(record))
+    // The credit service charges by the record, so a damaged one is written again from what could be read, once it
+    // is copied aside.
+    if (!read || !IsSoundRecord(record)) {
+        zel_log_warning("LoadCoinSettings", "%s is damaged; %s", kCreditOptionPath,
+                        DescribeAside(kCreditOptionPath).c_str());
         ApplyCoinSettings(coin);
+    }
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
@@ -29,6 +31,17 @@ protected:
     Prices() {
         Boot();
         gamedata::GameData<CCabinetSettingGameData>().tax.mode = gamedata::TaxMode::NotUsed;
+    }
+
+    /// What each copy of a damaged file in the storage holds.
+    std::vector<std::string> CopiesOf(const std::string& file) const {
+        std::vector<std::string> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(sandbox.HostPath("/dev/nvram"))) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.starts_with(file + ".damaged-"))
+                copies.push_back(zel::ReadFile("/dev/nvram/" + name).value_or(""));
+        }
+        return copies;
     }
 
     CoinSettings coin;
@@ -185,10 +198,16 @@ TEST_F(Prices, ADamagedCoinRecordOrFileIsLoggedAndReadFieldByField) {
         if (c.file)
             sandbox.Put("/dev/nvram/qm_coin.xml", c.file);
         const int logged = log.Count(c.logged);
+        const int keptAside = log.Count("; it is kept as /dev/nvram/");
         CoinSettings loaded;
         ASSERT_TRUE(LoadCoinSettings(loaded)) << c.name;
         if (*c.logged != '\0') {
             EXPECT_GT(log.Count(c.logged), logged) << c.name;
+            // The damaged file is copied aside untouched before it is written again.
+            EXPECT_GT(log.Count("; it is kept as /dev/nvram/"), keptAside) << c.name;
+        }
+        if (c.file && *c.logged != '\0') {
+            EXPECT_GT(std::ranges::count(CopiesOf("qm_coin.xml"), std::string(c.file)), 0) << c.name;
         }
         EXPECT_EQ(loaded.standardStart, c.standardStart) << c.name;
         EXPECT_EQ(loaded.freeFirstPlay, c.freeFirstPlay) << c.name;
