@@ -89,7 +89,13 @@ int StoreCreditOptions(const CreditOptionRecord& record) {
     return result;
 }
 
+/// A store of the wrong size is copied aside before the options are written over it.
 int StoreVirtualCoinOptions(const VirtualCoinOptionRecord& record) {
+    const std::optional<ZelFileStatus> status = zel_fs_stat(kVirtualCoinOptionPath);
+    if (status && !status->isFolder && status->size != std::ssize(record) &&
+        !zel::IsHeldDamaged(kVirtualCoinOptionPath))
+        zel_log_warning("ulm", "%s is damaged: it is not %zu bytes; %s", std::string(kVirtualCoinOptionPath).c_str(),
+                        record.size(), zel::SetFileAsideTellingWhere(kVirtualCoinOptionPath).c_str());
     return Store(kVirtualCoinOptionPath, record);
 }
 
@@ -112,7 +118,8 @@ std::uint32_t ulm_credit_option_writes() {
 int ulm_orbcoin_get_option(VirtualCoinOptionRecord& record) {
     record = {};
     WaitForLaterWrites();
-    if (!zel_fs_stat(kVirtualCoinOptionPath))
+    // A damaged record that could not be copied aside still lies there; nothing is charged by it.
+    if (!zel_fs_stat(kVirtualCoinOptionPath) || zel::IsHeldDamaged(kVirtualCoinOptionPath))
         return 0;
     // One past the record's size is read no further than that.
     const std::optional<std::string> bytes = zel::ReadFileStart(kVirtualCoinOptionPath, record.size() + 1);

@@ -284,6 +284,13 @@ std::string SetFileAside(std::string_view path) {
     return aside;
 }
 
+std::string SetFileAsideTellingWhere(std::string_view path) {
+    const std::string aside = SetFileAside(path);
+    return aside.empty() ? "it cannot be copied aside, so it is left where it is and not written over until a copy can "
+                           "be made"
+                         : "it is kept as " + aside;
+}
+
 bool IsHeldDamaged(std::string_view path) {
     HeldFiles& held = GetHeld();
     const std::scoped_lock lock(held.lock);

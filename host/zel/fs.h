@@ -108,6 +108,9 @@ bool WriteFile(std::string_view path, std::string_view content);
 /// copy's name, or an empty text where it cannot be made. The file is then held: WriteFile writes nothing over it
 /// (and logs so, once) until a later write can make the copy first, which is logged with the copy's name.
 std::string SetFileAside(std::string_view path);
+/// SetFileAside, in the log's words for where the file lies: "it is kept as COPY", or that it is left where it is and
+/// not written over until a copy can be made.
+std::string SetFileAsideTellingWhere(std::string_view path);
 /// Whether a damaged file is held, as SetFileAside leaves one that it cannot copy.
 bool IsHeldDamaged(std::string_view path);
 

@@ -149,10 +149,7 @@ std::string DescribeAside(const char* path) {
     const std::optional<ZelFileStatus> status = zel_fs_stat(path);
     if (status && status->isFolder)
         return "a folder is in its place";
-    const std::string aside = zel::SetFileAside(path);
-    return aside.empty() ? "it cannot be copied aside, so it is left where it is and not written over until a copy can "
-                           "be made"
-                         : "it is kept as " + aside;
+    return zel::SetFileAsideTellingWhere(path);
 }
 
 /// Free first play and the card print, each from its own node: one that is missing, unreadable or out of range

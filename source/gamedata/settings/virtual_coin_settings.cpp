@@ -10,6 +10,7 @@
 #include "gamedata/settings/cabinet_record.h"
 #include "gamedata/settings/virtual_coin_prices.h"
 #include "host/ulm/options.h"
+#include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "platform/math/numbers.h"
@@ -30,6 +31,7 @@ constexpr int kLightStartPriceByte = 4;
 /// The other kinds follow from here in their order, two bytes each.
 constexpr int kStandardStartPriceByte = 10;
 constexpr const char* kOptionRecordName = "ulm_orbcoin_option.bin";
+constexpr const char* kOptionRecordPath = "/dev/nvram/ulm_orbcoin_option.bin";
 
 int g_premiumStartRemaining = 0;
 bool g_premiumStartActive = false;
@@ -102,21 +104,21 @@ bool IsStoredByte(const VirtualCoinOptionRecord& record, int byte) {
     return record[byte] == 0;
 }
 
-/// Logs a damaged record by name with its first wrong byte.
+/// Logs a damaged record by name with its first wrong byte, and copies its file aside before it is written again.
 bool IsSoundRecord(const VirtualCoinOptionRecord& record) {
     for (int byte = 0; byte < std::ssize(record); ++byte) {
         if (!IsStoredByte(record, byte)) {
-            zel_log_warning("VirtualCoinSettings",
-                            "%s is damaged: byte %d holds %d; the e-money options keep their defaults",
-                            kOptionRecordName, byte, record[byte]);
+            zel_log_warning(
+                "VirtualCoinSettings", "%s is damaged: byte %d holds %d; the e-money options keep their defaults; %s",
+                kOptionRecordName, byte, record[byte], zel::SetFileAsideTellingWhere(kOptionRecordPath).c_str());
             return false;
         }
     }
     return true;
 }
 
-/// The service charges by the record, so a damaged one is written again from nothing. Empty when the service
-/// refuses to give it.
+/// The service charges by the record, so a damaged one is written again from nothing, once it is copied aside. Empty
+/// when the service refuses to give it.
 std::optional<VirtualCoinOptionRecord> ReadOptionRecord() {
     VirtualCoinOptionRecord record{};
     if (ulm_orbcoin_get_option(record) != 0) {

@@ -250,7 +250,7 @@ TEST_F(Prices, ACoinRecordThatCannotBeReadWholeIsLoggedAndWrittenAgainWithTheCoi
     EXPECT_FALSE(LoadCoinSettings(fresh));
 }
 
-TEST_F(Prices, ADamagedEmoneyRecordIsLoggedAndWrittenAgain) {
+TEST_F(Prices, ADamagedEmoneyRecordIsSetAsideAndWrittenAgain) {
     ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, January(15, 8)));
     VirtualCoinOptionRecord sound{};
     ASSERT_EQ(ulm_orbcoin_get_option(sound), 0);
@@ -258,7 +258,7 @@ TEST_F(Prices, ADamagedEmoneyRecordIsLoggedAndWrittenAgain) {
 
     struct Case {
         const char* name;
-        int byte;  ///< -1 cuts the file short, -2 makes it larger than whole it would fit in memory
+        int byte;  ///< -1 cuts the file short
         std::uint8_t value;
         const char* logged;
     };
@@ -269,27 +269,99 @@ TEST_F(Prices, ADamagedEmoneyRecordIsLoggedAndWrittenAgain) {
         {"a filler byte", 2, 1, "byte 2 holds 1"},
         {"past the last price", 100, 255, "byte 100 holds 255"},
         {"a truncated file", -1, 0, "ulm_orbcoin_option.bin is damaged: it is not 128 bytes"},
-        {"a huge file", -2, 0, "ulm_orbcoin_option.bin is damaged: it is not 128 bytes"},
     };
     for (const Case& c : cases) {
         VirtualCoinOptionRecord record = sound;
+        std::string damaged(40, '\x01');
         if (c.byte >= 0) {
             record[c.byte] = c.value;
             ASSERT_EQ(ulm_orbcoin_set_option(record), 0);
+            damaged.assign(record.begin(), record.end());
         } else {
-            sandbox.Put("/dev/nvram/ulm_orbcoin_option.bin", std::string(40, '\x01'));
+            sandbox.Put("/dev/nvram/ulm_orbcoin_option.bin", damaged);
         }
-        if (c.byte == -2)
-            std::filesystem::resize_file(sandbox.HostPath("/dev/nvram/ulm_orbcoin_option.bin"),
-                                         test::kLargerThanMemory);
+        const int keptAside = log.Count("; it is kept as /dev/nvram/ulm_orbcoin_option.bin.damaged-");
         ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, January(15, 8))) << c.name;
         EXPECT_TRUE(log.Contains(c.logged)) << c.name;
-        // Written again from the settings alone.
+        // Copied aside untouched, then written again from the settings alone.
+        EXPECT_GT(log.Count("; it is kept as /dev/nvram/ulm_orbcoin_option.bin.damaged-"), keptAside) << c.name;
+        EXPECT_GT(std::ranges::count(CopiesOf("ulm_orbcoin_option.bin"), damaged), 0) << c.name;
         VirtualCoinOptionRecord rewritten{};
         ASSERT_EQ(ulm_orbcoin_get_option(rewritten), 0) << c.name;
         EXPECT_EQ(rewritten, sound) << c.name;
         EXPECT_EQ(ulm_orbcoin_query_price(UlmOrbcoinItem::kStandardStart), standardPrice) << c.name;
     }
+}
+
+TEST_F(Prices, ADamagedEmoneyRecordThatCannotBeSetAsideSellsNothingAndIsNotWrittenOver) {
+    ASSERT_TRUE(ApplyVirtualCoinSettings(block, coin, January(15, 8)));
+    VirtualCoinOptionRecord sound{};
+    ASSERT_EQ(ulm_orbcoin_get_option(sound), 0);
+    const int standardPrice = ulm_orbcoin_query_price(UlmOrbcoinItem::kStandardStart);
+    constexpr std::string_view kRecord = "/dev/nvram/ulm_orbcoin_option.bin";
+
+    VirtualCoinOptionRecord overpriced = sound;
+    // The standard start's price at 0x4000 and more.
+    overpriced[11] = 0x40;
+    struct Case {
+        const char* name;
+        std::string damaged;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a price over the highest", std::string(overpriced.begin(), overpriced.end()),
+         "ulm_orbcoin_option.bin is damaged: byte 10 holds 240; the e-money options keep their defaults; it cannot be "
+         "copied aside"},
+        {"a truncated file", std::string(40, '\x01'),
+         "ulm_orbcoin_option.bin is damaged: it is not 128 bytes; it cannot be copied aside"},
+    };
+    for (const Case& c : cases) {
+        sandbox.Put(std::string(kRecord), c.damaged);
+        // Folders where its copies would go, for the seconds that the case may take.
+        constexpr std::int64_t kMsPerSecond = 1000;
+        std::vector<std::string> blocked;
+        for (std::int64_t second = zel_time_now_msec() / kMsPerSecond, last = second + 2; second <= last; ++second) {
+            blocked.push_back(std::string(kRecord) + ".damaged-" + std::to_string(second));
+            std::filesystem::remove(sandbox.HostPath(blocked.back()));
+            std::filesystem::create_directories(sandbox.HostPath(blocked.back()));
+        }
+        EXPECT_FALSE(ApplyVirtualCoinSettings(block, coin, January(15, 8))) << c.name;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+        EXPECT_TRUE(
+            log.Contains("ulm_orbcoin_option.bin is damaged and cannot be copied aside; it is not written over"))
+            << c.name;
+        EXPECT_EQ(zel::ReadFile(kRecord), c.damaged) << c.name;
+        // Nothing is sold by the damaged prices that still lie there.
+        EXPECT_EQ(ulm_orbcoin_query_price(UlmOrbcoinItem::kStandardStart), -1) << c.name;
+        EXPECT_FALSE(ApplyVirtualCoinSettings(block, coin, January(15, 8))) << c.name;
+        EXPECT_EQ(zel::ReadFile(kRecord), c.damaged) << c.name;
+
+        for (const std::string& folder : blocked)
+            std::filesystem::remove(sandbox.HostPath(folder));
+        const int keptAside = log.Count("the damaged /dev/nvram/ulm_orbcoin_option.bin is kept as");
+        EXPECT_TRUE(ApplyVirtualCoinSettings(block, coin, January(15, 8))) << c.name;
+        EXPECT_GT(log.Count("the damaged /dev/nvram/ulm_orbcoin_option.bin is kept as"), keptAside) << c.name;
+        EXPECT_GT(std::ranges::count(CopiesOf("ulm_orbcoin_option.bin"), c.damaged), 0) << c.name;
+        VirtualCoinOptionRecord rewritten{};
+        ASSERT_EQ(ulm_orbcoin_get_option(rewritten), 0) << c.name;
+        EXPECT_EQ(rewritten, sound) << c.name;
+        EXPECT_EQ(ulm_orbcoin_query_price(UlmOrbcoinItem::kStandardStart), standardPrice) << c.name;
+    }
+}
+
+TEST_F(Prices, AnEmoneyRecordLargerThanMemoryIsNotReadWholeNorWrittenOver) {
+    constexpr std::string_view kRecord = "/dev/nvram/ulm_orbcoin_option.bin";
+    sandbox.Put(std::string(kRecord), std::string(40, '\x01'));
+    std::filesystem::resize_file(sandbox.HostPath(std::string(kRecord)), test::kLargerThanMemory);
+    VirtualCoinOptionRecord record{};
+    ASSERT_EQ(ulm_orbcoin_get_option(record), 0);
+    EXPECT_TRUE(log.Contains("ulm_orbcoin_option.bin is damaged: it is not 128 bytes"));
+    EXPECT_EQ(record, VirtualCoinOptionRecord{}) << "answered as options that are lost";
+    // Too large to copy aside, so it is held.
+    EXPECT_FALSE(ApplyVirtualCoinSettings(block, coin, January(15, 8)));
+    EXPECT_TRUE(log.Contains("it is not 128 bytes; it cannot be copied aside"));
+    EXPECT_EQ(zel_fs_stat(kRecord)->size, test::kLargerThanMemory);
+    EXPECT_EQ(ulm_orbcoin_query_price(UlmOrbcoinItem::kStandardStart), -1);
 }
 
 TEST_F(Prices, NoPricesGoToAnEmoneyServiceThatRefusesItsOptions) {
