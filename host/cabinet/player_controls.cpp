@@ -38,15 +38,23 @@ Card MakeCard() {
     return card;
 }
 
-Card LoadOrMakeCard() {
+std::string CardFilePath() {
+    return zel_fs_host_path(kCardFile).value_or(std::string(kCardFile));
+}
+
+/// Nothing for a file that holds no card id: a damaged card is read as none on the reader.
+std::optional<Card> LoadOrMakeCard() {
     // Only its first line is used, so a file of any size is read no further than a line of this length.
     if (const auto text = zel::ReadFileStart(kCardFile, kLongestCardLine)) {
         if (const auto card = Card::FromText(text->substr(0, text->find_first_of("\r\n"))))
             return *card;
-        // Left as it is: whoever damaged it may want to mend it and get the profile back.
-        zel_log_warning("cabinet", "%s does not hold a card id of 16 hexadecimal digits; using a new card for now",
-                        zel_fs_host_path(kCardFile).value_or(std::string(kCardFile)).c_str());
-        return MakeCard();
+        // Left as it is: whoever damaged it may want to mend it and get the profile back. A card made in its place
+        // would gather plays that no later start could find again.
+        zel_log_warning("cabinet",
+                        "%s does not hold a card id of 16 hexadecimal digits in its first %zu bytes; no card is laid "
+                        "down until it is mended",
+                        CardFilePath().c_str(), kLongestCardLine);
+        return std::nullopt;
     }
     const Card card = MakeCard();
     zel_fs_mkdir(zel::kDriveRoot);
@@ -133,7 +141,7 @@ public:
         else if (key == kCoinKey && down)
             InsertCoin();
         else if (key == kCardKey && down)
-            SetCard(GetCard() ? std::nullopt : std::optional(m_card));
+            OnCardKey();
         else
             OnKnobKey(key, down, at);
     }
@@ -159,6 +167,12 @@ private:
                   index < kPanelButtonCount ? at : m_operator[index - kPanelButtonCount].Change(down, at));
     }
 
+    void OnCardKey() {
+        if (!m_card)
+            zel_log_warning("cabinet", "no card is laid down: %s holds no card id", CardFilePath().c_str());
+        SetCard(GetCard() || !m_card ? std::nullopt : m_card);
+    }
+
     void OnKnobKey(int key, bool down, Time at) {
         for (int knob = 0; knob < kKnobCount; ++knob) {
             const auto [left, right] = kKnobKeys[knob];
@@ -167,7 +181,7 @@ private:
         }
     }
 
-    Card m_card = LoadOrMakeCard();
+    std::optional<Card> m_card = LoadOrMakeCard();
     std::array<SlowPress, kButtonCount - kPanelButtonCount> m_operator;
     std::array<SlowPress, kTenKeyCount> m_tenKeys;
     std::array<KnobKeys, kKnobCount> m_knobs;

@@ -237,4 +237,35 @@ TEST_P(KeyboardPlay, LaysDownTheSameCardAtEveryStart) {
     EXPECT_EQ(cabinet::GetCard(), card);
 }
 
+TEST_P(KeyboardPlay, LaysNoCardFromADamagedCardFileAndLeavesItAsItIs) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut short", "E00401020304050\n"},
+        {"a digit that is not hexadecimal", "E00401020304050G\n"},
+        {"a sign", "E004010203-40506\n"},
+        {"a prefix", "0xE0040102030405\n"},
+        {"blank", " E004010203040506\n"},
+        {"empty", ""},
+        {"random bytes", std::string("\xE0\x04\0\x7F\xFF", 5)},
+        {"a first line past 4096 bytes", "E004010203040506" + std::string(5000, '0') + "\n"},
+    };
+    for (const auto& [name, text] : cases) {
+        m_sandbox.Put("/drive/player_card.txt", text);
+        const test::LogCapture log;
+        cabinet::PlayerControls controls;
+        EXPECT_TRUE(
+            log.Contains("player_card.txt does not hold a card id of 16 hexadecimal digits in its first 4096 "
+                         "bytes; no card is laid down until it is mended"))
+            << name;
+        controls.Handle({Kind::Key, 'I', 1});
+        EXPECT_FALSE(cabinet::GetCard()) << name;
+        EXPECT_TRUE(log.Contains("no card is laid down: ")) << name;
+        EXPECT_EQ(zel::ReadFile("/drive/player_card.txt"), text) << name;
+    }
+    // Once it is mended, its card is laid down.
+    m_sandbox.Put("/drive/player_card.txt", "e004010203040506\r\n");
+    cabinet::PlayerControls().Handle({Kind::Key, 'I', 1});
+    ASSERT_TRUE(cabinet::GetCard());
+    EXPECT_EQ(cabinet::GetCard()->ToText(), "E004010203040506");
+}
+
 }  // namespace
