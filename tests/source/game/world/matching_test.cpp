@@ -14,6 +14,7 @@
 #include "game/world/match/match_rules.h"
 #include "game/world/match/online_matching_sequence.h"
 #include "game/world/world_desc.h"
+#include "gamedata/battle/matching_mode.h"
 #include "gamedata/catalog/aka_name_game_data.h"
 #include "gamedata/rules/titles.h"
 #include "host/zel/net_info.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr auto kFrame = std::chrono::microseconds(16'667);
 constexpr int kFramesPerSecond = 60;
+constexpr std::uint32_t kRecruitSeconds = 45;
 
 class HeldButtons final : public IGameInput {
 public:
@@ -105,12 +107,13 @@ public:
     std::vector<FumenEvent> events;
 };
 
-/// One cabinet playing music 87 with its matching sequence. With computer seats it is a battle, whose members are
-/// fixed before the play.
+/// One cabinet playing music 87 with its matching sequence. With computer seats, or with the slot that it holds in an
+/// online session, it is a battle, whose members are fixed before the play.
 struct Cabinet {
     /// A graded gauge falls back on the backup gauge.
     Cabinet(std::unique_ptr<network::IMatchingService> service, std::string name, std::vector<int> computers = {},
-            std::map<int, std::map<int, StampKey>> stamps = {}, GaugeKindLevel gauge = {})
+            std::map<int, std::map<int, StampKey>> stamps = {}, GaugeKindLevel gauge = {},
+            std::optional<int> battleSlot = {})
         : network(std::move(service)),
           sequence(MatchingSetup{.musicId = 87,
                                  .difficulty = 2,
@@ -119,7 +122,10 @@ struct Cabinet {
                                  .gauge = gauge,
                                  .backupGauge = gauge.kind != GaugeKind::Normal,
                                  .stampPalettes = std::move(stamps),
-                                 .online = !computers.empty(),
+                                 .online = !computers.empty() || battleSlot,
+                                 .ownOnlineHostId = battleSlot.value_or(0),
+                                 .matchingKind = static_cast<int>(battleSlot ? ArenaMatchingMode::ArenaFree
+                                                                             : ArenaMatchingMode::ArenaLocal),
                                  .aiHostIds = std::move(computers),
                                  .ownRecord = [own = own] { return *own; }},
                    {.timer = clock, .input = buttons, .events = pool, .network = &network}) {
@@ -206,6 +212,40 @@ protected:
     Cabinet& Add(std::unique_ptr<network::IMatchingService> service, std::string name,
                  std::vector<int> computers = {}) {
         return *cabinets.emplace_back(std::make_unique<Cabinet>(std::move(service), std::move(name), computers));
+    }
+
+    /// A cabinet of a battle that holds `slot` of the online session that `FormOnlineSession` makes.
+    Cabinet& AddBattler(std::string name, int slot) {
+        return *cabinets.emplace_back(
+            std::make_unique<Cabinet>(std::make_unique<test::LobbyService>(lobby), std::move(name), std::vector<int>{},
+                                      std::map<int, std::map<int, StampKey>>{}, GaugeKindLevel{}, slot));
+    }
+
+    /// Every cabinet enters the service's online matching, as the battle's match-making does before the play, until
+    /// the session holds them all and is closed. The first cabinet hosts it.
+    void FormOnlineSession() {
+        for (std::size_t index = 0; index < cabinets.size(); ++index) {
+            zel::SetOwnAddress(zel::PrivateAddress(static_cast<std::uint8_t>(10 + index)));
+            cabinets[index]->network.StartOnlineMatching(*cabinets[index]->own, 87, kRecruitSeconds, kMatchHostCount,
+                                                         false, CNetworkSystem::kNoEntryKind);
+        }
+        const auto all = [&](const std::function<bool(Cabinet&)>& holds) {
+            return std::ranges::all_of(cabinets, [&](auto& c) { return holds(*c); });
+        };
+        const auto count = static_cast<int>(cabinets.size());
+        ASSERT_GE(
+            RunUntil([&] { return all([&](Cabinet& c) { return c.network.GetOnlineInfo().memberCount == count; }); }),
+            0);
+        for (auto& cabinet : cabinets)
+            cabinet->network.CloseRecruitment();
+        ASSERT_GE(RunUntil([&] {
+                      return all([](Cabinet& c) {
+                          return c.network.GetOnlineMatchingState() == network::MatchingState::Complete;
+                      });
+                  }),
+                  0);
+        for (int index = 0; index < count; ++index)
+            ASSERT_EQ(cabinets[index]->network.GetOnlineInfo().peerId, static_cast<network::PeerId>(index));
     }
 
     /// Both FX buttons until every cabinet has its members.
@@ -673,6 +713,59 @@ TEST_F(Matching, AStampGoesFromTheFirstPressedLaneThatHoldsOne) {
     for (int frame = 0; frame < 3 * kFramesPerSecond; ++frame)
         Step();
     EXPECT_EQ(bram.log->All<Event::ChatStamp>().size(), 1u);
+}
+
+// Once the members are all in, the wait before the play goes on:
+// - in a battle, whose members were fixed before the play, when every one of them has asked to skip it (from a second
+//   in), and at 8 seconds otherwise, also alone against the computer;
+// - in a match recruited as the stage starts, 2 seconds after they are settled, which both asking to skip brings to
+//   4 seconds in.
+TEST_F(Matching, TheWaitForTheMembersEndsWhenEveryOneSkipsItOrAtItsLimit) {
+    enum class Kind { Battle, AgainstTheComputer, Recruited };
+    int entries = 0;
+    for (const auto& [kind, skipping, lowest, highest] :
+         {std::tuple{Kind::Battle, std::set<int>{}, 8 * kFramesPerSecond, 9 * kFramesPerSecond},
+          std::tuple{Kind::Battle, std::set<int>{0}, 8 * kFramesPerSecond, 9 * kFramesPerSecond},
+          std::tuple{Kind::Battle, std::set<int>{0, 1}, 1 * kFramesPerSecond, 2 * kFramesPerSecond},
+          std::tuple{Kind::AgainstTheComputer, std::set<int>{}, 8 * kFramesPerSecond, 9 * kFramesPerSecond},
+          std::tuple{Kind::AgainstTheComputer, std::set<int>{0}, 1 * kFramesPerSecond, 2 * kFramesPerSecond},
+          std::tuple{Kind::Recruited, std::set<int>{0, 1}, 4 * kFramesPerSecond, 5 * kFramesPerSecond}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(kind) << " " << testing::PrintToString(skipping));
+        cabinets.clear();
+        lobby = {};
+        if (kind == Kind::Battle) {
+            AddBattler("ALBA", 0);
+            AddBattler("BRAM", 1);
+            ASSERT_NO_FATAL_FAILURE(FormOnlineSession());
+        } else if (kind == Kind::AgainstTheComputer) {
+            Add(std::make_unique<AbsentService>(entries), "ALBA", {2});
+        } else {
+            Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+            Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+        }
+        StartAll();
+        for (const int slot : skipping)
+            cabinets[slot]->buttons->held = {kLaneFxL, kLaneFxR};
+        // The frame at which each cabinet's wait ended.
+        std::map<int, int> ended;
+        int frame = 0;
+        RunUntil(
+            [&] {
+                for (int slot = 0; slot < static_cast<int>(cabinets.size()); ++slot) {
+                    if (cabinets[slot]->sequence.IsMatchingFinished())
+                        ended.try_emplace(slot, frame);
+                }
+                ++frame;
+                return ended.size() == cabinets.size();
+            },
+            12 * kFramesPerSecond);
+        for (int slot = 0; slot < static_cast<int>(cabinets.size()); ++slot) {
+            ASSERT_TRUE(ended.contains(slot)) << slot;
+            EXPECT_GE(ended[slot], lowest) << slot;
+            EXPECT_LE(ended[slot], highest) << slot;
+            EXPECT_EQ(cabinets[slot]->sequence.GetMemberCount(), 2);
+        }
+    }
 }
 
 TEST_F(Matching, AFinishedPlayerWaitsForTheOthersTwentySecondsAtMost) {
