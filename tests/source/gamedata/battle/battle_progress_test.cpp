@@ -275,6 +275,27 @@ TEST_F(Battle, TwoPlayersPlayAThirdStage) {
     open.AddStageResult(scores);
     EXPECT_EQ(open.GetCurrentStageKey(), 1);
     EXPECT_EQ(open.GetCurrentStageMusic(), (MusicPick{12, 0}));
+
+    // The lowest-placed player has no pick left, so the one above chooses.
+    ArenaProgress spent(ArenaFree, Ints{0, 1}, 0);
+    spent.SetStageCandidates({{0, {{1, 0}, {2, 0}}}, {1, {{11, 0}}}}, {});
+    spent.AddStageResult(scores);
+    spent.AddStageResult(scores);
+    EXPECT_EQ(spent.GetCurrentStageKey(), 0);
+    EXPECT_EQ(spent.GetCurrentStageMusic(), (MusicPick{2, 0}));
+}
+
+// Bit 0 keeps each stage's chart as its picker chose it; bit 1 lets the EX score decide.
+TEST_F(Battle, EachModeHasItsMatchFlags) {
+    const std::map<ArenaMatchingMode, std::uint32_t> flags = {
+        {ArenaLocal, 1},         {ArenaFree, 0},    {ArenaRank, 1},  {ArenaUltimate, 3},
+        {ArenaLocalUltimate, 3}, {SingleFree, 1},   {SingleRank, 1}, {SingleUltimate, 3},
+        {MegamixLocal, 1},       {MegamixEnjoy, 0}, {MegamixRank, 1}};
+    for (const auto& [mode, expected] : flags) {
+        const ArenaProgress arena = MakeSet(mode, {0, 1});
+        EXPECT_EQ(arena.GetMatchFlags(), expected) << static_cast<int>(mode);
+        EXPECT_EQ(arena.IsDecidedByExScore(), expected == 3) << static_cast<int>(mode);
+    }
 }
 
 // Slot 0 takes its own pick and the final track and drops slot 1's pick; only the set's winner keeps its streak.
