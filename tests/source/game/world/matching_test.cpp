@@ -69,7 +69,7 @@ public:
     float GetGaugeValue() const override { return gauge; }
     float GetBackupGaugeValue() const override { return backupGauge; }
     bool IsCleared() const override { return finished; }
-    bool IsFailed() const override { return false; }
+    bool IsFailed() const override { return failed; }
     bool IsOnBackupGauge() const override { return onBackup; }
     bool IsCompletedWithoutMiss() const override { return false; }
     bool IsCompletedAllCritical() const override { return false; }
@@ -81,6 +81,7 @@ public:
     std::int32_t score = 0;
     std::int32_t judged = 0;
     bool finished = false;
+    bool failed = false;
     float gauge = 80.0f;
     float backupGauge = 0.0f;
     bool onBackup = false;
@@ -215,10 +216,10 @@ protected:
     }
 
     /// A cabinet of a battle that holds `slot` of the online session that `FormOnlineSession` makes.
-    Cabinet& AddBattler(std::string name, int slot) {
-        return *cabinets.emplace_back(
-            std::make_unique<Cabinet>(std::make_unique<test::LobbyService>(lobby), std::move(name), std::vector<int>{},
-                                      std::map<int, std::map<int, StampKey>>{}, GaugeKindLevel{}, slot));
+    Cabinet& AddBattler(std::string name, int slot, std::vector<int> computers = {}) {
+        return *cabinets.emplace_back(std::make_unique<Cabinet>(
+            std::make_unique<test::LobbyService>(lobby), std::move(name), std::move(computers),
+            std::map<int, std::map<int, StampKey>>{}, GaugeKindLevel{}, slot));
     }
 
     /// Every cabinet enters the service's online matching, as the battle's match-making does before the play, until
@@ -456,6 +457,8 @@ TEST_F(Matching, TwoCabinetsSeeEachOthersNameScoreAndRank) {
     EXPECT_EQ(joined(bram)[0].teamLogoId, 5);
     EXPECT_FALSE(joined(alba)[0].isSupporter);
     EXPECT_EQ(joined(alba)[0].teamLogoId, 7);
+    EXPECT_FALSE(joined(alba)[0].isComputer);
+    EXPECT_FALSE(joined(bram)[0].isComputer);
     // Each asked to skip the wait, and saw the other ask.
     for (const auto& [cabinet, own, rival] : {std::tuple{&alba, albaId, bramId}, std::tuple{&bram, bramId, albaId}}) {
         std::map<int, bool> skips;
@@ -691,9 +694,9 @@ TEST_F(Matching, AStampGoesFromTheFirstPressedLaneThatHoldsOne) {
     sandbox.Put("/data/others/chat_stamp.xml",
                 test::Xml("chat_stamp_data", {{"info", test::Xml({{"id", kStamp}, {"filename", "wave"}})}}));
     Boot();
-    cabinets.push_back(
-        std::make_unique<Cabinet>(std::make_unique<test::LobbyService>(lobby), "ALBA", std::vector<int>{},
-                                  std::map<int, std::map<int, StampKey>>{{0, {{kLaneBtC, kStamp}}}, {1, {}}}));
+    cabinets.push_back(std::make_unique<Cabinet>(
+        std::make_unique<test::LobbyService>(lobby), "ALBA", std::vector<int>{},
+        std::map<int, std::map<int, StampKey>>{{0, {{kLaneBtC, kStamp}}}, {1, {{kLaneBtD, kStamp}}}}));
     Cabinet& alba = *cabinets.back();
     Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
     StartAll();
@@ -703,6 +706,7 @@ TEST_F(Matching, AStampGoesFromTheFirstPressedLaneThatHoldsOne) {
     alba.buttons->presses = {kLaneBtA, kLaneBtC};
     ASSERT_GE(RunUntil([&] { return !alba.log->All<Event::ChatStamp>().empty(); }, kFramesPerSecond), 0);
     EXPECT_EQ(alba.log->All<Event::ChatStamp>()[0].key, kStamp);
+    EXPECT_TRUE(alba.log->All<Event::ChatStamp>()[0].isOwn);
     EXPECT_TRUE(alba.log->All<Event::Emotion>().empty());
     ASSERT_GE(RunUntil([&] { return !bram.log->All<Event::ChatStamp>().empty(); }, kFramesPerSecond), 0);
     const Event::ChatStamp received = bram.log->All<Event::ChatStamp>()[0];
@@ -713,6 +717,13 @@ TEST_F(Matching, AStampGoesFromTheFirstPressedLaneThatHoldsOne) {
     for (int frame = 0; frame < 3 * kFramesPerSecond; ++frame)
         Step();
     EXPECT_EQ(bram.log->All<Event::ChatStamp>().size(), 1u);
+
+    // The FX-R set, by its last lane.
+    alba.buttons->held = {kLaneFxR};
+    alba.buttons->presses = {kLaneBtD};
+    ASSERT_GE(RunUntil([&] { return alba.log->All<Event::ChatStamp>().size() == 2; }, kFramesPerSecond), 0);
+    EXPECT_EQ(alba.log->All<Event::ChatStamp>()[1].key, kStamp);
+    EXPECT_TRUE(alba.log->All<Event::Emotion>().empty());
 }
 
 // Once the members are all in, the wait before the play goes on:
@@ -764,7 +775,45 @@ TEST_F(Matching, TheWaitForTheMembersEndsWhenEveryOneSkipsItOrAtItsLimit) {
             EXPECT_GE(ended[slot], lowest) << slot;
             EXPECT_LE(ended[slot], highest) << slot;
             EXPECT_EQ(cabinets[slot]->sequence.GetMemberCount(), 2);
+            const auto joined = cabinets[slot]->log->All<Event::RivalJoined>();
+            ASSERT_EQ(joined.size(), 1u);
+            EXPECT_EQ(joined[0].isComputer, kind == Kind::AgainstTheComputer);
         }
+    }
+}
+
+// The computer seats of a battle play on the cabinet that hosts its session only, which sends their records.
+TEST_F(Matching, OnlyTheHostOfABattlePlaysItsComputerSeats) {
+    Cabinet& alba = AddBattler("ALBA", 0, {2});
+    Cabinet& bram = AddBattler("BRAM", 1, {2});
+    ASSERT_NO_FATAL_FAILURE(FormOnlineSession());
+    EXPECT_TRUE(alba.sequence.ShouldRunBots());
+    EXPECT_FALSE(bram.sequence.ShouldRunBots());
+}
+
+// A player who did not clear is cleared by a partner who stands above the border: on the normal gauge at 70 % or
+// more, on a graded gauge as long as it has not failed.
+TEST_F(Matching, APartnerAboveTheBorderClearsThePlay) {
+    for (const auto& [gauge, value, failed, above] :
+         {std::tuple{GaugeKindLevel{}, 70.0f, false, true}, std::tuple{GaugeKindLevel{}, 69.0f, false, false},
+          std::tuple{GaugeKindLevel{GaugeKind::Excessive, 0}, 10.0f, false, true},
+          std::tuple{GaugeKindLevel{GaugeKind::Excessive, 0}, 10.0f, true, false}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(gauge.kind) << " " << value << " " << failed);
+        cabinets.clear();
+        lobby = {};
+        Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+        Cabinet& bram = *cabinets.emplace_back(
+            std::make_unique<Cabinet>(std::make_unique<test::LobbyService>(lobby), "BRAM", std::vector<int>{},
+                                      std::map<int, std::map<int, StampKey>>{}, gauge));
+        MatchAndStart();
+        alba.play->gauge = 60.0f;
+        bram.play->gauge = bram.play->backupGauge = value;
+        bram.play->failed = failed;
+        alba.play->judged = bram.play->judged = 100;
+        for (int frame = 0; frame < kFramesPerSecond; ++frame)
+            Step();
+        EXPECT_EQ(alba.sequence.IsAnyOpponentAboveBorder(), above);
+        EXPECT_FALSE(bram.sequence.IsAnyOpponentAboveBorder());
     }
 }
 
@@ -772,6 +821,9 @@ TEST_F(Matching, AFinishedPlayerWaitsForTheOthersTwentySecondsAtMost) {
     Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
     Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
     MatchAndStart();
+    // The wait begins as the own play ends, not as it starts.
+    for (int frame = 0; frame < 25 * kFramesPerSecond; ++frame)
+        Step();
     alba.play->finished = true;
     // Reactions come back once the wait after the play is over.
     const int frames = RunUntil([&] { return alba.sequence.IsReactionEnabled(); }, 30 * kFramesPerSecond);
