@@ -109,6 +109,9 @@ bool MatchingScoreCollector::Sanitize(MegamixScoreMessage& message) const {
         return false;
     message.score = std::clamp(message.score, 0, kScaledMax);
     message.exScore = std::clamp(message.exScore, 0, kScaledMax);
+    // The ranking reads the own score at the entry before the count, which a negative count would take past the
+    // numbers.
+    message.entryCount = std::max(message.entryCount, 0);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -415,6 +416,20 @@ TEST_F(MegamixCollectorTest, ARivalsLiveRecordShowsOnceTheOwnPlayReachesItsMomen
     m_parts.gameClock->Update();
     Update();
     EXPECT_EQ(m_collector->GetRecords(1)[6].score, 5000000);
+}
+
+TEST_F(MegamixCollectorTest, ARivalsRecordWithANegativeCountOfJudgementsCountsNone) {
+    for (int frame = 0; frame < 3; ++frame)
+        Update();
+    Commit(1, 1, 9800000, 0, std::numeric_limits<std::int32_t>::min());
+    m_link->Inject(
+        kMegamixLiveScoreMessage,
+        platform::ToWire(MegamixScoreMessage{1, 2, 5000000, 0, 90.0f, std::numeric_limits<std::int32_t>::min(), 0}));
+    Update();
+    EXPECT_EQ(m_collector->GetRecords(1)[1].score, 9800000);
+    EXPECT_EQ(m_collector->GetRecords(1)[1].entryCount, 0);
+    EXPECT_EQ(m_collector->GetRecords(1)[2].score, 5000000);
+    EXPECT_EQ(m_collector->GetRecords(1)[2].entryCount, 0);
 }
 
 TEST_F(MegamixCollectorTest, ATurnOnWhichNobodyJudgedANoteTakesNoPoints) {
