@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "game/world/match/host_progress_record.h"
+#include "game/world/megamix/megamix_messages.h"
 #include "network/peer/messages.h"
 #include "network/peer/session_messages.h"
 #include "scene/arena/matchmake_messages.h"
+#include "scene/music_select/battle_deck.h"
 #include "scene/music_select/chart_choice.h"
 
 namespace {
@@ -20,6 +22,14 @@ void CheckRoundTrip(std::string_view payload) {
     const auto read = platform::FromWire<Record>(payload);
     const std::string written = platform::ToWire(read);
     if (platform::ToWire(platform::FromWire<Record>(written)) != written)
+        std::abort();
+}
+
+/// The same for a record with a reader and a writer of its own.
+template <typename Read, typename Write>
+void CheckRoundTrip(std::string_view payload, Read read, Write write) {
+    const std::string written = write(read(payload));
+    if (write(read(written)) != written)
         std::abort();
 }
 
@@ -54,6 +64,15 @@ void ReadPayload(P2PMessage type, std::string_view payload) {
             CheckRoundTrip<Arena::RuleChoiceMessage>(payload);
             (void)Arena::ReadRuleChoice(payload);
             return;
+        case P2PMessage::SubMonitorSelectShort:
+            return CheckRoundTrip(payload, MusicSelect::ReadDeckMessage, MusicSelect::WriteDeckMessage);
+        case P2PMessage::SubMonitorSelectLong:
+            return CheckRoundTrip(payload, MusicSelect::ReadDeckListMessage, MusicSelect::WriteDeckListMessage);
+        case P2PMessage::MegamixStateReliable:
+        case P2PMessage::MegamixState: return CheckRoundTrip<Game::MegamixScoreMessage>(payload);
+        case P2PMessage::MegamixShort: return CheckRoundTrip<Game::MegamixCardMessage>(payload);
+        case P2PMessage::MegamixLong: return CheckRoundTrip<Game::MegamixTurnMessage>(payload);
+        case P2PMessage::MegamixChat: return CheckRoundTrip<Game::MegamixChatMessage>(payload);
         default: return CheckRoundTrip<network::PeerIdMessage>(payload);
     }
 }
