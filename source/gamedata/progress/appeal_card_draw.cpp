@@ -1,6 +1,7 @@
 #include "gamedata/progress/appeal_card_draw.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/catalog/catalog_info_game_data.h"

@@ -1,6 +1,7 @@
 #include "network/service/battle_match_wait.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/test_mode.h"
 #include "gamedata/battle/arena_player_data.h"

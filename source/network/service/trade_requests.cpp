@@ -1,6 +1,7 @@
 #include "network/service/trade_requests.h"
 
-#include <ranges>
+#include <algorithm>
+#include <span>
 
 #include "gamedata/credit_state.h"
 #include "gamedata/node_reader.h"
@@ -10,6 +11,11 @@
 #include "network/service/request_nodes.h"
 
 namespace {
+
+/// The first `most` nodes of a reply, however many it holds.
+std::span<const platform::PropertyNode> FirstOf(const std::vector<platform::PropertyNode>& nodes, std::size_t most) {
+    return std::span(nodes).first(std::min(nodes.size(), most));
+}
 
 class MatchingService final : public network::IMatchingService {
     bool StartEntry(const network::MatchEntry& entry) override {
@@ -58,7 +64,7 @@ bool COrbServGameEntryStart::WriteNodes(platform::PropertyNode request) const {
 bool COrbServGameEntryStart::ReadNodes(platform::PropertyNode answer) {
     answer.Read("entry_id", m_received.entryId);
     const std::vector<platform::PropertyNode> entries = answer.All("entry");
-    for (platform::PropertyNode entry : entries | std::views::take(network::EntryStartReply::kMaxEntries)) {
+    for (platform::PropertyNode entry : FirstOf(entries, network::EntryStartReply::kMaxEntries)) {
         network::MatchAnswer::Host& host = m_received.entries.emplace_back();
         entry.Read("port", host.port);
         entry.ReadAddress("gip", host.gip);
@@ -88,7 +94,7 @@ bool COrbServGameLounge::WriteNodes(platform::PropertyNode request) const {
 bool COrbServGameLounge::ReadNodes(platform::PropertyNode answer) {
     answer.Read("interval", m_received.interval);
     const std::vector<platform::PropertyNode> waiting = answer.All("wait");
-    for (platform::PropertyNode entry : waiting | std::views::take(network::LoungeReply::kMaxMusics))
+    for (platform::PropertyNode entry : FirstOf(waiting, network::LoungeReply::kMaxMusics))
         m_received.musicIds.push_back(entry.Get<std::uint32_t>("m_id"));
     return true;
 }
