@@ -6,6 +6,8 @@
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/battle/random_arena_chart.h"
 #include "gamedata/battle/rate_calculators.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_queries.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
@@ -22,11 +24,15 @@ using Ints = std::vector<int>;
 class Battle : public test::GameDataTest {
 protected:
     Battle() {
-        using test::ChartXml, test::MusicXml;
-        BootWithMusics(MusicXml(1, "", ChartXml("novice", 2) + ChartXml("exhaust", 18)) +
-                       MusicXml(2, "", ChartXml("novice", 17) + ChartXml("exhaust", 18, 2, 100)) +
-                       MusicXml(gamedata::kTutorialMusicId, "", ChartXml("novice", 17)));
+        BootWithMusics(Musics());
         GetArenaPlayerData().SetLastPlaySeason(11);
+    }
+
+    static std::string Musics() {
+        using test::ChartXml, test::MusicXml;
+        return MusicXml(1, "", ChartXml("novice", 2) + ChartXml("exhaust", 18)) +
+               MusicXml(2, "", ChartXml("novice", 17) + ChartXml("exhaust", 18, 2, 100)) +
+               MusicXml(gamedata::kTutorialMusicId, "", ChartXml("novice", 17));
     }
     ~Battle() override { GetBattleProgressData()->Reset(); }
 
@@ -452,6 +458,25 @@ TEST_F(Battle, StagesAreBuiltAndDrawnOnlyFromKnownCharts) {
     for (int draw = 0; draw < 20; ++draw)
         EXPECT_EQ(PickRandomArenaChart(picks, levels), (MusicPick{2, 0}));
     EXPECT_FALSE(PickRandomArenaChart(picks, {3, 5}));
+    // A chart at the very level of the range is drawn, but not from a music that a player picked, even once.
+    const std::vector<MusicPick> unknown = {{999, 0}};
+    EXPECT_EQ(PickRandomArenaChart(unknown, {levels.high, levels.high}), (MusicPick{1, 2}));
+    const std::vector<MusicPick> once = {{1, 0}};
+    EXPECT_FALSE(PickRandomArenaChart(once, {levels.high, levels.high}));
+}
+
+// The charts that the player won in events, which the others need not have, are never drawn: here music 2's open
+// novice chart, whose music stands on the first music panel.
+TEST_F(Battle, AChartOfAnEventIsNeverDrawn) {
+    const std::vector<MusicPick> unknown = {{999, 0}};
+    const auto novice = [] { return gamedata::GetChartLevel(*FindMusic(2), gamedata::kChartNovice); };
+    gamedata::GameData<CMusicRecordGameData>().UpdateAllLockFlags();
+    EXPECT_EQ(PickRandomArenaChart(unknown, {novice(), novice()}), (MusicPick{2, 0}));
+
+    sandbox.Put("/data/others/music_panel.xml", R"(<music_panel><panel index="1" group="2" music="2"/></music_panel>)");
+    BootWithMusics(Musics());
+    gamedata::GameData<CMusicRecordGameData>().UpdateAllLockFlags();
+    EXPECT_FALSE(PickRandomArenaChart(unknown, {novice(), novice()}));
 }
 
 }  // namespace
