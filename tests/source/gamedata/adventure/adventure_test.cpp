@@ -319,6 +319,19 @@ TEST_F(Adventure, TheServiceDistributesMapsAndGoalsUnlockThem) {
     EXPECT_EQ(GetMapPosition(3), 100);
     EXPECT_FALSE(HasRewardsLeft(3));
     EXPECT_FALSE(GrantRewardItem(GetMasuRewards(3).begin()->second.item));
+
+    // Each group lists its own distributed maps only.
+    Distribute("9", 300);
+    EXPECT_EQ(GetActiveMapsInGroup(0), (Ints{2, 3}));
+    EXPECT_EQ(GetActiveMapsInGroup(1), Ints{9});
+}
+
+// The first character has a package of its own; every other shares the second, and all the common one.
+TEST(AdventureCharacters, LoadTheirPackages) {
+    for (const auto& [character, package] : {std::pair{1, 398}, std::pair{2, 399}, std::pair{3, 399}}) {
+        EXPECT_EQ(GetCharacterPackageIds(character).common, 397) << character;
+        EXPECT_EQ(GetCharacterPackageIds(character).character, package) << character;
+    }
 }
 
 TEST_F(Adventure, TheCurrentMapIsAMapOrNone) {
