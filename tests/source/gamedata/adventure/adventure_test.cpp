@@ -112,6 +112,18 @@ TEST_F(Adventure, AContestMissionNamesItsContestInQuotes) {
     EXPECT_EQ(MakeMissionText(Edition, 0, ""), "Play a song of the First Edition");
 }
 
+// Four genres are named by the game's own texts, the others by the adventure table.
+TEST_F(Adventure, AGenreMissionNamesItsGenre) {
+    using enum MissionKind;
+    const std::pair<int, std::string_view> names[] = {{2, "[f:12]Lantern Tales[f:12]"},
+                                                      {3, "GUEST COMPOSERS[f:12]"},
+                                                      {5, "[f:12]QMRW Original[f:12]"},
+                                                      {6, "[f:12]Pop & Anime[f:12]"},
+                                                      {7, "[f:12]Synthetic Voices[f:12]"}};
+    for (const auto& [genre, name] : names)
+        EXPECT_EQ(MakeMissionText(Genre, genre, ""), "Play a song of the genre \"" + std::string(name) + "\"") << genre;
+}
+
 // Each kind of mission that names a kind of music asks its own of the chart's music: a bit of the genre mask, a bit
 // of the chart's strongest radar axes and of no other chart, a contest, an edition, whole beats a minute at equality,
 // a tempo that changes, a word of the title or of the artist. A kind that asks nothing of the music takes no chart.
