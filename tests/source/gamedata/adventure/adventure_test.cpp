@@ -96,10 +96,12 @@ TEST_F(Adventure, EveryDailyMissionTakesAGoalOfItsKind) {
 TEST_F(Adventure, MissionTextsRefuseParametersOutOfRange) {
     using enum MissionKind;
     EXPECT_EQ(MakeMissionText(NearAtMost, 40, ""), "Clear with 40 NEAR or fewer");
+    EXPECT_EQ(MakeMissionText(NearAtMost, 0, ""), "Clear with 0 NEAR or fewer");
     EXPECT_EQ(MakeMissionText(TitleContains, 0, "%d%s"), "Play a song with \"%d%s\" in its title");
-    const std::pair<MissionKind, int> refused[] = {{PlayResult, 6},     {ClearWithGrade, 11}, {NearAtMost, -1},
-                                                   {Contest, 42},       {Contest, -1},        {Music, 3},
-                                                   {MissionKind{22}, 0}};
+    const std::pair<MissionKind, int> refused[] = {
+        {PlayResult, 6},      {ClearWithGrade, 11}, {NearAtMost, -1},
+        {Contest, 42},        {Contest, -1},        {Music, 3},
+        {MissionKind{22}, 0}, {Genre, 8},           {Edition, gamedata::kLatestEdition + 1}};
     for (const auto& [kind, param] : refused)
         EXPECT_EQ(MakeMissionText(kind, param, "x"), "") << static_cast<int>(kind);
 }
