@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +16,7 @@
 #include "host/puppet/setting.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
+#include "live2d/model/lip_sync_wave.h"
 
 namespace {
 
@@ -23,7 +27,10 @@ constexpr int kFrames = 5;
 constexpr float kFrame = 1.0f / 60, kPause = 10;
 
 /// The kinds of a character's files, by an input's first byte.
-enum Kind : std::uint8_t { kModel, kMotion, kExpression, kPhysics, kPose, kSetting, kUserData, kKinds };
+enum Kind : std::uint8_t { kModel, kMotion, kExpression, kPhysics, kPose, kSetting, kUserData, kSound, kKinds };
+
+/// Where a motion's sound is put for the model to read, in a folder of the fuzzer's own.
+constexpr const char* kSoundPath = "/sound/voice.wav";
 
 /// A character's files as they were shipped.
 struct Character {
@@ -90,6 +97,28 @@ void Play(Character character) {
     }
 }
 
+/// Measures a motion's sound frame by frame, as a model does while the motion plays: every level is the RMS of samples
+/// in [-1, 1).
+void MeasureSound(std::string_view bytes) {
+    static const bool mounted = [] {
+        const std::filesystem::path folder = "/tmp/models-fuzzer-" + std::to_string(getpid());
+        std::filesystem::create_directories(folder);
+        zel::MountHostFolders("/sound", {folder.string()}, zel::Access::Writable);
+        return true;
+    }();
+    (void)mounted;
+    if (!zel::WriteFile(kSoundPath, bytes))
+        std::abort();
+    LAppLipSyncWave wave;
+    if (!wave.Load(kSoundPath))
+        return;
+    for (int frame = 0; frame <= kFrames; ++frame) {
+        wave.Update(frame < kFrames ? kFrame : kPause);
+        if (!(wave.GetLevel() >= 0 && wave.GetLevel() <= 1))
+            std::abort();
+    }
+}
+
 /// Puts what was read in the place of the shipped file; false when nothing was.
 template <class File>
 bool Take(std::optional<File> read, File& into) {
@@ -119,7 +148,8 @@ std::optional<Character> WithFile(std::uint8_t kind, std::string_view text) {
             if (const auto setting = puppet::Setting::Parse(text))
                 setting->ModelMatrix(character.model);
             return std::nullopt;
-        default: puppet::ParseUserData(text); return std::nullopt;
+        case kUserData: puppet::ParseUserData(text); return std::nullopt;
+        default: MeasureSound(text); return std::nullopt;
     }
 }
 
