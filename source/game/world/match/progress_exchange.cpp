@@ -1,5 +1,7 @@
 // The exchange of progress records while the members of a match play, and their ranking.
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "assets/sound/chat_stamp_voice_player.h"
@@ -260,7 +262,8 @@ std::int64_t GameOnlineMatchingSequence::KeyOf(int hostId) const {
     const auto member = m_members.find(hostId);
     const auto self = m_members.find(m_ownHost);
     if (member != m_members.end() && self != m_members.end() && member->second.difficulty == self->second.difficulty)
-        point = static_cast<std::int32_t>(record.judgedNotes) - 1;
+        // A rival's count past what a position holds stands at the last.
+        point = static_cast<std::int32_t>(std::min<std::uint32_t>(record.judgedNotes, INT32_MAX)) - 1;
     else
         point = LaterOf(record.noteTime, m_links.timer ? m_links.timer->GetTime() : 0.0f);
     const std::int64_t ownThen = m_setup.rankByExScore ? m_result->GetExScoreAt(point) : m_result->GetScoreAt(point);

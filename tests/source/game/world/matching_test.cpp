@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -288,6 +289,10 @@ protected:
     /// Both FX buttons until the members are settled, then the play starts on each cabinet.
     void MatchAndStart() {
         ASSERT_NO_FATAL_FAILURE(Match());
+        StartPlay();
+    }
+
+    void StartPlay() {
         for (auto& cabinet : cabinets)
             cabinet->sequence.SetPlayResult(cabinet->play);
         ASSERT_GE(RunUntil([&] {
@@ -635,6 +640,32 @@ TEST_F(Matching, ARivalBehindOnTheChartIsRankedByItsScoreProjectedToTheOwnPoint)
     EXPECT_EQ(alba.LastRankOf(albaId), (MatchRank{2, -200'000}));
 
     alba.play->finished = true;
+    for (int frame = 0; frame < kFramesPerSecond; ++frame)
+        Step();
+    EXPECT_EQ(alba.LastRankOf(albaId), (MatchRank{1, 800'000}));
+    EXPECT_EQ(alba.LastRankOf(bramId), (MatchRank{2, -800'000}));
+}
+
+// A rival's record whose count of judged notes passes what a position holds, taken while the members wait, is measured
+// against the own score as it stands.
+TEST_F(Matching, ARivalThatClaimsMoreJudgedNotesThanACountHoldsIsRankedByTheOwnScoreAsItStands) {
+    Cabinet& alba = Add(std::make_unique<test::LobbyService>(lobby), "ALBA");
+    Cabinet& bram = Add(std::make_unique<test::LobbyService>(lobby), "BRAM");
+    ASSERT_NO_FATAL_FAILURE(Match());
+    const int albaId = alba.sequence.GetOwnHostId();
+    const int bramId = bram.sequence.GetOwnHostId();
+    // Newer than any that the rival sends in play, so that it stays.
+    const HostProgressRecord claimed{.time = 0xFFFF'FFF0,
+                                     .score = 1'200'000,
+                                     .judgedNotes = 0x8000'0000,
+                                     .hostId = static_cast<std::int8_t>(bramId)};
+    alba.network.GetInbox().Push(network::P2PMessage::PlayRecordReliable, 1, platform::ToWire(claimed));
+    Step();
+    ASSERT_EQ(alba.sequence.GetProgressTable()[bramId].judgedNotes, 0x8000'0000u);
+    StartPlay();
+    alba.play->judged = 200;
+    alba.play->score = 2'000'000;
+    alba.play->scoreAfterNote = {{99, 1'000'000}};
     for (int frame = 0; frame < kFramesPerSecond; ++frame)
         Step();
     EXPECT_EQ(alba.LastRankOf(albaId), (MatchRank{1, 800'000}));

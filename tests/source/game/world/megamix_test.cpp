@@ -419,17 +419,23 @@ TEST_F(MegamixCollectorTest, ARivalsLiveRecordShowsOnceTheOwnPlayReachesItsMomen
 }
 
 TEST_F(MegamixCollectorTest, ARivalsRecordWithANegativeCountOfJudgementsCountsNone) {
+    // Offline, a turn that a third player has not committed is ranked at the rival's count of judgements.
+    m_players = {0, 1, 2};
+    m_collector = std::make_unique<MatchingScoreCollector>(
+        0, 12, true,
+        MatchingScoreCollector::Links{m_chart, m_link, m_parts.fumenEvents, &m_players, &m_levels, &m_bots, {}});
     for (int frame = 0; frame < 3; ++frame)
         Update();
-    Commit(1, 1, 9800000, 0, std::numeric_limits<std::int32_t>::min());
+    for (std::uint16_t turn = 1; turn <= 4; ++turn)
+        Commit(1, turn, 9800000, 0, std::numeric_limits<std::int32_t>::min());
     m_link->Inject(
         kMegamixLiveScoreMessage,
-        platform::ToWire(MegamixScoreMessage{1, 2, 5000000, 0, 90.0f, std::numeric_limits<std::int32_t>::min(), 0}));
-    Update();
+        platform::ToWire(MegamixScoreMessage{1, 5, 5000000, 0, 90.0f, std::numeric_limits<std::int32_t>::min(), 0}));
+    for (int frame = 0; frame < 3; ++frame)
+        Update();
     EXPECT_EQ(m_collector->GetRecords(1)[1].score, 9800000);
     EXPECT_EQ(m_collector->GetRecords(1)[1].entryCount, 0);
-    EXPECT_EQ(m_collector->GetRecords(1)[2].score, 5000000);
-    EXPECT_EQ(m_collector->GetRecords(1)[2].entryCount, 0);
+    EXPECT_EQ(m_collector->GetDecidedTurns(), 0) << "the third player has committed none";
 }
 
 TEST_F(MegamixCollectorTest, ATurnOnWhichNobodyJudgedANoteTakesNoPoints) {
