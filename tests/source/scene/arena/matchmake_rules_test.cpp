@@ -88,12 +88,16 @@ TEST(RoomIdEntry, KeepsLeadingZerosOnScreenAndTheNumberInValue) {
         entry.AddDigit(digit);
     EXPECT_TRUE(entry.IsComplete());
     EXPECT_EQ(entry.GetValue(), 4297);
+    EXPECT_EQ(entry.GetPosition(5), "9");
     entry.AddDigit(9);
     EXPECT_EQ(entry.GetValue(), 4297);
     entry.RemoveLast();
     EXPECT_EQ(entry.GetCount(), 5);
     EXPECT_EQ(entry.GetValue(), 4290);
     EXPECT_EQ(entry.GetPosition(6), "_");
+    entry.RemoveLast();
+    EXPECT_EQ(entry.GetValue(), 4200);
+    EXPECT_EQ(entry.GetPosition(4), "2");
 
     Arena::RoomIdEntry typedAndTakenBack;
     typedAndTakenBack.AddDigit(8);
