@@ -679,7 +679,7 @@ TEST_F(Requests, ReportTheCabinetWhenItIsDue) {
     EXPECT_EQ(GetClockSkewText(100, 160) + GetClockSkewText(100, 161), ",Time:161");
 }
 
-TEST_F(Requests, NameNoRomCheckFromADamagedRecord) {
+TEST_F(Requests, NameTheLastRomCheckByItsResultAndTimeAndNoneFromADamagedRecord) {
     const auto record = [](const char* date, const char* result) {
         return std::string("<romcheck><date __type=\"u32\">") + date + "</date><result __type=\"u8\">" + result +
                "</result></romcheck>";
@@ -687,19 +687,22 @@ TEST_F(Requests, NameNoRomCheckFromADamagedRecord) {
     const struct {
         const char* name;
         std::string file;
-        bool named;
+        std::string named;
         bool damaged;
     } cases[] = {
-        {"sound", record("1767225600", "1"), true, false},
-        {"never checked", record("1767225600", "0"), false, false},
-        {"an unknown result", record("1767225600", "9"), false, true},
-        {"banana", record("banana", "1"), false, true},
-        {"cut short", "<romcheck><date __type=\"u32\">17672", false, true},
+        {"sound", record("1781012730", "1"), ",RomCheck:1(2026/06/09 13:45)", false},
+        {"aborted", record("1767225600", "3"), ",RomCheck:3(2026/01/01 00:00)", false},
+        {"never checked", record("1767225600", "0"), "", false},
+        {"an unknown result", record("1767225600", "4"), "", true},
+        {"banana", record("banana", "1"), "", true},
+        {"cut short", "<romcheck><date __type=\"u32\">17672", "", true},
     };
     for (const auto& c : cases) {
         sandbox.Put("/dev/nvram/qm_rc.xml", c.file);
         const int logged = log.Count("qm_rc.xml is damaged");
-        EXPECT_EQ(network::BuildHardwareLine().find(",RomCheck:1(") != std::string::npos, c.named) << c.name;
+        const std::string line = network::BuildHardwareLine();
+        const std::size_t start = line.find(",RomCheck:");
+        EXPECT_EQ(start == std::string::npos ? "" : line.substr(start, c.named.size()), c.named) << c.name;
         EXPECT_EQ(log.Count("qm_rc.xml is damaged") > logged, c.damaged) << c.name;
     }
 }
