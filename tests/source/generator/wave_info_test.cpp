@@ -106,11 +106,34 @@ TEST(WaveInfo, ServesEachDifficultyWithItsTempo) {
     }
 }
 
+// A missing "notediff" reads as 0: a tempo list without one serves difficulty 0, and a phrase set without one serves
+// none, so that the music falls back to the dummy set.
+TEST(WaveInfo, AMissingDifficultyReadsAsNone) {
+    const std::string tempos = "<tempos><original_stema>" + Tempo(1, 150, 3, 4) +
+                               "</original_stema><original_stema><notediff>1</notediff>" + Tempo(1, 100, 4, 4) +
+                               "</original_stema></tempos>";
+    bool complete = true;
+    const WaveInfoTable table =
+        Load("<mdb>" + Music(1, "songa", "stema") + Music(2, "songb", "stemb") + "</mdb>" + tempos +
+                 "<phrases><songa><notediff>3</notediff>" + Phrase("p", 1, 1) + "</songa><songb>" + Phrase("q", 1, 1) +
+                 "</songb><dummy>" + Phrase("d", 1, 1) + "</dummy></phrases>",
+             &complete);
+    const WaveInfo& served = FindWaveInfo(table, 1);
+    ASSERT_EQ(served.sources.size(), 2u);
+    EXPECT_FLOAT_EQ(served.sources.at(0).tempos.at(0).bpm, 150.0f);
+    EXPECT_FLOAT_EQ(served.sources.at(1).tempos.at(0).bpm, 100.0f);
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(FindWaveInfo(table, 2).sources.at(0).name, "dummy");
+}
+
 TEST(WaveInfo, LeavesOutRecordsThatWouldBeDividedBy) {
     // A bar of one whole beat is music; a beat of no length is not.
-    const std::string tempos = "<tempos><original_stema>" + Tempo(1, 120, 4, 4) + Tempo(2, 0, 4, 4) +
-                               Tempo(3, 120, 0, 4) + "<tempo><measure_timing>4</measure_timing></tempo>" +
-                               Tempo(5, 90, 1, 1) + Tempo(6, 120, 4, 0) + "</original_stema></tempos>";
+    const std::string tempos =
+        "<tempos><original_stema>" + Tempo(1, 120, 4, 4) + Tempo(2, 0, 4, 4) + Tempo(3, 120, 0, 4) +
+        "<tempo><measure_timing>4</measure_timing></tempo>" +
+        "<tempo><measure_timing>4</measure_timing><bpm>120</bpm><denominator>4</denominator></tempo>" +
+        "<tempo><measure_timing>4</measure_timing><bpm>120</bpm><num>4</num></tempo>" + Tempo(5, 90, 1, 1) +
+        Tempo(6, 120, 4, 0) + "</original_stema></tempos>";
     const WaveInfoTable table =
         Load("<mdb>" + Music(1, "songa", "stema") + "</mdb>" + tempos + "<phrases><songa><notediff>1</notediff>" +
              Phrase("ok", 1, 1) + Phrase("huge", 1, 1.0e9f) + Phrase("nan", 1, std::nanf("")) + "</songa></phrases>");
@@ -191,9 +214,12 @@ TEST(WaveInfo, AShortFileThatAsksForGigabytesOfChordsIsCutAndNotWhole) {
 // Every music looks through the tempo list that it names, so that musics sharing one of many children would make a
 // file of some megabytes take hours; past the limit the file is cut and not whole.
 TEST(WaveInfo, MusicsThatLookThroughOneLongTempoListAreCutAndNotWhole) {
+    // Each music looks through the tempo list, its two children and these, and the phrase set and its two children:
+    // two musics use up the limit exactly, and the third goes past it.
+    constexpr int kChildren = (1 << 19) - 6;
     const std::string tempos = "<original_stem><notediff>0</notediff>" + Tempo(1, 150, 4, 4) + [] {
         std::string children;
-        for (int child = 0; child < 400'000; ++child)
+        for (int child = 0; child < kChildren; ++child)
             children += "<x/>";
         return children;
     }() + "</original_stem>";
@@ -212,12 +238,14 @@ TEST(WaveInfo, MusicsThatLookThroughOneLongTempoListAreCutAndNotWhole) {
                         "children; the musics past them are left out."),
               1);
     EXPECT_EQ(table.count(4), 0u);
-    // What was read before the limit is kept whole.
-    const WaveInfo first = FindWaveInfo(table, 1);
-    ASSERT_EQ(first.sources.count(0), 1u);
-    ASSERT_EQ(first.sources.at(0).tempos.size(), 1u);
-    EXPECT_EQ(first.sources.at(0).tempos[0].bpm, 150.0f);
-    EXPECT_EQ(first.sources.at(0).phrases.count("p"), 1u);
+    // What was read up to the limit is kept whole.
+    for (const int id : {1, 2}) {
+        const WaveInfo read = FindWaveInfo(table, id);
+        ASSERT_EQ(read.sources.count(0), 1u) << id;
+        ASSERT_EQ(read.sources.at(0).tempos.size(), 1u) << id;
+        EXPECT_EQ(read.sources.at(0).tempos[0].bpm, 150.0f) << id;
+        EXPECT_EQ(read.sources.at(0).phrases.count("p"), 1u) << id;
+    }
 }
 
 TEST(WaveInfo, AFileCutShortOrOfAnotherKindIsEmptyAndNotWhole) {
