@@ -61,13 +61,17 @@ TEST_F(StationGachaDraws, TheCountStopsAtTheLimitOrAtWhatThePacketsPay) {
         gamedata::GetPlayerInfo().gamecoinPacket = static_cast<std::uint32_t>(kPrice * c.draws);
         EXPECT_EQ(station::GetAffordableDraws(station::GetGachaMaxDraws(), kPrice), c.expected) << c.draws;
     }
+    // A gacha of no price gives the limit however little the packets hold; one of a single coin, what they hold.
+    gamedata::GetPlayerInfo().gamecoinPacket = 3;
+    EXPECT_EQ(station::GetAffordableDraws(10, 0), 10);
+    EXPECT_EQ(station::GetAffordableDraws(10, 1), 3);
 }
 
 TEST_F(StationGachaDraws, EventSixRaisesTheLimitWithinOneToThirty) {
     const struct {
         const char* value;
         int expected;
-    } cases[] = {{"25", 25}, {"30", 30}, {"0", 10}, {"31", 10}};
+    } cases[] = {{"25", 25}, {"30", 30}, {"1", 1}, {"0", 10}, {"31", 10}};
     for (const auto& c : cases) {
         gamedata::ClearEventParams();
         AddEventParam(EventSwitchId::APICAGACHADRAW, c.value);
