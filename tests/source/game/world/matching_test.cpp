@@ -20,6 +20,7 @@
 #include "gamedata/rules/titles.h"
 #include "host/zel/net_info.h"
 #include "network/peer/network_system.h"
+#include "tests/source/game/world/event_log.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/peer_lobby.h"
 #include "tests/support/sandbox.h"
@@ -90,24 +91,7 @@ public:
     std::map<std::int32_t, std::int32_t> scoreAfterNote;
 };
 
-class EventLog final : public IEventProcessor<FumenEvent> {
-public:
-    void Process(const std::vector<FumenEvent>& batch) override {
-        events.insert(events.end(), batch.begin(), batch.end());
-    }
-
-    template <class Payload>
-    std::vector<Payload> All() const {
-        std::vector<Payload> found;
-        for (const FumenEvent& event : events) {
-            if (const auto* payload = event.As<Payload>())
-                found.push_back(*payload);
-        }
-        return found;
-    }
-
-    std::vector<FumenEvent> events;
-};
+using fixture::EventLog;
 
 /// One cabinet playing music 87 with its matching sequence. With computer seats, or with the slot that it holds in an
 /// online session, it is a battle, whose members are fixed before the play.

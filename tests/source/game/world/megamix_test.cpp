@@ -6,6 +6,8 @@
 #include <tuple>
 
 #include "chart/model/fumen_data.h"
+#include "game/core/events/match_events.h"
+#include "game/core/events/play_events.h"
 #include "game/core/playback/bot_player.h"
 #include "game/core/playback/lane_converter.h"
 #include "game/world/megamix/kastro_gauge.h"
@@ -19,6 +21,7 @@
 #include "network/peer/matching_info.h"
 #include "platform/text/format.h"
 #include "tests/source/chart/chart_text.h"
+#include "tests/source/game/world/event_log.h"
 #include "tests/source/game/world/loopback_link.h"
 #include "tests/support/made_chart.h"
 #include "tests/support/play_rig.h"
@@ -388,6 +391,41 @@ TEST_F(MegamixCollectorTest, DecidesEveryCommittedTurnInOrderWithTheStakesOfItsK
     EXPECT_EQ(m_collector->GetDecidedTurns(), 3);
     EXPECT_EQ(m_collector->GetCommittedTurns(1), 3u);
     EXPECT_EQ(m_link->sent[kMegamixScoreMessage].size(), 4u);
+}
+
+// The HUD is told each rival's score of the piece being played, and the own score apart from theirs.
+TEST_F(MegamixCollectorTest, TellsTheHudEachRivalsScore) {
+    m_players = {0, 1, 2};
+    const auto log = std::make_shared<fixture::EventLog>();
+    m_parts.fumenEvents->AddHandler(log);
+    for (int frame = 0; frame < 3; ++frame)
+        Update();
+    Commit(1, 1, 9100000);
+    Commit(2, 1, 8200000);
+    Update();
+    m_parts.fumenEvents->Update();
+    std::map<std::int32_t, std::int32_t> scores;
+    for (const Event::RivalScore& score : log->All<Event::RivalScore>())
+        scores[score.playerId] = score.score;
+    EXPECT_EQ(scores, (std::map<std::int32_t, std::int32_t>{{1, 9100000}, {2, 8200000}}));
+    EXPECT_FALSE(log->All<Event::ScoreChanged>().empty());
+}
+
+// The last turn of the battle is decided like the others: the own side commits it and takes the rival's record of it.
+TEST_F(MegamixCollectorTest, DecidesTheLastTurnToo) {
+    m_collector = std::make_unique<MatchingScoreCollector>(
+        0, 4, false,
+        MatchingScoreCollector::Links{m_chart, m_link, m_parts.fumenEvents, &m_players, &m_levels, &m_bots, {}});
+    for (int frame = 0; frame < 5; ++frame)
+        Update();
+    EXPECT_EQ(m_collector->GetCommittedTurns(0), 4u);
+    for (std::uint16_t turn = 1; turn <= 4; ++turn)
+        Commit(1, turn, 9000000);
+    Update();
+    ASSERT_EQ(m_commits.size(), 4u);
+    EXPECT_EQ(m_commits.back().turn, 4);
+    EXPECT_EQ(m_commits.back().totalPoints[1], 4);
+    EXPECT_EQ(m_collector->GetDecidedTurns(), 4);
 }
 
 TEST_F(MegamixCollectorTest, AWinIsWorthTheKastroLevelThatTheWinnerSpentOnTheTurn) {
