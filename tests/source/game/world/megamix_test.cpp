@@ -411,6 +411,40 @@ TEST_F(MegamixCollectorTest, TellsTheHudEachRivalsScore) {
     EXPECT_FALSE(log->All<Event::ScoreChanged>().empty());
 }
 
+// Each player is ranked on the piece being played, by the gap to the own score; the own player by the gap to the
+// player just ahead, or 0 for a lead that it shares.
+TEST_F(MegamixCollectorTest, RanksThePlayersOfTheBattle) {
+    using Ranks = std::map<std::int32_t, std::tuple<std::int32_t, std::int32_t, bool>>;
+    const struct {
+        MegamixPlayers players;
+        std::vector<std::int32_t> scores;
+        Ranks expected;
+    } cases[] = {
+        {{0, 1}, {9100000}, {{0, {2, -9100000, true}}, {1, {1, 9100000, false}}}},
+        {{0, 1, 2}, {9100000, 5000000}, {{0, {3, -5000000, true}}, {1, {1, 9100000, false}}, {2, {2, 5000000, false}}}},
+        {{0, 1}, {0}, {{0, {1, 0, true}}, {1, {1, 0, false}}}},
+    };
+    const auto log = std::make_shared<fixture::EventLog>();
+    m_parts.fumenEvents->AddHandler(log);
+    for (const auto& c : cases) {
+        log->events.clear();
+        m_players = c.players;
+        m_collector = std::make_unique<MatchingScoreCollector>(
+            0, 12, false,
+            MatchingScoreCollector::Links{m_chart, m_link, m_parts.fumenEvents, &m_players, &m_levels, &m_bots, {}});
+        for (int frame = 0; frame < 3; ++frame)
+            Update();
+        for (std::size_t rival = 0; rival < c.scores.size(); ++rival)
+            Commit(static_cast<std::uint16_t>(rival + 1), 1, c.scores[rival]);
+        Update();
+        m_parts.fumenEvents->Update();
+        Ranks ranks;
+        for (const Event::Ranking& rank : log->All<Event::Ranking>())
+            ranks[rank.playerId] = {rank.rank, rank.gap, rank.isOwn};
+        EXPECT_EQ(ranks, c.expected) << c.players.size() << " players";
+    }
+}
+
 // The last turn of the battle is decided like the others: the own side commits it and takes the rival's record of it.
 TEST_F(MegamixCollectorTest, DecidesTheLastTurnToo) {
     m_collector = std::make_unique<MatchingScoreCollector>(
