@@ -648,6 +648,13 @@ TEST_F(MegamixSequenceTest, APlayerBehindOnPointsFillsTheGaugeFaster) {
             EXPECT_EQ(m_gauge->GetRate(), 1.0f);
         else
             EXPECT_GT(m_gauge->GetRate(), 1.0f);
+        // Each decided turn charges the gauge by the own score on it, 3000 for a perfect one, on top of what the
+        // play charges: far from full after four.
+        constexpr float kPerfectTurnCharge = 3000.0f;
+        if (playsEveryNote) {
+            EXPECT_GE(m_gauge->GetValue(), static_cast<float>(collector.GetDecidedTurns()) * kPerfectTurnCharge);
+        }
+        EXPECT_LT(m_gauge->GetValue(), MegamixKastroGauge::kFull / 2);
     }
 }
 
