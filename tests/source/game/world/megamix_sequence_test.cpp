@@ -53,6 +53,11 @@ TEST(MegamixCardPoolsTest, PairsTheBridgesOfTwoListsInTheirPhrasesOrder) {
     // Without a card that may follow one, no pair joins.
     const BridgeFixture entering({{1, 16.0f, false}, {2, 16.0f, false}});
     EXPECT_EQ(MegamixCardPools(entering.cards).GetBridges(0), std::nullopt);
+    // The last phrase of the pool is a bridge like the others.
+    const BridgeFixture last({{1, 16.0f, false}, {0, 16.0f, true}});
+    const auto joined = MegamixCardPools(last.cards).GetBridges(0);
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->first, last.cards[1]);
 }
 
 /// Makes the computer's players as the battle does, and remembers for which piece each was made, how many turns were
