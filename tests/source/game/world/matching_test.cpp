@@ -313,8 +313,8 @@ TEST(MatchBots, PlayByTheirRankAndTheirChart) {
         int rank;
         int level;
         float skill;
-    } skills[] = {{1, 15, 12.0f},  {20, 15, 21.5f}, {21, 15, 23.0f}, {24, 15, 23.0f},
-                  {22, 15, 22.0f}, {26, 15, 10.0f}, {0, 15, 14.0f},  {0, 1, 1.0f}};
+    } skills[] = {{1, 15, 12.0f},  {20, 15, 21.5f}, {21, 15, 23.0f}, {24, 15, 23.0f}, {22, 15, 22.0f},
+                  {25, 15, 23.5f}, {26, 15, 10.0f}, {0, 15, 14.0f},  {0, 1, 1.0f}};
     for (const auto& c : skills)
         EXPECT_FLOAT_EQ(GetBotSkillOfArenaRank(c.rank, c.level), c.skill) << c.rank;
 
@@ -328,7 +328,14 @@ TEST(MatchBots, PlayByTheirRankAndTheirChart) {
     EXPECT_FLOAT_EQ(hard.accuracy, 20.0f);
     EXPECT_EQ(hard.lowestTarget, 8'500'000);
     EXPECT_EQ(hard.highestTarget, 8'500'000);
-    for (const BotPlan& plan : {easy, hard}) {
+    // A chart a level above a comfortable one, where no bound is reached: 25 % accuracy; targets from the middle of
+    // the level and the skill (half a level above it, 150,000 lost) to two levels over the skill (one level below
+    // it, 100,000 gained).
+    const BotPlan near = PlanBot(14.0f, 13.0f);
+    EXPECT_FLOAT_EQ(near.accuracy, 25.0f);
+    EXPECT_EQ(near.lowestTarget, 9'350'000);
+    EXPECT_EQ(near.highestTarget, 9'600'000);
+    for (const BotPlan& plan : {easy, hard, near}) {
         EXPECT_GE(plan.lowestTarget, 8'500'000);
         EXPECT_LE(plan.highestTarget, 10'000'000);
         EXPECT_LE(plan.lowestTarget, plan.highestTarget);

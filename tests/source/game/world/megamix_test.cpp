@@ -40,10 +40,12 @@ TEST(MegamixKastroGauge, SpendsTheHighestLevelThatItsValuePaysFor) {
     } cases[] = {{40000, false, 3, 0},     {30000, false, 2, 5000},
                  {12000, false, 1, 2000},  {24999.9f, false, 1, 14999.9f},
                  {39999, false, 2, 14999}, {9999.9f, false, std::nullopt, 9999.9f},
-                 {12000, true, 1, 0}};
+                 {12000, true, 1, 0},      {10000, false, 1, 0},
+                 {25000, false, 2, 0}};
     for (const auto& c : cases) {
         MegamixKastroGauge gauge;
         gauge.SetValue(c.value);
+        EXPECT_EQ(gauge.IsCharged(), c.level.has_value()) << c.value;
         EXPECT_EQ(gauge.TakeLevel(c.empty), c.level) << c.value;
         EXPECT_FLOAT_EQ(gauge.GetValue(), c.left) << c.value;
     }
