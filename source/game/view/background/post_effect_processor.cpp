@@ -85,9 +85,12 @@ PostEffectProcessor::PostEffectProcessor(const QZ2D::CFileData* package, const B
         return;
     m_effector = std::make_unique<PriorityRangePostEffector>(PriorityRange{desc.fromPriority, desc.toPriority},
                                                              std::move(chain));
-    if (ShowsWhatItsChainMadeInThatFrame(desc))
+    // A chart command sets an effect going in the middle of the play: the frame that first runs it must not give its
+    // pictures their storage. Without drawing, those of a chain drawn afresh in every frame are never drawn.
+    const bool drawnEachFrame = ShowsWhatItsChainMadeInThatFrame(desc);
+    if (drawnEachFrame)
         m_effector->MarkDrawnEachFrame();
-    else
+    if (gfx::IsScreenDrawing() || !drawnEachFrame)
         m_effector->OfferPictures();
     Present(package, desc);
 }

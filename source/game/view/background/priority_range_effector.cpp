@@ -33,6 +33,19 @@ void PriorityRangePostEffector::OfferPictures() const {
         if (picture && picture->GetTexture())
             gfx::OfferForPreload(picture->GetTexture());
     }
+    for (const gfx::TexturePtr& texture : ListInnerTargets()) {
+        if (texture)
+            gfx::OfferForPreload(texture);
+    }
+}
+
+std::vector<gfx::TexturePtr> PriorityRangePostEffector::ListInnerTargets() const {
+    std::vector<gfx::TexturePtr> inner;
+    for (const auto& effect : m_effects) {
+        if (effect)
+            effect->ListInnerTargets(inner);
+    }
+    return inner;
 }
 
 void PriorityRangePostEffector::MarkDrawnEachFrame() const {
@@ -43,12 +56,7 @@ void PriorityRangePostEffector::MarkDrawnEachFrame() const {
     if (const gfx::TexturePtr& texture = m_capture.GetTexture())
         texture->MarkDrawnEachFrame();
     // Drawn only to make the effects' pictures, they are left out with them while the screens are not drawn.
-    std::vector<gfx::TexturePtr> inner;
-    for (const auto& effect : m_effects) {
-        if (effect)
-            effect->ListInnerTargets(inner);
-    }
-    for (const gfx::TexturePtr& texture : inner) {
+    for (const gfx::TexturePtr& texture : ListInnerTargets()) {
         if (texture)
             texture->MarkDrawnEachFrame();
     }

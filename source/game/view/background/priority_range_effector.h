@@ -28,8 +28,8 @@ public:
     PriorityRangePostEffector(PriorityRange range, std::vector<std::shared_ptr<Graphics::IPostEffect>> effects);
     /// From any thread, before one is made: its capture's storage is made meanwhile, if it can be.
     static void OfferCapture();
-    /// The effects' pictures are given their storage meanwhile, if they can be, ahead of the frame that first runs
-    /// them, drawn or not.
+    /// The effects' pictures, and the targets that they draw into on their way, are given their storage meanwhile,
+    /// if they can be, ahead of the frame that first runs them, drawn or not.
     void OfferPictures() const;
     PriorityRangePostEffector(const PriorityRangePostEffector&) = delete;
     PriorityRangePostEffector& operator=(const PriorityRangePostEffector&) = delete;
@@ -51,6 +51,8 @@ public:
     void RunChain(int level);
 
 private:
+    std::vector<gfx::TexturePtr> ListInnerTargets() const;
+
     PriorityRange m_range;
     CPriorityRangeRenderTarget m_capture;
     qz2d::VemTexturePtr m_captureTexture;

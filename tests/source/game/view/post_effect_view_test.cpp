@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "framework/frame_time.h"
 #include "game/core/events/chart_events.h"
@@ -222,28 +223,39 @@ TEST_F(PostEffectStage, WithoutTheScreensALeftOutGlowDrawsNothingOnItsWayToItsPi
     }
 }
 
-TEST_F(PostEffectStage, WithoutTheScreensOnlyASetThatIsDrawnHasItsTargetsGivenStorageAhead) {
+// A chart sets an effect going in the middle of the play, so whatever of a set is drawn has its storage made ahead:
+// its capture, each stage's picture and what a glow blurs on its way to its own.
+TEST_F(PostEffectStage, ASetThatIsDrawnHasAllItsTargetsGivenStorageAhead) {
+    constexpr std::size_t kBlurTargets = 9;
     const struct {
+        bool screensDrawn;
         std::optional<std::uint32_t> resultPriority;
         bool drawn;
-    } cases[] = {{std::nullopt, false}, {30, false}, {40, true}, {60, true}};
+    } cases[] = {{false, std::nullopt, false}, {false, 30, false}, {false, 40, true}, {false, 60, true},
+                 {true, std::nullopt, true},   {true, 30, true},   {true, 60, true}};
     for (const auto& c : cases) {
-        const BackgroundPostEffectDesc desc{.chain = {BackgroundEffect::ColorConversion},
+        const BackgroundPostEffectDesc desc{.chain = {BackgroundEffect::ColorConversion, BackgroundEffect::Luminous},
                                             .resultPriority = c.resultPriority,
                                             .fromPriority = 40,
                                             .toPriority = 50};
         test::HoldingPreloadQueue queue;
         gfx::SetPreloadQueue(&queue);
-        gfx::SetScreenDrawing(false);
+        gfx::SetScreenDrawing(c.screensDrawn);
         PostEffectProcessor::PrepareCapture(desc);
         const std::size_t captures = queue.held.size();
         const PostEffectProcessor processor(nullptr, desc);
         gfx::SetScreenDrawing(true);
         gfx::SetPreloadQueue(nullptr);
-        const gfx::TexturePtr picture =
-            processor.FindController(BackgroundEffect::ColorConversion, 0)->GetPostEffect()->GetTexture();
-        EXPECT_EQ(captures, c.drawn ? 1u : 0u) << c.resultPriority.value_or(0);
-        EXPECT_EQ(std::ranges::count(queue.held, picture), c.drawn ? 1 : 0) << c.resultPriority.value_or(0);
+        const auto stage = [&](BackgroundEffect kind) { return processor.FindController(kind, 0)->GetPostEffect(); };
+        std::vector<gfx::TexturePtr> pictures{stage(BackgroundEffect::ColorConversion)->GetTexture(),
+                                              stage(BackgroundEffect::Luminous)->GetTexture()};
+        stage(BackgroundEffect::Luminous)->ListInnerTargets(pictures);
+        ASSERT_EQ(pictures.size(), 2 + kBlurTargets);
+        const std::string name = std::to_string(c.screensDrawn) + " " + std::to_string(c.resultPriority.value_or(0));
+        EXPECT_EQ(captures, c.drawn ? 1u : 0u) << name;
+        for (const gfx::TexturePtr& picture : pictures)
+            EXPECT_EQ(std::ranges::count(queue.held, picture), c.drawn ? 1 : 0) << name;
+        EXPECT_EQ(queue.held.size(), c.drawn ? 1 + pictures.size() : 0u) << name;
     }
 }
 
