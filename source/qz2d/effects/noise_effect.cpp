@@ -47,6 +47,12 @@ void NoiseEffect::SetMaskRegion(float start, float end) {
     m_maskEnd = end;
 }
 
+void NoiseEffect::Calm() {
+    m_whole = {};
+    m_randomPercent = 0;
+    m_bands.clear();
+}
+
 void NoiseEffect::Update(float) {
     const std::int64_t now = zel_time_tick_msec();
     if (RandomRange(0, 100) < m_randomPercent) {

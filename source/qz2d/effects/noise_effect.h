@@ -28,6 +28,8 @@ public:
     void SetRandomNoisePercent(int percent) { m_randomPercent = percent; }
     /// The rows that stay clean, as fractions of the height.
     void SetMaskRegion(float start, float end);
+    /// Back at rest, as made: no noise over the whole picture, and no bands.
+    void Calm();
 
 private:
     struct Band {

@@ -76,6 +76,9 @@ public:
             set.tunnels.emplace_back();
         for (BackgroundTunnelDesc& tunnel : set.tunnels)
             m_tunnels.emplace_back(std::move(tunnel));
+        // Only a set of several tunnels changes between them.
+        if (m_tunnels.size() > 1)
+            m_animator.PrepareNoise();
         Restart();
         m_hook = QZ2D::AddPostLevelCallback(QZ2D::kMainScreenGroup, [this](int level) {
             if (level == static_cast<int>(kPriority))

@@ -112,6 +112,9 @@ BackgroundTunnel::BackgroundTunnel(BackgroundTunnelDesc desc) : m_desc(std::move
     m_normalTexture = CreateTextureFromFile(normal);
     m_clearTexture = CreateTextureFromFile(clear);
     m_target = CreateRenderTargetTexture(kWidth, kHeight);
+    // Drawn into only while tunnels change, in the middle of the play; never while the screens are not drawn.
+    if (m_target && gfx::IsScreenDrawing())
+        gfx::OfferForPreload(m_target);
 }
 
 gfx::TexturePtr BackgroundTunnel::Render(const TunnelPose& pose) const {
@@ -191,6 +194,13 @@ private:
 /// The old tunnel gathers noise over the first half; the new one loses its own over the second.
 class Noise final : public MultiBackgroundTunnelAnimator::IAnimation {
 public:
+    Noise(std::shared_ptr<NoiseEffect> from, std::shared_ptr<NoiseEffect> to)
+        : m_from(from ? std::move(from) : MakeNoiseEffect(qz2d::GetRenderContext().GetDevice())),
+          m_to(to ? std::move(to) : MakeNoiseEffect(qz2d::GetRenderContext().GetDevice())) {
+        m_from->Calm();
+        m_to->Calm();
+    }
+
     void Update(float progress, float seconds) override {
         Steer(*m_from, progress * 2, kFromStrength, kFromBandPercent, seconds);
         Steer(*m_to, (1 - progress) * 2, kToStrength, kToBandPercent, seconds);
@@ -211,8 +221,7 @@ private:
         effect.Update(seconds);
     }
 
-    std::shared_ptr<NoiseEffect> m_from = MakeNoiseEffect(qz2d::GetRenderContext().GetDevice());
-    std::shared_ptr<NoiseEffect> m_to = MakeNoiseEffect(qz2d::GetRenderContext().GetDevice());
+    std::shared_ptr<NoiseEffect> m_from, m_to;
 };
 
 }  // namespace
@@ -220,13 +229,27 @@ private:
 MultiBackgroundTunnelAnimator::MultiBackgroundTunnelAnimator() = default;
 MultiBackgroundTunnelAnimator::~MultiBackgroundTunnelAnimator() = default;
 
+void MultiBackgroundTunnelAnimator::PrepareNoise() {
+    if (m_fromNoise || !qz2d::GetRenderContext().HasDevice())
+        return;
+    gfx::Device& device = qz2d::GetRenderContext().GetDevice();
+    m_fromNoise = MakeNoiseEffect(device);
+    m_toNoise = MakeNoiseEffect(device);
+    if (!gfx::IsScreenDrawing())
+        return;
+    for (const auto& noise : {m_fromNoise, m_toNoise}) {
+        if (const gfx::TexturePtr picture = noise->GetTexture())
+            gfx::OfferForPreload(picture);
+    }
+}
+
 void MultiBackgroundTunnelAnimator::Start(TunnelTransition kind, const BackgroundTunnel& tunnel, float duration) {
     m_previous = std::exchange(m_current, &tunnel);
     m_animation.reset();
     if (kind == TunnelTransition::Cut || !(duration > 0))
         return;
     if (kind == TunnelTransition::Noise)
-        m_animation = std::make_unique<Noise>();
+        m_animation = std::make_unique<Noise>(m_fromNoise, m_toNoise);
     else
         m_animation = std::make_unique<Fade>();
     m_elapsed = 0;

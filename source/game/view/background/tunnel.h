@@ -9,6 +9,10 @@
 #include "host/gfx/vertex.h"
 #include "qz2d/types.h"
 
+namespace Graphics {
+class NoiseEffect;
+}
+
 namespace Game {
 
 class ScreenCover;
@@ -61,6 +65,9 @@ public:
     MultiBackgroundTunnelAnimator();
     ~MultiBackgroundTunnelAnimator();
 
+    /// Makes the two noise effects of a noise transition now, where it may come, with their pictures' storage made
+    /// meanwhile where the screens are drawn: every transition then takes them at rest.
+    void PrepareNoise();
     void Start(TunnelTransition kind, const BackgroundTunnel& tunnel, float duration);
     void Update(float seconds);
     /// `cover`: as in `BackgroundTunnel::AddDirectly`.
@@ -70,6 +77,8 @@ public:
 
 private:
     std::unique_ptr<IAnimation> m_animation;
+    /// The outgoing tunnel's and the incoming one's, once prepared.
+    std::shared_ptr<Graphics::NoiseEffect> m_fromNoise, m_toNoise;
     const BackgroundTunnel* m_previous = nullptr;
     const BackgroundTunnel* m_current = nullptr;
     float m_elapsed = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "assets/pictures/jacket_loader.h"
 #include "game/core/events/chart_events.h"
 #include "game/core/events/match_events.h"
@@ -17,6 +19,7 @@
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
 #include "tests/support/field_stage.h"
+#include "tests/support/holding_preload_queue.h"
 #include "tests/support/layer_stage.h"
 #include "tests/support/test_package.h"
 
@@ -92,6 +95,32 @@ TEST_F(BackgroundStage, ASwitchOfNoLengthIsACut) {
         animator.Update(0.6f);
         animator.Update(1.0f / 60);
         EXPECT_FALSE(animator.IsSwitching());
+    }
+}
+
+// A tunnel is drawn into its target, and through noise, only while tunnels change in the middle of the play: what
+// those draws need is made on the load, and every noise transition takes the same two effects at rest.
+TEST_F(BackgroundStage, ANoiseTransitionTakesWhatTheLoadPrepared) {
+    test::HoldingPreloadQueue queue;
+    gfx::SetPreloadQueue(&queue);
+    const BackgroundTunnel first({}), second({"star", 8, 67.5f, 1, 20, 500});
+    const std::size_t tunnels = queue.held.size();
+    MultiBackgroundTunnelAnimator animator;
+    animator.PrepareNoise();
+    gfx::SetPreloadQueue(nullptr);
+    const TunnelPose pose{.viewPoint = QZ2D::PointF{540, 700}};
+    const gfx::TexturePtr target = second.Render(pose);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(std::ranges::count(queue.held, target), 1);
+    EXPECT_EQ(queue.held.size(), tunnels + 2);
+
+    animator.Start(TunnelTransition::Cut, first, 0);
+    const int textures = gfx::TextureCountInUse();
+    for (const BackgroundTunnel* tunnel : {&second, &first, &second}) {
+        animator.Start(TunnelTransition::Noise, *tunnel, 0.5f);
+        animator.Update(1.0f / 60);
+        animator.Draw(pose);
+        EXPECT_EQ(gfx::TextureCountInUse(), textures);
     }
 }
 
