@@ -30,6 +30,7 @@ public:
     void Update();
     void Draw();
     const PawAdvProgressFacilitator& GetFacilitator() const { return *m_facilitator; }
+    PawAdvProgressWindow& GetWindow() { return *m_window; }
 
 private:
     std::unique_ptr<PawletAdventureUnlockWindow> m_unlockWindow;

@@ -8,11 +8,9 @@
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
-#include "gamedata/text/translations.h"
 #include "host/zel/log.h"
 #include "io/input.h"
-#include "platform/math/random.h"
-#include "platform/text/sjis.h"
+#include "platform/text/mascot_lines.h"
 #include "qz2d/layers/movie_clip.h"
 
 namespace PawletAdventure::TotalResult {
@@ -34,10 +32,6 @@ constexpr char kWorldStyle[] = "[f:12][sz:18][c:ffffff]%s";
 constexpr char kMapStyle[] = "[f:12][sz:22][c:1b1464]%s";
 constexpr char kSpeechStyle[] = "[f:0][ol:3][olc:ffffff][ds:2][dsc:DD000000][c:b0d600:2ea300][sz:24][lfh:1]%s";
 constexpr std::uint32_t kItemCategory = MasuReward::kItemCategory;
-
-// The character's closing lines: after a walk, and on the goal. Outside Japan they read in English.
-constexpr std::string_view kWalkedLines[] = {"よく歩いたね！[br:8]次もまた行こう。"_sjis, "一歩一歩が大事だよ！"_sjis};
-constexpr std::string_view kGoalLines[] = {"ゴールにたどり着いたよ！"_sjis, "ゴール！長い旅だったね。"_sjis};
 
 bool IsStartTriggered() {
     return IOUtility::IsTriggered(IOUtility::Switch::Start);
@@ -285,11 +279,13 @@ void PawAdvProgressFacilitator::SayClosingLine() {
     QZ2D::CMovieClip* clip = message.GetClip();
     if (!clip)
         return;
+    // The mascot cheers a walk that stops on the way, and takes its leave on the goal.
     const bool goal = m_segment.square == m_map.GetGoalMasu();
-    const std::string_view line = goal ? GetRandomEngine().Pick(kGoalLines) : GetRandomEngine().Pick(kWalkedLines);
+    const std::string_view line =
+        PickMascotLine(goal ? platform::MascotSituation::Farewell : platform::MascotSituation::Cheer);
     clip->SetFrameLabel("in", false, true);
     message.GetText().SetVisible(true);
-    message.GetText().SetTextF(kSpeechStyle, std::string(gamedata::TranslateText(line)).c_str());
+    message.GetText().SetTextF(kSpeechStyle, std::string(line).c_str());
     CtrlSound::Play(Sound::Bank::System, kSpeechSound);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "framework/frame_time.h"
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/player/param_names.h"
@@ -9,6 +11,7 @@
 #include "gamedata/service/extend_game_data.h"
 #include "host/zel/time.h"
 #include "platform/property.h"
+#include "platform/text/mascot_lines.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/layers/movie_clip.h"
 #include "scene/events/walk/adventure_walk.h"
@@ -108,6 +111,25 @@ TEST_F(Walk, NumbersDimOnlyTheirLeadingZeros) {
         PawAdvNumUnits::SetDigits(layer.get(), "detail_usr/num_usr", c.value, 2);
         EXPECT_EQ(alpha("10_usr"), c.tensAlpha) << c.value;
         EXPECT_EQ(alpha("01_usr"), 100) << c.value;
+    }
+}
+
+// The mascot closes a walk with a cheer when it stops on the way, and with a farewell on the goal.
+TEST_F(Walk, TheClosingLineIsTheMascotsOwnForWhereTheWalkStops) {
+    constexpr int kMap = 2;
+    const int goal = GetGoalMasu(kMap);
+    const struct {
+        int from;
+        int moves;
+        platform::MascotSituation said;
+    } cases[] = {{0, 3, platform::MascotSituation::Cheer}, {goal - 2, 5, platform::MascotSituation::Farewell}};
+    for (const auto& c : cases) {
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(kMap), c.from);
+        EXPECT_LT(RunWalk(kMap, c.moves), kMostFrames);
+        const std::string& shown = walk->GetWindow().GetMessage().GetText().GetText();
+        EXPECT_TRUE(
+            std::ranges::any_of(GetMascotLines(c.said), [&](std::string_view line) { return shown.ends_with(line); }))
+            << "from square " << c.from << ": " << shown;
     }
 }
 
