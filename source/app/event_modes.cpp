@@ -84,7 +84,7 @@ void InstallEventModes() {
         Game::GamePreview::Prepare);
     scene::SetTotalResultAdventureFactory(
         [](PawletAdventureResultPopUp& popUp) { return std::make_unique<AdventureWalk>(popUp); });
-    scene::SetAdventureMapPackageList(PawletAdventure::TotalResult::GetMapPackageList);
+    scene::SetAdventureMapPackageList(PawletAdventure::TotalResult::GetTotalResultPackageIds);
     scene::SetMyRoomFunctionFactory(
         [](MyRoomPanelKind kind, CCardEntryWork& work) -> std::unique_ptr<scene::IMyRoomFunction> {
             if (kind == MyRoomPanelKind::Adventure)

@@ -22,7 +22,7 @@ constexpr QZ2D::Priority kMessagePriority = 63;
 }  // namespace
 
 PawAdvWalk::PawAdvWalk(IPawAdvShortFormPopUp* popUp) {
-    for (const int package : GetMapPackageList()) {
+    for (const int package : GetTotalResultPackageIds()) {
         if (!FindIfsFileData(package))
             GraphicUtility::LoadIfs(package);
     }

@@ -225,7 +225,7 @@ PawAdvBackgroundSet GetPawAdvBackgroundSet(int worldId) {
     return found == sets.end() ? sets.at(1) : found->second;
 }
 
-std::vector<int> GetMapPackageList() {
+std::vector<int> GetTotalResultPackageIds() {
     const int map = GetCurrentMapId();
     const int world = MapTable().contains(map) ? MapTable().at(map).worldId : 0;
     const CharacterPackageIds character = GetCharacterPackageIds(GetSelectedCharacter());

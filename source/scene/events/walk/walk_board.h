@@ -109,6 +109,6 @@ struct PawAdvBackgroundSet {
 /// By world; one that the table lacks takes the second world's.
 PawAdvBackgroundSet GetPawAdvBackgroundSet(int worldId);
 /// What the total result loads for the walk, for the current map and character.
-std::vector<int> GetMapPackageList();
+std::vector<int> GetTotalResultPackageIds();
 
 }  // namespace PawletAdventure::TotalResult
