@@ -2,7 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "gamedata/data_table.h"
 #include "host/service/line.h"
+#include "network/service/request_nodes.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -65,5 +67,15 @@ void SaveTrack(benchmark::State& state) {
     }
 }
 BENCHMARK(SaveTrack)->Unit(benchmark::kMillisecond);
+
+/// The client key that every request of the game carries, as the request's node is built.
+void ClientKey(benchmark::State& state) {
+    const test::Sandbox sandbox;
+    sandbox.Put("/mnt/orb3-config.xml", "<orb3><client_key>0123456789abcdef0123456789abcdef</client_key></orb3>");
+    gamedata::ForgetDataTables();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(network::GetClientKey());
+}
+BENCHMARK(ClientKey)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "gamedata/data_table.h"
 #include "host/cabinet/faults.h"
 #include "host/service/database.h"
 #include "host/ulm/card_manager.h"
@@ -31,6 +32,8 @@ public:
             sandbox.Put("/data/" + file, content.str());
         }
         sandbox.Put("/mnt/orb3-config.xml", std::string("<orb3><client_key>") + kClientKey + "</client_key></orb3>");
+        // The client key is read again from the new configuration.
+        gamedata::ForgetDataTables();
         zel::SetEnvString("/env/service/database", m_path);
         BecomeCabinet("first");
     }

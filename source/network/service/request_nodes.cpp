@@ -1,13 +1,24 @@
 #include "network/service/request_nodes.h"
 
+#include "gamedata/data_table.h"
 #include "host/orb3/status.h"
 #include "platform/config.h"
+
+namespace {
+
+std::string ReadConfiguredClientKey() {
+    return CZelProperty::Load("/mnt/orb3-config.xml").GetText("orb3/client_key");
+}
+
+}  // namespace
 
 namespace network {
 
 std::string GetClientKey() {
+    // The configuration's key is the same for every request, so its file is read once a boot.
+    static gamedata::DataTable<std::string> configured(ReadConfiguredClientKey);
     const std::string key = GetApplicationConfig().GetString("SERVICE_CLIENT_KEY");
-    return key.empty() ? CZelProperty::Load("/mnt/orb3-config.xml").GetText("orb3/client_key") : key;
+    return key.empty() ? *configured : key;
 }
 
 bool HasClientKey() {

@@ -10,7 +10,8 @@ namespace network {
 
 // What the node builders and the reply readers share.
 
-/// From the setting "SERVICE_CLIENT_KEY", or else from the client's configuration. Never log it.
+/// From the setting "SERVICE_CLIENT_KEY", or else from the client's configuration, which is read at the first call
+/// after the tables are forgotten (`gamedata::ForgetDataTables`, as each boot does). Never log it.
 std::string GetClientKey();
 /// False when neither gives a key (the configuration is missing or damaged): the service then refuses every request
 /// of the game, so a card is not used at all.

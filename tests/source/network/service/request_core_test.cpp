@@ -1,3 +1,4 @@
+#include "gamedata/data_table.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/service/common_game_data.h"
 #include "network/service/cabinet_requests.h"
@@ -137,6 +138,15 @@ TEST_F(RequestCore, FailsWithoutAClientOrWithABadKey) {
     zel::ClearEnv();
     Restart();
     zel::SetEnvString("/env/service/database", rig.GetPath());
+    EXPECT_FALSE(Succeeds<Sample>(GetSample().Enqueue()));
+}
+
+// The configuration's key is read once a boot: a configuration damaged since is seen by the next.
+TEST_F(RequestCore, ReadsTheConfiguredClientKeyOnceABoot) {
+    EXPECT_TRUE(Succeeds<Sample>(GetSample().Enqueue()));
+    sandbox.Put("/mnt/orb3-config.xml", "<orb3>");
+    EXPECT_TRUE(Succeeds<Sample>(GetSample().Enqueue()));
+    gamedata::ForgetDataTables();
     EXPECT_FALSE(Succeeds<Sample>(GetSample().Enqueue()));
 }
 
