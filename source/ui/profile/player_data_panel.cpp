@@ -26,6 +26,8 @@
 #include "platform/text/format.h"
 #include "platform/text/markup.h"
 #include "platform/text/sjis.h"
+#include "qz2d/layers/layer_utility.h"
+#include "qz2d/packages/package_catalogue.h"
 #include "qz2d/text/font_ex.h"
 #include "qz2d/textures/vem_texture.h"
 #include "ui/profile/appeal_card_view.h"
@@ -37,6 +39,8 @@
 namespace {
 
 constexpr int kPlayDataPackage = 168;
+constexpr const char* kPanelSymbol = "play_data";
+constexpr const char* kRadarClip = "player_rader_usr";
 constexpr QZ2D::Priority kLayerOffset = 2;
 constexpr std::uint32_t kCreateAtOnce = 1;
 
@@ -86,7 +90,7 @@ PlayerDataPanel::~PlayerDataPanel() {
 }
 
 bool PlayerDataPanel::Create(QZ2D::Priority priority) {
-    const CLayerSet::Row rows[] = {{kPlayDataPackage, "play_data", kLayerOffset, kCreateAtOnce, true}};
+    const CLayerSet::Row rows[] = {{kPlayDataPackage, kPanelSymbol, kLayerOffset, kCreateAtOnce, true}};
     m_priority = priority;
     if (!m_layers.Create(rows, priority))
         return false;
@@ -109,10 +113,20 @@ bool PlayerDataPanel::Create(QZ2D::Priority priority) {
     m_skill->Create(layer, "skill_usr", false);
     m_appealCard = std::make_unique<AppealCardView>(layer, "card_usr", true, false);
     if (IsEventEnabled(EventSwitchId::PLAYER_RADAR_ENABLE))
-        m_radar = std::make_shared<EffectVisualizer>(EffectVisualizer::Type::Player, layer, "player_rader_usr");
+        m_radar = std::make_shared<EffectVisualizer>(EffectVisualizer::Type::Player, layer, kRadarClip);
     else
-        SetClipVisible(layer, "player_rader_usr", false);
+        SetClipVisible(layer, kRadarClip, false);
     return true;
+}
+
+void PlayerDataPanel::OfferRadarTexture() {
+    if (!IsEventEnabled(EventSwitchId::PLAYER_RADAR_ENABLE))
+        return;
+    const QZ2D::CFileData* package = FindIfsFileData(kPlayDataPackage);
+    const QZ2D::LayerPtr layer(
+        package ? GraphicUtility::CreateLayer(package, kPanelSymbol, 0, GraphicUtility::kCreateStopped, false)
+                : nullptr);
+    EffectVisualizer::OfferHexagonTexture(EffectVisualizer::Type::Player, layer.get(), kRadarClip);
 }
 
 void PlayerDataPanel::Release() {

@@ -24,6 +24,9 @@ public:
     PlayerDataPanel& operator=(const PlayerDataPanel&) = delete;
 
     bool Create(QZ2D::Priority priority);
+    /// From any thread, once the panel's package is loaded: offers the texture of the radar that the next panel makes
+    /// (`EffectVisualizer::OfferHexagonTexture`), on a layer of that package made for it.
+    static void OfferRadarTexture();
     void Release();
     void Update();
     void Draw();

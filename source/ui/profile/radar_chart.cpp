@@ -11,6 +11,19 @@ constexpr const char* kAxisClips[gamedata::kRadarAxisCount] = {"notes_usr",  "pe
                                                                "tricky_usr", "hand_trip_usr", "one_hand_usr"};
 constexpr float kTextLift = -3;
 
+const char* GetChartSymbol(EffectVisualizer::Type type) {
+    return type == EffectVisualizer::Type::Effect ? "radar_effect" : "radar_player";
+}
+
+/// Null for a chart without it. The chart has taken its type's symbol.
+QZ2D::CMovieClip* FindHexagonHolder(const QZ2D::CMovieClip& chart) {
+    return chart.GetChild("radar_loop_usr");
+}
+
+int GetHexagonSize(const QZ2D::CMovieClip& holder, EffectVisualizer::SizeMode sizeMode) {
+    return sizeMode == EffectVisualizer::SizeMode::Width ? holder.GetWidth() : holder.GetHeight();
+}
+
 }  // namespace
 
 EffectVisualizer::EffectVisualizer(Type type, const QZ2D::CLayerBase* layer, std::string_view clipPath,
@@ -19,7 +32,7 @@ EffectVisualizer::EffectVisualizer(Type type, const QZ2D::CLayerBase* layer, std
     QZ2D::CMovieClip chart = GetMovieClip();
     if (!chart.IsBound())
         return;
-    chart.SetSymbol(type == Type::Effect ? "radar_effect" : "radar_player");
+    chart.SetSymbol(GetChartSymbol(type));
     CreateHexagon(chart, type != Type::Effect, sizeMode);
     for (int corner = 0; corner < gamedata::kRadarAxisCount; ++corner) {
         ShowRiseMarker(corner, false);
@@ -30,11 +43,21 @@ EffectVisualizer::EffectVisualizer(Type type, const QZ2D::CLayerBase* layer, std
         chart.SetFrameLabel("stop", false, true);
 }
 
+void EffectVisualizer::OfferHexagonTexture(Type type, const QZ2D::CLayerBase* layer, std::string_view clipPath,
+                                           SizeMode sizeMode) {
+    QZ2D::CMovieClip* chart = layer ? layer->GetMovieClip(clipPath) : nullptr;
+    if (!chart)
+        return;
+    chart->SetSymbol(GetChartSymbol(type));
+    if (const QZ2D::CMovieClip* holder = FindHexagonHolder(*chart))
+        EffectVisualizerTextureRenderer::Offer(GetHexagonSize(*holder, sizeMode));
+}
+
 void EffectVisualizer::CreateHexagon(const QZ2D::CMovieClip& chart, bool playerStyle, SizeMode sizeMode) {
-    QZ2D::CMovieClip* holder = chart.GetChild("radar_loop_usr");
+    QZ2D::CMovieClip* holder = FindHexagonHolder(chart);
     if (!holder)
         return;
-    const int size = sizeMode == SizeMode::Width ? holder->GetWidth() : holder->GetHeight();
+    const int size = GetHexagonSize(*holder, sizeMode);
     m_renderer.emplace(size, playerStyle);
     if (QZ2D::CMovieClip* picture = holder->GetChild("radar_usr"))
         picture->SetBitmapInfo(m_renderer->GetTexture().GetBitmapInfo());

@@ -19,6 +19,12 @@ public:
     EffectVisualizer(Type type, const QZ2D::CLayerBase* layer, std::string_view clipPath,
                      SizeMode sizeMode = SizeMode::Height);
 
+    /// From any thread: offers the texture of the hexagon that a visualizer made so would draw
+    /// (`EffectVisualizerTextureRenderer::Offer`), of the size that it finds on the layer. It sets the clip's symbol
+    /// as the visualizer does, so the layer is one made for this.
+    static void OfferHexagonTexture(Type type, const QZ2D::CLayerBase* layer, std::string_view clipPath,
+                                    SizeMode sizeMode = SizeMode::Height);
+
     /// From the second call on it also shows what has risen.
     void SetValues(const gamedata::RadarMap& values);
     void Update();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "host/gfx/texture.h"
 #include "platform/graphics/render_targets.h"
 #include "platform/math/numbers.h"
+#include "qz2d/immortal.h"
 #include "qz2d/render/render_context.h"
 
 namespace {
@@ -47,6 +49,33 @@ float RadiusFactor(float ratio) {
     return ratio > 1 ? 1 + (ratio - 1) * kGrowthBeyondFull : std::max(ratio, kLeastRadius);
 }
 
+struct OfferedTextures {
+    std::mutex mutex;
+    std::vector<gfx::TexturePtr> textures;
+};
+
+OfferedTextures& GetOfferedTextures() {
+    static auto& offered = QZ2D::MakeImmortal<OfferedTextures>();
+    return offered;
+}
+
+/// One that was offered, or else a new one.
+qz2d::VemTexturePtr MakeTexture(int side) {
+    OfferedTextures& offered = GetOfferedTextures();
+    std::unique_lock lock(offered.mutex);
+    const auto found = std::ranges::find_if(offered.textures, [side](const gfx::TexturePtr& texture) {
+        return texture->Width() == side && texture->Height() == side;
+    });
+    if (found == offered.textures.end()) {
+        lock.unlock();
+        return MakeRenderTargetVemTextureEx(side, side);
+    }
+    gfx::TexturePtr texture = std::move(*found);
+    offered.textures.erase(found);
+    lock.unlock();
+    return MakeVemTextureEx(std::move(texture));
+}
+
 }  // namespace
 
 gamedata::RadarMap MakeRadarAxisSet() {
@@ -67,12 +96,29 @@ std::uint32_t GetRadarValue(const gamedata::RadarMap& values, RadarAxis axis) {
 
 EffectVisualizerTextureRenderer::EffectVisualizerTextureRenderer(int size, bool playerStyle)
     : m_size(size),
-      m_texture(MakeRenderTargetVemTextureEx(2 * size, 2 * size)),
+      m_texture(MakeTexture(2 * size)),
       m_centerColor(playerStyle ? kPlayerCenter : kEffectCenter),
       m_curves(MakeCurves(playerStyle)) {
     // The device's loader gives the texture its storage on a thread of its own before the first frame draws it.
     if (!m_texture->IsPlaceholder())
         gfx::OfferForPreload(m_texture->GetTexture());
+}
+
+void EffectVisualizerTextureRenderer::Offer(int size) {
+    if (!qz2d::GetRenderContext().HasDevice())
+        return;
+    gfx::TexturePtr texture = gfx::Texture::CreateRenderTarget(2 * size, 2 * size);
+    if (!texture || !gfx::OfferForPreload(texture))
+        return;
+    OfferedTextures& offered = GetOfferedTextures();
+    const std::scoped_lock lock(offered.mutex);
+    offered.textures.push_back(std::move(texture));
+}
+
+void EffectVisualizerTextureRenderer::DropOffered() {
+    OfferedTextures& offered = GetOfferedTextures();
+    const std::scoped_lock lock(offered.mutex);
+    offered.textures.clear();
 }
 
 void EffectVisualizerTextureRenderer::Update() {

@@ -30,6 +30,13 @@ public:
     /// `size` is half the texture's side; a value of 10000 reaches half of that.
     EffectVisualizerTextureRenderer(int size, bool playerStyle);
 
+    /// From any thread, drawn or not: the texture of a renderer of that `size`, given its storage by the device's
+    /// loader meanwhile, for the next renderer of that size to take rather than make its own: the frame that makes the
+    /// renderer would otherwise give it its storage as it first draws.
+    static void Offer(int size);
+    /// Lets go of the textures that no renderer took.
+    static void DropOffered();
+
     /// Draws, then moves.
     void Update();
     const VemTextureEx& GetTexture() const { return *m_texture; }

@@ -630,6 +630,35 @@ TEST_F(MenuWidgets, TheHexagonsTextureIsOfferedToTheLoaderAsItIsMadeAndDrawsAsIt
     });
 }
 
+// A hexagon's texture offered ahead, as a load offers it, is taken by the next renderer of its size, which draws in it
+// what it would have drawn in its own; one of another size makes its own, and what none took goes.
+TEST_F(MenuWidgets, AHexagonTakesItsTextureOfferedAheadAndDrawsAsItWouldInItsOwn) {
+    Run([&] {
+        const auto draw = [](EffectVisualizerTextureRenderer& renderer) {
+            renderer.targetValues[RadarAxis::Peak] = 8000;
+            for (int frame = 0; frame < 3; ++frame)
+                renderer.Update();
+            return qz2d::GetRenderContext().GetDevice().ReadBack(renderer.GetTexture().GetTexture());
+        };
+        EffectVisualizerTextureRenderer own(100, true);
+        const gfx::Image without = draw(own);
+
+        test::HoldingPreloadQueue queue;
+        gfx::SetPreloadQueue(&queue);
+        EffectVisualizerTextureRenderer::Offer(100);
+        EffectVisualizerTextureRenderer::Offer(60);
+        gfx::SetPreloadQueue(nullptr);
+        ASSERT_EQ(queue.held.size(), 2u);
+        EffectVisualizerTextureRenderer other(80, true);
+        EffectVisualizerTextureRenderer renderer(100, true);
+        EXPECT_EQ(renderer.GetTexture().GetTexture(), queue.held[0]);
+        EXPECT_NE(other.GetTexture().GetTexture(), queue.held[1]);
+        EffectVisualizerTextureRenderer::DropOffered();
+        EXPECT_EQ(queue.held[1].use_count(), 1) << "dropped";
+        EXPECT_TRUE(draw(renderer) == without);
+    });
+}
+
 // The mode select lays out its panels' prices as it is made, in the frame that attaches its scene: opening its
 // carousel then caches no glyph in the font set.
 TEST_F(MenuWidgets, TheModeSelectLaysOutItsPricesAsItIsMade) {

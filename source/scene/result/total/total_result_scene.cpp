@@ -52,6 +52,8 @@
 #include "ui/background/menu_background.h"
 #include "ui/credit_packages.h"
 #include "ui/overlays/system_overlay.h"
+#include "ui/profile/player_data_panel.h"
+#include "ui/profile/radar_renderer.h"
 #include "ui/profile/skill_panel.h"
 #include "ui/transition/shutter.h"
 #include "ui/transition/stage_loading.h"
@@ -182,6 +184,8 @@ void CTotalResultScene::LoadMain() {
     ReadCrewIconAhead(m_crewId, m_crewCostume);
     // And the textures of its skill panels' names, which it would otherwise give their storage as it clears them.
     ui::OfferSkillPanelTargets(kPlayerSkillPanels + (m_courseCredit ? kCourseSkillPanels : 0));
+    // And its radar's.
+    PlayerDataPanel::OfferRadarTexture();
     // The frame that sets a stamp sheet up then shows its cards without reading them.
     for (const std::string& path : m_stampCardsAhead)
         ReadTextureAhead(path);
@@ -307,6 +311,7 @@ void CTotalResultScene::OnDraw() {
 void CTotalResultScene::OnSceneDetach(bool) {
     DropTexturesReadAhead();
     ui::DropSkillPanelTargets();
+    EffectVisualizerTextureRenderer::DropOffered();
     CtrlSound::StopAll();
     CMenuBG2::GetInstance().Close();
     CmnSysOverlay::Destroy();
