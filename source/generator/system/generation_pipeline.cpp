@@ -129,6 +129,35 @@ std::string ReadChartPart(const std::string& path) {
     return zel::ReadFileStart(path, NYLTYPES::kMaxChartBytes).value_or(std::string());
 }
 
+using SourceMusics = std::vector<AutoDj::TrackGenerator::SourceMusic>;
+
+SourceMusics MusicsOf(const std::vector<SourceRecord>& records) {
+    SourceMusics musics;
+    musics.reserve(records.size());
+    for (const SourceRecord& record : records)
+        musics.push_back(record.music);
+    return musics;
+}
+
+/// One attempt on the records' musics, which every attempt of a generation shares.
+std::shared_ptr<TrackGenerator> GenerateFromMusics(const SourceMusics& musics,
+                                                   const GenerateParam::GeneratorSpec& spec) {
+    zel_log_misc(kPipelineLogCategory, "Generating Music...");
+    const auto generator = AutoDj::TrackGenerator::CreateTrackGenerator(spec);
+    if (!generator) {
+        zel_log_misc(kPipelineLogCategory, "Sorry, not supported track generator.");
+        return nullptr;
+    }
+    if (!generator->Generate(musics)) {
+        zel_log_misc(kPipelineLogCategory, "Sorry, Route not found...");
+        return nullptr;
+    }
+    zel_log_misc(kPipelineLogCategory, "Generated.");
+    zel_log_misc(kPipelineLogCategory, "-- Random seed  = 0x%08X", generator->GetSeed());
+    zel_log_misc(kPipelineLogCategory, "-- CreateParams = %s", generator->GetCreateParams().c_str());
+    return generator;
+}
+
 }  // namespace
 
 std::string GetGradeSuffix(std::uint32_t grade) {
@@ -157,23 +186,7 @@ SourceRecord MakeSourceRecord(const WaveInfoTable& table, std::uint32_t musicId,
 
 std::shared_ptr<TrackGenerator> GenerateMusicOnce(const std::vector<SourceRecord>& records,
                                                   const GenerateParam::GeneratorSpec& spec) {
-    zel_log_misc(kPipelineLogCategory, "Generating Music...");
-    const auto generator = AutoDj::TrackGenerator::CreateTrackGenerator(spec);
-    if (!generator) {
-        zel_log_misc(kPipelineLogCategory, "Sorry, not supported track generator.");
-        return nullptr;
-    }
-    std::vector<AutoDj::TrackGenerator::SourceMusic> musics;
-    for (const SourceRecord& record : records)
-        musics.push_back(record.music);
-    if (!generator->Generate(musics)) {
-        zel_log_misc(kPipelineLogCategory, "Sorry, Route not found...");
-        return nullptr;
-    }
-    zel_log_misc(kPipelineLogCategory, "Generated.");
-    zel_log_misc(kPipelineLogCategory, "-- Random seed  = 0x%08X", generator->GetSeed());
-    zel_log_misc(kPipelineLogCategory, "-- CreateParams = %s", generator->GetCreateParams().c_str());
-    return generator;
+    return GenerateFromMusics(MusicsOf(records), spec);
 }
 
 std::shared_ptr<TrackGenerator> GenerateMusic(const std::vector<SourceRecord>& records,
@@ -183,8 +196,9 @@ std::shared_ptr<TrackGenerator> GenerateMusic(const std::vector<SourceRecord>& r
     int bestCount = 0;
     int failures = 0;
     const int n = static_cast<int>(records.size());
+    const SourceMusics musics = MusicsOf(records);
     for (int attempts = 0; attempts < kAttempts; ++attempts) {
-        const auto generator = GenerateMusicOnce(records, spec);
+        const auto generator = GenerateFromMusics(musics, spec);
         if (!generator) {
             if (++failures == kFailedAttempts)
                 break;

@@ -59,8 +59,12 @@ protected:
 
     void SearchRoute();
     PhraseRefs ChooseRequiredPhrases();
-    bool ExtendRoute(Route route, PhraseRefs required);
-    bool BranchRoute(Route route, PhraseRefs required);
+    /// Follows the search's route to an end, branching where it may; false, with the route and the required
+    /// phrases left to the caller to put back, when no end is accepted.
+    bool ExtendRoute();
+    /// Leaves the route's source for a required phrase of another; false, with the route and the required phrases
+    /// as they were, when no branch leads to an accepted end.
+    bool BranchRoute();
     void AttachTransition(Route& route);
     std::int32_t TransitionCost(const PhraseRef& from, const PhraseRef& to) const;
     bool LeadsToEnd(const PhraseRef& ref) const;
@@ -84,9 +88,46 @@ protected:
     std::vector<ChartSection> m_chartSections;
 
 private:
+    /// What every level of the search shares. A branch that fails puts back what it changed, so that no level
+    /// copies the route or the required phrases.
+    struct SearchState {
+        Route route;
+        PhraseRefs required;      ///< As chosen, in order.
+        std::vector<char> intro;  ///< Of each required phrase: typed as an intro.
+        std::vector<char> visited;
+        /// By phrase index less one: whether some required phrase is that phrase.
+        std::vector<char> requiredPhrases;
+        /// The required phrases as they were visited, for a branch that fails to unmark its own.
+        std::vector<std::size_t> trail;
+        std::size_t remaining = 0;  ///< Required phrases not yet visited.
+        std::size_t remainingIntros = 0;
+    };
+
+    bool TakeBranch();
+    void PrepareSearch(PhraseRefs required, const PhraseRef& start);
+    /// Marks every required phrase equal to `ref` as visited.
+    void VisitRequired(const PhraseRef& ref);
+    /// The same for every one typed as an intro: past the route's fourth step none is sought any more.
+    void VisitRequiredIntros();
+    void Visit(std::size_t required);
+    /// Unmarks the visits made since the trail was `mark` long.
+    void ForgetVisits(std::size_t mark);
+    /// The required phrases not visited whose source is not `source`, and the `pick`-th of them.
+    std::size_t CountCandidates(std::int32_t source) const;
+    PhraseRef FindCandidate(std::int32_t source, std::size_t pick) const;
+    /// The source's fill phrases in pool order.
+    const PhraseRefs& FillsOf(std::int32_t sourceIndex);
+    /// Starts a walk over the phrases' links: `FirstVisit` is then true once for each phrase.
+    void BeginWalk() const;
+    bool FirstVisit(std::int32_t phraseIndex) const;
+
     PhraseRef ReadHandmadePhrase(const JsonValue& music, const JsonValue& value, bool& failed) const;
 
     bool m_withTempoMaps;
+    SearchState m_search;
+    std::vector<PhraseRefs> m_fills;  ///< By source index less one.
+    mutable std::vector<std::uint32_t> m_walkMarks;
+    mutable std::uint32_t m_walkMark = 0;
 };
 
 }  // namespace AutoDj::TrackGenerator

@@ -1,14 +1,15 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <set>
+#include <utility>
 
 #include "generator/track/route_generator.h"
 #include "host/zel/log.h"
 
 // The randomised depth-first search of a route: it starts at a start phrase, follows a song's own links, leaves it
 // at branch points for a required phrase of another song, and ends at an end phrase. The budget, not the depth,
-// bounds the work; every branch owns its copies of the route and the required list.
+// bounds the work. Every level works on the one route and the one list of required phrases, and a branch that fails
+// puts them back as it found them, so that each level sees what a copy of its own would hold.
 
 namespace AutoDj::TrackGenerator {
 namespace {
@@ -23,6 +24,8 @@ constexpr float kLongestRunBeats = 80.0f;
 constexpr std::int32_t kBranchChances = 100;
 constexpr std::int32_t kBranchChancesTaken = 70;
 constexpr int kBranchAttempts = 3;
+/// Steps that a route of the search is given room for at once; a longer one grows.
+constexpr std::size_t kRouteRoom = 64;
 
 constexpr std::int32_t kNoLeadCost = 400;
 constexpr std::int32_t kForbiddenCost = 10000;
@@ -46,9 +49,23 @@ PhraseRefs RouteGenerator::ChooseRequired() {
     return ChooseRequiredPhrases();
 }
 
+void RouteGenerator::BeginWalk() const {
+    if (m_walkMarks.size() < m_pool.phrases.size())
+        m_walkMarks.resize(m_pool.phrases.size());
+    if (++m_walkMark == 0) {
+        std::fill(m_walkMarks.begin(), m_walkMarks.end(), 0);
+        m_walkMark = 1;
+    }
+}
+
+bool RouteGenerator::FirstVisit(std::int32_t phraseIndex) const {
+    std::uint32_t& mark = m_walkMarks[static_cast<std::size_t>(phraseIndex - 1)];
+    return std::exchange(mark, m_walkMark) != m_walkMark;
+}
+
 bool RouteGenerator::LeadsToEnd(const PhraseRef& ref) const {
-    std::set<std::int32_t> visited;
-    for (PhraseRef at = ref; !at.IsNull() && visited.insert(at.phraseIndex).second; at = m_pool.GetNextPhrase(at)) {
+    BeginWalk();
+    for (PhraseRef at = ref; !at.IsNull() && FirstVisit(at.phraseIndex); at = m_pool.GetNextPhrase(at)) {
         if (at.GetPhrase().Has(PhraseAttribute::End))
             return true;
         if (at.GetPhrase().Has(PhraseAttribute::Break))
@@ -58,9 +75,9 @@ bool RouteGenerator::LeadsToEnd(const PhraseRef& ref) const {
 }
 
 PhraseRef RouteGenerator::RewindToSectionStart(const PhraseRef& ref) const {
-    std::set<std::int32_t> visited;
+    BeginWalk();
     PhraseRef earliest = ref;
-    for (PhraseRef at = ref; !at.IsNull() && visited.insert(at.phraseIndex).second; at = m_pool.GetPreviousPhrase(at)) {
+    for (PhraseRef at = ref; !at.IsNull() && FirstVisit(at.phraseIndex); at = m_pool.GetPreviousPhrase(at)) {
         earliest = at;
         if (at.GetPhrase().Has(PhraseAttribute::SectionStart))
             return at;
@@ -134,13 +151,81 @@ PhraseRefs RouteGenerator::ChooseRequiredPhrases() {
 void RouteGenerator::SearchRoute() {
     PhraseRefs required = ChooseRequired();
     const PhraseRefs starts = FilterByAttribute(m_pool.phraseRefs, PhraseAttribute::Start);
-    if (starts.empty())
-        return;
-    Route route{{.main = starts[static_cast<std::size_t>(Draw(m_engine, starts.size()))]}};
-    ExtendRoute(std::move(route), std::move(required));
+    if (!starts.empty()) {
+        PrepareSearch(std::move(required), starts[static_cast<std::size_t>(Draw(m_engine, starts.size()))]);
+        ExtendRoute();
+    }
+    m_search = {};
 }
 
-bool RouteGenerator::ExtendRoute(Route route, PhraseRefs required) {
+void RouteGenerator::PrepareSearch(PhraseRefs required, const PhraseRef& start) {
+    m_search.route.reserve(kRouteRoom);
+    m_search.route.assign(1, {.main = start});
+    m_search.required = std::move(required);
+    m_search.intro.clear();
+    m_search.intro.reserve(m_search.required.size());
+    m_search.trail.reserve(m_search.required.size());
+    m_search.requiredPhrases.assign(m_pool.phrases.size(), 0);
+    for (const PhraseRef& ref : m_search.required) {
+        m_search.intro.push_back(IsIntroType(ref.GetPhrase()));
+        m_search.requiredPhrases[static_cast<std::size_t>(ref.phraseIndex - 1)] = 1;
+    }
+    m_search.visited.assign(m_search.required.size(), 0);
+    m_search.trail.clear();
+    m_search.remaining = m_search.required.size();
+    m_search.remainingIntros = static_cast<std::size_t>(std::count(m_search.intro.begin(), m_search.intro.end(), 1));
+}
+
+void RouteGenerator::Visit(std::size_t required) {
+    m_search.visited[required] = 1;
+    m_search.trail.push_back(required);
+    --m_search.remaining;
+    if (m_search.intro[required] != 0)
+        --m_search.remainingIntros;
+}
+
+void RouteGenerator::VisitRequired(const PhraseRef& ref) {
+    // Most steps of a route are no required phrase: the table says so without a look at the list.
+    const auto index = static_cast<std::size_t>(ref.phraseIndex - 1);
+    if (index < m_search.requiredPhrases.size() && m_search.requiredPhrases[index] == 0)
+        return;
+    for (std::size_t i = 0; i < m_search.required.size(); ++i)
+        if (m_search.visited[i] == 0 && m_search.required[i] == ref)
+            Visit(i);
+}
+
+void RouteGenerator::VisitRequiredIntros() {
+    for (std::size_t i = 0; m_search.remainingIntros > 0 && i < m_search.required.size(); ++i)
+        if (m_search.visited[i] == 0 && m_search.intro[i] != 0)
+            Visit(i);
+}
+
+void RouteGenerator::ForgetVisits(std::size_t mark) {
+    for (; m_search.trail.size() > mark; m_search.trail.pop_back()) {
+        m_search.visited[m_search.trail.back()] = 0;
+        ++m_search.remaining;
+        if (m_search.intro[m_search.trail.back()] != 0)
+            ++m_search.remainingIntros;
+    }
+}
+
+std::size_t RouteGenerator::CountCandidates(std::int32_t source) const {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < m_search.required.size(); ++i)
+        if (m_search.visited[i] == 0 && m_search.required[i].sourceIndex != source)
+            ++count;
+    return count;
+}
+
+PhraseRef RouteGenerator::FindCandidate(std::int32_t source, std::size_t pick) const {
+    for (std::size_t i = 0; i < m_search.required.size(); ++i)
+        if (m_search.visited[i] == 0 && m_search.required[i].sourceIndex != source && pick-- == 0)
+            return m_search.required[i];
+    return {};
+}
+
+bool RouteGenerator::ExtendRoute() {
+    Route& route = m_search.route;
     for (;;) {
         if (m_searchBudget < 0) {
             --m_searchBudget;
@@ -150,14 +235,14 @@ bool RouteGenerator::ExtendRoute(Route route, PhraseRefs required) {
 
         const PhraseRef last = route.back().main;
         const PhraseRecord& lastPhrase = last.GetPhrase();
-        RemovePhraseRef(required, last);
+        VisitRequired(last);
         if (lastPhrase.Has(PhraseAttribute::End)) {
             // Early on every required phrase must have been visited; the tolerance grows as the budget is spent.
             const std::int32_t bound = kMaxTolerance - m_searchBudget / kBudgetPerTolerance;
-            if (bound >= 0 && required.size() > static_cast<std::size_t>(bound))
+            if (bound >= 0 && m_search.remaining > static_cast<std::size_t>(bound))
                 return false;
-            m_route = std::move(route);
-            zel_log_misc(kLogCategory, "RESULT: remain %d, power %d", static_cast<int>(required.size()),
+            m_route = route;
+            zel_log_misc(kLogCategory, "RESULT: remain %d, power %d", static_cast<int>(m_search.remaining),
                          m_searchBudget);
             return true;
         }
@@ -175,7 +260,7 @@ bool RouteGenerator::ExtendRoute(Route route, PhraseRefs required) {
             const bool tryBranch = mustBranch || m_engine.Between(0, kBranchChances - 1) < kBranchChancesTaken;
             if (tryBranch) {
                 for (int attempt = 0; attempt < kBranchAttempts; ++attempt)
-                    if (BranchRoute(route, required))
+                    if (BranchRoute())
                         return true;
                 if (mustBranch)
                     return false;
@@ -187,21 +272,47 @@ bool RouteGenerator::ExtendRoute(Route route, PhraseRefs required) {
     }
 }
 
-bool RouteGenerator::BranchRoute(Route route, PhraseRefs required) {
+bool RouteGenerator::BranchRoute() {
+    Route& route = m_search.route;
+    const std::size_t length = route.size();
+    const RouteStep departure = route.back();
+    const std::size_t visits = m_search.trail.size();
+    if (TakeBranch())
+        return true;
+    route.resize(length);
+    route.back() = departure;
+    ForgetVisits(visits);
+    return false;
+}
+
+bool RouteGenerator::TakeBranch() {
+    Route& route = m_search.route;
     if (route.size() >= 4)
-        std::erase_if(required, [](const PhraseRef& ref) { return IsIntroType(ref.GetPhrase()); });
+        VisitRequiredIntros();
     const std::int32_t from = route.back().main.sourceIndex;
-    PhraseRefs candidates;
-    std::copy_if(required.begin(), required.end(), std::back_inserter(candidates),
-                 [from](const PhraseRef& ref) { return ref.sourceIndex != from; });
-    if (candidates.empty())
+    const std::size_t candidates = CountCandidates(from);
+    if (candidates == 0)
         return false;
-    const PhraseRef pick = candidates[static_cast<std::size_t>(Draw(m_engine, candidates.size()))];
-    RemovePhraseRef(required, pick);
+    const PhraseRef pick = FindCandidate(from, static_cast<std::size_t>(Draw(m_engine, candidates)));
+    VisitRequired(pick);
     route.push_back({.main = pick});
     if (AttachesTransitions())
         AttachTransition(route);
-    return ExtendRoute(std::move(route), std::move(required));
+    return ExtendRoute();
+}
+
+const PhraseRefs& RouteGenerator::FillsOf(std::int32_t sourceIndex) {
+    static const PhraseRefs kNone;
+    if (m_fills.size() < m_pool.sources.size()) {
+        const std::size_t listed = m_fills.size();
+        m_fills.resize(m_pool.sources.size());
+        for (const PhraseRef& ref : m_pool.phraseRefs)
+            if (static_cast<std::size_t>(ref.sourceIndex) > listed && ref.GetPhrase().Has(PhraseAttribute::Fill))
+                m_fills[static_cast<std::size_t>(ref.sourceIndex - 1)].push_back(ref);
+    }
+    return sourceIndex >= 1 && static_cast<std::size_t>(sourceIndex) <= m_fills.size()
+               ? m_fills[static_cast<std::size_t>(sourceIndex - 1)]
+               : kNone;
 }
 
 void RouteGenerator::AttachTransition(Route& route) {
@@ -214,10 +325,7 @@ void RouteGenerator::AttachTransition(Route& route) {
     if (!lead.IsNull() && lead.GetPhrase().Has(PhraseAttribute::LeadFill)) {
         fill = lead;
     } else {
-        PhraseRefs fills;
-        for (const PhraseRef& ref : m_pool.phraseRefs)
-            if (ref.sourceIndex == landing.sourceIndex && ref.GetPhrase().Has(PhraseAttribute::Fill))
-                fills.push_back(ref);
+        const PhraseRefs& fills = FillsOf(landing.sourceIndex);
         if (!fills.empty())
             fill = fills[static_cast<std::size_t>(Draw(m_engine, fills.size()))];
     }

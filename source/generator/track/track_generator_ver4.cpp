@@ -81,14 +81,26 @@ float TrackGeneratorVer4::GetQuarterLength(const PhraseRef& ref) const {
     return quarters;
 }
 
-bool TrackGeneratorVer4::LengthsForbidTransition(const PhraseRef& from, const PhraseRef& to) const {
-    if (!FloatNearlyEqual(GetQuarterLength(from), GetQuarterLength(to)))
-        return true;
-    const auto changesTempo = [](const PhraseRef& ref) {
+const TrackGeneratorVer4::PhraseMeter& TrackGeneratorVer4::MeterOf(const PhraseRef& ref) const {
+    const auto index = static_cast<std::size_t>(ref.phraseIndex - 1);
+    if (index >= m_meters.size())
+        m_meters.resize(std::max(index + 1, m_pool.phrases.size()));
+    PhraseMeter& meter = m_meters[index];
+    if (meter.sourceIndex != ref.sourceIndex) {
         const PhraseRecord& phrase = ref.GetPhrase();
-        return TrackPositionProvider::HasTempoChange(ref.GetTempoMap(), phrase.start, phrase.start + phrase.length);
-    };
-    return changesTempo(from) || changesTempo(to);
+        meter = {ref.sourceIndex, GetQuarterLength(ref),
+                 TrackPositionProvider::HasTempoChange(ref.GetTempoMap(), phrase.start, phrase.start + phrase.length)};
+    }
+    return meter;
+}
+
+bool TrackGeneratorVer4::LengthsForbidTransition(const PhraseRef& from, const PhraseRef& to) const {
+    // Copies: the second look-up may grow the table.
+    const PhraseMeter a = MeterOf(from);
+    const PhraseMeter b = MeterOf(to);
+    if (!FloatNearlyEqual(a.quarters, b.quarters))
+        return true;
+    return a.changesTempo || b.changesTempo;
 }
 
 }  // namespace AutoDj::TrackGenerator

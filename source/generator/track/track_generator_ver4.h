@@ -36,6 +36,14 @@ private:
         float end = 0.0f;
     };
 
+    /// What a transition test needs of a phrase's length, worked out once per phrase.
+    struct PhraseMeter {
+        std::int32_t sourceIndex = 0;  ///< 0 until the phrase's meter is worked out.
+        float quarters = 0.0f;
+        bool changesTempo = false;
+    };
+
+    const PhraseMeter& MeterOf(const PhraseRef& ref) const;
     void LayOutRoute() override;
     void WriteOptions(JsonValue::Object& params, bool fromSearch) const override;
     bool AttachesTransitions() const override { return !m_exclusiveMainPhrase; }
@@ -54,6 +62,8 @@ private:
     bool m_enableCutPostMargin = false;
     std::shared_ptr<const TrackPositionProvider> m_positionProvider;
     std::vector<SectionMarker> m_markers;
+    /// By phrase index less one; the search asks for the same phrases' lengths again and again.
+    mutable std::vector<PhraseMeter> m_meters;
 };
 
 }  // namespace AutoDj::TrackGenerator

@@ -50,16 +50,49 @@ const TempoPoints& PhraseRef::GetTempoMap() const {
 }
 
 void PhrasePool::Load(const std::vector<SourceMusic>& musics, bool withTempoMaps) {
+    // A generator loads its pool once: room for all of it at once spares the copies of growing lists.
+    if (phrases.empty()) {
+        std::size_t count = 0;
+        for (const SourceMusic& music : musics)
+            count += music.phrases.size();
+        sources.reserve(musics.size());
+        tempoMaps.reserve(withTempoMaps ? musics.size() : 0);
+        phrases.reserve(count);
+        phraseRefs.reserve(count);
+        m_links.reserve(count);
+    }
     for (const SourceMusic& music : musics) {
         sources.push_back(music);
         if (withTempoMaps)
             tempoMaps.push_back(TrackPositionProvider::Build(music.tempos));
         const auto sourceIndex = static_cast<std::int32_t>(sources.size());
+        const std::size_t firstPhrase = phrases.size();
         for (const auto& [name, phrase] : music.phrases) {
             phrases.push_back(phrase);
             phraseRefs.push_back({this, sourceIndex, static_cast<std::int32_t>(phrases.size())});
         }
+        LinkSource(sourceIndex, firstPhrase);
     }
+}
+
+void PhrasePool::LinkSource(std::int32_t sourceIndex, std::size_t firstPhrase) {
+    // The source's phrases by name, the first of equal names ahead: a link names the first phrase that has its name.
+    std::vector<std::pair<std::string_view, std::int32_t>> byName;
+    byName.reserve(phrases.size() - firstPhrase);
+    for (std::size_t i = firstPhrase; i < phrases.size(); ++i)
+        byName.emplace_back(phrases[i].name, static_cast<std::int32_t>(i + 1));
+    // A source's phrases come in the order of their names, which they normally are.
+    const auto byText = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(byName.begin(), byName.end(), byText))
+        std::stable_sort(byName.begin(), byName.end(), byText);
+    const auto find = [&byName](const std::string& name) {
+        const auto found = std::lower_bound(byName.begin(), byName.end(), std::string_view(name),
+                                            [](const auto& entry, std::string_view key) { return entry.first < key; });
+        return found != byName.end() && found->first == name ? found->second : 0;
+    };
+    m_links.resize(firstPhrase);
+    for (std::size_t i = firstPhrase; i < phrases.size(); ++i)
+        m_links.push_back({sourceIndex, find(phrases[i].linkNext), find(phrases[i].linkPrevious)});
 }
 
 namespace {
@@ -86,12 +119,21 @@ PhraseRefs PhrasePool::FindPreviousPhrases(const PhraseRef& ref) const {
     return FindLinked(*this, ref, ref.GetPhrase().linkPrevious);
 }
 
+PhraseRef PhrasePool::FollowLink(const PhraseRef& ref, std::int32_t Links::*link, const std::string& name) const {
+    const std::size_t index = Index(ref.phraseIndex);
+    if (ref.phraseIndex > 0 && index < m_links.size() && m_links[index].sourceIndex == ref.sourceIndex) {
+        const std::int32_t linked = m_links[index].*link;
+        return linked != 0 ? PhraseRef{this, ref.sourceIndex, linked} : PhraseRef{};
+    }
+    return FirstOf(FindLinked(*this, ref, name));
+}
+
 PhraseRef PhrasePool::GetNextPhrase(const PhraseRef& ref) const {
-    return ref.IsNull() ? PhraseRef{} : FirstOf(FindNextPhrases(ref));
+    return ref.IsNull() ? PhraseRef{} : FollowLink(ref, &Links::next, ref.GetPhrase().linkNext);
 }
 
 PhraseRef PhrasePool::GetPreviousPhrase(const PhraseRef& ref) const {
-    return ref.IsNull() ? PhraseRef{} : FirstOf(FindPreviousPhrases(ref));
+    return ref.IsNull() ? PhraseRef{} : FollowLink(ref, &Links::previous, ref.GetPhrase().linkPrevious);
 }
 
 PhraseRefs FilterByAttribute(const PhraseRefs& refs, PhraseAttribute bit) {

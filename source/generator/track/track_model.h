@@ -173,6 +173,20 @@ public:
     /// The first of them; null when there is none or `ref` is null.
     PhraseRef GetNextPhrase(const PhraseRef& ref) const;
     PhraseRef GetPreviousPhrase(const PhraseRef& ref) const;
+
+private:
+    /// Of each loaded phrase, by its index less one: the index of the first phrase that each link names, 0 for none.
+    struct Links {
+        std::int32_t sourceIndex = 0;
+        std::int32_t next = 0;
+        std::int32_t previous = 0;
+    };
+
+    void LinkSource(std::int32_t sourceIndex, std::size_t firstPhrase);
+    /// Through the table for a phrase that Load added, else by a search of the phrases.
+    PhraseRef FollowLink(const PhraseRef& ref, std::int32_t Links::*link, const std::string& name) const;
+
+    std::vector<Links> m_links;
 };
 
 PhraseRefs FilterByAttribute(const PhraseRefs& refs, PhraseAttribute bit);
