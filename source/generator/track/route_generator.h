@@ -101,6 +101,7 @@ private:
         std::vector<std::size_t> trail;
         std::size_t remaining = 0;  ///< Required phrases not yet visited.
         std::size_t remainingIntros = 0;
+        std::vector<std::size_t> remainingBySource;  ///< By source index.
     };
 
     bool TakeBranch();

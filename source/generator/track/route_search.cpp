@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <utility>
 
 #include "generator/track/route_generator.h"
@@ -37,6 +36,13 @@ constexpr std::array<std::int32_t, 4> kBeatWeights = {20, 5, 10, 5};
 
 bool IsIntroType(const PhraseRecord& phrase) {
     return phrase.partType == "Intro" || phrase.partType == "Start";
+}
+
+/// The pitch classes of a set of tones. std::popcount is a library call where the build assumes no instruction.
+int CountTones(std::uint32_t tones) {
+    tones -= (tones >> 1) & 0x55555555u;
+    tones = (tones & 0x33333333u) + ((tones >> 2) & 0x33333333u);
+    return static_cast<int>((((tones + (tones >> 4)) & 0x0f0f0f0fu) * 0x01010101u) >> 24);
 }
 
 std::int32_t Draw(platform::RandomEngine& engine, std::size_t size) {
@@ -166,9 +172,11 @@ void RouteGenerator::PrepareSearch(PhraseRefs required, const PhraseRef& start) 
     m_search.intro.reserve(m_search.required.size());
     m_search.trail.reserve(m_search.required.size());
     m_search.requiredPhrases.assign(m_pool.phrases.size(), 0);
+    m_search.remainingBySource.assign(m_pool.sources.size() + 1, 0);
     for (const PhraseRef& ref : m_search.required) {
         m_search.intro.push_back(IsIntroType(ref.GetPhrase()));
         m_search.requiredPhrases[static_cast<std::size_t>(ref.phraseIndex - 1)] = 1;
+        ++m_search.remainingBySource[static_cast<std::size_t>(ref.sourceIndex)];
     }
     m_search.visited.assign(m_search.required.size(), 0);
     m_search.trail.clear();
@@ -180,6 +188,7 @@ void RouteGenerator::Visit(std::size_t required) {
     m_search.visited[required] = 1;
     m_search.trail.push_back(required);
     --m_search.remaining;
+    --m_search.remainingBySource[static_cast<std::size_t>(m_search.required[required].sourceIndex)];
     if (m_search.intro[required] != 0)
         --m_search.remainingIntros;
 }
@@ -204,17 +213,14 @@ void RouteGenerator::ForgetVisits(std::size_t mark) {
     for (; m_search.trail.size() > mark; m_search.trail.pop_back()) {
         m_search.visited[m_search.trail.back()] = 0;
         ++m_search.remaining;
+        ++m_search.remainingBySource[static_cast<std::size_t>(m_search.required[m_search.trail.back()].sourceIndex)];
         if (m_search.intro[m_search.trail.back()] != 0)
             ++m_search.remainingIntros;
     }
 }
 
 std::size_t RouteGenerator::CountCandidates(std::int32_t source) const {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < m_search.required.size(); ++i)
-        if (m_search.visited[i] == 0 && m_search.required[i].sourceIndex != source)
-            ++count;
-    return count;
+    return m_search.remaining - m_search.remainingBySource[static_cast<std::size_t>(source)];
 }
 
 PhraseRef RouteGenerator::FindCandidate(std::int32_t source, std::size_t pick) const {
@@ -355,7 +361,7 @@ std::int32_t RouteGenerator::TransitionCost(const PhraseRef& from, const PhraseR
     const std::size_t beats = std::min(a.beatChords.size(), b.beatChords.size());
     for (std::size_t beat = 0; beat < beats; ++beat) {
         const std::uint32_t bass = a.beatChords[beat].bassTones;
-        const int added = std::popcount(bass | b.beatChords[beat].overlayTones) - std::popcount(bass);
+        const int added = CountTones(bass | b.beatChords[beat].overlayTones) - CountTones(bass);
         cost += added * kBeatWeights[beat % kBeatWeights.size()];
     }
     return cost;

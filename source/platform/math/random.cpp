@@ -11,6 +11,44 @@ constexpr std::uint32_t kLargestOutput = std::numeric_limits<std::uint32_t>::max
 }  // namespace
 
 namespace platform {
+namespace {
+
+constexpr std::size_t kShift = 397;
+constexpr std::uint32_t kSpread = 1812433253u;
+constexpr std::uint32_t kTwist = 0x9908b0dfu;
+constexpr std::uint32_t kUpperBit = 0x80000000u;
+constexpr std::uint32_t kLowerBits = 0x7fffffffu;
+
+std::uint32_t Temper(std::uint32_t y) {
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9d2c5680u;
+    y ^= (y << 15) & 0xefc60000u;
+    return y ^ (y >> 18);
+}
+
+}  // namespace
+
+void Mt19937::Seed(std::uint32_t seed) {
+    m_seed = seed;
+    m_spread = false;
+    m_next = 0;
+}
+
+std::uint32_t Mt19937::operator()() {
+    if (!m_spread) {
+        m_state[0] = m_seed;
+        for (std::size_t i = 1; i < kWords; ++i)
+            m_state[i] = kSpread * (m_state[i - 1] ^ (m_state[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
+        m_spread = true;
+    }
+    // Word i of a round takes word i + 1 of the last round and word i + 397 of the last round or, past the end,
+    // of this one: moving the words on one at a time, in order, reads each as the whole round's step would.
+    const std::size_t i = m_next;
+    const std::uint32_t y = (m_state[i] & kUpperBit) | (m_state[(i + 1) % kWords] & kLowerBits);
+    m_state[i] = m_state[(i + kShift) % kWords] ^ (y >> 1) ^ ((y & 1u) != 0 ? kTwist : 0u);
+    m_next = (i + 1) % kWords;
+    return Temper(m_state[i]);
+}
 
 std::unique_lock<std::mutex> RandomEngine::Lock() const {
     return m_guard ? std::unique_lock(*m_guard) : std::unique_lock<std::mutex>();
@@ -18,7 +56,7 @@ std::unique_lock<std::mutex> RandomEngine::Lock() const {
 
 void RandomEngine::Seed(std::uint32_t seed) {
     const auto lock = Lock();
-    m_generator.seed(seed);
+    m_generator.Seed(seed);
 }
 
 std::uint32_t RandomEngine::Next() {

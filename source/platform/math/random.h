@@ -1,10 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <mutex>
-#include <random>
 
 namespace platform {
 class RandomEngine;
@@ -14,6 +15,25 @@ class RandomEngine;
 platform::RandomEngine& GetRandomEngine();
 
 namespace platform {
+
+/// MT19937, the standard's sequence to the last bit, made as it is drawn: a seed costs nothing until the first draw,
+/// and each draw moves one word of the state on, where the standard engine moves all 624 at its first draw of each
+/// round. An engine that is seeded again before it draws, or draws a few numbers a seed, does that much less work.
+class Mt19937 {
+public:
+    explicit Mt19937(std::uint32_t seed) { Seed(seed); }
+
+    void Seed(std::uint32_t seed);
+    std::uint32_t operator()();
+
+private:
+    static constexpr std::size_t kWords = 624;
+
+    std::array<std::uint32_t, kWords> m_state{};
+    std::size_t m_next = 0;  ///< The word that the next draw moves on.
+    std::uint32_t m_seed = 0;
+    bool m_spread = false;  ///< Whether the seed has been spread over the state.
+};
 
 /// MT19937 with draws of our own. The standard distributions differ between libraries, and cabinets that share a
 /// seed must agree on every draw.
@@ -55,7 +75,7 @@ private:
     RandomEngine(std::uint32_t seed, std::mutex& guard) : m_generator(seed), m_guard(&guard) {}
     std::unique_lock<std::mutex> Lock() const;
 
-    std::mt19937 m_generator;
+    Mt19937 m_generator;
     std::mutex* m_guard = nullptr;
 };
 

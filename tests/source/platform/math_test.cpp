@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <random>
 
 #include "platform/math/interpolation.h"
 #include "platform/math/numbers.h"
@@ -57,6 +58,26 @@ TEST(RandomEngine, DrawsFromThePublishedSequence) {
     EXPECT_EQ(random.Between(INT32_MIN, INT32_MAX), INT32_MIN + 581869302);
     EXPECT_EQ(RandomRange(5, 6), 5);
     EXPECT_TRUE(RandomChance(1.0f));
+}
+
+TEST(RandomEngine, DrawsTheStandardSequenceThroughRoundsAndNewSeeds) {
+    constexpr int kThreeRounds = 3 * 624 + 5;
+    for (const std::uint32_t seed : {0u, 1u, 5489u, 0x9908b0dfu, 0xffffffffu}) {
+        platform::Mt19937 ours(seed);
+        std::mt19937 standard(seed);
+        for (int draw = 0; draw < kThreeRounds; ++draw)
+            ASSERT_EQ(ours(), standard()) << "seed " << seed << ", draw " << draw;
+    }
+    // Seeded again in the middle of a round, and again before any draw.
+    platform::Mt19937 ours(3);
+    std::mt19937 standard(3);
+    for (int draw = 0; draw < 700; ++draw)
+        ASSERT_EQ(ours(), standard());
+    ours.Seed(11);
+    ours.Seed(12);
+    standard.seed(12);
+    for (int draw = 0; draw < kThreeRounds; ++draw)
+        ASSERT_EQ(ours(), standard()) << "draw " << draw;
 }
 
 TEST(RandomEngine, ShufflesIntoEveryOrderAlike) {
