@@ -60,6 +60,12 @@ bool TrackPositionProvider::HasTempoChange(const TempoPoints& points, float begi
 
 TempoPoints TrackPositionProvider::Slice(const TempoPoints& points, float begin, float end) {
     TempoPoints result;
+    Slice(points, begin, end, result);
+    return result;
+}
+
+void TrackPositionProvider::Slice(const TempoPoints& points, float begin, float end, TempoPoints& result) {
+    result.clear();
     const TempoPoint* previous = nullptr;
     const auto leadingPoint = [&] {
         return TempoPoint{begin, BeatToSeconds(points, begin), previous->bpm, previous->numerator,
@@ -76,7 +82,6 @@ TempoPoints TrackPositionProvider::Slice(const TempoPoints& points, float begin,
     }
     if (result.empty() && previous)
         result.push_back(leadingPoint());
-    return result;
 }
 
 }  // namespace AutoDj

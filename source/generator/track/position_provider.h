@@ -44,6 +44,8 @@ public:
     /// The points in [begin, end), led by a point at `begin` with the tempo in force there. Beats and seconds stay
     /// those of the whole track.
     static TempoPoints Slice(const TempoPoints& points, float begin, float end);
+    /// The same into a list of the caller's, which keeps its room from one slice to the next.
+    static void Slice(const TempoPoints& points, float begin, float end, TempoPoints& into);
 
 private:
     TempoPoints m_points;

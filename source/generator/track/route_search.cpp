@@ -312,6 +312,12 @@ const PhraseRefs& RouteGenerator::FillsOf(std::int32_t sourceIndex) {
     if (m_fills.size() < m_pool.sources.size()) {
         const std::size_t listed = m_fills.size();
         m_fills.resize(m_pool.sources.size());
+        std::vector<std::size_t> counts(m_fills.size());
+        for (const PhraseRef& ref : m_pool.phraseRefs)
+            if (static_cast<std::size_t>(ref.sourceIndex) > listed && ref.GetPhrase().Has(PhraseAttribute::Fill))
+                ++counts[static_cast<std::size_t>(ref.sourceIndex - 1)];
+        for (std::size_t source = listed; source < m_fills.size(); ++source)
+            m_fills[source].reserve(counts[source]);
         for (const PhraseRef& ref : m_pool.phraseRefs)
             if (static_cast<std::size_t>(ref.sourceIndex) > listed && ref.GetPhrase().Has(PhraseAttribute::Fill))
                 m_fills[static_cast<std::size_t>(ref.sourceIndex - 1)].push_back(ref);

@@ -249,8 +249,8 @@ void TrackGeneratorVer4::PlaceRoute(const std::vector<RateSegment>& segments) {
 
 void TrackGeneratorVer4::PlacePiece(const PhraseRef& ref, float sourcePosition, float trackPosition, float length,
                                     WaveFilter filter, float speed, float gainStart, float gainEnd) {
-    const TempoPoints slice =
-        TrackPositionProvider::Slice(m_positionProvider->GetPoints(), trackPosition, trackPosition + length);
+    TrackPositionProvider::Slice(m_positionProvider->GetPoints(), trackPosition, trackPosition + length, m_pieceSlice);
+    const TempoPoints& slice = m_pieceSlice;
     if (slice.empty())
         return;
     const float origin = slice.front().beat;
@@ -289,6 +289,7 @@ void TrackGeneratorVer4::BuildChartCues() {
     float pos = start;
     PhraseRef previous;
     std::int32_t lastFill = 0;
+    TempoPoints slice;
     for (std::size_t i = 0; i < m_route.size(); ++i) {
         const RouteStep& step = m_route[i];
         const PhraseRecord& main = step.main.GetPhrase();
@@ -306,7 +307,8 @@ void TrackGeneratorVer4::BuildChartCues() {
                     {0.0f, mainType, source.name, wave, std::max(main.start - start, 0.0f), fixedRate, 1});
             } else if (plain) {
                 bool first = true;
-                for (const TempoPoint& point : TrackPositionProvider::Slice(track, pos, pos + main.length)) {
+                TrackPositionProvider::Slice(track, pos, pos + main.length, slice);
+                for (const TempoPoint& point : slice) {
                     m_chartCues.push_back({point.beat, mainType, source.name, wave, point.beat - pos + main.start,
                                            RatioTo(point.bpm, source.bpm), static_cast<std::uint8_t>(first)});
                     first = false;
@@ -321,7 +323,8 @@ void TrackGeneratorVer4::BuildChartCues() {
             const PhraseRecord& fill = step.fill.GetPhrase();
             const float fillStart = pos + main.length - m_fillBeats;
             bool first = true;
-            for (const TempoPoint& point : TrackPositionProvider::Slice(track, fillStart, pos + main.length)) {
+            TrackPositionProvider::Slice(track, fillStart, pos + main.length, slice);
+            for (const TempoPoint& point : slice) {
                 m_chartCues.push_back({point.beat, ChartCueType::Fill, step.fill.GetSource().name,
                                        static_cast<std::uint32_t>(fill.wave),
                                        fill.start + fill.length - m_fillBeats + (point.beat - fillStart),

@@ -64,6 +64,7 @@ private:
     std::vector<SectionMarker> m_markers;
     /// By phrase index less one; the search asks for the same phrases' lengths again and again.
     mutable std::vector<PhraseMeter> m_meters;
+    TempoPoints m_pieceSlice;  ///< The track's tempo points under the piece being placed.
 };
 
 }  // namespace AutoDj::TrackGenerator

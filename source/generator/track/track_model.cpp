@@ -62,7 +62,7 @@ void PhrasePool::Load(const std::vector<SourceMusic>& musics, bool withTempoMaps
         m_links.reserve(count);
     }
     for (const SourceMusic& music : musics) {
-        sources.push_back(music);
+        sources.push_back({.name = music.name, .bpm = music.bpm, .tempos = music.tempos});
         if (withTempoMaps)
             tempoMaps.push_back(TrackPositionProvider::Build(music.tempos));
         const auto sourceIndex = static_cast<std::int32_t>(sources.size());

@@ -159,6 +159,8 @@ using PhraseRefs = std::vector<PhraseRef>;
 /// Nothing is ever removed, so references into it stay valid.
 class PhrasePool {
 public:
+    /// Each source as given but for its phrases, which are in `phrases` alone: every attempt of a generation loads
+    /// a pool of its own, and a second copy of every phrase would double the work.
     std::vector<SourceMusic> sources;
     std::vector<TempoPoints> tempoMaps;  ///< One per source; empty for a generator without tempo maps.
     std::vector<PhraseRecord> phrases;
