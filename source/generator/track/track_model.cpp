@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 
 namespace AutoDj::TrackGenerator {
 namespace {
@@ -31,6 +32,27 @@ std::int32_t WeightOf(std::int32_t kind) {
 
 std::size_t Index(std::int32_t oneBased) {
     return static_cast<std::size_t>(oneBased - 1);
+}
+
+/// What std::stable_sort gives, without the list of its own that it takes: a track's markers are few and come
+/// nearly in order, and are moved one by one into place.
+constexpr std::size_t kFewToSort = 256;
+
+template <class T, class Less>
+void SortStably(std::vector<T>& items, Less less) {
+    if (items.size() > kFewToSort) {
+        std::stable_sort(items.begin(), items.end(), less);
+        return;
+    }
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (!less(items[i], items[i - 1]))
+            continue;
+        T item = std::move(items[i]);
+        std::size_t at = i;
+        for (; at > 0 && less(item, items[at - 1]); --at)
+            items[at] = std::move(items[at - 1]);
+        items[at] = std::move(item);
+    }
 }
 
 }  // namespace
@@ -166,41 +188,45 @@ void RemovePhraseRef(PhraseRefs& refs, const PhraseRef& ref) {
 }
 
 std::vector<ChartSection> DeriveChartSections(std::vector<SectionMarker> markers) {
-    std::stable_sort(markers.begin(), markers.end(), [](const SectionMarker& a, const SectionMarker& b) {
+    SortStably(markers, [](const SectionMarker& a, const SectionMarker& b) {
         return a.position != b.position ? a.position < b.position : a.kind < b.kind;
     });
+    // Each source's counter, in the order of its first marker; each marker's counter is looked up once.
     std::vector<ChartSection> initial;
-    std::vector<std::pair<std::string, std::int32_t>> counters;
-    const auto counterOf = [&](const std::string& name) -> std::int32_t& {
-        const auto found =
-            std::find_if(counters.begin(), counters.end(), [&](const auto& c) { return c.first == name; });
-        if (found != counters.end())
-            return found->second;
-        initial.push_back({0.0f, name, ChartSectionState::Silent});
-        return counters.emplace_back(name, 0).second;
-    };
-    for (const SectionMarker& marker : markers)
-        counterOf(marker.sourceName);
+    std::vector<std::int32_t> counters;
+    std::vector<std::size_t> counterOf;
+    counterOf.reserve(markers.size());
+    for (const SectionMarker& marker : markers) {
+        const auto found = std::find_if(initial.begin(), initial.end(), [&](const ChartSection& section) {
+            return section.sourceName == marker.sourceName;
+        });
+        const auto counter = static_cast<std::size_t>(found - initial.begin());
+        if (found == initial.end()) {
+            initial.push_back({0.0f, marker.sourceName, ChartSectionState::Silent});
+            counters.push_back(0);
+        }
+        counterOf.push_back(counter);
+    }
 
     std::vector<ChartSection> changes;
-    for (const SectionMarker& marker : markers) {
-        std::int32_t& counter = counterOf(marker.sourceName);
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        std::int32_t& counter = counters[counterOf[i]];
         const ChartSectionState before = ClassOf(counter);
-        counter += WeightOf(static_cast<std::int32_t>(marker.kind));
+        counter += WeightOf(static_cast<std::int32_t>(markers[i].kind));
         const ChartSectionState after = ClassOf(counter);
         if (after != before)
-            changes.push_back({static_cast<float>(marker.position), marker.sourceName, after});
+            changes.push_back({static_cast<float>(markers[i].position), markers[i].sourceName, after});
     }
     // The initial silence of every source stays in front, so that a song that starts at beat 0 is not taken for
     // one that stops there.
-    std::stable_sort(changes.begin(), changes.end(), [](const ChartSection& a, const ChartSection& b) {
+    SortStably(changes, [](const ChartSection& a, const ChartSection& b) {
         if (a.position < b.position)
             return true;
         if (b.position < a.position)
             return false;
         return a.state < b.state;
     });
-    initial.insert(initial.end(), changes.begin(), changes.end());
+    initial.insert(initial.end(), std::make_move_iterator(changes.begin()), std::make_move_iterator(changes.end()));
     return initial;
 }
 
