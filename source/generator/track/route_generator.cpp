@@ -27,7 +27,11 @@ void ReadSeed(const JsonValue& params, std::uint32_t& seed) {
 }  // namespace
 
 RouteGenerator::RouteGenerator(std::string_view params, std::int32_t handmade, bool withTempoMaps)
-    : m_params(params), m_handmade(handmade), m_engine(zel::NewSeed()), m_withTempoMaps(withTempoMaps) {}
+    : m_params(params),
+      m_paramValues(params.empty() ? JsonValue() : JsonValue::Parse(params)),
+      m_handmade(handmade),
+      m_engine(zel::NewSeed()),
+      m_withTempoMaps(withTempoMaps) {}
 
 void RouteGenerator::ReadGenerateOptions(const JsonValue& params) {
     ReadSeed(params, m_seed);
@@ -47,7 +51,7 @@ bool RouteGenerator::Generate(const std::vector<SourceMusic>& sources) {
     m_engine.Seed(m_seed);
 
     if (!m_params.empty()) {
-        const JsonValue params = JsonValue::Parse(m_params);
+        const JsonValue& params = m_paramValues;
         ReadGenerateOptions(params);
         if (params.Get(kHandmadeKey).IsDefined()) {
             m_route = ReadHandmadeMember(params);
@@ -154,7 +158,7 @@ void RouteGenerator::AppendChain(const PhraseChain& chain) {
 bool RouteGenerator::LoadCreateParams(std::string_view text) {
     if (text.empty())
         return true;
-    const JsonValue params = JsonValue::Parse(text);
+    JsonValue params = JsonValue::Parse(text);
     ReadSeed(params, m_seed);
     Route route = ReadHandmadeMember(params);
     if (route.empty())
@@ -162,6 +166,7 @@ bool RouteGenerator::LoadCreateParams(std::string_view text) {
     m_route = std::move(route);
     LayOutRoute();
     m_params = text;
+    m_paramValues = std::move(params);
     m_createParams = text;
     return true;
 }

@@ -77,6 +77,7 @@ protected:
     Route ReadHandmadeMember(const JsonValue& params) const;
 
     std::string m_params;
+    JsonValue m_paramValues;  ///< `m_params` read, once for the generator and its version.
     std::string m_createParams;
     std::int32_t m_handmade = 0;
     std::uint32_t m_seed = 0;
@@ -91,12 +92,16 @@ private:
     /// What every level of the search shares. A branch that fails puts back what it changed, so that no level
     /// copies the route or the required phrases.
     struct SearchState {
+        static constexpr std::int32_t kNoSlot = -1;
+        static constexpr std::int32_t kSeveralSlots = -2;
+
         Route route;
         PhraseRefs required;      ///< As chosen, in order.
         std::vector<char> intro;  ///< Of each required phrase: typed as an intro.
         std::vector<char> visited;
-        /// By phrase index less one: whether some required phrase is that phrase.
-        std::vector<char> requiredPhrases;
+        /// By phrase index less one: the place in `required` of its one entry with that phrase, kNoSlot when it has
+        /// none and kSeveralSlots when it has more than one.
+        std::vector<std::int32_t> slots;
         /// The required phrases as they were visited, for a branch that fails to unmark its own.
         std::vector<std::size_t> trail;
         std::size_t remaining = 0;  ///< Required phrases not yet visited.

@@ -171,11 +171,13 @@ void RouteGenerator::PrepareSearch(PhraseRefs required, const PhraseRef& start) 
     m_search.intro.clear();
     m_search.intro.reserve(m_search.required.size());
     m_search.trail.reserve(m_search.required.size());
-    m_search.requiredPhrases.assign(m_pool.phrases.size(), 0);
+    m_search.slots.assign(m_pool.phrases.size(), SearchState::kNoSlot);
     m_search.remainingBySource.assign(m_pool.sources.size() + 1, 0);
-    for (const PhraseRef& ref : m_search.required) {
+    for (std::size_t i = 0; i < m_search.required.size(); ++i) {
+        const PhraseRef& ref = m_search.required[i];
         m_search.intro.push_back(IsIntroType(ref.GetPhrase()));
-        m_search.requiredPhrases[static_cast<std::size_t>(ref.phraseIndex - 1)] = 1;
+        std::int32_t& slot = m_search.slots[static_cast<std::size_t>(ref.phraseIndex - 1)];
+        slot = slot == SearchState::kNoSlot ? static_cast<std::int32_t>(i) : SearchState::kSeveralSlots;
         ++m_search.remainingBySource[static_cast<std::size_t>(ref.sourceIndex)];
     }
     m_search.visited.assign(m_search.required.size(), 0);
@@ -194,10 +196,18 @@ void RouteGenerator::Visit(std::size_t required) {
 }
 
 void RouteGenerator::VisitRequired(const PhraseRef& ref) {
-    // Most steps of a route are no required phrase: the table says so without a look at the list.
+    // A step's phrase is most often no required phrase or one of them, which the table names without a look at
+    // the list.
     const auto index = static_cast<std::size_t>(ref.phraseIndex - 1);
-    if (index < m_search.requiredPhrases.size() && m_search.requiredPhrases[index] == 0)
+    const std::int32_t slot = index < m_search.slots.size() ? m_search.slots[index] : SearchState::kSeveralSlots;
+    if (slot == SearchState::kNoSlot)
         return;
+    if (slot >= 0) {
+        const auto only = static_cast<std::size_t>(slot);
+        if (m_search.visited[only] == 0 && m_search.required[only] == ref)
+            Visit(only);
+        return;
+    }
     for (std::size_t i = 0; i < m_search.required.size(); ++i)
         if (m_search.visited[i] == 0 && m_search.required[i] == ref)
             Visit(i);

@@ -35,7 +35,7 @@ TrackGeneratorVer4::TrackGeneratorVer4(std::string_view params, std::int32_t han
     : RouteGenerator(params, handmade, true) {
     if (params.empty())
         return;
-    const JsonValue options = JsonValue::Parse(params);
+    const JsonValue& options = m_paramValues;
     if (const JsonValue& fixed = options.Get(kFixedBpmKey); fixed.IsDefined()) {
         m_hasFixedBpm = true;
         m_fixedBpm = ReadFixedBpm(fixed);
