@@ -102,10 +102,14 @@ PhraseRefs RouteGenerator::RewindAll(PhraseRefs refs) const {
 PhraseRefs RouteGenerator::ChooseRequiredPhrases() {
     const auto sourceCount = static_cast<std::int32_t>(m_pool.sources.size());
     std::vector<PhraseRefs> mains(static_cast<std::size_t>(sourceCount));
+    std::size_t mainCount = 0;
     for (const PhraseRef& ref : m_pool.phraseRefs)
-        if (ref.GetPhrase().Has(PhraseAttribute::Main))
+        if (ref.GetPhrase().Has(PhraseAttribute::Main)) {
             mains[static_cast<std::size_t>(ref.sourceIndex - 1)].push_back(ref);
+            ++mainCount;
+        }
     PhraseRefs extras = FilterByAttribute(m_pool.phraseRefs, PhraseAttribute::Optional);
+    extras.reserve(extras.size() + mainCount);
 
     // The ending source is never the last one. With a single source there is none to draw, and the fallback below
     // supplies the ending.
@@ -117,6 +121,7 @@ PhraseRefs RouteGenerator::ChooseRequiredPhrases() {
     };
 
     PhraseRefs result;
+    result.reserve(static_cast<std::size_t>(kRequiredPerSource * sourceCount) + kMaxRequiredBeforeExtras + 2);
     bool endingFound = false;
     for (std::int32_t source = 0; source < sourceCount; ++source) {
         PhraseRefs& own = mains[static_cast<std::size_t>(source)];

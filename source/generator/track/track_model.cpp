@@ -34,8 +34,8 @@ std::size_t Index(std::int32_t oneBased) {
     return static_cast<std::size_t>(oneBased - 1);
 }
 
-/// What std::stable_sort gives, without the list of its own that it takes: a track's markers are few and come
-/// nearly in order, and are moved one by one into place.
+/// What std::stable_sort gives, without the list of its own that it takes: a track's markers and a search's
+/// required phrases are few, the markers nearly in order already, and are moved one by one into place.
 constexpr std::size_t kFewToSort = 256;
 
 template <class T, class Less>
@@ -174,7 +174,7 @@ PhraseRefs FindPhraseRefs(const PhraseRefs& refs, std::string_view sourceName, s
 }
 
 void SortPhraseRefs(PhraseRefs& refs) {
-    std::stable_sort(refs.begin(), refs.end(), [](const PhraseRef& a, const PhraseRef& b) {
+    SortStably(refs, [](const PhraseRef& a, const PhraseRef& b) {
         return a.sourceIndex != b.sourceIndex ? a.sourceIndex < b.sourceIndex : a.phraseIndex < b.phraseIndex;
     });
 }
