@@ -4,11 +4,14 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "generator/battle/battle_conductor.h"
 #include "generator/render/wave_processor.h"
 #include "generator/system/generation_pipeline.h"
 #include "generator/track/track_generator_ver4.h"
+#include "host/zel/env.h"
 #include "host/zel/thread.h"
 #include "platform/text/format.h"
 #include "tests/support/sandbox.h"
@@ -17,7 +20,7 @@
 // A generated track of 165 s from ten made songs of different tempos: the route search, and the render of its
 // wave, whole and from a late change on, as a battle's next card asks; then the same from files, as the game does
 // it: the best of the searches, the loading and the render of both waves, and a battle's next card with its chart
-// and effects.
+// and effects. Last, the best of the searches for the track generator page's picks from the game's own data.
 
 namespace {
 
@@ -237,6 +240,34 @@ void GenerateFromFiles(benchmark::State& state) {
     }
 }
 BENCHMARK(GenerateFromFiles)->Unit(benchmark::kMillisecond);
+
+/// The track generator page's random picks of three charts in its two scenarios, from the game's own data: the best
+/// of up to a hundred searches, as the page's frame runs them. The seeds are those of a fixed series, so that every
+/// run searches the same routes.
+void GeneratePagePicks(benchmark::State& state) {
+    using Pick = std::pair<std::uint32_t, std::uint32_t>;
+    static const std::vector<Pick> kPicks[] = {{{1402, 2}, {431, 2}, {733, 2}}, {{1580, 0}, {566, 1}, {431, 0}}};
+    const test::Sandbox sandbox(test::Sandbox::Data::Built);
+    ZudorizidiRuzurazo::WaveInfoTable table;
+    ZudorizidiRuzurazo::LoadWaveInfoTable(table, SongFiles::kDataBaseVersion);
+    // In name order, as the system hands them over.
+    ZudorizidiRuzurazo::SourceRecords byName;
+    for (const auto& [musicId, grade] : kPicks[state.range(0)]) {
+        ZudorizidiRuzurazo::SourceRecord record = ZudorizidiRuzurazo::MakeSourceRecord(table, musicId, grade);
+        byName[record.name] = std::move(record);
+    }
+    std::vector<ZudorizidiRuzurazo::SourceRecord> records;
+    for (const auto& [name, record] : byName)
+        records.push_back(record);
+    const GenerateParam::GeneratorSpec spec{
+        2, R"({"fixedBpm":180.0,"exclusiveMainPhrase":false,"enableCutPostMargin":false})"};
+    for (auto _ : state) {
+        zel::FixSeeds(1);
+        const auto generator = ZudorizidiRuzurazo::GenerateMusic(records, spec, kTrackSeconds);
+        state.counters["track_s"] = generator ? generator->GetEndSeconds() : 0.0;
+    }
+}
+BENCHMARK(GeneratePagePicks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 /// The song files, their parts and a generated track of 165 s: what a build of the game files starts from.
 struct GeneratedTrack {
