@@ -10,11 +10,6 @@
 #include "network/peer/matching_info.h"
 
 namespace Game {
-namespace {
-
-constexpr std::int64_t kPointsPerLevel = 10;
-
-}  // namespace
 
 std::vector<TurnRecord> MakeTurnRecords(std::span<const MegamixSegment> segments,
                                         const MatchingScoreCollector& collector, const KastroLevels& levels) {
@@ -62,7 +57,7 @@ StageRecord MegamixBattleWorld::MakeStageRecord() const {
     stage.musicId = gamedata::kGeneratedMusicId;
     stage.generatedTrack = true;
     CountJudgements(m_chart->GetJudgeHistory(), stage);
-    stage.knobPoints = (m_parts->context->GetSlamCounter() + kPointsPerLevel - 1) / kPointsPerLevel;
+    stage.knobPoints = KnobPointsOf(m_parts->context->GetSlamCounter());
     stage.musicResyncCount = static_cast<std::uint16_t>(m_musicSync.resyncCount);
     stage.largestMusicDriftMs = m_musicSync.largestDriftMs;
     stage.largestMusicDistanceMs = m_musicSync.largestDistanceMs;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kCentreTiming = StageRecord::kTimingCount / 2;
 constexpr float kTimingStep = 1.0f / 60;
+constexpr std::int64_t kSlamsPerKnobPoint = 10;
 
 int RowOf(JudgePointKind kind) {
     if (IsLongPoint(kind))
@@ -86,6 +87,10 @@ void CountJudgements(const JudgeResultMap& results, StageRecord& stage) {
     // The service expects the mean, even of a chart without slams.
     stage.knobRate =
         (RateOf(stage, gamedata::JudgeTable::kKnobTick) + RateOf(stage, gamedata::JudgeTable::kKnobSlam)) * 0.5f;
+}
+
+std::int64_t KnobPointsOf(std::uint32_t slamCount) {
+    return (slamCount + kSlamsPerKnobPoint - 1) / kSlamsPerKnobPoint;
 }
 
 }  // namespace Game

@@ -150,7 +150,7 @@ StageRecord GameWorldQXR::MakeStageRecord() const {
     stage.level = m_desc.level;
     WriteResult(*m_player, m_desc.gauge.kind, m_desc.backupGauge, stage);
     CountJudgements(m_player->GetObjects().GetReferee().GetResults(), stage);
-    stage.knobPoints = (m_parts->context->GetSlamCounter() + 9) / 10;
+    stage.knobPoints = KnobPointsOf(m_parts->context->GetSlamCounter());
 
     if (m_desc.gauge.kind == GaugeKind::HexadicRate)
         stage.zudaRozudEntry = FindZudaRozudEntryByMusic(m_desc.musicId);

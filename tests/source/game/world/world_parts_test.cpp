@@ -76,6 +76,14 @@ TEST(StageStatistics, SortsJudgementsByKindLaneAndTiming) {
     EXPECT_FLOAT_EQ(stage.knobRate, 5.0f);
 }
 
+TEST(StageStatistics, KnobPointsCountSlamsByTensAndAPartTenWhole) {
+    EXPECT_EQ(KnobPointsOf(0), 0);
+    EXPECT_EQ(KnobPointsOf(1), 1);
+    EXPECT_EQ(KnobPointsOf(10), 1);
+    EXPECT_EQ(KnobPointsOf(11), 2);
+    EXPECT_EQ(KnobPointsOf(95), 10);
+}
+
 TEST(TutorialEventPlayer, CatchesUpWithTheClockAndThenSendsTheRest) {
     const auto clock = MakeGameTimer();
     const auto pool = std::make_shared<TutorialEventPool>();
