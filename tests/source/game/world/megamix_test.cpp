@@ -282,9 +282,10 @@ std::shared_ptr<const IFumenData> MakeChart(int measures, bool withNotes = true)
 
 class MegamixChartTest : public ::testing::Test {
 protected:
-    MegamixChartTest() {
-        m_gauge = std::make_shared<MegamixKastroGauge>();
-        m_chart = std::make_shared<MegamixBattleFumen>(
+    MegamixChartTest() : m_gauge(std::make_shared<MegamixKastroGauge>()), m_chart(MakeBattleChart()) {}
+
+    std::shared_ptr<MegamixBattleFumen> MakeBattleChart() {
+        return std::make_shared<MegamixBattleFumen>(
             1, MegamixBattleFumen::Links{m_parts.judgeClock, m_parts.drawClock, m_parts.context->GetGameFlags(),
                                          m_parts.buttons, nullptr, m_gauge, m_parts.fumenEvents,
                                          std::make_shared<LaneConverter>(), std::make_shared<GameObjectBuilder>()});
@@ -337,29 +338,38 @@ TEST_F(MegamixChartTest, PiecesAppendedBehindTheClockMakeTheLastOfThemCurrent) {
     EXPECT_TRUE(m_chart->IsSegmentScored(2)) << "its notes lie behind the clock, and none is left to judge";
 }
 
-// Played perfectly, a chip judged S-critical and each point of a hold charge the kastro gauge the top amount, 10.
-TEST_F(MegamixChartTest, APerfectChipAndEachPointOfAHoldChargeTheGaugeTheTopAmount) {
+// Played perfectly, a chip judged S-critical and each point of a hold charge the kastro gauge the top amount, 10; a
+// note missed charges nothing.
+TEST_F(MegamixChartTest, APerfectChipAndEachPointOfAHoldChargeTheGaugeTheTopAmountAndAMissNothing) {
     constexpr float kTopCharge = 10.0f;
     constexpr float kPlayedSeconds = 6.0f;
-    m_parts.context->GetGameFlags()->autoPlay = true;
     NYLTYPES::NylData nyl;
     const std::string text =
         test::Section("FORMAT VERSION", "12") + test::Section("BEAT INFO", "001,01,00\t4\t4") +
         test::Section("BPM INFO", "001,01,00\t120.0\t4") + test::Section("END POSITION", "013,01,00") +
         test::Section("TRACK3", "001,01,00\t0\t0\n001,03,00\t0\t0") + test::Section("TRACK4", "002,01,00\t384\t0");
     ASSERT_TRUE(CNylFile::Parse(nyl, text));
-    m_chart->AppendSegment({87, 1}, MakeFumenData(nyl), false, false, {});
-    m_parts.gameClock->Start();
-    std::vector<float> steps;
-    for (float last = 0.0f; m_parts.gameClock->GetTime() < kPlayedSeconds; last = m_gauge->GetValue()) {
-        m_parts.gameClock->Shift(1.0f / 60);
-        m_parts.gameClock->Update();
-        m_chart->Update();
-        if (m_gauge->GetValue() != last)
-            steps.push_back(m_gauge->GetValue() - last);
+    const std::shared_ptr<const IFumenData> piece = MakeFumenData(nyl);
+    for (const bool playsEveryNote : {true, false}) {
+        SCOPED_TRACE(playsEveryNote ? "played" : "missed");
+        m_parts.context->GetGameFlags()->autoPlay = playsEveryNote;
+        m_parts.gameClock->Stop();
+        m_parts.gameClock->Reset();
+        m_gauge->SetValue(0.0f);
+        m_chart = MakeBattleChart();
+        m_chart->AppendSegment({87, 1}, piece, false, false, {});
+        m_parts.gameClock->Start();
+        std::vector<float> steps;
+        for (float last = 0.0f; m_parts.gameClock->GetTime() < kPlayedSeconds; last = m_gauge->GetValue()) {
+            m_parts.gameClock->Shift(1.0f / 60);
+            m_parts.gameClock->Update();
+            m_chart->Update();
+            if (m_gauge->GetValue() != last)
+                steps.push_back(m_gauge->GetValue() - last);
+        }
+        // The two chips, then the hold's thirty points, each in a frame of its own.
+        EXPECT_EQ(steps, playsEveryNote ? std::vector<float>(32, kTopCharge) : std::vector<float>{});
     }
-    // The two chips, then the hold's thirty points, each in a frame of its own.
-    EXPECT_EQ(steps, std::vector<float>(32, kTopCharge));
 }
 
 class MegamixCollectorTest : public MegamixChartTest {
