@@ -101,6 +101,9 @@ void GamePreview::Start() {
     CtrlSound::Play(Sound::Bank::LaneSpeed, 0, true);
     m_parts.fumenEvents->PushEvent(Event::TempoChange{.tempo = kTempo});
     m_parts.gameClock->Start();
+    // A start may come after the world's update of its frame: what stands on the lanes is moved into its place before
+    // the frame draws it, as the picture's rows above the lane's far end are cleared only by that first capture.
+    Update();
 }
 
 void GamePreview::Stop() {

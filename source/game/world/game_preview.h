@@ -22,7 +22,7 @@ public:
     /// it. The device's thread only.
     static void Prepare();
 
-    /// Starts the world and its picture.
+    /// Starts the world and its picture, and moves the world to its start, so that it may be drawn in the same frame.
     void Start();
     /// The next start is from the beginning. The picture is made on until `Hide`, as it is shown while it closes.
     void Stop();

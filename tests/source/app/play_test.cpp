@@ -604,7 +604,12 @@ TEST(Play, ThePreviewsPictureHoldsTheLanesAndIsClearedWhileItCloses) {
         const auto picture = [&] {
             return qz2d::GetRenderContext().GetDevice().ReadBack(preview.GetTexture()->GetSurface());
         };
+        // The touch screen's options start it after music select has moved the world for the frame, which then draws
+        // it as it stands. The rows above the lane's far end are cleared only in that first frame of a showing, so
+        // what stands on the lanes must be in its place already.
         preview.Start();
+        preview.Draw();
+        app.RunFrame();
         drawFrames(60);
         EXPECT_EQ(preview.GetTexture()->GetTexture()->LevelCount(), 2);
         // From the lane's far end, below the middle of the screen, to its foot.
