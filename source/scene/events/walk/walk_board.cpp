@@ -8,6 +8,7 @@
 #include "gamedata/adventure/map_progress.h"
 #include "host/gfx/device.h"
 #include "host/zel/time.h"
+#include "platform/screen.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/layers/movie_clip.h"
@@ -72,16 +73,14 @@ void PawAdvMapCursorImpl::SetIcon(Icon icon) {
     }
 }
 
-void PawAdvMapCursorImpl::FitToRect(const QZ2D::CMovieClip& map) {
+void PawAdvMapCursorImpl::FitToRect(const QZ2D::Bounds& rect, const QZ2D::ColorF& colour) {
     if (!m_layer)
         return;
-    const QZ2D::Bounds bounds = map.GetScreenBounds();
     m_layer->SetVisible(true);
-    m_layer->SetPositionF(bounds.left, bounds.top);
+    m_layer->SetPositionF(rect.left, rect.top);
     const auto scaleOf = [](float wanted, int size) { return size > 0 ? wanted / static_cast<float>(size) : 1.0f; };
-    m_layer->SetScale(scaleOf(bounds.right - bounds.left, m_layer->GetWidth()),
-                      scaleOf(bounds.bottom - bounds.top, m_layer->GetHeight()));
-    const QZ2D::ColorF colour = map.GetScreenColor();
+    m_layer->SetScale(scaleOf(rect.right - rect.left, m_layer->GetWidth()),
+                      scaleOf(rect.bottom - rect.top, m_layer->GetHeight()));
     m_layer->SetColorMulPercent(static_cast<int>(colour.a * 100), colour.r, colour.g, colour.b);
 }
 
@@ -117,12 +116,18 @@ std::vector<int> PawAdvMapInfoImpl::GetCursorKeys() const {
 }
 
 void PawAdvMapInfoImpl::Update() {
-    const QZ2D::CMovieClip* map = m_layer && m_layer->IsShown() ? m_layer->GetMovieClip(m_clipName) : nullptr;
-    if (!map)
+    if (!m_layer || !m_layer->IsPlaying())
         return;
+    QZ2D::Bounds rect{0, static_cast<float>(platform::kMainScreenWidth), 0,
+                      static_cast<float>(platform::kMainScreenHeight)};
+    QZ2D::ColorF colour{0, 0, 0, 0};
+    if (const QZ2D::CMovieClip* map = m_layer->GetMovieClip(m_clipName)) {
+        rect = map->GetScreenBounds();
+        colour = map->GetScreenColor();
+    }
     for (const auto& [key, cursor] : m_cursors)
-        cursor->FitToRect(*map);
-    m_mainCursor->FitToRect(*map);
+        cursor->FitToRect(rect, colour);
+    m_mainCursor->FitToRect(rect, colour);
 }
 
 PawAdvBackground::PawAdvBackground(QZ2D::CLayerBase* layer, const std::string& clipPath, int package,

@@ -28,8 +28,8 @@ public:
     /// The frame is the span between "0_per" and "100_per" scaled by the ratio; "0_per" is not added.
     void SetProgress(float ratio);
     void SetIcon(Icon icon);
-    /// Lays the marker over the overview's rectangle, in its colour.
-    void FitToRect(const QZ2D::CMovieClip& map);
+    /// Lays the marker over a screen rectangle, in a colour.
+    void FitToRect(const QZ2D::Bounds& rect, const QZ2D::ColorF& colour);
     QZ2D::CLayerBase* GetLayer() const { return m_layer.get(); }
 
 private:
@@ -48,6 +48,8 @@ public:
     /// Null for a key never added.
     PawAdvMapCursorImpl* GetCursor(int key);
     std::vector<int> GetCursorKeys() const;
+    /// Only while the overview's layer plays; without the overview's clip the markers cover the whole screen,
+    /// unseen.
     void Update();
 
 private:

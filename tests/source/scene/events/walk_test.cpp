@@ -114,6 +114,29 @@ TEST_F(Walk, NumbersDimOnlyTheirLeadingZeros) {
     }
 }
 
+// The markers follow the overview only while its layer plays; without the
+// overview they are laid over the whole screen in a colour of nothing.
+TEST_F(Walk, MarkersFollowTheOverviewOnlyWhileItsLayerPlays) {
+    const struct {
+        bool playing;
+        const char* clip;
+        bool shown;
+    } cases[] = {{false, "map_info_usr", false}, {true, "map_info_usr", true}, {true, "no_such_usr", true}};
+    for (const auto& c : cases) {
+        const QZ2D::LayerPtr layer(GraphicUtility::CreateLayerById(391, "progress_all", 0));
+        ASSERT_TRUE(layer);
+        layer->SetVisible(true);
+        layer->SetPlayRate(c.playing ? 1.0f : 0.0f);
+        PawAdvMapInfoImpl info(layer.get(), c.clip, 0, 0);
+        info.AddCursor(3);
+        info.Update();
+        for (const QZ2D::CLayerBase* marker : {info.GetMainCursor().GetLayer(), info.GetCursor(3)->GetLayer()}) {
+            ASSERT_NE(marker, nullptr);
+            EXPECT_EQ(marker->IsShown(), c.shown) << c.clip << " playing " << c.playing;
+        }
+    }
+}
+
 // The mascot closes a walk with a cheer when it stops on the way, and with a farewell on the goal.
 TEST_F(Walk, TheClosingLineIsTheMascotsOwnForWhereTheWalkStops) {
     constexpr int kMap = 2;
