@@ -3,6 +3,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "chart/model/fumen_data.h"
@@ -319,6 +320,46 @@ TEST_F(MegamixChartTest, APieceTakesOverAtTheMeasureWhereTheOneBeforeEnded) {
     EXPECT_FALSE(m_chart->GetScorer().IsComplete(1));
 }
 
+// Of two pieces, 0-24 s with its closing window from 8 s and 24-48 s with its own from 32 s, the one under the clock
+// is current (the first from the start), the change to the second shows for one frame only, and the play's position
+// is told within the piece being played, and not at all once the play is over.
+TEST_F(MegamixChartTest, ThePieceUnderTheClockIsCurrentAndThePositionIsWithinIt) {
+    const auto log = std::make_shared<fixture::EventLog>();
+    m_parts.fumenEvents->AddHandler(log);
+    m_chart->AppendSegment({87, 1}, MakeChart(12, false), false, false, {});
+    m_chart->AppendSegment({90, 1}, MakeChart(24, false), false, false, {});
+    m_parts.gameClock->Start();
+    const struct {
+        float time;
+        std::uint32_t current;
+        bool changed;
+        std::optional<Event::PlayPosition> position;
+    } kFrames[] = {
+        {4.0f, 1, false, Event::PlayPosition{.progress = 0.5f, .time = 4.0f}},
+        {6.0f, 1, false, Event::PlayPosition{.progress = 0.75f, .time = 6.0f}},
+        {30.0f, 2, true, Event::PlayPosition{.progress = 0.75f, .time = 6.0f}},
+        {31.0f, 2, false, Event::PlayPosition{.progress = 0.875f, .time = 7.0f}},
+        {50.0f, 2, false, std::nullopt},
+        {51.0f, 2, false, std::nullopt},
+    };
+    for (const auto& frame : kFrames) {
+        SCOPED_TRACE(frame.time);
+        log->events.clear();
+        m_parts.gameClock->Shift(frame.time - m_parts.gameClock->GetTime());
+        m_parts.gameClock->Update();
+        m_chart->Update();
+        m_parts.fumenEvents->Update();
+        EXPECT_EQ(m_chart->GetCurrentIndex(), frame.current);
+        EXPECT_EQ(m_chart->HasSegmentChanged(), frame.changed);
+        const auto positions = log->All<Event::PlayPosition>();
+        ASSERT_EQ(positions.size(), frame.position ? 1u : 0u);
+        if (frame.position) {
+            EXPECT_NEAR(positions[0].progress, frame.position->progress, 1e-3f);
+            EXPECT_NEAR(positions[0].time, frame.position->time, 1e-3f);
+        }
+    }
+}
+
 // The clock ran on past the end of the chart while no piece came, as while a silent rival's card was awaited: the
 // pieces appended behind it, which end at 40 and 48 s, make the last of them current, and the play goes on from there.
 TEST_F(MegamixChartTest, PiecesAppendedBehindTheClockMakeTheLastOfThemCurrent) {
@@ -350,6 +391,8 @@ TEST_F(MegamixChartTest, APerfectChipAndEachPointOfAHoldChargeTheGaugeTheTopAmou
         test::Section("TRACK3", "001,01,00\t0\t0\n001,03,00\t0\t0") + test::Section("TRACK4", "002,01,00\t384\t0");
     ASSERT_TRUE(CNylFile::Parse(nyl, text));
     const std::shared_ptr<const IFumenData> piece = MakeFumenData(nyl);
+    const auto log = std::make_shared<fixture::EventLog>();
+    m_parts.fumenEvents->AddHandler(log);
     for (const bool playsEveryNote : {true, false}) {
         SCOPED_TRACE(playsEveryNote ? "played" : "missed");
         m_parts.context->GetGameFlags()->autoPlay = playsEveryNote;
@@ -358,17 +401,23 @@ TEST_F(MegamixChartTest, APerfectChipAndEachPointOfAHoldChargeTheGaugeTheTopAmou
         m_gauge->SetValue(0.0f);
         m_chart = MakeBattleChart();
         m_chart->AppendSegment({87, 1}, piece, false, false, {});
+        log->events.clear();
         m_parts.gameClock->Start();
         std::vector<float> steps;
         for (float last = 0.0f; m_parts.gameClock->GetTime() < kPlayedSeconds; last = m_gauge->GetValue()) {
             m_parts.gameClock->Shift(1.0f / 60);
             m_parts.gameClock->Update();
             m_chart->Update();
+            m_parts.fumenEvents->Update();
             if (m_gauge->GetValue() != last)
                 steps.push_back(m_gauge->GetValue() - last);
         }
         // The two chips, then the hold's thirty points, each in a frame of its own.
         EXPECT_EQ(steps, playsEveryNote ? std::vector<float>(32, kTopCharge) : std::vector<float>{});
+        // The HUD is told each of those frames' judgement, a miss too, and nothing in the frames between.
+        const auto chains = log->All<Event::ChainChanged>();
+        EXPECT_EQ(chains.size(), 32u);
+        EXPECT_EQ(std::ranges::count(chains, JudgeType::Miss, &Event::ChainChanged::type), playsEveryNote ? 0 : 32);
     }
 }
 
