@@ -418,6 +418,31 @@ TEST_F(Adventure, TheMapsNameOnlyWhatTheDataHas) {
     }
 }
 
+// A map whose music reward has a masked jacket shows the stand-in stage picture; a map that gives a music shown
+// as it is, or another kind of item under a masked music's id, shows its own.
+class AdventureOwnTable : public test::GameDataTest {};
+
+TEST_F(AdventureOwnTable, AMaskedMusicRewardShowsTheStandInStagePicture) {
+    const std::string masked = test::Xml("novice", {{"difnum", 1}, {"limited", 3}, {"jacket_mask", 255}});
+    sandbox.Put("/vudo/others/music_db.xml",
+                "<mdb>" + test::MusicXml(1, "") + test::MusicXml(2, "", masked) + "</mdb>");
+    std::string maps = "<adventure>";
+    for (const auto& [map, kind, music] : {std::tuple{0, 0, 1}, {1, 0, 2}, {2, 10, 2}, {3, 0, 3}}) {
+        maps += "<map id=\"" + std::to_string(map) + "\" world=\"0\"><reward square=\"10\" kind=\"" +
+                std::to_string(kind) + "\" id=\"" + std::to_string(music) + "\" param=\"1\"/></map>";
+    }
+    sandbox.Put(std::string(kAdventureTablePath), maps + "</adventure>");
+    Boot();
+    gamedata::GameData<CExtendGameData>().ReadExtend(
+        Reply(test::Xml({{"extend", test::Xml("info", {{"extend_type", 20}, {"param_str_1", "0,1,2,3"}})}})));
+    BuildActiveMaps();
+    EXPECT_EQ(GetStageTextureName(0), "stage000");
+    EXPECT_EQ(GetStageTextureName(1), "stage_dummy");
+    EXPECT_EQ(GetStageTextureName(2), "stage002") << "an item other than a music";
+    EXPECT_EQ(GetStageTextureName(3), "stage003") << "a music that the database does not have";
+    EXPECT_EQ(GetStageTextureName(4), "stage004") << "a map that is not distributed";
+}
+
 TEST_F(Adventure, TheTablesHaveTheirMapsGroupsAndWorlds) {
     EXPECT_EQ(MapTable().size(), static_cast<std::size_t>(kMapCount));
     EXPECT_EQ(WorldTable().size(), 5u);
