@@ -288,14 +288,32 @@ protected:
     std::shared_ptr<MegamixBattleFumen> MakeBattleChart() {
         return std::make_shared<MegamixBattleFumen>(
             1, MegamixBattleFumen::Links{m_parts.judgeClock, m_parts.drawClock, m_parts.context->GetGameFlags(),
-                                         m_parts.buttons, nullptr, m_gauge, m_parts.fumenEvents,
-                                         std::make_shared<LaneConverter>(), std::make_shared<GameObjectBuilder>()});
+                                         m_parts.buttons, nullptr, m_gauge, m_parts.fumenEvents, m_lanes,
+                                         std::make_shared<GameObjectBuilder>()});
     }
 
     WorldParts m_parts;
+    std::shared_ptr<LaneConverter> m_lanes = std::make_shared<LaneConverter>();
     std::shared_ptr<MegamixKastroGauge> m_gauge;
     std::shared_ptr<MegamixBattleFumen> m_chart;
 };
+
+// A piece that keeps the chart's lanes leaves every note on its own lane though the player chose random ones.
+TEST_F(MegamixChartTest, APieceThatKeepsTheChartsLanesIgnoresTheRandomOption) {
+    const auto buttonLanes = [this] {
+        std::vector<std::int32_t> lanes;
+        for (std::int32_t lane = kLaneBtA; lane <= kLaneFxR; ++lane)
+            lanes.push_back(m_lanes->GetLane(0, lane));
+        return lanes;
+    };
+    m_chart->AppendSegment({87, 1}, MakeChart(12), false, false, {.random = true});
+    const std::vector<std::int32_t> shuffled = buttonLanes();
+    m_chart->AppendSegment({90, 1}, MakeChart(20), false, false, {.random = true, .useChartLanes = true});
+    const std::vector<std::int32_t> kept = buttonLanes();
+    EXPECT_NE(shuffled, kept) << "the seed shuffles the lanes";
+    EXPECT_EQ(kept,
+              (std::vector<std::int32_t>{kLaneBtA, kLaneBtA + 1, kLaneBtA + 2, kLaneBtA + 3, kLaneFxR - 1, kLaneFxR}));
+}
 
 TEST_F(MegamixChartTest, APieceTakesOverAtTheMeasureWhereTheOneBeforeEnded) {
     m_chart->AppendSegment({87, 1}, MakeChart(12), false, false, {});
