@@ -1,7 +1,8 @@
 #include "gamedata/player/param_names.h"
 
 #include <algorithm>
-#include <tuple>
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,10 +21,21 @@ template <class... Names>
 constexpr bool HaveOwnPlaces(const Names&... names) {
     std::vector<gamedata::ParamIndex> places;
     (Collect(places, names), ...);
-    std::ranges::sort(places, {},
-                      [](gamedata::ParamIndex p) { return std::tuple(p.record.type, p.record.id, p.index); });
-    return std::ranges::all_of(places, &gamedata::ParamIndex::IsValid) &&
-           std::ranges::adjacent_find(places) == places.end();
+    // Each record has its places marked, which stays within the steps that a compiler allows a constant.
+    std::vector<gamedata::ParamKey> records;
+    std::vector<std::array<bool, gamedata::kParamValueCount>> taken;
+    for (const gamedata::ParamIndex& place : places) {
+        if (!place.IsValid())
+            return false;
+        const auto record = std::ranges::find(records, place.record) - records.begin();
+        if (record == std::ssize(records)) {
+            records.push_back(place.record);
+            taken.emplace_back();
+        }
+        if (std::exchange(taken[record][place.index], true))
+            return false;
+    }
+    return true;
 }
 
 using namespace gamedata::Param;

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <map>
-#include <ranges>
 
 #include "gamedata/catalog/achievements.h"
 #include "gamedata/course/skill_courses.h"
@@ -72,9 +71,8 @@ using AdventureMaps = std::vector<gamedata::AdventureMapFacts>;
 
 bool IsAdventureGroupCleared(const AdventureMaps& maps, int group) {
     const auto inGroup = [&](const gamedata::AdventureMapFacts& map) { return map.group == group; };
-    return std::ranges::any_of(maps, inGroup) &&
-           std::ranges::all_of(maps | std::views::filter(inGroup), [](const gamedata::AdventureMapFacts& map) {
-               return gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(map.id)) >= 1;
+    return std::ranges::any_of(maps, inGroup) && std::ranges::all_of(maps, [&](const gamedata::AdventureMapFacts& map) {
+               return !inGroup(map) || gamedata::GetPlayerParam(gamedata::Param::AdventureMapGoalCount(map.id)) >= 1;
            });
 }
 

@@ -454,4 +454,25 @@ TEST_F(Adventure, TheTablesHaveTheirMapsGroupsAndWorlds) {
         EXPECT_EQ(map.groupId < 0, map.isLoop) << id;
 }
 
+// A group's achievement holds once every map of the group has reached its goal; a group without maps never holds.
+TEST_F(Adventure, AGroupIsClearedWithItsLastMapAtItsGoal) {
+    constexpr int kGroupWithoutMaps = 99;
+    const auto cleared = [](int group) { return EvaluateCondition({ConditionKind::AdventureMapCleared, {group}}); };
+    for (const auto& [group, groupData] : MapGroupTable()) {
+        Ints maps;
+        for (const auto& [id, map] : MapTable()) {
+            if (map.groupId == group)
+                maps.push_back(id);
+        }
+        ASSERT_FALSE(maps.empty()) << group;
+        EXPECT_FALSE(cleared(group)) << group;
+        for (const int id : maps) {
+            EXPECT_FALSE(cleared(group)) << group << " before map " << id;
+            gamedata::SetPlayerParam(gamedata::Param::AdventureMapGoalCount(id), 1);
+        }
+        EXPECT_TRUE(cleared(group)) << group;
+    }
+    EXPECT_FALSE(cleared(kGroupWithoutMaps));
+}
+
 }  // namespace
