@@ -18,11 +18,13 @@
 #include "game/world/megamix/megamix_messages.h"
 #include "game/world/megamix/turn_sequence.h"
 #include "game/world/world_parts.h"
+#include "host/cabinet/cabinet.h"
 #include "network/peer/matching_info.h"
 #include "platform/text/format.h"
 #include "platform/worker_pool.h"
 #include "tests/source/game/world/loopback_link.h"
 #include "tests/source/game/world/recording_conductor.h"
+#include "tests/support/io_rig.h"
 #include "tests/support/sandbox.h"
 
 namespace Game {
@@ -794,7 +796,9 @@ TEST_F(MegamixSequenceTest, ThoseWhoStayTellEachOtherTheirChoicesAndLevelsOnceAR
     EXPECT_GT(m_parts.gameClock->GetTime(), m_chart->FindSegment(2)->end);
     EXPECT_EQ(sequence->GetHand(kLinked).size(), 5u);
     ASSERT_EQ(link->sent[kMegamixCardMessage].size(), 1u);
-    EXPECT_EQ(platform::FromWire<MegamixCardMessage>(link->sent[kMegamixCardMessage][0]).player, kOwn);
+    const auto own = platform::FromWire<MegamixCardMessage>(link->sent[kMegamixCardMessage][0]);
+    EXPECT_EQ(own.player, kOwn);
+    EXPECT_EQ(own.handIndex, 0) << "the player chose nothing, and the first card is played";
     ASSERT_FALSE(link->sent[kMegamixTurnMessage].empty());
     EXPECT_EQ(platform::FromWire<MegamixTurnMessage>(link->sent[kMegamixTurnMessage].back()).segment, 2);
 
@@ -861,6 +865,58 @@ TEST_F(MegamixSequenceTest, AloneThePlayerHasFiveTurnsAndTheFirstChoice) {
     EXPECT_EQ(sequence->GetTurnOrder(), (std::vector<std::int32_t>{0}));
     EXPECT_EQ(sequence->GetTurns().GetEndSegment(), 7u);
     EXPECT_TRUE(sequence->MaySelect());
+}
+
+// With the buttons chosen for it, a button pressed in the closing window chooses the card of its place in the hand,
+// and that card is played. Once it is played the player chooses no more until the next turn: a button pressed then is
+// not kept for it, which plays the first card of the hand.
+TEST_F(MegamixSequenceTest, AButtonInTheClosingWindowChoosesTheCardPlayedAndNoneOnceItIsPlayed) {
+    IoRig cabinet;
+    MegamixBattleParam param = ThreePlayers();
+    param.decks.erase(1);
+    param.decks.erase(2);
+    param.turnOrder.clear();
+    param.selectByButtons = true;
+    const auto sequence = Make(param);
+    const std::vector<CardKey> hand = sequence->GetHand(0);
+    ASSERT_EQ(hand.size(), 5u);
+    ASSERT_NE(hand[2], hand[0]);
+    // BT-C is held down for one frame of the closing window.
+    std::optional<cabinet::Button> held;
+    const auto press = [&](cabinet::Button button, bool when) {
+        if (held)
+            cabinet::SetButton(*held, false);
+        held.reset();
+        if (when) {
+            held = button;
+            cabinet::SetButton(button, true);
+        }
+        cabinet.RunFrames(1);
+    };
+    bool chose = false;
+    RunToEnd(*sequence, 2, [&] {
+        const bool now = !chose && m_chart->IsInClosingWindow();
+        chose = chose || now;
+        press(cabinet::Button::BtC, now);
+    });
+    ASSERT_TRUE(chose);
+    ASSERT_EQ(m_chart->GetLastSegmentIndex(), 2u);
+    EXPECT_EQ(m_chart->FindSegment(2)->card, hand[2]);
+    const std::vector<CardKey> left{hand[0], hand[1], hand[3], hand[4]};
+    EXPECT_EQ(sequence->GetHand(0), left);
+    EXPECT_FALSE(sequence->MaySelect()) << "the card of the turn is played";
+
+    // BT-D pressed in what is left of the closing window, before the next turn.
+    bool late = false;
+    RunToEnd(*sequence, 3, [&] {
+        const bool now = m_chart->GetCurrentIndex() == 1 && m_chart->IsInClosingWindow();
+        late = late || now;
+        press(cabinet::Button::BtD, now && !held);
+    });
+    ASSERT_TRUE(late);
+    ASSERT_EQ(m_chart->GetLastSegmentIndex(), 3u);
+    ASSERT_NE(left[3], left[0]);
+    EXPECT_EQ(m_chart->FindSegment(3)->card, left[0]);
 }
 
 // Offline, the computer's players draw their hands in a shuffled order; the player's own stays as dealt. The opening
