@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "game/core/events/chart_events.h"
 #include "game/core/events/play_events.h"
 #include "game/core/time/game_timer.h"
 #include "game/world/megamix/megamix_battle_world.h"
@@ -37,6 +39,13 @@ constexpr int kOutroMs = 7000;
 constexpr int kSessionOutroMs = 9000;
 constexpr int kSyncLimitFrames = 14400;
 constexpr int kAnHour = 60 * 60 * kFramesPerSecond;
+/// Slam spins: to the knob points a triple spin counts three slams, a swing of either length half of one, and a slam
+/// without a spin none.
+constexpr std::int32_t kNoSpin = 0;
+constexpr std::int32_t kPlainSlam = 1;
+constexpr std::int32_t kTripleSpin = 4;
+constexpr std::int32_t kSwing = 5;
+constexpr std::int32_t kShortSwing = 7;
 
 /// What the HUD does with the intro: it ends its ready animation at once, as soon as the world asks for it.
 class ReadyAtOnce final : public IEventProcessor<FumenEvent> {
@@ -175,7 +184,21 @@ protected:
 // piece; the finish stamp opens the outro, which ends the battle after its length, START or not. Each phase comes
 // once, in order.
 TEST_F(MegamixWorld, RunsItsIntroPlayAndOutroInTurnAndThenEnds) {
-    const Phases phases = Run(std::make_shared<RecordingConductor>(), kAnHour);
+    // In the play a triple spin, a slam, a swing of each length and a slam without a spin are hit, and a triple spin is
+    // missed.
+    bool slammed = false;
+    const auto slam = [&](int, const Phases& seen) {
+        if (!seen.play || std::exchange(slammed, true))
+            return;
+        for (const auto& [spin, hit] : {std::pair{kTripleSpin, true},
+                                        {kPlainSlam, true},
+                                        {kSwing, true},
+                                        {kShortSwing, true},
+                                        {kNoSpin, true},
+                                        {kTripleSpin, false}})
+            m_world->GetParts().fumenEvents->PushEvent(Event::SlamJudged{.spinType = spin, .hit = hit});
+    };
+    const Phases phases = Run(std::make_shared<RecordingConductor>(), kAnHour, nullptr, slam);
     ASSERT_TRUE(phases.intro && phases.play && phases.outro && phases.finished)
         << phases.intro.has_value() << phases.play.has_value() << phases.outro.has_value()
         << phases.finished.has_value();
@@ -198,7 +221,7 @@ TEST_F(MegamixWorld, RunsItsIntroPlayAndOutroInTurnAndThenEnds) {
     EXPECT_EQ(gamedata::GetStageResults().GetStageCount(), 1);
     EXPECT_EQ(stage->musicId, gamedata::kGeneratedMusicId);
     EXPECT_TRUE(stage->generatedTrack);
-    EXPECT_EQ(stage->knobPoints, 0);
+    EXPECT_EQ(stage->knobPoints, 5) << "five slams hit";
     EXPECT_EQ(stage->partnerCount, 0) << "a battle without a session has no partners";
     EXPECT_EQ(GetBattleProgressData()->GetMegamixProgress()->GetTurnRecords().size(),
               m_world->GetChart().GetSegments().size());
