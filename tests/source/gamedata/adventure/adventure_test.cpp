@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/adventure/mission_charts.h"
@@ -441,6 +442,32 @@ TEST_F(AdventureOwnTable, AMaskedMusicRewardShowsTheStandInStagePicture) {
     EXPECT_EQ(GetStageTextureName(2), "stage002") << "an item other than a music";
     EXPECT_EQ(GetStageTextureName(3), "stage003") << "a music that the database does not have";
     EXPECT_EQ(GetStageTextureName(4), "stage004") << "a map that is not distributed";
+}
+
+TEST_F(Adventure, AMapThatNoTableHasGetsTheNeutralAnswerOfEachLookup) {
+    EXPECT_EQ(GetGoalMasu(0), 10);
+    EXPECT_EQ(GetGoalMasu(kLongLoopMap), 10000);
+    EXPECT_TRUE(IsLoopMap(0) && IsLoopMap(kLongLoopMap));
+    EXPECT_FALSE(IsLoopMap(kFirstRegularMap));
+    BuildActiveMaps();
+    EXPECT_EQ(GetLatestDistributionTime(), 0u) << "the service distributes nothing";
+
+    for (const int id : {kMapCount, -2}) {
+        SCOPED_TRACE(id);
+        const MapData& map = GetMapData(id);
+        EXPECT_EQ(std::tuple(map.id, map.groupId, map.worldId), std::tuple(0, 0, 0));
+        EXPECT_TRUE(map.name.empty() && map.masuRewards.empty() && map.missions.empty() && map.navigatorLines.empty());
+        EXPECT_FALSE(map.isLoop || map.hasMaskedMusic);
+        EXPECT_EQ(GetGoalMasu(id), 0);
+        EXPECT_EQ(GetMapName(id), "");
+        EXPECT_FALSE(IsLoopMap(id));
+        EXPECT_EQ(GetMapWorldId(id), kNoWorld);
+        EXPECT_EQ(GetGroupWorldId(id), kNoWorld);
+        EXPECT_EQ(GetWorldName(id), "");
+        EXPECT_TRUE(GetWorldNavigatorLines(id).empty());
+        EXPECT_EQ(GetMapDistributionTime(id), 0u);
+        EXPECT_EQ(GetGroupDistributionTime(id), 0u);
+    }
 }
 
 TEST_F(Adventure, TheTablesHaveTheirMapsGroupsAndWorlds) {
