@@ -288,7 +288,7 @@ void PawAdvNumUnits::SetDenominator(int value) {
 void PawAdvNumUnits::SetMoves(int value) {
     SetDigits(m_layer, m_path + "/num_move_usr/num_usr", std::clamp(value, 0, kMostMoves), kMoveDigits);
     if (QZ2D::CMovieClip* panel = m_layer ? m_layer->GetMovieClip(m_path + "/num_move_usr") : nullptr)
-        panel->SetFrameLabel("move", false, true);
+        panel->SetFrameLabel("move", true, true);
 }
 
 void PawAdvNumUnits::SetNextReward(int distance, bool show) {
