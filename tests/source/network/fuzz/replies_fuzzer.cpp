@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "gamedata/catalog/achievements.h"
 #include "gamedata/registry.h"
+#include "gamedata/rules/player_queries.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "network/service/request_core.h"
@@ -55,5 +57,11 @@ extern "C" __attribute__((weak)) int LLVMFuzzerTestOneInput(const std::uint8_t* 
     } catch (const PropertyUtility::PropertyException&) {
     }
     request.GetResponse(read);
+    // The total result looks for achievements in what the replies have loaded.
+    if (read) {
+        UpdatePlayerStatistics();
+        for (const auto source : {gamedata::ConditionSource::ChartRecords, gamedata::ConditionSource::Tallies})
+            gamedata::FindNewAchievements(source);
+    }
     return 0;
 }
