@@ -118,11 +118,15 @@ public:
         for (const FumenEvent& event : batch) {
             if (const auto* loaded = event.As<Event::CardLoaded>())
                 loadedBy.push_back(loaded->playerId);
+            else if (const auto* selected = event.As<Event::CardSelected>())
+                selections.push_back(selected->index);
         }
     }
 
     /// The player given with each piece loaded, in order.
     std::vector<std::int32_t> loadedBy;
+    /// The place in the hand of each choice shown.
+    std::vector<std::optional<std::int32_t>> selections;
 };
 
 /// What a cabinet's battle is made of beside its sequence.
@@ -867,9 +871,9 @@ TEST_F(MegamixSequenceTest, AloneThePlayerHasFiveTurnsAndTheFirstChoice) {
     EXPECT_TRUE(sequence->MaySelect());
 }
 
-// With the buttons chosen for it, a button pressed in the closing window chooses the card of its place in the hand,
-// and that card is played. Once it is played the player chooses no more until the next turn: a button pressed then is
-// not kept for it, which plays the first card of the hand.
+// With the buttons chosen for it, a button pressed in the closing window chooses the card of its place in the hand;
+// the last choice is shown and played. Once it is played the player chooses no more until the next turn: a button
+// pressed then is neither shown nor kept for it, which plays the first card of the hand.
 TEST_F(MegamixSequenceTest, AButtonInTheClosingWindowChoosesTheCardPlayedAndNoneOnceItIsPlayed) {
     IoRig cabinet;
     MegamixBattleParam param = ThreePlayers();
@@ -881,7 +885,7 @@ TEST_F(MegamixSequenceTest, AButtonInTheClosingWindowChoosesTheCardPlayedAndNone
     const std::vector<CardKey> hand = sequence->GetHand(0);
     ASSERT_EQ(hand.size(), 5u);
     ASSERT_NE(hand[2], hand[0]);
-    // BT-C is held down for one frame of the closing window.
+    // BT-A is held down for one frame of the closing window, then BT-C for the next.
     std::optional<cabinet::Button> held;
     const auto press = [&](cabinet::Button button, bool when) {
         if (held)
@@ -893,14 +897,15 @@ TEST_F(MegamixSequenceTest, AButtonInTheClosingWindowChoosesTheCardPlayedAndNone
         }
         cabinet.RunFrames(1);
     };
-    bool chose = false;
+    int presses = 0;
     RunToEnd(*sequence, 2, [&] {
-        const bool now = !chose && m_chart->IsInClosingWindow();
-        chose = chose || now;
-        press(cabinet::Button::BtC, now);
+        const bool now = presses < 2 && m_chart->IsInClosingWindow();
+        press(presses == 0 ? cabinet::Button::BtA : cabinet::Button::BtC, now);
+        presses += now ? 1 : 0;
     });
-    ASSERT_TRUE(chose);
+    ASSERT_EQ(presses, 2);
     ASSERT_EQ(m_chart->GetLastSegmentIndex(), 2u);
+    EXPECT_EQ(m_events->selections, (std::vector<std::optional<std::int32_t>>{0, 2}));
     EXPECT_EQ(m_chart->FindSegment(2)->card, hand[2]);
     const std::vector<CardKey> left{hand[0], hand[1], hand[3], hand[4]};
     EXPECT_EQ(sequence->GetHand(0), left);
@@ -915,6 +920,7 @@ TEST_F(MegamixSequenceTest, AButtonInTheClosingWindowChoosesTheCardPlayedAndNone
     });
     ASSERT_TRUE(late);
     ASSERT_EQ(m_chart->GetLastSegmentIndex(), 3u);
+    EXPECT_EQ(m_events->selections.size(), 2u);
     ASSERT_NE(left[3], left[0]);
     EXPECT_EQ(m_chart->FindSegment(3)->card, left[0]);
 }
