@@ -378,6 +378,30 @@ TEST_F(MegamixChartTest, ThePieceUnderTheClockIsCurrentAndThePositionIsWithinIt)
     }
 }
 
+// A piece too short for a closing window of its own shows on the HUD as played through: 0-16 s, whose window would
+// open at its start, from its first frame, and 16-24 s, whose window would open before it, in its middle.
+TEST_F(MegamixChartTest, APieceTooShortForAClosingWindowShowsAsPlayedThrough) {
+    const auto log = std::make_shared<fixture::EventLog>();
+    m_parts.fumenEvents->AddHandler(log);
+    m_chart->AppendSegment({87, 1}, MakeChart(8, false), false, false, {});
+    m_chart->AppendSegment({90, 1}, MakeChart(12, false), false, false, {});
+    ASSERT_FLOAT_EQ(m_chart->GetSegments()[0].closing, m_chart->GetSegments()[0].start);
+    ASSERT_LT(m_chart->GetSegments()[1].closing, m_chart->GetSegments()[1].start);
+    m_parts.gameClock->Start();
+    for (const auto& [time, sincePieceStart] : {std::pair{0.0f, 0.0f}, std::pair{20.0f, 4.0f}}) {
+        SCOPED_TRACE(time);
+        log->events.clear();
+        m_parts.gameClock->Shift(time - m_parts.gameClock->GetTime());
+        m_parts.gameClock->Update();
+        m_chart->Update();
+        m_parts.fumenEvents->Update();
+        const auto positions = log->All<Event::PlayPosition>();
+        ASSERT_EQ(positions.size(), 1u);
+        EXPECT_EQ(positions[0].progress, 1.0f);
+        EXPECT_NEAR(positions[0].time, sincePieceStart, 1e-3f);
+    }
+}
+
 // The clock ran on past the end of the chart while no piece came, as while a silent rival's card was awaited: the
 // pieces appended behind it, which end at 40 and 48 s, make the last of them current, and the play goes on from there.
 TEST_F(MegamixChartTest, PiecesAppendedBehindTheClockMakeTheLastOfThemCurrent) {
@@ -436,6 +460,12 @@ TEST_F(MegamixChartTest, APerfectChipAndEachPointOfAHoldChargeTheGaugeTheTopAmou
         const auto chains = log->All<Event::ChainChanged>();
         EXPECT_EQ(chains.size(), 32u);
         EXPECT_EQ(std::ranges::count(chains, JudgeType::Miss, &Event::ChainChanged::type), playsEveryNote ? 0 : 32);
+        // A hold's points show no offset, though the frames pass them late.
+        EXPECT_EQ(std::ranges::count_if(chains,
+                                        [](const Event::ChainChanged& chain) {
+                                            return chain.type == JudgeType::CriticalHold && chain.offset != 0.0f;
+                                        }),
+                  0);
     }
 }
 
@@ -851,6 +881,28 @@ TEST_F(MegamixHandTest, AJudgementAfterTheCommitLeavesTheSentRecordAsItWas) {
     EXPECT_EQ(kept.score, sent.score);
     EXPECT_EQ(kept.entryCount, sent.entryCount);
     EXPECT_EQ(kept.status, sent.status);
+}
+
+// The HUD shows a played chip's offset, early negative and late positive.
+TEST_F(MegamixHandTest, AChipHitEarlyOrLateShowsItsOffset) {
+    m_chart->AppendSegment({87, 1}, Piece({2.0f, 4.0f}, 24.0f), true, true, {});
+    const MegamixPlayers players{0, 1};
+    KastroLevels levels;
+    MegamixBots bots;
+    const auto link = std::make_shared<LoopbackLink>();
+    MatchingScoreCollector collector(
+        0, 1, false, MatchingScoreCollector::Links{m_chart, link, m_parts.fumenEvents, &players, &levels, &bots, {}});
+    const auto log = std::make_shared<fixture::EventLog>();
+    m_parts.fumenEvents->AddHandler(log);
+    Start();
+    Tap(1.97f);
+    Tap(4.04f);
+    RunUntil(collector, 4.5f);
+    m_parts.fumenEvents->Update();
+    const auto chains = log->All<Event::ChainChanged>();
+    ASSERT_EQ(chains.size(), 2u);
+    EXPECT_NEAR(chains[0].offset, -0.03f, 0.005f);
+    EXPECT_NEAR(chains[1].offset, 0.04f, 0.005f);
 }
 
 }  // namespace
