@@ -96,27 +96,34 @@ using fixture::EventLog;
 /// One cabinet playing music 87 with its matching sequence. With computer seats, or with the slot that it holds in an
 /// online session, it is a battle, whose members are fixed before the play.
 struct Cabinet {
-    /// A graded gauge falls back on the backup gauge.
+    /// A graded gauge falls back on the backup gauge. `adjust` changes the setup before the sequence takes it.
     Cabinet(std::unique_ptr<network::IMatchingService> service, std::string name, std::vector<int> computers = {},
             std::map<int, std::map<int, StampKey>> stamps = {}, GaugeKindLevel gauge = {},
-            std::optional<int> battleSlot = {})
+            std::optional<int> battleSlot = {}, const std::function<void(MatchingSetup&)>& adjust = {})
         : network(std::move(service)),
-          sequence(MatchingSetup{.musicId = 87,
-                                 .difficulty = 2,
-                                 .level = 11,
-                                 .levels = {3, 7, 11, 0, 0},
-                                 .gauge = gauge,
-                                 .backupGauge = gauge.kind != GaugeKind::Normal,
-                                 .stampPalettes = std::move(stamps),
-                                 .online = !computers.empty() || battleSlot,
-                                 .ownOnlineHostId = battleSlot.value_or(0),
-                                 .matchingKind = static_cast<int>(battleSlot ? ArenaMatchingMode::ArenaFree
-                                                                             : ArenaMatchingMode::ArenaLocal),
-                                 .aiHostIds = std::move(computers),
-                                 .ownRecord = [own = own] { return *own; }},
+          sequence(Adjusted(adjust,
+                            MatchingSetup{.musicId = 87,
+                                          .difficulty = 2,
+                                          .level = 11,
+                                          .levels = {3, 7, 11, 0, 0},
+                                          .gauge = gauge,
+                                          .backupGauge = gauge.kind != GaugeKind::Normal,
+                                          .stampPalettes = std::move(stamps),
+                                          .online = !computers.empty() || battleSlot,
+                                          .ownOnlineHostId = battleSlot.value_or(0),
+                                          .matchingKind = static_cast<int>(battleSlot ? ArenaMatchingMode::ArenaFree
+                                                                                      : ArenaMatchingMode::ArenaLocal),
+                                          .aiHostIds = std::move(computers),
+                                          .ownRecord = [own = own] { return *own; }}),
                    {.timer = clock, .input = buttons, .events = pool, .network = &network}) {
         own->name = std::move(name);
         pool->AddHandler(log);
+    }
+
+    static MatchingSetup Adjusted(const std::function<void(MatchingSetup&)>& adjust, MatchingSetup setup) {
+        if (adjust)
+            adjust(setup);
+        return setup;
     }
 
     /// What the HUD was last told of a player's score and rank.
@@ -173,12 +180,15 @@ public:
 /// A service that is never reached.
 class AbsentService final : public network::IMatchingService {
 public:
-    /// Counts the entries and, when given `seconds`, keeps how long each asks to wait.
-    explicit AbsentService(int& entries, std::vector<std::uint32_t>* seconds = nullptr)
-        : m_entries(entries), m_seconds(seconds) {}
+    /// Counts the entries and, when given `seconds` or `claims`, keeps how long each asks to wait or what it claims.
+    explicit AbsentService(int& entries, std::vector<std::uint32_t>* seconds = nullptr,
+                           std::vector<network::MatchingRole>* claims = nullptr)
+        : m_entries(entries), m_seconds(seconds), m_claims(claims) {}
     bool StartEntry(const network::MatchEntry& entry) override {
         if (m_seconds)
             m_seconds->push_back(entry.sec);
+        if (m_claims)
+            m_claims->push_back(static_cast<network::MatchingRole>(entry.claim));
         return ++m_entries, false;
     }
     network::MatchAnswer GetAnswer() const override { return {network::MatchAnswer::Status::Failed}; }
@@ -188,6 +198,7 @@ public:
 private:
     int& m_entries;
     std::vector<std::uint32_t>* m_seconds;
+    std::vector<network::MatchingRole>* m_claims;
 };
 
 class Matching : public test::GameDataTest {
@@ -414,6 +425,55 @@ TEST_F(Matching, AloneWithoutTheServiceEntriesArePostedEveryFiveSecondsForForty)
     // The first entry asks the service to hold it for the whole recruitment, each repost for the five seconds to the
     // next.
     EXPECT_THAT(seconds, testing::ElementsAre(45, 5, 5, 5, 5, 5, 5, 5));
+}
+
+// A cabinet hosts a match only on the normal gauge or with the backup gauge to fall back on, and with its addresses;
+// else its entry claims only to join.
+TEST_F(Matching, ACabinetThatCannotHostAMatchOnlyJoinsOne) {
+    const struct {
+        GaugeKind gauge;
+        bool backupGauge;
+        bool addressed;
+        network::MatchingRole claim;
+    } kCases[] = {
+        {GaugeKind::Normal, false, true, network::MatchingRole::Undecided},
+        {GaugeKind::Excessive, true, true, network::MatchingRole::Undecided},
+        {GaugeKind::Excessive, false, true, network::MatchingRole::Guest},
+        {GaugeKind::Normal, false, false, network::MatchingRole::Guest},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.gauge) << " " << c.backupGauge << " " << c.addressed);
+        int entries = 0;
+        std::vector<network::MatchingRole> claims;
+        Cabinet alone(std::make_unique<AbsentService>(entries, nullptr, &claims), "ALBA", {}, {},
+                      GaugeKindLevel{c.gauge, 0}, {},
+                      [&c](MatchingSetup& setup) { setup.backupGauge = c.backupGauge; });
+        zel::SetOwnAddress(c.addressed ? zel::PrivateAddress(10) : ZelAddress{});
+        alone.sequence.Start();
+        for (int frame = 0; frame < 3; ++frame)
+            alone.Update();
+        ASSERT_FALSE(claims.empty());
+        EXPECT_EQ(claims.front(), c.claim);
+    }
+}
+
+// The computer seats of a battle play the chart of the session's first slot, on every cabinet.
+TEST_F(Matching, ComputerSeatsPlayTheDifficultyOfTheSessionsFirstSlot) {
+    for (const auto& [name, slot, difficulty] : {std::tuple{"ALBA", 0, 1}, std::tuple{"BRAM", 1, 0}}) {
+        Cabinet& cabinet = *cabinets.emplace_back(
+            std::make_unique<Cabinet>(std::make_unique<test::LobbyService>(lobby), name, std::vector<int>{2},
+                                      std::map<int, std::map<int, StampKey>>{}, GaugeKindLevel{}, slot,
+                                      [difficulty](MatchingSetup& setup) { setup.difficulty = difficulty; }));
+        cabinet.own->difficulty = static_cast<std::uint8_t>(difficulty);
+    }
+    ASSERT_NO_FATAL_FAILURE(FormOnlineSession());
+    ASSERT_NO_FATAL_FAILURE(Match());
+    for (const auto& cabinet : cabinets) {
+        const auto& members = cabinet->sequence.GetMembers();
+        ASSERT_TRUE(members.contains(2));
+        EXPECT_EQ(members.at(2).difficulty, 1);
+        EXPECT_EQ(members.at(1).difficulty, 0);
+    }
 }
 
 TEST_F(Matching, AloneRecruitmentClosesAtFortyFiveSeconds) {
