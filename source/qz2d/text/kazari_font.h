@@ -66,6 +66,7 @@ public:
     void SetFitWidth(bool fitWidth) { m_fitWidth = fitWidth; }
     /// Starts it anew, with its pause.
     void SetMarquee(const std::optional<qz2d::Marquee>& marquee);
+    const std::optional<qz2d::Marquee>& GetMarquee() const { return m_marquee; }
     void RestartMarquee();
     void SetClipRect(const std::optional<QZ2D::Rect>& rect) { m_clipRect = rect; }
     void SetColorOffset(const QZ2D::ColorF& offset) { m_colorOffset = offset; }

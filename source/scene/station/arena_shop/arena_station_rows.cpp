@@ -26,6 +26,8 @@ namespace {
 
 constexpr QZ2D::Priority kRowPriority = 44;
 constexpr QZ2D::Priority kRowTextPriority = 43;
+/// A music's title that is wider than its place scrolls sideways.
+constexpr qz2d::Marquee kMusicTitleMarquee{.speed = 1, .pause = 240, .gap = 50};
 
 /// A group of the list: the frames above and below its rows, and the texts of its header.
 struct Category {
@@ -280,6 +282,8 @@ void CArenaStationComponent::SetMusicRowTexts(ArenaShopItem& row, const std::str
     const bool isMusic = row.kind == ArenaShopItemKind::Music;
     station::SetupArenaShopText(row.mainText, layer, "music_usr", kRowTextPriority, kLeft, -2);
     station::SetupArenaShopText(row.subText, layer, "artist_usr", kRowTextPriority, kLeft);
+    if (isMusic)
+        row.mainText.SetMarquee(kMusicTitleMarquee);
     row.subText.SetFitWidth(true);
     station::SetupArenaShopText(row.bpmText, layer, "bpm_usr", kRowTextPriority, TextAlign::kCentered, -2);
     const std::string title = GetChartTitle(*music, 0, true);

@@ -9,6 +9,7 @@
 #include "scene/station/arena_shop/arena_station_component.h"
 #include "scene/station/arena_shop/arena_station_parts.h"
 #include "tests/support/game_data_fixture.h"
+#include "tests/support/package_stage.h"
 
 namespace {
 
@@ -162,6 +163,38 @@ TEST(ArenaShopScroll, AHundredPixelsGlideInAndTheLastFewJump) {
         EXPECT_EQ(distance, left);
     }
     EXPECT_EQ(station::GetArenaShopScrollStep(-3, 0.3f), -3);
+}
+
+// The shop with its real layouts.
+class ArenaShopRows : public test::PackageStage {
+protected:
+    void SetUp() override {
+        PackageStage::SetUp();
+        LoadPackages({station::kArenaShopPackage});
+    }
+};
+
+// Of the rows' names only a music's title scrolls sideways when it is wider than its place.
+TEST_F(ArenaShopRows, AMusicsTitleScrollsWhereACrewsNameDoesNot) {
+    constexpr int kMusic = 1025;
+    const int music = static_cast<int>(gamedata::ItemType::Music), crew = static_cast<int>(gamedata::ItemType::Crew);
+    gamedata::GameData<CArenaInfoGameData>().catalogue = {{1, station::kCatalogItem, 400, music, kMusic, 0b10100},
+                                                          {2, station::kCatalogItem, 300, crew, 14, 1}};
+    CArenaStationComponent shop;
+    ASSERT_TRUE(shop.Initialize());
+    shop.Open();
+    shop.Update();
+    std::map<ArenaShopItemKind, const ArenaShopItem*> rows;
+    for (const ArenaShopItem& row : shop.GetRows())
+        rows[row.kind] = &row;
+    ASSERT_TRUE(rows.contains(ArenaShopItemKind::Music) && rows.contains(ArenaShopItemKind::Crew));
+    ASSERT_TRUE(rows[ArenaShopItemKind::Music]->layer);
+    const std::optional<qz2d::Marquee> title = rows[ArenaShopItemKind::Music]->mainText.GetMarquee();
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->speed, 1);
+    EXPECT_EQ(title->pause, 240);
+    EXPECT_EQ(title->gap, 50);
+    EXPECT_FALSE(rows[ArenaShopItemKind::Crew]->mainText.GetMarquee());
 }
 
 }  // namespace
