@@ -11,11 +11,11 @@
 
 namespace Game::fixture {
 
-/// A battle's links with an open session: what the cabinet sends is kept, and what the test injects is received in
-/// the order it came, as the other cabinets would send it.
+/// A battle's links with a session, open until the test closes it: what the cabinet sends is kept, and what the test
+/// injects is received in the order it came, as the other cabinets would send it.
 class LoopbackLink final : public MegamixLink {
 public:
-    bool IsSessionOpen() const override { return true; }
+    bool IsSessionOpen() const override { return open; }
     bool IsConnected() const override { return true; }
     void SendToAll(network::P2PMessage type, std::string_view payload) override { sent[type].emplace_back(payload); }
     void SendToHost(network::P2PMessage type, std::string_view payload) override { SendToAll(type, payload); }
@@ -32,6 +32,7 @@ public:
 
     std::map<network::P2PMessage, std::deque<std::string>> inbox;
     std::map<network::P2PMessage, std::vector<std::string>> sent;
+    bool open = true;
 };
 
 }  // namespace Game::fixture

@@ -579,6 +579,114 @@ TEST_F(MegamixCollectorTest, RanksThePlayersOfTheBattle) {
     }
 }
 
+// The players are ranked during the play with the own player's notes judged: a rival's live record is set against the
+// own score at the moment it was made, and a record older than half a second against the own score now; once the
+// session has closed, against the own score at the rival's count of judgements. The own player may lead, share the
+// lead or trail, and its rank is shown again only once its gap has moved.
+TEST_F(MegamixChartTest, RanksTheOwnPlayerDuringThePlayAgainstEachRivalsMoment) {
+    constexpr float kClock = 6.25f;
+    m_parts.context->GetGameFlags()->autoPlay = true;
+    m_chart->AppendSegment({87, 1}, MakeChart(12), false, false, {});
+    m_chart->AppendSegment({90, 1}, MakeChart(24), false, false, {});
+    m_parts.gameClock->Start();
+    while (m_parts.gameClock->GetTime() < kClock) {
+        m_parts.gameClock->Shift(1.0f / 60);
+        m_parts.gameClock->Update();
+        m_chart->Update();
+    }
+    const MegamixScorer& scorer = m_chart->GetScorer();
+    const std::int32_t now = scorer.GetScaledScore(1);
+    const std::int32_t atMoment = scorer.GetScaledScoreAt(1, 5.9f);
+    const std::int32_t atEntry5 = scorer.GetScaledScoreAt(1, std::int32_t{5});
+    ASSERT_GT(now, atMoment);
+    ASSERT_GT(atMoment, atEntry5);
+
+    struct Rival {
+        std::int32_t score;
+        float time;
+        std::int32_t entries;
+    };
+    using Ranks = std::map<std::int32_t, std::tuple<std::int32_t, std::int32_t, bool>>;
+    const struct {
+        const char* name;
+        bool open;
+        Rival first;
+        Rival second;
+        Ranks expected;
+    } kCases[] = {
+        {"leads",
+         true,
+         {atMoment - 500000, 5.9f, 11},
+         {atMoment - 900000, 5.9f, 11},
+         {{0, {1, 500000, true}}, {1, {2, -500000, false}}, {2, {3, -900000, false}}}},
+        {"shares the lead",
+         true,
+         {atMoment, 5.9f, 11},
+         {atMoment - 900000, 5.9f, 11},
+         {{0, {1, 0, true}}, {1, {1, 0, false}}, {2, {3, -900000, false}}}},
+        {"trails",
+         true,
+         {atMoment + 300000, 5.9f, 11},
+         {atMoment - 900000, 5.9f, 11},
+         {{0, {2, -300000, true}}, {1, {1, 300000, false}}, {2, {3, -900000, false}}}},
+        {"against a stale record",
+         true,
+         {now - 200000, 4.0f, 9},
+         {now - 900000, 4.0f, 9},
+         {{0, {1, 200000, true}}, {1, {2, -200000, false}}, {2, {3, -900000, false}}}},
+        {"offline",
+         false,
+         {atEntry5 - 100000, 100.0f, 6},
+         {atEntry5 - 900000, 100.0f, 6},
+         {{0, {1, 100000, true}}, {1, {2, -100000, false}}, {2, {3, -900000, false}}}},
+    };
+    const MegamixPlayers players{0, 1, 2};
+    KastroLevels levels;
+    MegamixBots bots;
+    const auto log = std::make_shared<fixture::EventLog>();
+    m_parts.fumenEvents->AddHandler(log);
+    const auto post = [](LoopbackLink& link, std::uint16_t player, const Rival& rival) {
+        link.Inject(kMegamixLiveScoreMessage,
+                    platform::ToWire(MegamixScoreMessage{player, 1, rival.score, 0, rival.time, rival.entries, 0}));
+    };
+    // The ranks that a frame shows.
+    const auto rankFrame = [&](MatchingScoreCollector& collector) {
+        log->events.clear();
+        collector.Update({});
+        m_parts.fumenEvents->Update();
+        Ranks ranks;
+        for (const Event::Ranking& rank : log->All<Event::Ranking>())
+            ranks[rank.playerId] = {rank.rank, rank.gap, rank.isOwn};
+        return ranks;
+    };
+    const auto makeCollector = [&](const std::shared_ptr<LoopbackLink>& link) {
+        return std::make_unique<MatchingScoreCollector>(
+            0, 12, false,
+            MatchingScoreCollector::Links{m_chart, link, m_parts.fumenEvents, &players, &levels, &bots, {}});
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto link = std::make_shared<LoopbackLink>();
+        link->open = c.open;
+        const auto collector = makeCollector(link);
+        post(*link, 1, c.first);
+        post(*link, 2, c.second);
+        EXPECT_EQ(rankFrame(*collector), c.expected);
+    }
+
+    // The own rank is shown again only once its gap has moved by 2.
+    const auto link = std::make_shared<LoopbackLink>();
+    const auto collector = makeCollector(link);
+    post(*link, 1, kCases[0].first);
+    post(*link, 2, kCases[0].second);
+    ASSERT_TRUE(rankFrame(*collector).contains(0));
+    EXPECT_FALSE(rankFrame(*collector).contains(0)) << "unchanged";
+    post(*link, 1, {kCases[0].first.score + 1, 5.9f, 11});
+    EXPECT_FALSE(rankFrame(*collector).contains(0)) << "moved by 1";
+    post(*link, 1, {kCases[0].first.score + 2, 5.9f, 11});
+    EXPECT_EQ(rankFrame(*collector)[0], std::tuple(1, 500000 - 2, true));
+}
+
 // The last turn of the battle is decided like the others: the own side commits it and takes the rival's record of it.
 TEST_F(MegamixCollectorTest, DecidesTheLastTurnToo) {
     m_collector = std::make_unique<MatchingScoreCollector>(
