@@ -192,17 +192,17 @@ void CArenaStationComponent::RebuildRows() {
     AddRow(back, GetRowSymbol(ArenaShopItemKind::Back), at);
     SetItemRowTexts(m_rows.back());
     ArenaShopItemKind previous = ArenaShopItemKind::None;
+    // An entry without a row of its own still ends the category before it.
     for (const ArenaShopItem& item : m_catalogue) {
-        const char* symbol = GetRowSymbol(item.kind);
-        if (!symbol)
-            continue;
         if (item.kind != previous) {
             if (previous != ArenaShopItemKind::None)
                 AddFooter(previous, at);
             AddHeader(item, at);
         }
-        AddRow(item, symbol, at);
-        SetItemRowTexts(m_rows.back());
+        if (const char* symbol = GetRowSymbol(item.kind)) {
+            AddRow(item, symbol, at);
+            SetItemRowTexts(m_rows.back());
+        }
         previous = item.kind;
     }
     if (previous != ArenaShopItemKind::None)

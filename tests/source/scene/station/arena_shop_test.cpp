@@ -197,4 +197,28 @@ TEST_F(ArenaShopRows, AMusicsTitleScrollsWhereACrewsNameDoesNot) {
     EXPECT_FALSE(rows[ArenaShopItemKind::Crew]->mainText.GetMarquee());
 }
 
+// An entry that shows no row still ends the category before it, so the sold-out crews after it stand under a
+// header of their own and not in the run of those for sale.
+TEST_F(ArenaShopRows, AnEntryWithoutARowClosesTheCategoryBeforeIt) {
+    const int crew = static_cast<int>(gamedata::ItemType::Crew);
+    const int stamp = static_cast<int>(gamedata::ItemType::ChatStamp);
+    gamedata::GameData<CArenaInfoGameData>().catalogue = {{1, station::kCatalogItem, 300, crew, 14, 1},
+                                                          {2, station::kCatalogItem, 200, stamp, 1, 0},
+                                                          {3, station::kCatalogItem, 500, crew, 39, 1}};
+    for (const auto& [type, id] : {std::pair{gamedata::ItemType::ChatStamp, 1u}, {gamedata::ItemType::Crew, 39u}}) {
+        PlayerItem* owned = gamedata::GetPlayerItems().FindItem(type, id);
+        ASSERT_TRUE(owned);
+        owned->state = gamedata::ItemState::Opened;
+    }
+    CArenaStationComponent shop;
+    ASSERT_TRUE(shop.Initialize());
+    shop.Open();
+    shop.Update();
+    std::vector<ArenaShopItemKind> kinds;
+    for (const ArenaShopItem& row : shop.GetRows())
+        kinds.push_back(row.kind);
+    using enum ArenaShopItemKind;
+    EXPECT_EQ(kinds, (std::vector{Back, None, Crew, None, None, Crew, None}));
+}
+
 }  // namespace
