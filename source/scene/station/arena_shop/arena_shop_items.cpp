@@ -135,6 +135,14 @@ bool GrantsSomething(const ArenaShopItem& item) {
            (item.entry.item_type == kMusicType || FindPlayerItem(item.entry));
 }
 
+bool ChoiceGrantsSomething(std::span<const ArenaShopItem> rows, int cursor, bool multiSelect) {
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        if (IsChosen(rows[i], i, cursor, multiSelect) && rows[i].available && GrantsSomething(rows[i]))
+            return true;
+    }
+    return false;
+}
+
 const ArenaShopItem* FindChosenArenaShopRow(std::span<const ArenaShopItem> rows, int cursor, bool multiSelect,
                                             ArenaShopItemKind kind, int& count) {
     count = 0;

@@ -57,6 +57,8 @@ void UpdateArenaShopItemFlags(ArenaShopItem& item);
 void SortArenaShopItems(std::vector<ArenaShopItem>& items);
 /// Whether buying the row gives the player something.
 bool GrantsSomething(const ArenaShopItem& item);
+/// Whether the choice, the ticked rows or the cursor's row, holds a row for sale that gives the player something.
+bool ChoiceGrantsSomething(std::span<const ArenaShopItem> rows, int cursor, bool multiSelect);
 /// The price of the choice: the ticked rows, or the cursor's row; only what is available and grants something.
 std::uint64_t GetArenaShopTotal(std::span<const ArenaShopItem> rows, int cursor, bool multiSelect);
 /// The first available row of `kind` among the chosen rows, ticked or under the cursor, and how many there are.

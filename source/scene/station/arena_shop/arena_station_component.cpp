@@ -370,8 +370,8 @@ void CArenaStationComponent::StateFuncSelect() {
         return;
     if (m_multiSelect || sellable) {
         const std::uint64_t total = station::GetArenaShopTotal(m_rows, m_cursorIndex, m_multiSelect);
-        // A choice that grants nothing costs nothing and is refused.
-        if (total == 0 && !m_multiSelect && !station::GrantsSomething(row)) {
+        // A choice that grants nothing costs nothing and is refused, ticked or not.
+        if (!station::ChoiceGrantsSomething(m_rows, m_cursorIndex, m_multiSelect)) {
             kShortSound.Play();
         } else if (static_cast<std::uint64_t>(std::max(gamedata::GetPlayerInfo().shopPoint, 0)) < total) {
             kShortSound.Play();

@@ -89,10 +89,38 @@ TEST_F(ArenaShop, ARowThatGrantsNothingTakesNoPoints) {
     std::vector<ArenaShopItem> rows = Rows({System(1, 100)});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(station::GrantsSomething(rows[0]));
+    EXPECT_FALSE(station::ChoiceGrantsSomething(rows, 0, false));
     gamedata::GetPlayerInfo().shopPoint = 500;
     EXPECT_EQ(station::GetArenaShopTotal(rows, 0, false), 0u);
     EXPECT_EQ(station::PurchaseArenaShopRows(rows, 0, false), 0u);
     EXPECT_EQ(gamedata::GetPlayerInfo().shopPoint, 500);
+}
+
+// Ticked or under the cursor, a choice is bought only when something in it gives the player something.
+TEST_F(ArenaShop, AChoiceOfOnlyRowsThatGrantNothingIsNoPurchase) {
+    std::vector<ArenaShopItem> rows = Rows({System(1, 100), Crew(2, 14, 300), Crew(3, 39, 0)});
+    ASSERT_EQ(rows.size(), 3u);
+    const struct {
+        std::vector<bool> ticks;
+        int cursor;
+        bool grants;
+    } cases[] = {
+        {{}, 0, false},
+        {{}, 1, true},
+        {{}, 2, true},
+        {{true, false, false}, 1, false},
+        {{true, true, false}, 0, true},
+        {{false, false, true}, 0, true},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i].selected = i < c.ticks.size() && c.ticks[i];
+        EXPECT_EQ(station::ChoiceGrantsSomething(rows, c.cursor, !c.ticks.empty()), c.grants) << c.cursor;
+    }
+    rows[1].available = false;
+    for (ArenaShopItem& row : rows)
+        row.selected = &row != &rows[2];
+    EXPECT_FALSE(station::ChoiceGrantsSomething(rows, 1, true)) << "a sold-out row ticked before it sold out";
 }
 
 TEST_F(ArenaShop, NegativePricesAreLeftOutAndLargeOnesAddUpWithoutWrapping) {
