@@ -551,7 +551,8 @@ void CArenaStationComponent::StateFuncClose() {
         ui::PlayLayerFrom(frame, "out");
         ui::PlayLayerFrom(m_layers.GetLayer(Background), "out");
         kCloseSound.Play();
-        if (m_preview.IsPlaying()) {
+        // A preview still waiting for its start would begin in the room, with the room's music stopped for it.
+        if (m_preview.IsPlaying() || m_preview.GetState() != MusicPreviewPlayer::State::Idle) {
             CtrlSound::StopBank(Sound::Bank::Preview);
             m_preview.StopNow();
             CtrlSound::GetInstance().GetBgmPlayer().Play();
