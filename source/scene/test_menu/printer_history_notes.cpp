@@ -11,6 +11,8 @@ namespace test_menu {
 namespace {
 
 constexpr std::size_t kMaxNotesBytes = 255;
+/// A memorial's track slot with this music holds no track, as an empty slot does.
+constexpr int kNoMusic = 0;
 
 struct Note {
     const char* english;
@@ -62,7 +64,7 @@ std::string PrintHistoryNotes(int kind, const PrintOptionBlock& options, bool ja
             notes.push_back(&kAppealCardNote);
         std::vector<gamedata::SourceChart> charts;
         for (const print::MemorialTrack& track : data.tracks) {
-            if (track.musicId != print::MemorialTrack::kNone)
+            if (track.musicId != print::MemorialTrack::kNone && track.musicId != kNoMusic)
                 charts.push_back({track.musicId, track.chart});
         }
         if (const Note* note = ChartsNote(kind, charts))

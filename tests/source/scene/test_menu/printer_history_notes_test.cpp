@@ -38,4 +38,17 @@ TEST_F(PrinterHistoryNotes, AChartThatTheDatabaseLacksIsLeftOutWhole) {
     EXPECT_LE(notes.size(), 255u);
 }
 
+TEST_F(PrinterHistoryNotes, ATrackOfMusicZeroIsAbsentAsAnEmptySlotIs) {
+    BootWithMusics(test::MusicXml(87, ""));
+    print::MemorialCardData data;
+    data.tracks[0].musicId = 87;
+    data.tracks[1].musicId = 0;
+    const std::string notes = PrintHistoryNotes(kCertificationKind, print::EncodeCardData(data), false);
+    EXPECT_EQ(notes.find("song name"), std::string::npos) << notes;
+    data.tracks[0].musicId = 0;
+    EXPECT_NE(PrintHistoryNotes(kCertificationKind, print::EncodeCardData(data), false)
+                  .find("※Jackets, song name, artist name and level are not printed\n"_sjis),
+              std::string::npos);
+}
+
 }  // namespace
