@@ -8,6 +8,7 @@
 #include "gamedata/settings/cabinet_devices.h"
 #include "gamedata/settings/cabinet_record.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
+#include "gamedata/text/localized_text.h"
 #include "host/zel/log.h"
 #include "io/input.h"
 #include "platform/config.h"
@@ -25,8 +26,8 @@ using Page = CIOCameraCalibrationTestMenuScene;
 using Param = Page::Param;
 using Kind = Param::Kind;
 
-constexpr const char* kPropertyNames[] = {"Brightness", "Contrast",  "Hue",          "Saturation", "Sharpness",
-                                          "Gamma",      "ColorMode", "WhiteBalance", "Backlight",  "Gain"};
+using gamedata::TextId;
+
 const char* const kValueRowHelp[] = {"A/B BUTTON = SELECT ITEM", "TEST BUTTON = SELECT ITEM",
                                      "C/D BUTTON = CHANGE VALUE", nullptr};
 const char* const kAutoRowHelp[] = {"A/B BUTTON = SELECT ITEM", "TEST BUTTON = SELECT ITEM",
@@ -66,6 +67,17 @@ std::string Format(const char* format, auto... values) {
     return text;
 }
 
+/// A localized text without the face of its language that leads it.
+std::string WithoutFace(std::string text) {
+    constexpr std::string_view kFaceTag = "[f:";
+    return text.starts_with(kFaceTag) ? text.substr(text.find(']') + 1) : text;
+}
+
+/// A localized text drawn in the page's own bold face; Korean keeps its face, which the bold one lacks.
+std::string InPageFace(std::string text) {
+    return CurrentTextLanguage() == TextLanguage::Korean ? text : WithoutFace(std::move(text));
+}
+
 void DrawDecorated(int x, int y, const std::string& text) {
     FontEx::GetStaticFontSet().DrawText(static_cast<float>(x), static_cast<float>(y), kTextPriority, text);
 }
@@ -73,6 +85,23 @@ void DrawDecorated(int x, int y, const std::string& text) {
 }  // namespace
 
 namespace test_menu {
+
+std::string CameraCalibrationText(TextId id) {
+    return InPageFace(GetLocalizedText(id));
+}
+
+std::string CameraPropertyName(media::PictureProperty id) {
+    const int index = static_cast<int>(id);
+    if (index < 0 || index >= gamedata::CameraSettings::kPropertyCount)
+        return "";
+    return CameraCalibrationText(static_cast<TextId>(static_cast<int>(TextId::CameraBrightness) + index));
+}
+
+std::string CameraPropertyDescription(media::PictureProperty id, bool automaticSupported) {
+    const std::string name = WithoutFace(CameraPropertyName(id));
+    const std::string hint = automaticSupported ? WithoutFace(GetLocalizedText(TextId::CameraAutoHint)) : "";
+    return InPageFace(gamedata::FormatLocalizedText(TextId::CameraAdjustProperty, {name, hint}));
+}
 
 bool CameraSettingsDiffer(const gamedata::CameraSettings& shown, const gamedata::CameraSettings& stored) {
     for (int slot = 0; slot < gamedata::CameraSettings::kPropertyCount; ++slot) {
@@ -150,22 +179,18 @@ void CIOCameraCalibrationTestMenuScene::OnUpdate(bool childReturned, const frame
 void CIOCameraCalibrationTestMenuScene::BuildParams() {
     m_params.clear();
     const auto text = [this](std::string name) { m_params.push_back({Kind::Text, std::move(name), "", {}, {}, {}}); };
-    text("===Camera image quality settings===");
+    text(CameraCalibrationText(TextId::CameraPictureHeading));
     IO::CRgbCameraDevice* camera = Camera();
     const std::vector<IO::SupportedCameraProperty> none;
     const auto& properties = camera ? camera->GetSupportedProperties() : none;
     for (const IO::SupportedCameraProperty& property : properties) {
         const auto id = property.id;
-        const auto index = static_cast<std::size_t>(id);
-        const std::string name = index < std::size(kPropertyNames) ? kPropertyNames[index] : "";
-        Param param{
-            Kind::Property,
-            name,
-            "Adjust the \"" + name + "\". [br:1]" +
-                (property.automaticSupported ? "The START button can be used to switch to the auto setting." : ""),
-            {},
-            {},
-            {}};
+        Param param{Kind::Property,
+                    CameraPropertyName(id),
+                    CameraPropertyDescription(id, property.automaticSupported),
+                    {},
+                    {},
+                    {}};
         param.value = [id, property] {
             const IO::CRgbCameraDevice* device = Camera();
             const auto setting = device ? device->GetProperty(id) : std::nullopt;
@@ -194,25 +219,23 @@ void CIOCameraCalibrationTestMenuScene::BuildParams() {
         m_params.push_back(std::move(param));
     }
     if (properties.empty())
-        text("No configurable items.");
+        text(CameraCalibrationText(TextId::CameraNoProperties));
     text("");
-    text("===Camera crop settings===");
+    text(CameraCalibrationText(TextId::CameraCropHeading));
     const auto trim = [this](float zoom, int x, int y) { m_preview->SetTrim(zoom, x, y); };
-    m_params.push_back(
-        {Kind::Crop,
-         "Crop Range Scale",
-         "Adjusts the crop scale of the camera.[br:1]The area enclosed by the red rectangle is used in the game.",
-         [this] { return Format("%.2f", static_cast<double>(m_preview->GetZoom())); },
-         {},
-         [this, trim](Param::Change change) {
-             const float factor = change.fast ? kFastFactor : 1;
-             trim(m_preview->GetZoom() + static_cast<float>(change.delta) * factor * kZoomStep, m_preview->GetOffsetX(),
-                  m_preview->GetOffsetY());
-         }});
     m_params.push_back({Kind::Crop,
-                        "Crop position adjustment (horizontal)",
-                        "Adjusts the crop range of the camera. [br:1]Increasing the value moves the area to the "
-                        "right[br:0]and decreasing the value moves it to the left.",
+                        CameraCalibrationText(TextId::CameraCropScale),
+                        CameraCalibrationText(TextId::CameraCropScaleHelp),
+                        [this] { return Format("%.2f", static_cast<double>(m_preview->GetZoom())); },
+                        {},
+                        [this, trim](Param::Change change) {
+                            const float factor = change.fast ? kFastFactor : 1;
+                            trim(m_preview->GetZoom() + static_cast<float>(change.delta) * factor * kZoomStep,
+                                 m_preview->GetOffsetX(), m_preview->GetOffsetY());
+                        }});
+    m_params.push_back({Kind::Crop,
+                        CameraCalibrationText(TextId::CameraCropHorizontal),
+                        CameraCalibrationText(TextId::CameraCropHorizontalHelp),
                         [this] { return Format("%4d", m_preview->GetOffsetX()); },
                         {},
                         [this, trim](Param::Change change) {
@@ -221,9 +244,8 @@ void CIOCameraCalibrationTestMenuScene::BuildParams() {
                                  m_preview->GetOffsetY());
                         }});
     m_params.push_back({Kind::Crop,
-                        "Crop position adjustment (vertical)",
-                        "Adjusts the crop range of the camera. [br:1]Increasing the value moves the area down and "
-                        "decreasing the value moves it up.",
+                        CameraCalibrationText(TextId::CameraCropVertical),
+                        CameraCalibrationText(TextId::CameraCropVerticalHelp),
                         [this] { return Format("%4d", m_preview->GetOffsetY()); },
                         {},
                         [this, trim](Param::Change change) {
@@ -233,8 +255,8 @@ void CIOCameraCalibrationTestMenuScene::BuildParams() {
                         }});
     text("");
     m_params.push_back({Kind::Factory,
-                        "FACTORY SETTING(Camera image quality settings)",
-                        "Resets the camera image quality setting items to the factory defaults.",
+                        CameraCalibrationText(TextId::CameraResetPicture),
+                        CameraCalibrationText(TextId::CameraResetPictureHelp),
                         {},
                         [] {
                             IO::CRgbCameraDevice* device = Camera();
@@ -247,8 +269,8 @@ void CIOCameraCalibrationTestMenuScene::BuildParams() {
                         },
                         {}});
     m_params.push_back({Kind::Factory,
-                        "FACTORY SETTING(Camera crop settings)",
-                        "Resets the camera crop settings items to the factory defaults.",
+                        CameraCalibrationText(TextId::CameraResetCrop),
+                        CameraCalibrationText(TextId::CameraResetCropHelp),
                         {},
                         [this] {
                             gamedata::CameraSettings factory;
@@ -259,12 +281,17 @@ void CIOCameraCalibrationTestMenuScene::BuildParams() {
                         {}});
     text("");
     m_params.push_back({Kind::SaveAndExit,
-                        "SAVE AND EXIT",
-                        "Save the settings and exit CAMERA CALIBRATION.",
+                        CameraCalibrationText(TextId::CameraSaveAndExit),
+                        CameraCalibrationText(TextId::CameraSaveAndExitHelp),
                         {},
                         [this] { m_end = true; },
                         {}});
-    m_params.push_back({Kind::Exit, "EXIT", "Exit CAMERA CALIBRATION.", {}, [this] { m_end = true; }, {}});
+    m_params.push_back({Kind::Exit,
+                        CameraCalibrationText(TextId::CameraExit),
+                        CameraCalibrationText(TextId::CameraExitHelp),
+                        {},
+                        [this] { m_end = true; },
+                        {}});
 }
 
 void CIOCameraCalibrationTestMenuScene::StateFuncWait() {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "gamedata/settings/cabinet_blocks.h"
+#include "gamedata/text/text_ids.h"
+#include "host/media/camera.h"
 #include "platform/state_machine.h"
 #include "qz2d/layers/layer.h"
 #include "qz2d/layers/primitives.h"
@@ -67,6 +69,12 @@ private:
 };
 
 namespace test_menu {
+
+/// A text of the page in the cabinet's language, drawn in the page's own face.
+std::string CameraCalibrationText(gamedata::TextId id);
+/// A camera property's name, and what its row says of it, in the cabinet's language.
+std::string CameraPropertyName(media::PictureProperty id);
+std::string CameraPropertyDescription(media::PictureProperty id, bool automaticSupported);
 
 /// Whether a stored camera block differs from what the camera and the crop show now.
 bool CameraSettingsDiffer(const gamedata::CameraSettings& shown, const gamedata::CameraSettings& stored);
