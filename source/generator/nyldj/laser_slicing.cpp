@@ -74,7 +74,7 @@ private:
     void OpenChainOnGrid(std::vector<LaserPoint>& points, const LaserPoint& before, std::string& startText) const;
     void CloseChain(std::vector<LaserPoint>& points, const std::optional<LaserPoint>& after,
                     std::string& endText) const;
-    void SlamAtEnd(std::vector<LaserPoint>& points, const std::vector<LaserPoint>& range) const;
+    void SlamAtEnd(std::vector<LaserPoint>& points) const;
     void JoinPrevious(LaserRows& out) const;
 
     const TrackCopy& m_copy;
@@ -170,7 +170,7 @@ void LaserSlice::CloseChain(std::vector<LaserPoint>& L, const std::optional<Lase
     L.push_back(end);
 }
 
-void LaserSlice::SlamAtEnd(std::vector<LaserPoint>& L, const std::vector<LaserPoint>& range) const {
+void LaserSlice::SlamAtEnd(std::vector<LaserPoint>& L) const {
     if (L.size() < 2)
         return;
     LaserPoint& last = L.back();
@@ -178,11 +178,12 @@ void LaserSlice::SlamAtEnd(std::vector<LaserPoint>& L, const std::vector<LaserPo
     if (prev.pos != last.pos || (std::abs(prev.value - last.value) > kSameValue && last.pos.measure + 1 < m_endMeasure))
         return;
     const bool ver1 = m_a.IsVer1();
-    const auto opening = std::find_if(range.rbegin(), range.rend(),
-                                      [](const LaserPoint& p) { return p.pointKind == LaserPointKind::First; });
+    // The chain as its start was repaired: one that the group takes up midway opens at the group's start point.
+    const auto opening =
+        std::find_if(L.rbegin(), L.rend(), [](const LaserPoint& p) { return p.pointKind == LaserPointKind::First; });
     const float low = ver1 ? kVer1WideLow : kWideLow;
     const float high = ver1 ? kVer1WideHigh : kWideHigh;
-    const bool wide = opening != range.rend() && opening->value >= low && opening->value <= high && IsWide(last);
+    const bool wide = opening != L.rend() && opening->value >= low && opening->value <= high && IsWide(last);
     if (ver1 || last.pos == m_srcEnd) {
         last.value = std::abs(prev.value - kCentre) > kOffCentre ? AwayFrom(prev.value, wide) : OwnEdge(wide);
         if (!ver1 && prev.pointKind == LaserPointKind::First && last.pointKind == LaserPointKind::Last) {
@@ -271,8 +272,6 @@ void LaserSlice::Run(const NylData& chart, LaserRows& out, bool mirror) {
         L.erase(L.begin());
     if (L.size() < 2)
         return;
-    const std::vector<LaserPoint> range = L;
-
     std::string startText;
     std::string endText;
     if (L.front().pointKind != LaserPointKind::First && m_a.IsVer1())
@@ -283,7 +282,7 @@ void LaserSlice::Run(const NylData& chart, LaserRows& out, bool mirror) {
         return;
     if (L.back().pointKind != LaserPointKind::Last)
         CloseChain(L, after, endText);
-    SlamAtEnd(L, range);
+    SlamAtEnd(L);
     if (L.front().pos == m_srcStart && !out.empty())
         JoinPrevious(out);
 

@@ -241,22 +241,25 @@ TEST(NylDj, ASourceChartsTempoAndMeterChangesComeWhereTheTrackPlaysThem) {
 }
 
 TEST(NylDj, CutsALaserAtTheGroupEndIntoASlamAwayFromIt) {
-    // A left laser at 0.3 when the group ends slams to the far edge, or to 0.75 when it is wide.
+    // A left laser at 0.3 when the group ends slams to the far edge, or to 0.75 when it is wide: also when the group
+    // takes the chain up after its first point, which the group's own start point then opens.
     const struct {
         int range;
+        float sourceStart;
+        float end;
         float expected;
-    } cases[] = {{1, 1.0f}, {2, 0.75f}};
+    } cases[] = {{1, 0, 16, 1.0f}, {2, 0, 16, 0.75f}, {1, 4, 32, 1.0f}, {2, 4, 32, 0.75f}};
     for (const auto& c : cases) {
         const std::string laser = test::Section(
             "TRACK1", FormatString("001,01,00\t0.3\t1\t0\t0\t%d\t0\t0\t0\n003,01,00\t0.3\t0\t0\t0\t%d\t0\t0\t0\n"
-                                   "009,01,00\t0.3\t2\t0\t0\t%d\t0\t0\t0",
-                                   c.range, c.range, c.range));
-        const NylData chart =
-            Reread(Generate(NylDj::Dialect::Ver1_1, {{"alpha", {SourceChart(laser)}}}, {Main(0, "alpha", 0), End(16)}));
+                                   "007,01,00\t0.3\t0\t0\t0\t%d\t0\t0\t0\n013,01,00\t0.3\t2\t0\t0\t%d\t0\t0\t0",
+                                   c.range, c.range, c.range, c.range));
+        const NylData chart = Reread(Generate(NylDj::Dialect::Ver1_1, {{"alpha", {SourceChart(laser)}}},
+                                              {Main(0, "alpha", c.sourceStart), End(c.end)}));
         const auto& points = chart.tracks[NYLTYPES::kTrackLeftLaser].lasers;
         ASSERT_GE(points.size(), 2u);
-        EXPECT_FLOAT_EQ(points[points.size() - 2].value, 0.3f);
-        EXPECT_FLOAT_EQ(points.back().value, c.expected);
+        EXPECT_FLOAT_EQ(points[points.size() - 2].value, 0.3f) << c.range << " from " << c.sourceStart;
+        EXPECT_FLOAT_EQ(points.back().value, c.expected) << c.range << " from " << c.sourceStart;
         EXPECT_EQ(points.back().pos, points[points.size() - 2].pos);
         ExpectClosedChains(chart);
     }
