@@ -25,6 +25,7 @@
 #include "game/world/options/offset_updater.h"
 #include "game/world/options/option_reporter.h"
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/battle/matching_mode.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/player/player_info.h"
@@ -38,12 +39,6 @@
 
 namespace Game {
 namespace {
-
-/// The battles of cabinets side by side are played over the local matching.
-bool IsLocalMatching(ArenaMatchingMode mode) {
-    return mode == ArenaMatchingMode::ArenaLocal || mode == ArenaMatchingMode::ArenaLocalUltimate ||
-           mode == ArenaMatchingMode::MegamixLocal;
-}
 
 /// Every card that the battle may show: the players' decks and the opening and closing cards.
 std::vector<Hud::MegamixMusicKey> CardsOf(const MegamixBattleParam& param) {
@@ -77,9 +72,10 @@ MegamixBattleWorld::~MegamixBattleWorld() {
 void MegamixBattleWorld::ThreadLoad() {
     ShutterLog::Printf("<MBW World ThreadLoad>");
     CNetworkSystem& network = network::GetNetworkSystem();
+    // The battles of cabinets side by side are played over the local matching.
     if (!m_link->matching)
         m_link->matching =
-            IsLocalMatching(GetBattleProgressData()->GetKind()) ? &network.GetLocalInfo() : &network.GetOnlineInfo();
+            IsLocalMatchMode(GetBattleProgressData()->GetKind()) ? &network.GetLocalInfo() : &network.GetOnlineInfo();
     m_session = m_link->IsSessionOpen();
     m_localSession = m_session && m_link->IsLocalSession();
     WorldParts& parts = m_parts.emplace();

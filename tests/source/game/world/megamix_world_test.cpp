@@ -17,14 +17,17 @@
 #include "game/world/megamix/megamix_messages.h"
 #include "game/world/megamix/turn_sequence.h"
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/battle/matching_mode.h"
 #include "gamedata/battle/megamix_progress.h"
 #include "gamedata/music/music_ids.h"
 #include "gamedata/stage/stage_result_game_data.h"
 #include "host/cabinet/cabinet.h"
 #include "network/peer/matching_info.h"
+#include "network/peer/network_system.h"
 #include "tests/source/game/world/recording_conductor.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/io_rig.h"
+#include "ui/profile/skill_panel.h"
 
 namespace Game {
 namespace {
@@ -236,6 +239,34 @@ TEST_F(MegamixWorld, ABattleWithoutAnOpeningEndsAsItStarts) {
     EXPECT_FALSE(phases.intro || phases.play || phases.outro);
     EXPECT_FALSE(m_world->CommitResult()) << "it leaves no result";
     EXPECT_EQ(gamedata::GetStageResults().GetStageCount(), 0);
+}
+
+// A battle of cabinets side by side reads its members from the shop's session, one over the network from the online
+// session.
+TEST_F(MegamixWorld, ABattleSideBySideReadsTheShopsSessionAndOneOnlineTheOnlineSession) {
+    CNetworkSystem& network = network::GetNetworkSystem();
+    for (const auto& [mode, shop] :
+         {std::pair{ArenaMatchingMode::MegamixLocal, true}, std::pair{ArenaMatchingMode::MegamixEnjoy, false},
+          std::pair{ArenaMatchingMode::MegamixRank, false}}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        GetBattleProgressData()->requestedKind = mode;
+        ASSERT_TRUE(GetBattleProgressData()->Start(0, 1, {0, 1, 2}, 1));
+        const auto link = std::make_shared<MegamixLink>();
+        MegamixBattleWorld world(ThreePlayers(), link, std::make_shared<RecordingConductor>());
+        world.ThreadLoad();
+        EXPECT_EQ(link->matching, shop ? &network.GetLocalInfo() : &network.GetOnlineInfo());
+    }
+    GetBattleProgressData()->Reset();
+}
+
+// Each player's skill panel is named by its skill level and skill name, in the first text style.
+TEST_F(MegamixWorld, NamesEachPlayersSkillPanelByItsLevelAndName) {
+    MegamixBattleParam param = ThreePlayers();
+    param.players[0].rank = {7, 3, 1, 2};
+    param.players[1].rank = {12, 9, 0, 0};
+    const MegamixBattleWorld world(std::move(param), nullptr, std::make_shared<RecordingConductor>());
+    EXPECT_EQ(world.ListSkillPanelNames(),
+              (std::vector{ui::MakeSkillPanelName(7, 3, false), ui::MakeSkillPanelName(12, 9, false)}));
 }
 
 // In a session the play waits for every member's synchronisation, which starts as the intro ends, and the outro
