@@ -873,6 +873,33 @@ TEST_F(Matching, OnlyTheHostOfABattlePlaysItsComputerSeats) {
     EXPECT_FALSE(bram.sequence.ShouldRunBots());
 }
 
+// In a battle of cabinets side by side, a member of the shop's session is local as the flag that its cabinet
+// brought to the session says, the member of the first slot as any other; a slot that nobody holds is not.
+TEST_F(Matching, AMemberOfTheShopsSessionIsLocalAsItsFlagSays) {
+    for (const int slot : {0, 1})
+        cabinets.emplace_back(std::make_unique<Cabinet>(
+            std::make_unique<test::LobbyService>(lobby), slot == 0 ? "ALBA" : "BRAM", std::vector<int>{},
+            std::map<int, std::map<int, StampKey>>{}, GaugeKindLevel{}, slot,
+            [](MatchingSetup& setup) { setup.matchingKind = static_cast<int>(ArenaMatchingMode::ArenaLocal); }));
+    // The lower address hosts the session.
+    for (std::size_t index = 0; index < cabinets.size(); ++index) {
+        zel::SetOwnAddress(zel::PrivateAddress(static_cast<std::uint8_t>(10 + index)));
+        cabinets[index]->network.StartLocalMatching(*cabinets[index]->own, 0, 10, 2, index == 0,
+                                                    CNetworkSystem::kNoEntryKind);
+    }
+    ASSERT_GE(
+        RunUntil([&] { return std::ranges::all_of(cabinets, [](auto& c) { return c->network.IsLocalActive(); }); }), 0);
+    StartAll();
+    for (std::size_t index = 0; index < cabinets.size(); ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_EQ(cabinets[index]->network.GetLocalInfo().peerId, static_cast<network::PeerId>(index));
+        const GameOnlineMatchingSequence& sequence = cabinets[index]->sequence;
+        EXPECT_TRUE(sequence.IsLocalMember(0));
+        EXPECT_FALSE(sequence.IsLocalMember(1));
+        EXPECT_FALSE(sequence.IsLocalMember(2));
+    }
+}
+
 // A player who did not clear is cleared by a partner who stands above the border: on the normal gauge at 70 % or
 // more, on a graded gauge as long as it has not failed.
 TEST_F(Matching, APartnerAboveTheBorderClearsThePlay) {
