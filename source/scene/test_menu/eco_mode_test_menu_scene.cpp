@@ -176,6 +176,14 @@ void CEcoModeTestMenuScene::OnDraw() {
     m_grid.Commit();
 }
 
+// While an editor runs, the field or the day under its cursor is red and the menu's entries are white.
+void CEcoModeTestMenuScene::DrawLabel(int row, const char* name, int y, const QZ2D::ColorF& color) {
+    const bool editor =
+        m_runner.Is(&CEcoModeTestMenuScene::StateFuncPattern) || m_runner.Is(&CEcoModeTestMenuScene::StateFuncSchedule);
+    const bool editing = editor && m_runner.GetStep<EditStep>() == EditStep::Editing;
+    CSettingsTestMenuScene::DrawLabel(row, name, y, editing ? TestMenuColor::kNormal : color);
+}
+
 void CEcoModeTestMenuScene::DrawValue(int row, int y) {
     if (row == kPattern1Row || row == kPattern2Row)
         DrawPattern(row, y);

@@ -22,6 +22,7 @@ private:
     void DrawValue(int row, int y) override;
     int RowY(int row, int line) const override;
     const char* const* HelpOf(const Item& item) const override;
+    void DrawLabel(int row, const char* name, int y, const QZ2D::ColorF& color) override;
 
     void StateFuncPattern();
     void StateFuncSchedule();
