@@ -92,7 +92,7 @@ CSoundTestMenuScene::CSoundTestMenuScene()
           {"HEADPHONE VOLUME CHECK", &CSoundTestMenuScene::StateHeadphoneVolume, 0},
           {"", nullptr, ITEM_SPACER},
           {"", nullptr, ITEM_SPACER},
-          {"FACTORY SETTINGS", &CSoundTestMenuScene::StateFuncFactory, 0},
+          {"FACTORY SETTINGS", &CSoundTestMenuScene::FactorySettings, 0},
           {"SAVE AND EXIT", &CSoundTestMenuScene::StateFuncSaveAndExit, 0},
           {"EXIT", &CSoundTestMenuScene::StateFuncExit, 0},
       }} {}
@@ -145,9 +145,11 @@ bool CSoundTestMenuScene::SaveValues(const SoundValues& values) {
     return gamedata::SaveCabinetBlock(sound);
 }
 
-void CSoundTestMenuScene::UpdateItemFlags() {
-    if (m_output == Output::Speakers)
-        IOUtility::ApplyOutputVolumes(static_cast<int>(m_working.volume), static_cast<int>(m_working.wooferVolume), 0);
+void CSoundTestMenuScene::FactorySettings() {
+    if (MoveCursorByKeys() || !IsExecuteTriggered())
+        return;
+    m_working = FactoryValues();
+    IOUtility::ApplyOutputVolumes(static_cast<int>(m_working.volume), static_cast<int>(m_working.wooferVolume));
 }
 
 const char* const* CSoundTestMenuScene::HelpOf(const Item& item) const {

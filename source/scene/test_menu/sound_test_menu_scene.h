@@ -35,7 +35,6 @@ private:
     test_menu::SoundValues ReadValues() const override;
     test_menu::SoundValues FactoryValues() const override;
     bool SaveValues(const test_menu::SoundValues& values) override;
-    void UpdateItemFlags() override;
     void DrawValue(int row, int y) override;
     const char* const* HelpOf(const Item& item) const override;
     void OnCursorMoved() override;
@@ -46,6 +45,8 @@ private:
     void StateSpeakerVolume();
     void StateWooferVolume();
     void StateHeadphoneVolume();
+    /// The factory volumes, heard at once on the speakers; the headphones keep the sound device's level.
+    void FactorySettings();
 
     /// The keys of a volume row; gives the value moved within 0..highest.
     int StepVolume(int value, int highest, int& direction);
