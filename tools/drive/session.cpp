@@ -189,7 +189,18 @@ void Session::RunFrames(int count) {
 
 void Session::RunFor(std::chrono::milliseconds time) {
     const auto frames = time * GetDisplayRefreshRate().FramesPerSecond() / std::chrono::seconds(1);
-    RunFrames(std::max(static_cast<int>(frames), 1));
+    RunFramesOrTheirTime(std::max(static_cast<int>(frames), 1));
+}
+
+void Session::RunFramesOrTheirTime(int count) {
+    if (zel::IsClockStepped() || count <= 0) {
+        RunFrames(count);
+        return;
+    }
+    const zel::Duration end = zel::Now() + count * GetDisplayRefreshRate().Period();
+    do {
+        RunFrames(1);
+    } while (zel::Now() < end);
 }
 
 void Session::RunUntil(const std::function<bool()>& done) {

@@ -40,8 +40,12 @@ public:
     void SetStateFolder(std::filesystem::path folder) { m_stateFolder = std::move(folder); }
 
     void RunFrames(int count);
-    /// At least one frame.
+    /// At least one frame; on the real clock as long as those frames take at the display's rate.
     void RunFor(std::chrono::milliseconds time);
+    /// That many frames on the stepped clock. On the real clock at least one, and then frames until as long has passed
+    /// as that many take at the display's rate: a cabinet whose frames come slowly waits as long as one that keeps up,
+    /// and the game's own timers, which count time, have not run out when the next step acts.
+    void RunFramesOrTheirTime(int count);
     /// Asks `done` before each frame; throws StepFailure after kWaitLimitFrames.
     void RunUntil(const std::function<bool()>& done);
     /// False when the game has ended instead; only for a step that expects that.

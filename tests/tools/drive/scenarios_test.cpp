@@ -275,6 +275,17 @@ TEST_F(Driver, TheCommandLineOverridesTheScenariosOptions) {
     EXPECT_TRUE(fs::exists(Path("shots/sub.png"))) << result.output;
 }
 
+// On the real clock a wait of frames lasts as long as they take at the display's rate however slowly they come, as the
+// game's own timers do: five seconds of a cabinet whose frames take 100 ms more end well inside the warning's half
+// minute, where six hundred slow frames would outlast it.
+TEST_F(Driver, OnTheRealClockAWaitOfFramesLastsTheirTimeHoweverSlowlyTheyCome) {
+    const test::ShellResult result =
+        Run("options --cabinet wlk\nwait scene WARNING_SCENE\nframes take 100 ms more\n"
+            "wait 600\nframes take 0 ms more\nexpect scene WARNING_SCENE",
+            "--real-clock");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
 // A run without shots draws nothing, so only shots find a picture that a clip shows after its package went: here
 // the room's adventure panel and the map select's character share the character's package.
 TEST_F(Driver, ShotsFindEveryPictureThatTheScreensShow) {

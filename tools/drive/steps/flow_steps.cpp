@@ -36,7 +36,7 @@ constexpr std::uint32_t kFullBlasterEnergy = 10000;
 constexpr std::uint32_t kMixDatabaseVersion = 20;
 
 void WaitFrames(Session& session, const Arguments& arguments) {
-    session.RunFrames(ToInt(arguments[0]));
+    session.RunFramesOrTheirTime(ToInt(arguments[0]));
 }
 
 /// Each frame takes that much longer from then on, as on a cabinet whose frames come slowly; 0 ends it.
