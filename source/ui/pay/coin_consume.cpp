@@ -6,6 +6,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/ulm/orbcoin.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "network/service/library_calls.h"
@@ -24,6 +25,7 @@ namespace {
 using namespace CoinConsumeComponents;
 namespace M = VorlixMessage;
 
+constexpr const char* kLogCategory = "CoinConsume";
 constexpr std::uint32_t kCheckinStartFrames = 600;
 constexpr std::uint32_t kAddedSecondsOnCoin = 60;
 constexpr std::uint32_t kWarningSeconds = 11;
@@ -307,8 +309,10 @@ void CoinConsume::StateFuncPaymentSelect() {
     const bool selecting = select->IsSelecting() || select->IsRefusing();
     switch (m_runner.GetStep<SelectStep>()) {
         case SelectStep::Opening:
-            if (selecting)
+            if (selecting) {
+                zel_log_info(kLogCategory, "the payment list takes the choice");
                 m_runner.ChangeStep(SelectStep::Selecting);
+            }
             break;
         case SelectStep::Selecting: {
             if (selecting) {

@@ -1,5 +1,6 @@
 #include "ui/windows/yes_no_window.h"
 
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "ui/component/menu_input.h"
 #include "ui/component/widget_assets.h"
@@ -61,6 +62,7 @@ void CYesNoWindow::StateOpen() {
         m_choice = Choice::No;
         Finish();
     } else if (ui::HasLayerReached(GetLayer(), "in_end")) {
+        zel_log_info("YesNoWindow", "the window takes the answer");
         PlayCursor(m_choice == Choice::Yes ? "yes_loop" : "no_loop");
         m_runner.ChangeState(&CYesNoWindow::StateWaitAnswer);
     }

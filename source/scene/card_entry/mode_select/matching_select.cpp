@@ -1,6 +1,7 @@
 #include "scene/card_entry/mode_select/matching_select.h"
 
 #include <cmath>
+#include <utility>
 
 #include "assets/sound/sound_control.h"
 #include "gamedata/battle/arena_player_data.h"
@@ -9,6 +10,7 @@
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/switches/event_params.h"
 #include "gamedata/text/localized_text.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "platform/text/format.h"
@@ -115,6 +117,7 @@ void CMatchingSelectPanel::OpenWith(QZ2D::CLayerBase* page, std::vector<Matching
     m_cards = std::move(cards);
     m_rankOpen = rankOpen;
     m_cursor = kNoCard;
+    m_readyLogged = false;
     m_cursorLayers.Release();
     const CLayerSet::Row cursorRow{WidgetPackage::kModeCredit, "cursor_02"};
     m_cursorLayers.Create({&cursorRow, 1}, m_priority);
@@ -250,6 +253,9 @@ void CMatchingSelectPanel::StateFuncOpening() {
 
 void CMatchingSelectPanel::StateFuncSelect() {
     UpdateWaiting();
+    const QZ2D::CLayerBase* cursorLayer = GetCursorLayer();
+    if (cursorLayer && cursorLayer->IsPastLabel("loop") && !std::exchange(m_readyLogged, true))
+        zel_log_info("ModeSelect", "the matching list takes the choice");
     const bool onCard = m_cursor >= 0 && m_cursor < m_cardCount;
     if (m_timeUp) {
         TakeResult();

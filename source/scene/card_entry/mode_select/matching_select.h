@@ -78,6 +78,8 @@ private:
     int m_direction = 0;
     bool m_start = false;
     bool m_timeUp = false;
+    /// Whether the list has logged, since it opened, that its cursor takes the choice.
+    bool m_readyLogged = false;
 };
 
 /// The arena and single battles' panel, which has a hidden command: with both FX held, three touches of the sub

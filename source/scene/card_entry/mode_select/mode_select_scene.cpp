@@ -45,6 +45,7 @@
 
 namespace {
 
+constexpr const char* kLogCategory = "ModeSelect";
 constexpr QZ2D::Priority kComponentPriority = 40;
 constexpr QZ2D::Priority kMatchingPriority = 35;
 constexpr std::uint32_t kSelectSeconds = 60;
@@ -241,8 +242,10 @@ void CCardEntryModeSelectScene::StateFuncModeSelect() {
                 m_runner.ChangeStep(Step::Selecting);
             break;
         case Step::Selecting:
-            if (m_runner.IsFirstFrameOfStep())
+            if (m_runner.IsFirstFrameOfStep()) {
                 HoldCountdown(false);
+                zel_log_info(kLogCategory, "the mode list takes the choice");
+            }
             if (!m_modeSelect->IsSelecting()) {
                 m_runner.ChangeStep(Step::Chosen);
                 break;
@@ -477,7 +480,7 @@ void CCardEntryModeSelectScene::StateFuncPlayId() {
     // its whole course, and the play goes on without an id, as after the last retry.
     const Step step = m_runner.GetStep<Step>();
     if (step != Step::Done && m_runner.GetMsInState() > network::kLongestRequestMs) {
-        zel_log_warning("ModeSelect", "no play id after %u ms; the play goes on without one", m_runner.GetMsInState());
+        zel_log_warning(kLogCategory, "no play id after %u ms; the play goes on without one", m_runner.GetMsInState());
         m_runner.ChangeStep(Step::Done);
         return;
     }

@@ -10,6 +10,7 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
 #include "gamedata/rules/appeal_cards.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "platform/text/format.h"
@@ -410,6 +411,8 @@ void CAppealCardSelect::StateFuncMain() {
     using IOUtility::KnobResolution;
     if (m_runner.IsFirstFrameOfStep())
         m_fxHeld = {};
+    if (m_runner.IsFirstFrameOfState())
+        zel_log_info("AppealCardSelect", "the list takes the choice");
     if (IsStartTriggered() || CmnSysOverlay::IsCountdownOver()) {
         SetAllLamps(IOUtility::LampMode::Off);
         if (std::abs(m_smoothCursor - static_cast<float>(m_cursor)) <= kArrived && GetPageChangeLevel() == 100) {

@@ -435,6 +435,7 @@ void CMyRoomScene::StateFuncInit() {
             overlay->ResumeTimer();
     }
     m_cursorIndex = kMyRoomStartSlot;
+    m_readyLogged = false;
     WriteDescription();
     RefreshPanels();
     kOpenSound.Play();
@@ -476,7 +477,10 @@ void CMyRoomScene::StateFuncSelect() {
             if (moved)
                 kCursorSound.Play();
         }
-        if (!m_cursorMoving && IsStartTriggered() && ui::HasLayerReached(GetRoom(), "loop")) {
+        const bool ready = ui::HasLayerReached(GetRoom(), "loop");
+        if (ready && !std::exchange(m_readyLogged, true))
+            zel_log_info("MyRoom", "the room takes the choice");
+        if (!m_cursorMoving && IsStartTriggered() && ready) {
             m_runner.ChangeState(&CMyRoomScene::StateFuncDecide);
             return;
         }

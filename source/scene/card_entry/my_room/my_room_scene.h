@@ -81,6 +81,8 @@ private:
     int m_panelCount = 0;
     int m_cursorIndex = scene::kMyRoomStartSlot;
     bool m_cursorMoving = false;
+    /// Whether the room has logged, since it last opened, that it takes the choice.
+    bool m_readyLogged = false;
     bool m_firstVisitToday = false;
     bool m_adventureFirst = false;
     bool m_endRequested = false;
