@@ -70,6 +70,7 @@ TEST_F(MapSelect, TheTopLevelHasOneWayOutBeforeTheMapsAndGroupsInTheOrderOfTheir
     const Entries top = BuildMapSelectEntries(lists, kNoGroup);
     EXPECT_EQ(FindEntryCursor(top, 2, 2), 4) << "a group before the map";
     EXPECT_EQ(FindEntryCursor(BuildMapSelectEntries(lists, 0), kNoGroup, 3), 2);
+    EXPECT_EQ(FindEntryCursor({{kNoMap, Kind::Exit}}, kNoGroup, kNoMap), 0) << "nothing but the way out";
 }
 
 TEST_F(MapSelect, EveryCardAndStripPictureOfEveryLevelIsReadAhead) {
@@ -105,6 +106,9 @@ TEST_F(MapSelect, WithFxTheCursorSkipsWhatIsDoneInOnePassRoundTheList) {
     const Entries cleared{{2, Kind::Map}};
     EXPECT_EQ(FindNextEntry(cleared, 0, 1, true), 0) << "nothing qualifies: the cursor stays";
     EXPECT_EQ(FindNextEntry({}, 3, 1, true), 3);
+    const Entries mixed{{kNoMap, Kind::Back}, {3, Kind::Map}, {2, Kind::Map}, {9, Kind::Map}};
+    EXPECT_EQ(FindNextEntry(mixed, 1, 1, true), 3) << "on past map 2";
+    EXPECT_EQ(FindNextEntry(mixed, 3, -1, true), 1) << "back past map 2";
 }
 
 TEST_F(MapSelect, TheFirstMapIsTheFurthestWalkedElseTheNewest) {
@@ -119,12 +123,30 @@ TEST_F(MapSelect, TheFirstMapIsTheFurthestWalkedElseTheNewest) {
     EXPECT_EQ(ChooseInitialMap(1, {}), kNoMap);
 }
 
+// A map that the player has finished once keeps the map select in its group, where the first map opens; a map never
+// finished, or the long loop, opens the whole list. The furthest walked is the furthest, wherever it stands in the
+// list.
+TEST_F(MapSelect, TheFirstMapStaysInTheGroupOfAMapFinishedOnce) {
+    Distribute({{"2,3,9,10", kFirstWeek}, {"12,13", kSecondWeek}});
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(9), 10);
+    EXPECT_EQ(ChooseInitialMap(3, CollectMapSelectLists().selectableMapIds), 9) << "map 3 was never finished";
+    Clear(2);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapUnlocked(3), 1);
+    EXPECT_EQ(ChooseInitialMap(2, CollectMapSelectLists().selectableMapIds), 3) << "the group of map 2";
+}
+
 TEST_F(MapSelect, GroupsCountAsClearedWhenEveryDistributedMapOfThemIs) {
     Distribute({{"2,3", kFirstWeek}});
     EXPECT_FALSE(AreAllGroupMapsCleared(0));
     Clear(2);
     Clear(3);
     EXPECT_TRUE(AreAllGroupMapsCleared(0));
+    EXPECT_EQ(CollectMapSelectLists().groupIds, std::set<int>{0}) << "a group of finished maps is still listed";
+    // With nothing else left the long loop is listed, at the top only.
+    Distribute({{"1,2,3", kFirstWeek}});
+    const MapSelectLists lists = CollectMapSelectLists();
+    ASSERT_EQ(lists.selectableMapIds, std::vector<int>{kLongLoopMap});
+    EXPECT_EQ(BuildMapSelectEntries(lists, 0), (Entries{{kNoMap, Kind::Back}, {2, Kind::Map}, {3, Kind::Map}}));
     EXPECT_TRUE(AreAllGroupMapsCleared(5)) << "nothing of it is distributed";
 }
 
