@@ -11,6 +11,7 @@
 #include "host/launcher/boot.h"
 #include "host/zel/allocation_tally.h"
 #include "host/zel/missing.h"
+#include "io/volumes.h"
 #include "platform/config.h"
 #include "sound/ctrl_sound.h"
 #include "tools/drive/session.h"
@@ -158,6 +159,15 @@ void ExpectLamps(Session&, const Arguments& arguments) {
         throw StepFailure(std::to_string(lit) + " are lit");
 }
 
+/// The volumes last applied to the speakers, the woofer and the headphones, each 0 to 30.
+void ExpectVolumes(Session&, const Arguments& arguments) {
+    const IOUtility::OutputVolumes& volumes = IOUtility::GetOutputVolumes();
+    if (volumes.sound != ToInt(arguments[0]) || volumes.woofer != ToInt(arguments[1]) ||
+        volumes.headphone != ToInt(arguments[2]))
+        throw StepFailure("they are " + std::to_string(volumes.sound) + " " + std::to_string(volumes.woofer) + " " +
+                          std::to_string(volumes.headphone));
+}
+
 /// The piece of menu music that is loaded, and that it plays.
 void ExpectMenuMusic(Session&, const Arguments& arguments) {
     const CtrlSdNameSpace2::CtrlSound::BgmPlayer& player = CtrlSdNameSpace2::CtrlSound::GetInstance().GetBgmPlayer();
@@ -208,6 +218,7 @@ constexpr Step kSteps[] = {
     {"expect no allocations on THREADS for FRAMES", ExpectNoAllocations},
     {"expect lamps NUMBER", ExpectLamps},
     {"expect menu music NUMBER", ExpectMenuMusic},
+    {"expect volumes SOUND WOOFER HEADPHONE", ExpectVolumes},
     {"expect sound BANK NUMBER playing", ExpectSound<true>},
     {"expect sound BANK NUMBER silent", ExpectSound<false>},
 };
