@@ -406,12 +406,11 @@ void CArenaMatchMakeScene::StateRankChance() {
         const int own = GetOwnSeat(matching);
         const gamedata::BattleMatching members = GetBattleProgressData()->GetMatchingInfo();
         bool shown = false;
-        int card = 1;
         for (int seat = 0; seat < m_seatCount; ++seat) {
             const bool isOwn = seat == own;
             if (!isOwn && !matching.IsMemberJoined(static_cast<std::uint32_t>(seat)))
                 continue;
-            const int number = isOwn ? 0 : card++;
+            const int number = GetPlayerCardOfSeat(own, seat);
             std::optional<RankChange> change;
             if (IsRankUpPossible(members, seat, *m_mode))
                 change = RankChange::Up;

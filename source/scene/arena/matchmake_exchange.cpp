@@ -43,10 +43,7 @@ std::optional<int> PickStamp(int button) {
 }  // namespace
 
 int ArenaMatchMakeComponent::CardOfSeat(int seat) const {
-    const int own = m_matching ? GetOwnSeat(*m_matching) : 0;
-    if (seat == own)
-        return 0;
-    return seat < own ? seat + 1 : seat;
+    return GetPlayerCardOfSeat(m_matching ? GetOwnSeat(*m_matching) : 0, seat);
 }
 
 bool ArenaMatchMakeComponent::IsSessionOpen() const {

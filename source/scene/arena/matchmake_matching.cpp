@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "assets/sound/sound_control.h"
 #include "gamedata/battle/arena_player_data.h"
 #include "gamedata/battle/arena_ranks.h"
@@ -124,10 +126,9 @@ void CArenaMatchMakeScene::BeginMatching() {
 
 void CArenaMatchMakeScene::ForEachRivalSeat(const std::function<void(int card, std::uint32_t seat)>& visit) const {
     const int own = GetOwnSeat(GetMatchingInfo());
-    int card = 1;
     for (int seat = 0; seat < m_seatCount; ++seat) {
         if (seat != own)
-            visit(card++, static_cast<std::uint32_t>(seat));
+            visit(GetPlayerCardOfSeat(own, seat), static_cast<std::uint32_t>(seat));
     }
 }
 
@@ -215,27 +216,21 @@ void CArenaMatchMakeScene::FillEmptySeats() {
         matching.SetOwnRecord(own);
         matching.SetMemberRecord(0, own);
     }
-    std::uint32_t rank = own.arenaRank;
-    std::uint32_t kelvance = own.kelvance;
+    std::vector<gamedata::PlayerDisplayData> members;
     for (int seat = 0; seat < m_seatCount; ++seat) {
-        const auto index = static_cast<std::uint32_t>(seat);
-        if (!matching.IsMemberJoined(index))
-            continue;
-        const gamedata::PlayerDisplayData& member = matching.GetMemberRecord(index);
-        if (member.arenaRank != 0)
-            rank = std::min<std::uint32_t>(rank == 0 ? member.arenaRank : rank, member.arenaRank);
-        kelvance = std::min(kelvance, member.kelvance);
+        if (matching.IsMemberJoined(static_cast<std::uint32_t>(seat)))
+            members.push_back(matching.GetMemberRecord(static_cast<std::uint32_t>(seat)));
     }
-    if (rank != 0)
-        kelvance = static_cast<std::uint32_t>(
-            GetRankRow(gamedata::GameData<CArenaInfoGameData>().season, rank).referenceKelvance);
+    ComputerStanding standing = GetComputerStanding(own, members);
+    if (standing.arenaRank != 0)
+        standing.kelvance = static_cast<std::uint32_t>(
+            GetRankRow(gamedata::GameData<CArenaInfoGameData>().season, standing.arenaRank).referenceKelvance);
     const int ownSeat = GetOwnSeat(matching);
     for (int seat = 0; seat < m_seatCount; ++seat) {
         const auto index = static_cast<std::uint32_t>(seat);
         if (matching.IsMemberJoined(index) || seat == ownSeat)
             continue;
-        const gamedata::PlayerDisplayData computer =
-            MakeComputerOpponent(seat, static_cast<std::uint8_t>(rank), kelvance);
+        const gamedata::PlayerDisplayData computer = MakeComputerOpponent(seat, standing.arenaRank, standing.kelvance);
         zel_log_info(kLogCategory, "seat %d goes to the computer opponent %s", seat, computer.name.c_str());
         if (m_network.IsSessionActive()) {
             network::MemberRecordUpdateMessage message{.record = computer,

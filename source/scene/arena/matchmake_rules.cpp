@@ -1,5 +1,6 @@
 #include "scene/arena/matchmake_rules.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "gamedata/battle/battle_matching.h"
@@ -87,6 +88,23 @@ int GetSearchKind(std::optional<ArenaMatchingMode> mode) {
     if (IsMegamixMode(mode))
         return 1;
     return IsSingleMode(mode) ? 2 : 0;
+}
+
+int GetPlayerCardOfSeat(int ownSeat, int seat) {
+    if (seat == ownSeat)
+        return 0;
+    return seat < ownSeat ? seat + 1 : seat;
+}
+
+ComputerStanding GetComputerStanding(const gamedata::PlayerDisplayData& own,
+                                     std::span<const gamedata::PlayerDisplayData> members) {
+    ComputerStanding standing{.arenaRank = own.arenaRank, .kelvance = own.kelvance};
+    for (const gamedata::PlayerDisplayData& member : members) {
+        if (member.arenaRank != 0)
+            standing.arenaRank = std::min(standing.arenaRank, member.arenaRank);
+        standing.kelvance = std::min(standing.kelvance, member.kelvance);
+    }
+    return standing;
 }
 
 gamedata::PlayerDisplayData MakeComputerOpponent(int seat, std::uint8_t arenaRank, std::uint32_t kelvance) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "gamedata/battle/matching_mode.h"
@@ -37,6 +38,19 @@ int GetSearchKind(std::optional<ArenaMatchingMode> mode);
 
 inline constexpr std::uint16_t kComputerAppealCard = 5001;
 inline constexpr const char* kComputerLocation = "QORVAN AI TYPE";
+
+/// The player card that shows a seat: card 0 is the player's own, the other seats count on from 1 in seat order.
+int GetPlayerCardOfSeat(int ownSeat, int seat);
+
+/// What the computer opponents take of the players that they face.
+struct ComputerStanding {
+    std::uint8_t arenaRank = 0;
+    std::uint32_t kelvance = 0;
+};
+/// The lowest of the player's own arena rank and the members' ranks (a member without one left out), and the lowest
+/// Kelvance of them all. A player without a rank gives the computer opponents none.
+ComputerStanding GetComputerStanding(const gamedata::PlayerDisplayData& own,
+                                     std::span<const gamedata::PlayerDisplayData> members);
 
 /// The member record of a computer opponent in a seat (0 to 3).
 gamedata::PlayerDisplayData MakeComputerOpponent(int seat, std::uint8_t arenaRank, std::uint32_t kelvance);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "platform/math/random.h"
 #include "scene/arena/matchmake_messages.h"
@@ -71,6 +72,44 @@ TEST(MatchMakeRules, ComputerOpponentsAreNamedBySeat) {
     EXPECT_EQ(computer.appealCardId, 5001);
     EXPECT_EQ(computer.arenaRank, 5);
     EXPECT_EQ(computer.kelvance, 1234u);
+}
+
+// The computer opponents face the weakest of the players: a player without an arena rank gives them none, a member
+// without one does not count for the rank, and every member counts for the Kelvance.
+TEST(MatchMakeRules, ComputerOpponentsTakeTheLowestStanding) {
+    const auto player = [](std::uint8_t rank, std::uint32_t kelvance) {
+        gamedata::PlayerDisplayData record;
+        record.arenaRank = rank;
+        record.kelvance = kelvance;
+        return record;
+    };
+    const struct {
+        gamedata::PlayerDisplayData own;
+        std::vector<gamedata::PlayerDisplayData> members;
+        std::uint8_t rank;
+        std::uint32_t kelvance;
+    } cases[] = {
+        {player(6, 900), {}, 6, 900},
+        {player(6, 900), {player(6, 900), player(4, 1200), player(9, 300)}, 4, 300},
+        {player(6, 900), {player(0, 800)}, 6, 800},
+        {player(0, 900), {player(5, 700)}, 0, 700},
+    };
+    for (const auto& c : cases) {
+        const Arena::ComputerStanding standing = Arena::GetComputerStanding(c.own, c.members);
+        EXPECT_EQ(standing.arenaRank, c.rank) << c.members.size();
+        EXPECT_EQ(standing.kelvance, c.kelvance) << c.members.size();
+    }
+}
+
+// Each rival seat keeps its card whoever else joined: the cards count the seats, not the members.
+TEST(MatchMakeRules, EverySeatHasItsOwnCard) {
+    const struct {
+        int own;
+        int seat;
+        int card;
+    } cases[] = {{0, 0, 0}, {0, 1, 1}, {0, 3, 3}, {2, 2, 0}, {2, 0, 1}, {2, 1, 2}, {2, 3, 3}, {1, 0, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Arena::GetPlayerCardOfSeat(c.own, c.seat), c.card) << c.own << " " << c.seat;
 }
 
 TEST(RoomIdEntry, KeepsLeadingZerosOnScreenAndTheNumberInValue) {
