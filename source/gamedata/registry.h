@@ -37,8 +37,14 @@ Record& GameData() {
 
 /// Creates every record, then initialises them in slot order. Main thread, once at boot.
 void CreateGameDataRegistry();
-/// Forgets the player and the credit between two plays; what belongs to the cabinet stays.
+/// Forgets the player and the credit between two plays; what belongs to the cabinet stays. First it waits, for at most
+/// 30 s, for a request of the service's common answer that is under way, which decides what the next player finds.
 void ResetAllGameData();
+/// Starts that wait for a caller that lets the frames go on meanwhile: it steps the wait once a frame, and
+/// ResetAllGameData, once the wait is over, waits no more.
+void BeginGameDataResetWait();
+/// Once a frame after BeginGameDataResetWait: whether the wait is over.
+bool StepGameDataResetWait();
 
 namespace gamedata {
 

@@ -163,7 +163,10 @@ void CAppMainFlow::OnDetach() {
 }
 
 void CAppMainFlow::OnUpdate(bool childReturned, const framework::SceneValue& result) {
-    if (childReturned) {
+    if (m_waitingChild) {
+        if (StepGameDataResetWait())
+            CallChild(*std::exchange(m_waitingChild, std::nullopt));
+    } else if (childReturned) {
         app::NextScene next = app::IsBootFinished() && app::IsSceneStartPending()
                                   ? app::NextScene{}
                                   : app::GetNextMainScene(m_currentId, result);
@@ -185,6 +188,19 @@ void CAppMainFlow::StartChild(framework::SceneId id, framework::SceneValue param
         param = std::move(start.param);
     }
     m_currentId = id;
-    app::PrepareForScene(id);
-    ChangeChild(id, std::move(param));
+    if (app::ForgetsCredit(id)) {
+        // The records wait for a request of the service's common answer that is under way before they are forgotten:
+        // a silent service would hold the frame for 30 s.
+        BeginGameDataResetWait();
+        if (!StepGameDataResetWait()) {
+            m_waitingChild = Child{id, std::move(param)};
+            return;
+        }
+    }
+    CallChild({id, std::move(param)});
+}
+
+void CAppMainFlow::CallChild(Child child) {
+    app::PrepareForScene(child.id);
+    ChangeChild(child.id, std::move(child.param));
 }

@@ -139,6 +139,11 @@ void PrepareForScene(framework::SceneId next) {
     }
 }
 
+bool ForgetsCredit(framework::SceneId next) {
+    return next == framework::SceneId::TestModeFlow || next == framework::SceneId::TitleDemoFlow ||
+           next == framework::SceneId::CardEntry;
+}
+
 void PrepareForSceneStart() {
     ResetSceneTransitions();
     CtrlSound::StopAll();

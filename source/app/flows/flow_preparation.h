@@ -8,6 +8,8 @@ namespace app {
 
 /// Before each child of the main flow.
 void PrepareForScene(framework::SceneId next);
+/// Whether that forgets the player and the credit, which may wait for the service's common answer.
+bool ForgetsCredit(framework::SceneId next);
 /// Before a child that the test driver has named: the cabinet as a play finds it.
 void PrepareForSceneStart();
 

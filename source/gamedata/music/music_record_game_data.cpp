@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/chart_lock_rules.h"
@@ -11,28 +10,9 @@
 #include "gamedata/music/music_queries.h"
 #include "gamedata/music/play_context.h"
 #include "gamedata/registry.h"
-#include "gamedata/service/common_game_data.h"
-#include "gamedata/service_link.h"
-#include "host/zel/time.h"
 #include "platform/property.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr zel::Duration kCommonRequestTimeout = 30s;
-constexpr zel::Duration kCommonRequestPoll = 16ms;
-
-void WaitForCommonRequest() {
-    CCommonGameData& common = gamedata::GameData<CCommonGameData>();
-    gamedata::IServiceLink* service = gamedata::GetServiceLink();
-    const zel::Duration deadline = zel::Now() + kCommonRequestTimeout;
-    while (service && common.IsRequestUnderWay() && zel::Now() < deadline) {
-        zel::SleepFor(kCommonRequestPoll);
-        service->UpdateServiceRequests();
-        common.UpdateRequest();
-    }
-}
 
 /// The results that follow the music id and the chart, in the order in which the service sends them.
 void ReadResults(ChartRecord& record, std::span<const std::uint32_t> values) {
@@ -69,7 +49,10 @@ void CMusicRecordGameData::Initialize() {
 }
 
 void CMusicRecordGameData::Reset() {
-    WaitForCommonRequest();
+    // What is left of a wait begun earlier, or a whole one.
+    gamedata::CommonRequestWait wait = m_resetWait.value_or(gamedata::CommonRequestWait());
+    m_resetWait.reset();
+    wait.WaitOut();
     ResetWithoutWaiting();
 }
 

@@ -8,6 +8,7 @@
 #include "gamedata/base_game_data.h"
 #include "gamedata/music/chart_lock_rules.h"
 #include "gamedata/music/chart_record.h"
+#include "gamedata/service/common_request_wait.h"
 
 namespace platform {
 class PropertyNode;
@@ -27,6 +28,11 @@ public:
     /// Empties the records and opens the charts that need no unlock. Which those are may be about to change, so it
     /// first waits, up to 30 s, for a common request that is under way.
     void Reset() override;
+    /// Starts the wait of the next Reset, for a caller that lets the frames go on meanwhile: it steps the wait once a
+    /// frame until that is over, and the Reset then waits only for what may be left.
+    void BeginResetWait() { m_resetWait.emplace(); }
+    /// Once a frame after BeginResetWait: whether the wait is over.
+    bool StepResetWait() { return !m_resetWait || m_resetWait->StepInFrame(); }
     /// For the reader of a reply: a common request that is queued behind it could never end.
     void ResetWithoutWaiting();
 
@@ -64,4 +70,5 @@ private:
     int m_rulesSkillLevel = kNoSkillLevel;
     std::optional<int> m_levelRangeIndex;
     int m_highestClearedLevel = gamedata::kNoLevel;
+    std::optional<gamedata::CommonRequestWait> m_resetWait;
 };

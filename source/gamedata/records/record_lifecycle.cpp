@@ -2,6 +2,7 @@
 
 #include "gamedata/adventure/map_progress.h"
 #include "gamedata/events/food_bonus.h"
+#include "gamedata/music/music_record_game_data.h"
 #include "gamedata/records/records_play_context.h"
 #include "gamedata/records/registry_records.h"
 #include "gamedata/settings/cabinet_record.h"
@@ -46,6 +47,16 @@ void ResetAllGameData() {
     }
     PawletAdventure::GetFoodBonus().Clear();
     PawletAdventure::ForgetLoggedDamage();
+}
+
+void BeginGameDataResetWait() {
+    if (auto* records = gamedata::FindGameData<CMusicRecordGameData>())
+        records->BeginResetWait();
+}
+
+bool StepGameDataResetWait() {
+    auto* records = gamedata::FindGameData<CMusicRecordGameData>();
+    return !records || records->StepResetWait();
 }
 
 namespace gamedata {

@@ -161,6 +161,64 @@ TEST_F(ChartRecords, AResetWaitsForTheCommonAnswerButNotForEver) {
     EXPECT_TRUE(IsChartUnlocked(1, 0));
 }
 
+// Begun ahead and stepped once a frame, a reset's wait lets the frames go on, and ends with the same records as the
+// whole wait of a reset: at a reply, at a failure, or at 30 s of silence; the reset then waits no more.
+TEST_F(ChartRecords, AResetsWaitSteppedInFramesEndsAsTheWholeWaitDoes) {
+    using Status = gamedata::ServiceRequestStatus;
+    constexpr std::int64_t kAnswerMs = 1000;
+    constexpr auto kSlowFrame = std::chrono::milliseconds(116);
+    BootWithMusics(MusicXml(1, "", ChartXml("novice", 1, 1)));
+    test::FakeServiceLink service;
+    gamedata::SetServiceLink(&service);
+    CCommonGameData& common = gamedata::GameData<CCommonGameData>();
+    const struct {
+        const char* what;
+        std::optional<Status> answer;
+        std::int64_t waitedMs;
+        bool unlocked;
+    } cases[] = {
+        {"a reply", Status::Succeeded, kAnswerMs, true},
+        {"a failure", Status::Failed, kAnswerMs, false},
+        {"silence", std::nullopt, 30000, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool inFrames : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (inFrames ? " in frames" : " in one"));
+            common.Reset();
+            common.RestartRequest();
+            common.UpdateRequest();
+            const std::int64_t start = zel_time_tick_msec();
+            int steps = 0;
+            service.onUpdate = [&] {
+                ++steps;
+                if (!c.answer || zel_time_tick_msec() - start < kAnswerMs)
+                    return;
+                if (*c.answer == Status::Succeeded)
+                    common.ReadCommon(Reply(Xml({{"music_limited", Xml("info", {{"music_id", 1}, {"limited", 3}})}})));
+                service.status = *c.answer;
+            };
+            int frames = 0;
+            if (inFrames) {
+                Records().BeginResetWait();
+                for (; !Records().StepResetWait(); ++frames)
+                    zel::SleepFor(kSlowFrame);
+                EXPECT_NEAR(frames, c.waitedMs / kSlowFrame.count(), 1);
+            }
+            const std::int64_t beforeReset = zel_time_tick_msec();
+            Records().Reset();
+            if (inFrames) {
+                EXPECT_EQ(zel_time_tick_msec(), beforeReset) << "the reset waits no more";
+            }
+            const std::int64_t waited = zel_time_tick_msec() - start;
+            EXPECT_NEAR(static_cast<double>(waited), static_cast<double>(c.waitedMs),
+                        inFrames ? kSlowFrame.count() : 16);
+            EXPECT_LE(steps, waited / 16) << "a step each 16 ms at most";
+            EXPECT_EQ(IsChartUnlocked(1, 0), c.unlocked);
+            EXPECT_EQ(common.IsRequestUnderWay(), !c.answer);
+        }
+    }
+}
+
 TEST_F(ChartRecords, TheEventOpensThePanelsGroups) {
     EXPECT_EQ(GetPanelEventStage(), 0);
     AddEventParam(EventSwitchId::SIGMA_ENABLE, "6,8");
