@@ -33,10 +33,12 @@
 #include "platform/text/sjis.h"
 #include "platform/worker_pool.h"
 #include "playvideo/library/video_library.h"
+#include "qz2d/effects/effect_first_states.h"
 #include "qz2d/engine.h"
 #include "qz2d/font/font_manager.h"
 #include "qz2d/packages/package_catalogue.h"
 #include "qz2d/packages/package_loading.h"
+#include "qz2d/render/render_context.h"
 #include "qzio/hub/device_hub.h"
 #include "qzio/nativedevices/windows/windows_input.h"
 #include "qzio/touch/touch_manager.h"
@@ -109,6 +111,8 @@ bool CApp::InitSystems() {
     // Before the first frame: a lane preview's first drawn frame in music select or the course select would build the
     // software driver's code for its field's masks and quads.
     Game::PreparePlayFieldDraws();
+    // And the frame where a chart first sets a background's post effect going would build it for the effect's draw.
+    Graphics::DrawPostEffectsFirstStates(qz2d::GetRenderContext().GetDevice());
     platform::DebugDumpStart();
     m_videoLibrary = std::make_unique<CVideoLibraryImpl>();
     ResetEventParamsToDefaults();

@@ -93,7 +93,8 @@ void NoiseEffect::ApplyShader() {
     state.textures[1] = m_rowNoise;
     state.samplers[1] = {};
     state.pixelShader = m_shader;
-    state.pixelConstants[kEffectRegister] = {static_cast<float>(RandomRange(-kSeedRange, kSeedRange))};
+    state.pixelConstants[kEffectRegister] = {m_fixedSeed ? *m_fixedSeed
+                                                         : static_cast<float>(RandomRange(-kSeedRange, kSeedRange))};
 }
 
 std::shared_ptr<NoiseEffect> MakeNoiseEffect(gfx::Device& device) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "qz2d/effects/post_effect.h"
@@ -30,6 +31,9 @@ public:
     void SetMaskRegion(float start, float end);
     /// Back at rest, as made: no noise over the whole picture, and no bands.
     void Calm();
+    /// Draws with that seed, not one drawn from the process's random numbers: for draws ahead of a play, which must
+    /// leave the play's numbers as they were.
+    void FixSeed(float seed) { m_fixedSeed = seed; }
 
 private:
     struct Band {
@@ -50,6 +54,7 @@ private:
     float m_maskStart = 0;
     float m_maskEnd = 0;
     std::vector<Band> m_bands;
+    std::optional<float> m_fixedSeed;
 };
 
 /// For the main screen.

@@ -14,6 +14,7 @@
 #include "host/gfx/capture.h"
 #include "host/zel/time.h"
 #include "qz2d/effects/color_effects.h"
+#include "qz2d/effects/effect_first_states.h"
 #include "qz2d/layers/sprite.h"
 #include "qz2d/textures/vem_texture.h"
 #include "tests/support/holding_preload_queue.h"
@@ -294,6 +295,42 @@ TEST_F(PostEffectStage, ADrawnSetStandsInForItsRangeOnTheScreen) {
     view->Process({Event::ChartReset{}});
     view->Update();
     EXPECT_EQ(Render().At(4, 4), 0xFFC86432u);
+    sprite.Destroy();
+}
+
+// With the effects' first states drawn, as the game starts, a chart that sets an effect going builds no program in
+// that frame: the software driver's code for it was built then. The device's state and targets are kept.
+TEST_F(PostEffectStage, AnEffectSetGoingBuildsNoProgramOnceTheFirstStatesAreDrawn) {
+    const gfx::TexturePtr target = m_device->GetRenderTarget(0).texture;
+    const gfx::RenderState state = m_device->State();
+    Graphics::DrawPostEffectsFirstStates(*m_device);
+    EXPECT_EQ(m_device->GetRenderTarget(0).texture, target);
+    EXPECT_EQ(m_device->State().blend, state.blend);
+    EXPECT_EQ(m_device->State().samplers, state.samplers);
+    EXPECT_EQ(m_device->State().pixelShader, state.pixelShader);
+
+    BackgroundSet set;
+    set.main.package = kNoBackgroundPackage;
+    set.postEffects = {
+        {.chain = {BackgroundEffect::ColorConversion, BackgroundEffect::RadicalBlur, BackgroundEffect::CrtMonitor},
+         .fromPriority = 40,
+         .toPriority = 50}};
+    const auto view = MakeGamePostEffectView(nullptr, set);
+    const auto red = MakeRenderTargetVemTextureEx(8, 8);
+    m_device->ColorFill(red->GetTexture(), std::nullopt, 0xFFC86432);
+    QZ2D::CSprite sprite;
+    sprite.CreateFromBitmapInfo(red->GetBitmapInfo(), 45);
+    view->Update();
+    Render();
+    const std::size_t before = m_device->ProgramsBuilt();
+    for (const auto& [type, name] :
+         {std::pair(PostEffectType::ColorConversion, "Mode"), std::pair(PostEffectType::ColorConversion, "Percent"),
+          std::pair(PostEffectType::RadicalBlur, "Strength"), std::pair(PostEffectType::CrtMonitorEffect, "Active")})
+        view->Process({Event::PostEffect{{.type = type, .text = name, .value1 = 4, .value2 = 4}}});
+    view->Update();
+    const gfx::Image drawn = Render();
+    EXPECT_NE(drawn.At(4, 4), 0xFFC86432u) << "the effects drew";
+    EXPECT_EQ(m_device->ProgramsBuilt(), before);
     sprite.Destroy();
 }
 
