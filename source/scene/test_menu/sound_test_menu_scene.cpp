@@ -365,19 +365,22 @@ void CSoundTestMenuScene::OnDraw() {
 
 void CSoundTestMenuScene::DrawBars() {
     const SoundValues factory = FactoryValues();
+    // The speakers' and the woofer's bars end a pixel short of the headphones' for the same value.
     const struct {
         int value;
         const QZ2D::ColorF& color;
+        int trim;
     } bars[kBarCount] = {
-        {static_cast<int>(m_working.volume), ColorOf(m_working.volume == factory.volume)},
-        {static_cast<int>(m_working.wooferVolume), ColorOf(m_working.wooferVolume == factory.wooferVolume)},
-        {m_headphoneLevel, TestMenuColor::kNormal},
+        {static_cast<int>(m_working.volume), ColorOf(m_working.volume == factory.volume), 1},
+        {static_cast<int>(m_working.wooferVolume), ColorOf(m_working.wooferVolume == factory.wooferVolume), 1},
+        {m_headphoneLevel, TestMenuColor::kNormal, 0},
     };
     m_bars.Clear();
     m_frames.Clear();
     for (int i = 0; i < kBarCount; ++i) {
-        if (bars[i].value > 0)
-            m_bars.AddBox(kBarX + 1, kBarFrameYs[i] + 1, bars[i].value * kBarStep, kBarHeight - 1, bars[i].color);
+        const int width = bars[i].value * kBarStep - bars[i].trim;
+        if (width > 0)
+            m_bars.AddBox(kBarX + 1, kBarFrameYs[i] + 1, width, kBarHeight - 1, bars[i].color);
         m_frames.AddBox(kBarX, kBarFrameYs[i], kBarWidth, kBarHeight, TestMenuColor::kNormal);
     }
     m_bars.Commit();
