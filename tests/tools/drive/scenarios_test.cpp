@@ -619,6 +619,43 @@ TEST_F(CabinetPair, TwoCabinetsOfAMegamixBattlePlayTheGuestsChoice) {
     }
 }
 
+// Decks short of cards for their players' turns hold neither battle up: each turn of an empty hand plays a bridge on
+// every cabinet alike, so that two cabinets make the same twelve pieces and three the same seventeen, with the same
+// points of each player.
+TEST_F(CabinetPair, TwoCabinetsOfAMegamixBattleWithShortDecksPlayTheSamePieces) {
+    const fs::path peers = ScenarioFolder() / "play/megamix_peers";
+    DriveCabinets({peers / "short_decks.group", peers / "short_decks.group"}, true);
+    const JsonValue::Object host = LastStage(0);
+    const JsonValue::Object guest = LastStage(1);
+    std::vector<std::string> fields = {"megamix_points_0", "megamix_points_1"};
+    for (int turn = 1; turn <= 12; ++turn)
+        fields.push_back(FormatString("turn_%02d_card", turn));
+    for (const std::string& field : fields) {
+        ASSERT_TRUE(host.contains(field) && guest.contains(field)) << field;
+        EXPECT_EQ(host.at(field).AsInt(-1), guest.at(field).AsInt(-1)) << field;
+    }
+}
+
+TEST_F(CabinetTrio, ThreeCabinetsOfAMegamixBattleWithShortDecksPlayTheSamePieces) {
+    const fs::path peers = ScenarioFolder() / "play/megamix_peers";
+    const fs::path group = peers / "short_decks_trio.group";
+    DriveCabinets({group, group, group}, true);
+    for (std::size_t cabinet = 1; cabinet < 3; ++cabinet) {
+        const JsonValue::Object first = LastStage(0);
+        const JsonValue::Object other = LastStage(cabinet);
+        for (int turn = 1; turn <= 17; ++turn) {
+            const std::string field = FormatString("turn_%02d_card", turn);
+            ASSERT_TRUE(first.contains(field) && other.contains(field)) << field;
+            EXPECT_EQ(first.at(field).AsInt(-1), other.at(field).AsInt(-1)) << field << " of cabinet " << cabinet;
+        }
+        for (int slot = 0; slot < 3; ++slot) {
+            const std::string field = FormatString("megamix_points_%d", slot);
+            ASSERT_TRUE(first.contains(field) && other.contains(field)) << field;
+            EXPECT_EQ(first.at(field).AsInt(-1), other.at(field).AsInt(-1)) << field << " of cabinet " << cabinet;
+        }
+    }
+}
+
 // On the real clock the cabinets' frames keep no step, and a piece's last judgements may come after its turn was sent:
 // both cabinets still hold the same score of every player for every turn.
 TEST_F(CabinetPair, TwoCabinetsOfAMegamixBattleOnTheRealClockAgreeOnEveryTurn) {

@@ -36,22 +36,25 @@ std::vector<MusicPick> ReadDeck(const std::string& text) {
     return deck;
 }
 
+/// The battle of these decks as music select hands it on: the progress's, or, with a deck short of five cards, what
+/// the decks hold, without the progress's seed and order.
+framework::SceneValue MakeStage(CBattleProgressData& battle, const gamedata::PicksBySlot& decks) {
+    battle.GetMegamixProgress()->SetCandidates(0, decks, std::nullopt);
+    GameMusicData stage = battle.GetMegamixProgress()->GetGameMusicData().value_or(GameMusicData{});
+    stage.candidates = decks;
+    return framework::SceneValue::Of(stage);
+}
+
 /// A guest's megamix battle of that kind against the computer, with the two decks.
 void StartMegamixOfKind(Session& session, const Arguments& arguments, ArenaMatchingMode kind) {
     const gamedata::PicksBySlot decks{{0, ReadDeck(arguments[0])}, {kComputerSlot, ReadDeck(arguments[1])}};
-    bool ready = false;
     session.StartScene(framework::SceneId::MegamixBattle, [&] {
         gamedata::GetCreditState().gameMode = gamedata::GameMode::MegamixBattle;
         CBattleProgressData& battle = *GetBattleProgressData();
         battle.requestedKind = kind;
         battle.Start(0, kBattleLevel, {0, kComputerSlot}, kSeed);
-        battle.GetMegamixProgress()->SetCandidates(0, decks, std::nullopt);
-        const std::optional<GameMusicData> stage = battle.GetMegamixProgress()->GetGameMusicData();
-        ready = stage.has_value();
-        return ready ? framework::SceneValue::Of(*stage) : framework::SceneValue();
+        return MakeStage(battle, decks);
     });
-    if (!ready)
-        throw StepFailure("each deck needs five cards");
 }
 
 void StartMegamix(Session& session, const Arguments& arguments) {
@@ -102,8 +105,7 @@ void StartMegamixPair(Session& session, const Arguments& arguments) {
         CBattleProgressData& battle = *GetBattleProgressData();
         battle.requestedKind = ArenaMatchingMode::MegamixLocal;
         battle.Start(own, kBattleLevel, slots, kSeed);
-        battle.GetMegamixProgress()->SetCandidates(0, decks, std::nullopt);
-        return framework::SceneValue::Of(*battle.GetMegamixProgress()->GetGameMusicData());
+        return MakeStage(battle, decks);
     });
 }
 

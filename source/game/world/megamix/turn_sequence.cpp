@@ -267,22 +267,35 @@ std::vector<Event::MegamixCard> MegamixBattleCompositeSequence::GetOwnHandCards(
     return cards;
 }
 
-std::optional<BattleCard> MegamixBattleCompositeSequence::DrawFor(CardKey key, bool take) {
-    if (auto card = take ? m_pools->Draw(key) : m_pools->Peek(key))
-        return card;
-    // A chart whose phrases are used up plays a bridge in their place.
+std::optional<BattleCard> MegamixBattleCompositeSequence::GetStandIn() const {
     const auto bridges = m_pools->GetBridges(0);
     return bridges ? std::optional(bridges->first) : std::nullopt;
 }
 
+std::optional<BattleCard> MegamixBattleCompositeSequence::DrawFor(CardKey key, bool take) {
+    if (auto card = take ? m_pools->Draw(key) : m_pools->Peek(key))
+        return card;
+    // A chart whose phrases are used up plays a bridge in their place.
+    return GetStandIn();
+}
+
 void MegamixBattleCompositeSequence::SelectCard(std::int32_t player, std::int32_t handIndex) {
     const auto hand = m_hands.find(player);
-    if (!m_players.contains(player) || hand == m_hands.end() || handIndex < 0 ||
-        handIndex >= static_cast<std::int32_t>(hand->second.size()) ||
-        m_chart->GetCurrentIndex() >= m_turns.GetEndSegment())
+    if (!m_players.contains(player) || hand == m_hands.end() || m_chart->GetCurrentIndex() >= m_turns.GetEndSegment())
         return;
     // Only the owner of the turn in play chooses.
     if (OwnerOf(m_chart->GetLastSegmentIndex()) != player)
+        return;
+    if (hand->second.empty()) {
+        // A deck shorter than its player's turns leaves the hand empty before the last of them: every cabinet plays a
+        // bridge for that turn alike, where none would come and the battle would wait for it to its end.
+        if (const auto standIn = GetStandIn()) {
+            zel_log_info("MegamixBattle", "Player %d has no card left: a bridge is played for it", player);
+            m_queue.push_back({player, {standIn->musicId, standIn->grade}, *standIn});
+        }
+        return;
+    }
+    if (handIndex < 0 || handIndex >= static_cast<std::int32_t>(hand->second.size()))
         return;
     const CardKey key = hand->second[static_cast<std::size_t>(handIndex)];
     zel_log_info("MegamixBattle", "Player %d plays card %d of the hand: music %u, key %u", player, handIndex,

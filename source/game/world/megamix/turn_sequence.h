@@ -73,7 +73,8 @@ public:
     /// This cabinet's player owns the turn in play and has not yet thrown its card.
     bool MaySelect() const { return m_maySelect; }
 
-    /// Plays the card at that place of the player's hand; ignored for a player who does not own the turn.
+    /// Plays the card at that place of the player's hand, or a bridge once the hand is empty; ignored for a player
+    /// who does not own the turn.
     void SelectCard(std::int32_t player, std::int32_t handIndex);
 
     /// What the generator of a battle is made from: the bridge music, then every deck's charts and the start cards'.
@@ -125,6 +126,8 @@ private:
     std::uint32_t DrawBridgeIndex(std::uint32_t segment) const;
     /// What a hand card plays; a bridge when its decks are used up.
     std::optional<BattleCard> DrawFor(CardKey key, bool take);
+    /// What is played where no card of a hand can be: the first bridge; none without bridges.
+    std::optional<BattleCard> GetStandIn() const;
 
     void ReceiveMessages();
     void TakeChoices(float time);

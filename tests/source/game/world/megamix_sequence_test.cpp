@@ -845,6 +845,29 @@ TEST_F(MegamixSequenceTest, ALostPlayersChoiceThatComesAsItsHandOverPassesIsTheO
 }
 
 // A battle whose decks are all missing has nobody to choose: it still starts, and no turn is anybody's.
+// A deck short of a card for each of its player's five turns holds nobody up: once a hand is empty, its player's
+// turns play a bridge, the own player's as those of the computer's players, and the battle runs on to its closing card.
+TEST_F(MegamixSequenceTest, APlayerWhoseHandIsEmptyPlaysABridgeOnItsTurn) {
+    MegamixBattleParam param = ThreePlayers();
+    param.decks[0] = {{87, 1}, {90, 1}, {272, 1}};
+    param.decks[2] = {{87, 1}};
+    const std::map<std::int32_t, std::size_t> deckSizes = {{0, 3}, {1, 5}, {2, 1}};
+    const auto sequence = Make(param);
+    const std::uint32_t end = sequence->GetTurns().GetEndSegment();
+    RunToEnd(*sequence, std::nullopt, {}, 20000);
+    ASSERT_EQ(m_chart->GetLastSegmentIndex(), end);
+
+    // The owner of each turn segment chooses the card of the piece after it.
+    std::map<std::int32_t, std::size_t> turns;
+    for (std::uint32_t segment = 1; segment < sequence->GetTurns().GetFinalSegment(); ++segment) {
+        const std::int32_t owner = sequence->GetTurnOrder()[(segment - 1) % 3];
+        const bool emptyHand = turns[owner]++ >= deckSizes.at(owner);
+        EXPECT_EQ(m_chart->FindSegment(segment + 1)->card.musicId == kBridgeMusicId, emptyHand)
+            << "piece " << segment + 1 << " of player " << owner;
+    }
+    EXPECT_EQ(m_events->loadedBy.size(), end);
+}
+
 TEST_F(MegamixSequenceTest, ABattleWithoutDecksStartsWithoutOwners) {
     MegamixBattleParam param = ThreePlayers();
     param.decks.clear();
