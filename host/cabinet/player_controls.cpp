@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <random>
+#include <string>
 #include <utility>
 
 #include "host/cabinet/cabinet.h"
@@ -42,25 +43,47 @@ std::string CardFilePath() {
     return zel_fs_host_path(kCardFile).value_or(std::string(kCardFile));
 }
 
-/// Nothing for a file that holds no card id: a damaged card is read as none on the reader.
-std::optional<Card> LoadOrMakeCard() {
+/// The card that the file keeps, or, where there is none to lay down, why.
+struct KeptCard {
+    std::optional<Card> card;
+    std::string whyNone;
+};
+
+/// Why a card file that was missing could not be written, as the disc shows it afterwards.
+std::string WhyNotWritten(std::size_t size) {
+    if (const auto room = zel_fs_free_bytes(kCardFile); room && *room < static_cast<std::int64_t>(size))
+        return "the disc is full";
+    return "the disc refuses it, as a read-only one does";
+}
+
+/// Nothing for a file that holds no card id: a damaged card is read as none on the reader. So is one that cannot be
+/// kept: a card made for this run alone would gather plays that no later start could find again.
+KeptCard LoadOrMakeCard() {
     // Only its first line is used, so a file of any size is read no further than a line of this length.
     if (const auto text = zel::ReadFileStart(kCardFile, kLongestCardLine)) {
         if (const auto card = Card::FromText(text->substr(0, text->find_first_of("\r\n"))))
-            return *card;
-        // Left as it is: whoever damaged it may want to mend it and get the profile back. A card made in its place
-        // would gather plays that no later start could find again.
+            return {*card, {}};
+        // Left as it is: whoever damaged it may want to mend it and get the profile back.
         zel_log_warning("cabinet",
                         "%s does not hold a card id of 16 hexadecimal digits in its first %zu bytes; no card is laid "
                         "down until it is mended",
                         CardFilePath().c_str(), kLongestCardLine);
-        return std::nullopt;
+        return {std::nullopt, CardFilePath() + " holds no card id"};
     }
-    const Card card = MakeCard();
-    zel_fs_mkdir(zel::kDriveRoot);
-    if (!zel::WriteFile(kCardFile, card.ToText() + "\n"))
-        zel_log_warning("cabinet", "cannot keep the player's card; the next start will have another one");
-    return card;
+    // Only a missing file is written: one that is there but cannot be read may still hold the player's card.
+    std::string why;
+    if (const auto status = zel_fs_stat(kCardFile)) {
+        why = CardFilePath() + (status->isFolder ? " is a folder" : " cannot be read");
+    } else {
+        const Card card = MakeCard();
+        const std::string line = card.ToText() + "\n";
+        zel_fs_mkdir(zel::kDriveRoot);
+        if (zel::WriteFile(kCardFile, line))
+            return {card, {}};
+        why = CardFilePath() + " cannot be written: " + WhyNotWritten(line.size());
+    }
+    zel_log_warning("cabinet", "%s; no card is laid down until it can be", why.c_str());
+    return {std::nullopt, why};
 }
 
 /// A contact that stays closed long enough for a frame to see it.
@@ -168,9 +191,9 @@ private:
     }
 
     void OnCardKey() {
-        if (!m_card)
-            zel_log_warning("cabinet", "no card is laid down: %s holds no card id", CardFilePath().c_str());
-        SetCard(GetCard() || !m_card ? std::nullopt : m_card);
+        if (!m_card.card)
+            zel_log_warning("cabinet", "no card is laid down: %s", m_card.whyNone.c_str());
+        SetCard(GetCard() || !m_card.card ? std::nullopt : m_card.card);
     }
 
     void OnKnobKey(int key, bool down, Time at) {
@@ -181,7 +204,7 @@ private:
         }
     }
 
-    std::optional<Card> m_card = LoadOrMakeCard();
+    KeptCard m_card = LoadOrMakeCard();
     std::array<SlowPress, kButtonCount - kPanelButtonCount> m_operator;
     std::array<SlowPress, kTenKeyCount> m_tenKeys;
     std::array<KnobKeys, kKnobCount> m_knobs;

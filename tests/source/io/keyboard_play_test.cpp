@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,55 @@ TEST_P(KeyboardPlay, LaysNoCardFromADamagedCardFileAndLeavesItAsItIs) {
     cabinet::PlayerControls().Handle({Kind::Key, 'I', 1});
     ASSERT_TRUE(cabinet::GetCard());
     EXPECT_EQ(cabinet::GetCard()->ToText(), "E004010203040506");
+}
+
+TEST_P(KeyboardPlay, LaysNoCardWhereTheCardFileCannotBeWrittenAndMakesOneOnceItCan) {
+    const std::string path = "/drive/player_card.txt";
+    const std::filesystem::path hostPath = m_sandbox.HostPath(path);
+    struct Case {
+        const char* name;
+        std::string why;
+        std::function<void()> block, unblock;
+    };
+    ZelMountId readOnly;
+    const Case cases[] = {
+        {"a folder in its place", " is a folder", [&] { std::filesystem::create_directory(hostPath); },
+         [&] { std::filesystem::remove(hostPath); }},
+        {"a read-only disc", " cannot be written: the disc refuses it, as a read-only one does",
+         [&] {
+             readOnly =
+                 zel::MountHostFolders(zel::kDriveRoot, {hostPath.parent_path().string()}, zel::Access::ReadOnly);
+         },
+         [&] { zel_fs_umount(readOnly); }},
+        {"a full disc", " cannot be written: the disc is full", [] { zel::FillHostStorage(true); },
+         [] { zel::FillHostStorage(false); }},
+    };
+    for (const Case& blocked : cases) {
+        std::filesystem::remove(hostPath);
+        blocked.block();
+        {
+            const test::LogCapture log;
+            cabinet::PlayerControls controls;
+            EXPECT_TRUE(log.Contains("player_card.txt" + blocked.why + "; no card is laid down until it can be"))
+                << blocked.name;
+            controls.Handle({Kind::Key, 'I', 1});
+            EXPECT_FALSE(cabinet::GetCard()) << blocked.name;
+            EXPECT_TRUE(log.Contains("no card is laid down: " + hostPath.string() + blocked.why)) << blocked.name;
+        }
+        EXPECT_EQ(std::filesystem::is_directory(hostPath), blocked.name == cases[0].name) << blocked.name;
+        blocked.unblock();
+        EXPECT_FALSE(std::filesystem::exists(hostPath)) << blocked.name;
+
+        // Once the card can be kept, it is made, and the next start lays the same one down.
+        cabinet::PlayerControls().Handle({Kind::Key, 'I', 1});
+        const auto card = cabinet::GetCard();
+        ASSERT_TRUE(card) << blocked.name;
+        EXPECT_EQ(zel::ReadFile(path), card->ToText() + "\n") << blocked.name;
+        cabinet::SetCard(std::nullopt);
+        cabinet::PlayerControls().Handle({Kind::Key, 'I', 1});
+        EXPECT_EQ(cabinet::GetCard(), card) << blocked.name;
+        cabinet::SetCard(std::nullopt);
+    }
 }
 
 }  // namespace
