@@ -66,6 +66,9 @@ constexpr int kPeriodY = 40;
 constexpr int kPeriodEndY = 64;
 constexpr int kAggregatedLabelY = 88;
 constexpr int kAggregatedY = 112;
+/// Where a section without a period gives the time of its aggregation.
+constexpr int kUnperiodAggregatedLabelY = 64;
+constexpr int kUnperiodAggregatedY = 88;
 constexpr int kRowsY = 100;
 constexpr int kDayLabelX = 340;
 constexpr int kDayValueX = 740;
@@ -120,8 +123,8 @@ bool DrawSectionHeader(const VirtualCoinIncomeLog::Section& section, bool withPe
         if (!none)
             PrintInfo(kPeriodEndY, section.periodEnd);
     }
-    label(kAggregatedLabelY, "集計日時"_sjis);
-    PrintInfo(kAggregatedY, section.aggregated);
+    label(withPeriod ? kAggregatedLabelY : kUnperiodAggregatedLabelY, "集計日時"_sjis);
+    PrintInfo(withPeriod ? kAggregatedY : kUnperiodAggregatedY, section.aggregated);
     return true;
 }
 
