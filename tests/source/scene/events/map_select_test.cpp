@@ -71,6 +71,10 @@ TEST_F(MapSelect, TheTopLevelHasOneWayOutBeforeTheMapsAndGroupsInTheOrderOfTheir
     EXPECT_EQ(FindEntryCursor(top, 2, 2), 4) << "a group before the map";
     EXPECT_EQ(FindEntryCursor(BuildMapSelectEntries(lists, 0), kNoGroup, 3), 2);
     EXPECT_EQ(FindEntryCursor({{kNoMap, Kind::Exit}}, kNoGroup, kNoMap), 0) << "nothing but the way out";
+    // Within a group too, a map distributed earlier comes first, whatever its id.
+    Distribute({{"3", kFirstWeek}, {"2", kSecondWeek}});
+    EXPECT_EQ(BuildMapSelectEntries(CollectMapSelectLists(), 0),
+              (Entries{{kNoMap, Kind::Back}, {3, Kind::Map}, {2, Kind::Map}}));
 }
 
 TEST_F(MapSelect, EveryCardAndStripPictureOfEveryLevelIsReadAhead) {
@@ -157,6 +161,12 @@ TEST(MapSelectParts, StripCardsOverlapAndAreCentred) {
     const std::pair<int, int> digits[] = {{0, 1}, {9, 1}, {10, 2}, {150, 3}, {99999, 5}, {100000, 6}};
     for (const auto& [value, count] : digits)
         EXPECT_EQ(CountDigits(value), count) << value;
+}
+
+TEST(MapSelectParts, ANumberHasAsManyDigitsAsItShows) {
+    for (const auto& [value, digits] : {std::pair{0, 1}, std::pair{9, 1}, std::pair{10, 2}, std::pair{19, 2},
+                                        std::pair{100, 3}, std::pair{12345, 5}, std::pair{-10, 2}})
+        EXPECT_EQ(CountDigits(value), digits) << value;
 }
 
 TEST(MapSelectParts, EveryKindOfEntryHasItsPicture) {
