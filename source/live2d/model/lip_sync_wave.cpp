@@ -43,10 +43,10 @@ float ToSample(std::string_view bytes) {
 bool LAppLipSyncWave::Load(const std::string& path) {
     ReleaseSamples();
     const auto file = LAppPlatform::LoadFile(path);
-    return file && Decode(*file);
+    return file && Decode(path, *file);
 }
 
-bool LAppLipSyncWave::Decode(std::string_view file) {
+bool LAppLipSyncWave::Decode(const std::string& path, std::string_view file) {
     if (file.size() < kRiffHeaderSize || !file.starts_with("RIFF") || file.substr(8, 4) != "WAVE")
         return false;
     file.remove_prefix(kRiffHeaderSize);
@@ -64,7 +64,16 @@ bool LAppLipSyncWave::Decode(std::string_view file) {
     if (data.id.empty())
         return false;
 
-    std::vector<float> samples(data.body.size() * 8 / (std::size_t{m_channels} * bits) * m_channels);
+    // A depth that is not decoded still gives its count of silent samples, up to 32 bytes of floats for a byte.
+    const std::size_t count = data.body.size() * 8 / (std::size_t{m_channels} * bits) * m_channels;
+    if (count > kMostSamples) {
+        LAppPlatform::Warn(
+            "%s is not used: at %u bits a sample, its %zu bytes would give %zu samples, more than the "
+            "%zu that a voice may have",
+            path.c_str(), unsigned{bits}, data.body.size(), count, kMostSamples);
+        return false;
+    }
+    std::vector<float> samples(count);
     if (bits == 8 || bits == 16 || bits == 24) {
         const std::size_t width = bits / 8;
         for (std::size_t i = 0; i < samples.size(); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,7 +11,13 @@
 /// from where the original stands, so that one decoded as its model loads plays from the start as often as asked.
 class LAppLipSyncWave {
 public:
-    /// Takes a PCM wave file and rewinds. A rejected file leaves no samples; a truncated one gives those it has.
+    /// The most samples, over all channels, that a sound is decoded to: two minutes of 48 kHz stereo, 44 MiB of floats.
+    /// A motion's voice lasts seconds (the longest shipped one, one), so this leaves room for any that a patch brings,
+    /// while a damaged depth cannot make one sound take gigabytes: a model decodes all its voices as it loads.
+    static constexpr std::size_t kMostSamples = std::size_t{2} * 60 * 48000 * 2;
+
+    /// Takes a PCM wave file and rewinds. A rejected file leaves no samples; a truncated one gives those it has. One
+    /// that would give more than kMostSamples is rejected, and logged.
     bool Load(const std::string& path);
     /// False, with level 0, once the samples have run out.
     bool Update(float seconds);
@@ -19,7 +26,7 @@ public:
     float GetLevel() const { return m_level; }
 
 private:
-    bool Decode(std::string_view file);
+    bool Decode(const std::string& path, std::string_view file);
 
     std::shared_ptr<const std::vector<float>> m_samples;  ///< Interleaved; null for none.
     std::uint16_t m_channels = 0;

@@ -25,8 +25,8 @@ std::string Chunk(std::string_view id, std::string_view body) {
     return Chunk(id, body, static_cast<std::uint32_t>(body.size()));
 }
 
-std::string Format(std::uint32_t rate = kRate) {
-    std::uint16_t tag = 1, channels = 1, blockAlign = 2, bits = 16;
+std::string Format(std::uint32_t rate = kRate, std::uint16_t bits = 16) {
+    std::uint16_t tag = 1, channels = 1, blockAlign = 2;
     std::uint32_t byteRate = rate * 2;
     platform::WireWriter writer;
     writer(tag, channels, rate, byteRate, blockAlign, bits);
@@ -94,6 +94,31 @@ TEST(LipSyncWave, ReadsNoFurtherThanTheFile) {
         EXPECT_FALSE(wave.Update(kFrame));
         EXPECT_FALSE(std::isnan(wave.GetLevel()));
     }
+}
+
+TEST(LipSyncWave, RefusesASoundThatWouldGiveMoreSamplesThanAVoiceHasAndKeepsTheSilentOnesBelow) {
+    const test::Sandbox sandbox;
+    const std::size_t mostBytesAtOneBit = LAppLipSyncWave::kMostSamples / 8;
+    // At one bit a sample, a damaged depth, every byte would be eight silent samples.
+    for (const std::size_t bytes : {mostBytesAtOneBit, mostBytesAtOneBit + 1}) {
+        sandbox.Put(kPath, Wave(Format(kRate, 1) + Chunk("data", std::string(bytes, '\x55'))));
+        const test::LogCapture log;
+        LAppLipSyncWave wave;
+        const bool refused = bytes > mostBytesAtOneBit;
+        EXPECT_EQ(wave.Load(kPath), !refused) << bytes;
+        EXPECT_EQ(wave.Update(kFrame), !refused) << bytes;
+        EXPECT_EQ(wave.GetLevel(), 0) << bytes;
+        EXPECT_EQ(log.Contains("voice.wav is not used: at 1 bits a sample, its " + std::to_string(bytes) +
+                               " bytes would give " + std::to_string(bytes * 8) + " samples, more than the " +
+                               std::to_string(LAppLipSyncWave::kMostSamples) + " that a voice may have"),
+                  refused)
+            << bytes;
+    }
+    // The same bytes at a depth that decodes are far below the bound.
+    sandbox.Put(kPath, Wave(Format() + Chunk("data", std::string(mostBytesAtOneBit + 1, '\x55'))));
+    LAppLipSyncWave wave;
+    EXPECT_TRUE(wave.Load(kPath));
+    EXPECT_TRUE(wave.Update(kFrame));
 }
 
 }  // namespace
