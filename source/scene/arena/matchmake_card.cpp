@@ -129,6 +129,13 @@ void ArenaMatchMakePlayerDataView::SetEffectSymbol(std::string_view symbol) cons
 }
 
 void ArenaMatchMakePlayerDataView::SetState(PlayerCardState state) {
+    // The appeal card, the rating and the radar stand on clips of the matching plate alone: a card that goes back to
+    // searching, as when its member's host is lost, lets them go with the plate, and a later match builds them anew.
+    if (state != PlayerCardState::Matching) {
+        m_appealCard.reset();
+        m_kelvance.reset();
+        m_radar.reset();
+    }
     switch (state) {
         case PlayerCardState::Searching: SwapRootSymbol(kMatchMakePackage, kSearchingSymbol); break;
         case PlayerCardState::Matching:

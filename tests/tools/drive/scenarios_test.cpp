@@ -828,6 +828,13 @@ TEST_F(CabinetTrio, AVanishedRivalDoesNotHoldTheArenaVote) {
     DriveCabinets({peers / "steady.group", peers / "steady.group", peers / "vanishing.group"});
 }
 
+// A host that is switched off while it still waits for its guests leaves them to find each other and play the set,
+// their cards on the match-make screen whole.
+TEST_F(CabinetTrio, GuestsWhoseHostVanishesInTheMatchMakeFindEachOther) {
+    const fs::path peers = ScenarioFolder() / "credit/arena_peers";
+    DriveCabinets({peers / "vanishing_in_matchmake.group", peers / "steady.group", peers / "steady.group"});
+}
+
 // A rival that is switched off with its deck part-filled has it filled by the cabinet that stays.
 TEST_F(CabinetPair, AnArenaRivalThatVanishesInMusicSelectHasItsDeckFilled) {
     const fs::path peers = ScenarioFolder() / "credit/arena_peers";
