@@ -19,11 +19,13 @@
 #include "game/world/megamix/turn_sequence.h"
 #include "game/world/world_parts.h"
 #include "host/cabinet/cabinet.h"
+#include "host/zel/time.h"
 #include "network/peer/matching_info.h"
 #include "platform/text/format.h"
 #include "platform/worker_pool.h"
 #include "tests/source/game/world/loopback_link.h"
 #include "tests/source/game/world/recording_conductor.h"
+#include "tests/support/game_data_fixture.h"
 #include "tests/support/io_rig.h"
 #include "tests/support/sandbox.h"
 
@@ -946,6 +948,77 @@ TEST_F(MegamixSequenceTest, AButtonInTheClosingWindowChoosesTheCardPlayedAndNone
     EXPECT_EQ(m_events->selections.size(), 2u);
     ASSERT_NE(left[3], left[0]);
     EXPECT_EQ(m_chart->FindSegment(3)->card, left[0]);
+}
+
+// Five seconds after every turn is decided the chat opens: a button sends the stamp of its slot in the FX-L bank
+// while FX-L is held, in the FX-R bank while FX-R alone is, and its emotion when no FX is held or its slot is empty.
+TEST_F(MegamixSequenceTest, TheChatSendsTheStampOfTheHeldBanksSlotOrElseTheButtonsEmotion) {
+    constexpr int kLeftStamp = 3;
+    constexpr int kRightStamp = 7;
+    const test::Sandbox sandbox;
+    sandbox.Put("/data/others/chat_stamp.xml",
+                test::Xml("chat_stamp_data", {{"info", test::Xml({{"id", kLeftStamp}, {"filename", "wave"}})},
+                                              {"info", test::Xml({{"id", kRightStamp}, {"filename", "wave"}})}}));
+    // The chat-stamp table is read from the sandbox's data.
+    struct Registry {
+        Registry() {
+            gamedata::ForgetDataTables();
+            CreateGameDataRegistry();
+        }
+        ~Registry() { gamedata::DestroyGameDataRegistry(); }
+    } const registry;
+    MegamixBattleParam param = ThreePlayers();
+    // BT-B's slots: 1 of the FX-L bank and 5 of the FX-R bank; BT-C's are empty.
+    param.desc.stampPalettes = {{0, {{2, kLeftStamp}}}, {1, {{2, kRightStamp}}}};
+    const auto link = std::make_shared<LoopbackLink>();
+    link->open = false;
+    const auto sequence = Make(param, link);
+    RunToEnd(*sequence);
+    for (int i = 0; i < 10000 && !sequence->GetChatDeadline(); ++i)
+        PlayFrame(m_parts, *m_chart, *sequence);
+    ASSERT_TRUE(sequence->GetChatDeadline());
+    // The cabinet's clock, which starts from 0, runs on to the deadline.
+    IoRig cabinet;
+    while (zel_time_tick_msec() / 1000 <= *sequence->GetChatDeadline())
+        cabinet.RunFrames(60);
+    const auto frame = [&] {
+        cabinet.RunFrames(1);
+        PlayFrame(m_parts, *m_chart, *sequence);
+    };
+    frame();
+
+    using cabinet::Button;
+    struct Case {
+        std::vector<Button> held;
+        Button pressed;
+        std::int8_t emotion;
+        std::int16_t stamp;
+    };
+    const Case cases[] = {
+        {{Button::FxL}, Button::BtB, -1, kLeftStamp},
+        {{Button::FxR}, Button::BtB, -1, kRightStamp},
+        {{Button::FxL, Button::FxR}, Button::BtB, -1, kLeftStamp},
+        {{}, Button::BtB, 1, 0},
+        {{Button::FxL}, Button::BtC, 2, 0},
+        {{}, Button::BtD, 3, 0},
+    };
+    std::vector<std::string>& sent = link->sent[kMegamixChatMessage];
+    for (const Case& test : cases) {
+        for (const Button button : test.held)
+            cabinet::SetButton(button, true);
+        frame();
+        sent.clear();
+        cabinet::SetButton(test.pressed, true);
+        frame();
+        for (const Button button : {Button::FxL, Button::FxR, test.pressed})
+            cabinet::SetButton(button, false);
+        frame();
+        ASSERT_EQ(sent.size(), 1u) << static_cast<int>(test.pressed);
+        const auto message = platform::FromWire<MegamixChatMessage>(sent.front());
+        EXPECT_EQ(message.player, 0);
+        EXPECT_EQ(message.emotion, test.emotion) << static_cast<int>(test.pressed) << " " << test.held.size();
+        EXPECT_EQ(message.stamp, test.stamp) << static_cast<int>(test.pressed) << " " << test.held.size();
+    }
 }
 
 // Offline, the computer's players draw their hands in a shuffled order; the player's own stays as dealt. The opening
