@@ -46,8 +46,17 @@ inline constexpr PayKind kLast = 26;
 
 enum class PayClass : std::uint32_t { None = 0, Vorlix = 1, Credit = 2 };
 
-/// How a check-in or a payment ended.
-enum class PayResult : std::uint32_t { None = 0, Busy = 1, Done = 2, Short = 3, Maintenance = 4, Failed = 6 };
+/// How a check-in or a payment ended. The pay flow ends a cancelled payment as Failed; Cancelled is the value that
+/// callers and their logs keep for it all the same.
+enum class PayResult : std::uint32_t {
+    None = 0,
+    Busy = 1,
+    Done = 2,
+    Short = 3,
+    Maintenance = 4,
+    Cancelled = 5,
+    Failed = 6
+};
 
 namespace ui {
 

@@ -81,6 +81,7 @@ const char* CoinConsumeTest::ResultText(PayResult result) {
         case PayResult::Done: return "消費成功。"_sjis;
         case PayResult::Short: return "残高不足。"_sjis;
         case PayResult::Maintenance: return "メンテ中"_sjis;
+        case PayResult::Cancelled: return "キャンセル"_sjis;
         case PayResult::Failed: return "エラー"_sjis;
         default: return "";
     }

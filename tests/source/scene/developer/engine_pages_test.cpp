@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "host/gfx/storage.h"
+#include "platform/text/sjis.h"
 #include "qz2d/capture/priority_range_target.h"
 #include "scene/developer/engine/camera_preview_test.h"
 #include "scene/developer/engine/capture_pages.h"
@@ -74,8 +76,22 @@ TEST(EnginePages, ATopUpAddsAHundredUpToTheLimit) {
                  {300, 150, 250}, {200, 150, 200},   {1000, -150, 0}, {100000, 90000, 65535}};
     for (const auto& c : cases)
         EXPECT_EQ(CoinConsumeTest::SupplyAmount(c.limit, c.extra), c.amount) << c.limit << " " << c.extra;
-    EXPECT_STREQ(CoinConsumeTest::ResultText(PayResult::Busy), "");
-    EXPECT_STRNE(CoinConsumeTest::ResultText(PayResult::Short), "");
+}
+
+TEST(EnginePages, APaymentsEndIsLoggedByItsResult) {
+    const struct {
+        std::uint32_t result;
+        const char* text;
+    } cases[] = {{0, ""},
+                 {1, ""},
+                 {2, "消費成功。"_sjis},
+                 {3, "残高不足。"_sjis},
+                 {4, "メンテ中"_sjis},
+                 {5, "キャンセル"_sjis},
+                 {6, "エラー"_sjis},
+                 {7, ""}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(CoinConsumeTest::ResultText(static_cast<PayResult>(c.result)), c.text) << c.result;
 }
 
 class EnginePagesDrawn : public test::LayerStage {
