@@ -1,9 +1,11 @@
 #include "gamedata/customize/custom_bgm.h"
 
 #include <array>
+#include <cmath>
 
 #include "gamedata/player/player_params.h"
 #include "gamedata/switches/event_params.h"
+#include "host/zel/log.h"
 #include "platform/property.h"
 
 namespace {
@@ -18,6 +20,17 @@ bool IsTableNumber(int number) {
     return number > gamedata::kDefaultCustomBgm && number < gamedata::kCustomBgmCount;
 }
 
+/// The menu counts the piece's beats in milliseconds worked out from its tempo. One that is no number would count
+/// them by no number at all, so it is the default's.
+float ReadTempo(platform::PropertyNode piece, int id) {
+    const float bpm = piece.Get("bpm@", CustomBgmEntry{}.bpm);
+    if (!std::isnan(bpm))
+        return bpm;
+    zel_log_warning("gamedata", "%s: piece %d has a tempo that is no number; its beats are counted at %g",
+                    kTablePath.data(), id, static_cast<double>(CustomBgmEntry{}.bpm));
+    return CustomBgmEntry{}.bpm;
+}
+
 }  // namespace
 
 namespace gamedata {
@@ -27,8 +40,7 @@ void LoadCustomBgmTable() {
     const auto tree = CZelProperty::Load(kTablePath);
     for (platform::PropertyNode node : tree.All("custom_bgm/piece")) {
         if (const int id = node.Get("id@"); IsTableNumber(id))
-            g_customBgmTable[id] = {id, node.GetText("file@"), node.Get("bpm@", CustomBgmEntry{}.bpm),
-                                    node.Get("music@", kNoMusic)};
+            g_customBgmTable[id] = {id, node.GetText("file@"), ReadTempo(node, id), node.Get("music@", kNoMusic)};
     }
 }
 
