@@ -16,7 +16,6 @@ constexpr char kTitleStyle[] = "[f:12][sz:22][c:1b1464]%s";
 constexpr char kSubtitleStyle[] = "[f:12][sz:18][c:ffffff]";
 constexpr char kMessageStyle[] = "[f:0][ol:3][olc:ffffff][ds:2][dsc:DD000000][c:b0d600:2ea300][sz:24][lfh:8]%s";
 constexpr std::string_view kMaskedTitle = "???";
-constexpr char kProgressFormat[] = " (%d / %d)";
 
 std::string EntryTitle(const MapSelectEntry& entry, bool masked) {
     if (masked)
@@ -32,26 +31,6 @@ std::string EntryTitle(const MapSelectEntry& entry, bool masked) {
         case MapSelectEntryKind::Back: return std::string(gamedata::TranslateText(kBackLabel));
     }
     return {};
-}
-
-bool ListsMissions(int mapId) {
-    return (IsMapUnlocked(mapId) && GetMapGoalCount(mapId) < 1) || (IsLoopMap(mapId) && !AreAllRewardsOwned(mapId)) ||
-           mapId == kLongLoopMap;
-}
-
-std::vector<MissionLine> BuildMissionLines(int mapId) {
-    std::vector<MissionLine> lines;
-    if (!ListsMissions(mapId))
-        return lines;
-    const std::vector<Mission> missions = IsLoopMap(mapId) ? BuildDailyMissionList() : GetMapMissionList(mapId);
-    for (int slot = 0; slot < std::min<int>(static_cast<int>(missions.size()), kMissionSlotCount); ++slot) {
-        const Mission& mission = missions[slot];
-        const int progress = std::clamp(GetMissionProgress(mapId, slot), 0, std::max(mission.targetCount, 0));
-        lines.push_back(
-            {IsMissionCleared(mapId, slot), MakeMissionText(mission.kind, mission.param, mission.paramText) +
-                                                FormatString(kProgressFormat, progress, mission.targetCount)});
-    }
-    return lines;
 }
 
 }  // namespace

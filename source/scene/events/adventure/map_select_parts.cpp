@@ -4,6 +4,7 @@
 #include <map>
 
 #include "gamedata/adventure/map_progress.h"
+#include "gamedata/adventure/mission.h"
 #include "gamedata/text/translations.h"
 #include "platform/math/random.h"
 #include "platform/text/format.h"
@@ -26,6 +27,7 @@ constexpr int kMostDigits = 5;
 constexpr char kMissionRowStyle[] = "[f:12][sz:16]%s%s";
 constexpr char kClearedColour[] = "[c:16a887]";
 constexpr char kOpenColour[] = "[c:1b1464]";
+constexpr char kProgressFormat[] = " (%d / %d)";
 constexpr std::string_view kDailyFooter = "※毎日5時にミッション内容が入れ替わります"_sjis;
 
 /// The event character's own lines, by what the cursor is on, in Japanese: the translations give them elsewhere.
@@ -66,6 +68,11 @@ std::uint32_t EntryTime(const MapSelectEntry& entry) {
     return found == table.end() ? 0 : found->second.distributionTime;
 }
 
+bool ListsMissions(int mapId) {
+    return (IsMapUnlocked(mapId) && GetMapGoalCount(mapId) < 1) || (IsLoopMap(mapId) && !AreAllRewardsOwned(mapId)) ||
+           mapId == kLongLoopMap;
+}
+
 }  // namespace
 
 bool MapSelectEntryLess(const MapSelectEntry& a, const MapSelectEntry& b) {
@@ -76,6 +83,21 @@ bool MapSelectEntryLess(const MapSelectEntry& a, const MapSelectEntry& b) {
 
 bool AreAllGroupMapsCleared(int groupId) {
     return std::ranges::all_of(GetActiveMapsInGroup(groupId), [](int map) { return GetMapGoalCount(map) >= 1; });
+}
+
+std::vector<MissionLine> BuildMissionLines(int mapId) {
+    std::vector<MissionLine> lines;
+    if (!ListsMissions(mapId))
+        return lines;
+    const std::vector<Mission> missions = IsLoopMap(mapId) ? BuildDailyMissionList() : GetMapMissionList(mapId);
+    for (int slot = 0; slot < std::min<int>(static_cast<int>(missions.size()), kMissionSlotCount); ++slot) {
+        const Mission& mission = missions[slot];
+        const int progress = std::clamp(GetMissionProgress(mapId, slot), 0, std::max(mission.targetCount, 0));
+        lines.push_back(
+            {IsMissionCleared(mapId, slot), MakeMissionText(mission.kind, mission.param, mission.paramText) +
+                                                FormatString(kProgressFormat, progress, mission.targetCount)});
+    }
+    return lines;
 }
 
 std::string GetEntryPictureName(const MapSelectEntry& entry) {

@@ -93,6 +93,9 @@ struct MissionLine {
     bool cleared = false;
     std::string text;
 };
+/// The detail panel's rows of a map's missions, each with its progress: those of an open map not yet finished, of a
+/// loop map while it has rewards to give and of the long loop always; none of any other.
+std::vector<MissionLine> BuildMissionLines(int mapId);
 
 /// What the detail panel holds under its heading.
 enum class MissionPanelContents {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/adventure/map_progress.h"
+#include "gamedata/adventure/mission.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/service/extend_game_data.h"
+#include "platform/text/format.h"
 #include "scene/events/adventure/map_card_pictures.h"
 #include "scene/events/adventure/map_select_parts.h"
 #include "tests/support/game_data_fixture.h"
@@ -152,6 +154,23 @@ TEST_F(MapSelect, GroupsCountAsClearedWhenEveryDistributedMapOfThemIs) {
     ASSERT_EQ(lists.selectableMapIds, std::vector<int>{kLongLoopMap});
     EXPECT_EQ(BuildMapSelectEntries(lists, 0), (Entries{{kNoMap, Kind::Back}, {2, Kind::Map}, {3, Kind::Map}}));
     EXPECT_TRUE(AreAllGroupMapsCleared(5)) << "nothing of it is distributed";
+}
+
+// The detail panel lists the missions of an open map until it is finished, each row with its progress; of the daily
+// map while it has rewards to give, and of the long loop always.
+TEST_F(MapSelect, TheDetailListsTheMissionsOfAnOpenMapUntilItIsFinished) {
+    Distribute({{"0,1,2,3", kFirstWeek}});
+    const std::vector<MissionLine> open = BuildMissionLines(2);
+    ASSERT_FALSE(open.empty());
+    const std::vector<Mission> missions = GetMapMissionList(2);
+    EXPECT_EQ(open.size(), std::min(missions.size(), static_cast<std::size_t>(kMissionSlotCount)));
+    const Mission& first = missions.front();
+    EXPECT_TRUE(open.front().text.ends_with(FormatString(" (0 / %d)", first.targetCount))) << open.front().text;
+    EXPECT_TRUE(BuildMissionLines(3).empty()) << "still locked";
+    EXPECT_FALSE(BuildMissionLines(0).empty());
+    EXPECT_FALSE(BuildMissionLines(kLongLoopMap).empty());
+    Clear(2);
+    EXPECT_TRUE(BuildMissionLines(2).empty()) << "finished";
 }
 
 TEST(MapSelectParts, StripCardsOverlapAndAreCentred) {
