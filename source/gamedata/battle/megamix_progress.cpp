@@ -55,6 +55,18 @@ std::optional<GameMusicData> MegamixProgress::GetGameMusicData() const {
         if (std::ssize(cards) < kCardsPerPlayer)
             return std::nullopt;
     }
+    return MakeGameMusicData();
+}
+
+GameMusicData MegamixProgress::GetStageMusicData(const gamedata::PicksBySlot& decks) const {
+    if (std::optional<GameMusicData> prepared = GetGameMusicData())
+        return *std::move(prepared);
+    GameMusicData data = MakeGameMusicData();
+    data.candidates = decks;
+    return data;
+}
+
+GameMusicData MegamixProgress::MakeGameMusicData() const {
     GameMusicData data;
     data.ApplyLaneOption();
     data.seed = m_seed;

@@ -55,6 +55,9 @@ public:
     void SetStartCards(std::pair<MusicPick, MusicPick> cards) { m_startCards = cards; }
     /// Nothing until every player has brought enough cards.
     std::optional<GameMusicData> GetGameMusicData() const;
+    /// The battle of these decks as music select hands it on: the record above, or, with a deck short of cards, the
+    /// same record for the decks as they are, which the battle still plays.
+    GameMusicData GetStageMusicData(const gamedata::PicksBySlot& decks) const;
 
     /// Set when the players return to the list once the decks are exchanged, before they choose a card.
     bool IsRepick() const { return m_repick; }
@@ -71,6 +74,9 @@ public:
     int GetOwnSlot() const { return m_ownSlot; }
 
 private:
+    /// The seed, turn order, cards and lane option, whether or not the decks are full.
+    GameMusicData MakeGameMusicData() const;
+
     std::uint32_t m_seed = 0;
     ArenaMatchingMode m_mode = ArenaMatchingMode::ArenaLocal;
     int m_ownSlot = 0;

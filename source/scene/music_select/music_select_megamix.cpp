@@ -47,13 +47,9 @@ void CMusicSelectScene::StoreMegamixDecks() {
 }
 
 GameMusicData CMusicSelectScene::MakeMegamixStage() const {
-    const std::optional<GameMusicData> prepared = GetBattleProgressData()->GetMegamixProgress()->GetGameMusicData();
-    GameMusicData stage = prepared.value_or(GameMusicData{});
-    // A player short of cards leaves the progress without a record: the battle still plays what the decks hold.
-    if (!prepared) {
-        stage.candidates = GetFinalDecks();
-        stage.megamixStartCards = GetChosenCards();
-    }
+    // A player short of cards leaves the progress without a record: the battle still plays what the decks hold, with
+    // the battle's seed and turn order and the player's lane option.
+    GameMusicData stage = GetBattleProgressData()->GetMegamixProgress()->GetStageMusicData(GetFinalDecks());
     stage.musicId = gamedata::kGeneratedMusicId;
     stage.gameMode = gamedata::GameMode::MegamixBattle;
     return stage;

@@ -36,13 +36,10 @@ std::vector<MusicPick> ReadDeck(const std::string& text) {
     return deck;
 }
 
-/// The battle of these decks as music select hands it on: the progress's, or, with a deck short of five cards, what
-/// the decks hold, without the progress's seed and order.
+/// The battle of these decks as music select hands it on.
 framework::SceneValue MakeStage(CBattleProgressData& battle, const gamedata::PicksBySlot& decks) {
     battle.GetMegamixProgress()->SetCandidates(0, decks, std::nullopt);
-    GameMusicData stage = battle.GetMegamixProgress()->GetGameMusicData().value_or(GameMusicData{});
-    stage.candidates = decks;
-    return framework::SceneValue::Of(stage);
+    return framework::SceneValue::Of(battle.GetMegamixProgress()->GetStageMusicData(decks));
 }
 
 /// A guest's megamix battle of that kind against the computer, with the two decks.

@@ -107,6 +107,9 @@ MegamixBattleCompositeSequence::MegamixBattleCompositeSequence(const MegamixBatt
     m_pools.emplace(m_conductor->GetCards());
 
     DecideTurnOrder(param);
+    if (!m_turnOrder.empty())
+        zel_log_info("MegamixBattle", "Battle of seed %u: player %d goes first, lanes random %d and mirror %d", m_seed,
+                     m_turnOrder.front(), m_random ? 1 : 0, m_mirror ? 1 : 0);
     for (const std::int32_t player : m_turnOrder)
         m_voices[player] = ChatStampVoicePlayer::Create();
     ChooseStartCards(param);

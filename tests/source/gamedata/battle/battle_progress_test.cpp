@@ -427,6 +427,33 @@ TEST_F(Battle, AMegamixBattleRunsFromItsStartToItsReport) {
     EXPECT_TRUE(gamedata::GetBattleReportSource().GetMegamixSummary().turns.empty());
 }
 
+// A battle whose decks are short still goes as a full one would: with the battle's seed, turn order and start cards
+// and the player's lane option, the decks as they are; once the decks are full, with the progress's own record.
+TEST_F(Battle, AMegamixStageOfShortDecksKeepsTheBattlesSeedOrderAndLaneOption) {
+    gamedata::GetPlayerSettings().laneOption = LaneOption::RandomMirror;
+    MegamixProgress megamix(MegamixLocal, 0, Ints{0, 1}, 1259);
+    const gamedata::PicksBySlot shortDecks{{0, {{87, 1}, {90, 1}}}, {1, {{566, 1}}}};
+    megamix.SetCandidates(0, shortDecks, std::nullopt);
+    megamix.SetStartCards({{87, 1}, {566, 1}});
+    ASSERT_FALSE(megamix.GetGameMusicData());
+
+    const GameMusicData stage = megamix.GetStageMusicData(shortDecks);
+    EXPECT_EQ(stage.seed, 1259u);
+    EXPECT_EQ(stage.turnOrder, megamix.GetTurnOrder());
+    EXPECT_EQ(stage.turnOrder.size(), 2u);
+    EXPECT_EQ(stage.candidates, shortDecks);
+    EXPECT_EQ(stage.megamixStartCards, (std::pair<MusicPick, MusicPick>{{87, 1}, {566, 1}}));
+    EXPECT_TRUE(stage.random && stage.mirror && !stage.sRandom);
+
+    gamedata::GetPlayerSettings().laneOption = LaneOption::SRandom;
+    const gamedata::PicksBySlot fullDecks{{0, std::vector<MusicPick>(5, {87, 1})}, {1, std::vector<MusicPick>(5)}};
+    megamix.SetCandidates(0, fullDecks, std::nullopt);
+    const GameMusicData full = megamix.GetStageMusicData({});
+    EXPECT_EQ(full.candidates, fullDecks);
+    EXPECT_EQ(full.seed, 1259u);
+    EXPECT_TRUE(full.sRandom && !full.random && !full.mirror);
+}
+
 // The play report's arena record goes with the stage of the player's own pick: only that stage is the selected one.
 TEST_F(Battle, TheSelectedArenaStageIsTheOneOfThePlayersOwnPick) {
     const auto battle = GetBattleProgressData();
