@@ -580,8 +580,13 @@ void CoinConsume::StateFuncConsume() {
 void CoinConsume::RefusePayment(PayClass payClass) {
     m_result = PayResult::Failed;
     const bool withoutSession = payClass == PayClass::Vorlix && m_vorlixWindow;
-    if (m_rules.reportsRefusals)
-        DebugDumpPrintf(payClass == PayClass::Vorlix ? "Can't Pay CREDIT" : "Can't Pay Vorlix&CREDIT");
+    if (m_rules.reportsRefusals && payClass == PayClass::Vorlix) {
+        DebugDumpPrintf("Can't Pay CREDIT");
+    } else if (m_rules.reportsRefusals) {
+        // A kind that no class pays for is a fault of the menu: its line goes to the file at once.
+        DebugDumpPrintf("Can't Pay Vorlix&CREDIT");
+        DebugDumpWrite();
+    }
     if (m_rules.reportsRefusals && withoutSession)
         m_runner.ChangeStep(ConsumeStep::Notice);
     else

@@ -360,7 +360,9 @@ TEST_F(PaymentWithoutSession, AMenuShowsTheCancelledNoticeForItsResultTimeWhereT
     EXPECT_GT(RunUntil([this] { return pay.IsIdle(); }, Step(), 3), 0);
     EXPECT_EQ(pay.GetResult(), PayResult::Failed);
     EXPECT_TRUE(window.IsIdle());
-    EXPECT_THAT(DumpedLines(), testing::HasSubstr("Can't Pay Vorlix&CREDIT"));
+    // Written to the file by the refusal itself.
+    EXPECT_THAT(zel::ReadFile(platform::DebugDumpGetPath()).value_or(""),
+                testing::HasSubstr("Can't Pay Vorlix&CREDIT"));
 }
 
 /// A play paid with credit on a cabinet that charges for its light start.
