@@ -56,6 +56,17 @@ std::vector<int> DrawGeneratorCards(const GeneratorTypeInfo* entry, int count, b
     return cards;
 }
 
+bool AddPrintedCard(PlayerItem& card) {
+    const bool isNew = !card.IsOwned() || card.state == gamedata::ItemState::Received;
+    if (card.state != gamedata::ItemState::Opened) {
+        card.state = gamedata::ItemState::Opened;
+        card.changed = true;
+        card.param = 0;
+    }
+    CPlayerItemGameData::IncrementItemParam(card);
+    return isNew;
+}
+
 int GetPrizeCardState(bool isNew, const ZedizozCardEntry* card) {
     const bool rare = card && card->rarity >= kRareFrom;
     return (isNew ? GeneratorPrizeCard::kNew : 0) | (rare ? GeneratorPrizeCard::kRare : 0);

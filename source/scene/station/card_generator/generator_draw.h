@@ -9,6 +9,7 @@
 #include "ui/pay/pay_kinds.h"
 
 class GeneratorTypeInfo;
+struct PlayerItem;
 struct ZedizozCardEntry;
 
 // The rules of a purchase of printed cards, apart from the screens that show it.
@@ -31,6 +32,11 @@ bool IsPlayersGenePowerFull(const GeneratorTypeInfo* entry);
 /// player lacks. A generator without cards, or none at all, prints the fallback card.
 std::vector<int> DrawGeneratorCards(const GeneratorTypeInfo* entry, int count, bool powerFull,
                                     std::span<const int> drawnThisVisit);
+
+/// Adds one printed card of a purchase to the player's. A card not opened yet, never received or only received, is
+/// opened with none first, so that it holds the one printed. True when the pop-up shows it as new: it was not the
+/// player's opened card before.
+bool AddPrintedCard(PlayerItem& card);
 
 /// The prize pop-up's flags of a drawn card: new when the player had not owned it, rare from the catalogue's
 /// rarity 4 on.

@@ -99,13 +99,9 @@ void CGeneratorSelectComponent::ShowDrawResult(const std::vector<int>& cards) {
         popUp.Clear();
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const int cardId = cards[i];
-        bool isNew = false;
-        if (PlayerItem* item = gamedata::GetPlayerItems().FindItem(gamedata::ItemType::ZedizozCard,
-                                                                   static_cast<std::uint32_t>(cardId))) {
-            isNew = !item->IsOwned();
-            item->Open();
-            CPlayerItemGameData::IncrementItemParam(*item);
-        }
+        PlayerItem* item =
+            gamedata::GetPlayerItems().FindItem(gamedata::ItemType::ZedizozCard, static_cast<std::uint32_t>(cardId));
+        const bool isNew = item && station::AddPrintedCard(*item);
         if (i >= CResultGeneratorGet::kMaxCards)
             continue;
         popUp.cards[i] = {.cardId = cardId,

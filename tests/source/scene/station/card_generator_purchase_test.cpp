@@ -93,6 +93,24 @@ TEST_F(CardGeneratorDraw, APrintedCardIsHeldWhenReceivedWithOneOrMore) {
     EXPECT_FALSE(station::IsPrintedCardHeld(9));
 }
 
+// A printed card that was never received or only received counts from none, shown new; an opened one counts on.
+TEST_F(CardGeneratorDraw, APrintedCardNotYetOpenedIsOpenedWithTheOnePrinted) {
+    using enum gamedata::ItemState;
+    const struct {
+        gamedata::ItemState state;
+        std::uint32_t param;
+        bool isNew;
+        std::uint32_t after;
+    } cases[] = {{None, 0, true, 1}, {None, 2, true, 1}, {Received, 3, true, 1}, {Opened, 2, false, 3}};
+    for (const auto& c : cases) {
+        PlayerItem card{.type = gamedata::ItemType::ZedizozCard, .id = 1, .param = c.param, .state = c.state};
+        EXPECT_EQ(station::AddPrintedCard(card), c.isNew) << "state " << static_cast<int>(c.state);
+        EXPECT_EQ(card.state, Opened);
+        EXPECT_EQ(card.param, c.after) << "state " << static_cast<int>(c.state) << ", param " << c.param;
+        EXPECT_TRUE(card.changed);
+    }
+}
+
 // Appeal card 5 was never received, 6 is opened with one, 7 is opened with none, 8 is received but not opened; 9 does
 // not exist.
 TEST_F(CardGeneratorDraw, AnAppealCardIsShutUntilOpenedWithOneOrMore) {
