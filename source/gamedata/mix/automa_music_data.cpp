@@ -8,6 +8,9 @@
 
 namespace {
 
+/// The level shown of a stored level 0, and of a track none of whose sources is known.
+constexpr int kLowestGeneratedMusicLevel = 1;
+
 GenerateParam ReadStoredParam(platform::PropertyNode node) {
     constexpr std::size_t kMaxParamBytes = 65535;
     GenerateParam param;
@@ -49,7 +52,11 @@ namespace gamedata {
 
 int GetGeneratedMusicLevel(const GenerateParam& param, const CMusicInfoGameData& musics) {
     // The database has brought every stored level into its range.
-    return GetMaxSourceChartLevel(param, musics) + 1;
+    return GetMaxSourceChartLevel(param, musics) + kLowestGeneratedMusicLevel;
+}
+
+int GetGeneratedMusicLevel(const GenerateParam& param, const CMusicInfoGameData* musics) {
+    return musics ? GetGeneratedMusicLevel(param, *musics) : kLowestGeneratedMusicLevel;
 }
 
 }  // namespace gamedata

@@ -39,6 +39,8 @@ namespace gamedata {
 
 /// The level that the player sees of a track generated from the param's sources, 1 to 20.
 int GetGeneratedMusicLevel(const GenerateParam& param, const CMusicInfoGameData& musics);
+/// The same where the database may be missing: without it no source is known, and the level is the lowest.
+int GetGeneratedMusicLevel(const GenerateParam& param, const CMusicInfoGameData* musics);
 
 }  // namespace gamedata
 

@@ -237,10 +237,10 @@ std::uint32_t CPartialGameMusicDataImpl::GetSeed() const {
 }
 
 std::uint32_t CPartialGameMusicDataImpl::GetLevel() const {
-    const CMusicInfoGameData* musics = gamedata::FindGameData<CMusicInfoGameData>();
-    if (!owner || !musics)
+    if (!owner)
         return 0;
-    return static_cast<std::uint32_t>(gamedata::GetGeneratedMusicLevel(owner->m_generatedParam, *musics));
+    return static_cast<std::uint32_t>(
+        gamedata::GetGeneratedMusicLevel(owner->m_generatedParam, gamedata::FindGameData<CMusicInfoGameData>()));
 }
 
 const GenerateParam& CPartialGameMusicDataImpl::GetGenerateParam() const {

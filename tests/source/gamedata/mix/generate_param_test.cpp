@@ -30,6 +30,8 @@ TEST_F(StoredMix, TakesItsLevelFromItsKnownSources) {
     const auto& musics = gamedata::GameData<CMusicInfoGameData>();
     EXPECT_EQ(GetMixLevel(mix, musics), 18);
     EXPECT_EQ(GetMixLevel({}, musics), 1);
+    EXPECT_EQ(gamedata::GetGeneratedMusicLevel(mix.generate_param, &musics), 18);
+    EXPECT_EQ(gamedata::GetGeneratedMusicLevel(mix.generate_param, nullptr), 1);
     EXPECT_EQ(GetMaxSourceDifficulty(mix), 5);
     EXPECT_EQ(GetFormattedMixCode(mix), "ABCD-EFGH-I");
     EXPECT_EQ(mix.mix_name, std::string(1022, 'a'));
