@@ -12,6 +12,9 @@ inline constexpr int kMusicIdCount = 3072;
 inline constexpr int kTutorialMusicId = 9001;
 /// Stands for a generated track; offered only while the track generator is ready.
 inline constexpr int kGeneratedMusicId = 1259;
+/// The generator's bridges, which join a battle's pieces and stand in for a card where a hand or a deck has none: no
+/// music of the database, but a part of the generated track.
+inline constexpr int kBridgeMusicId = 99004;
 /// Offered only on a paradise start.
 inline constexpr int kParadiseMusicId = 1438;
 

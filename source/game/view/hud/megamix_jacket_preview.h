@@ -39,6 +39,7 @@ public:
         void SetChooser(std::uint32_t user, std::uint32_t frame);
         State GetState() const { return m_state; }
         const QZ2D::CLayer& GetLayer() const { return *m_layer; }
+        const CKazariFont& GetLevel() const { return m_level; }
 
     private:
         SharedLayer m_layer;

@@ -2,6 +2,7 @@
 
 #include "assets/pictures/texture_managers.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/rules/level_display.h"
@@ -15,6 +16,16 @@ namespace {
 constexpr int kLevelsShown = 20;
 constexpr char kLevelStyle[] = "[f:11][sz:24]";
 constexpr char kFigures[] = "0123456789";
+
+bool IsBridge(MegamixMusicKey key) {
+    return key.musicId == static_cast<std::uint32_t>(gamedata::kBridgeMusicId);
+}
+
+/// A bridge is a part of the generated track: it shows that track's jacket and names.
+MegamixMusicKey ShownMusic(MegamixMusicKey key) {
+    return IsBridge(key) ? MegamixMusicKey{static_cast<std::uint32_t>(gamedata::kGeneratedMusicId), key.difficulty}
+                         : key;
+}
 
 }  // namespace
 
@@ -32,8 +43,8 @@ std::optional<ChartLevel> FindMegamixChartLevel(MegamixMusicKey key) {
                       stored >= 0 && stored < kLevelsShown ? stored + 1 : 0};
 }
 
-std::function<void()> MakeJacketSource(SharedLayer layer, MegamixMusicKey key, std::string clipPath) {
-    return [layer = std::move(layer), key, clipPath = std::move(clipPath)] {
+std::function<void()> MakeJacketSource(SharedLayer layer, MegamixMusicKey card, std::string clipPath) {
+    return [layer = std::move(layer), key = ShownMusic(card), clipPath = std::move(clipPath)] {
         const VEM_BITMAP_INFO jacket = ThreadedTextureLoader::GetJacketTextureManager().GetJacketTexture(
             static_cast<int>(key.musicId), static_cast<int>(key.difficulty), assets::JacketSize::Normal);
         if (QZ2D::CMovieClip* clip = layer->GetMovieClip(clipPath))
@@ -42,6 +53,12 @@ std::function<void()> MakeJacketSource(SharedLayer layer, MegamixMusicKey key, s
 }
 
 void ShowMegamixLevel(QZ2D::CLayerBase& layer, const std::string& plateClip, CKazariFont& number, MegamixMusicKey key) {
+    // A bridge has no chart of its own, so no plate: a card shown after it has its plate again.
+    GraphicUtility::SetClipVisible(&layer, plateClip, !IsBridge(key));
+    if (IsBridge(key)) {
+        number.SetVisible(false);
+        return;
+    }
     const auto level = FindMegamixChartLevel(key);
     if (!level)
         return;
@@ -59,7 +76,8 @@ void PrepareMegamixLevelGlyphs(FontSet& font) {
     font.PrepareGlyphs(std::string(kLevelStyle).append(kFigures));
 }
 
-std::optional<MegamixChartNames> FindMegamixChartNames(MegamixMusicKey key) {
+std::optional<MegamixChartNames> FindMegamixChartNames(MegamixMusicKey card) {
+    const MegamixMusicKey key = ShownMusic(card);
     const MusicInfoEntry* music = FindMusic(static_cast<int>(key.musicId));
     if (!music)
         return std::nullopt;

@@ -35,9 +35,10 @@ void PlayClipFrom(const QZ2D::CLayerBase& layer, std::string_view clip, std::str
 
 /// The chart's plate, and its level as shown; nothing for a music that the data base lacks.
 std::optional<ChartLevel> FindMegamixChartLevel(MegamixMusicKey key);
-/// Puts the chart's jacket on the clip whenever it is called.
+/// Puts the chart's jacket on the clip whenever it is called; a bridge's is the generated track's.
 std::function<void()> MakeJacketSource(SharedLayer layer, MegamixMusicKey key, std::string clipPath);
-/// Fills the clip's level plate, and its number; a music that the data base lacks changes nothing.
+/// Fills the clip's level plate, and its number; a bridge hides both, and a music that the data base lacks changes
+/// nothing.
 void ShowMegamixLevel(QZ2D::CLayerBase& layer, const std::string& plateClip, CKazariFont& number, MegamixMusicKey key);
 /// A level's number as every panel of a card shows it.
 void SetMegamixLevelText(CKazariFont& number, std::int32_t level);
@@ -49,7 +50,7 @@ struct MegamixChartNames {
     std::string title;
     std::string artist;
 };
-/// Nothing for a music that the data base lacks.
+/// A bridge's are the generated track's; nothing for a music that the data base lacks.
 std::optional<MegamixChartNames> FindMegamixChartNames(MegamixMusicKey key);
 /// The chart's title as the touch screen's jacket of the card names it; nothing for a music that the data base lacks.
 std::optional<std::string> MegamixJacketTitle(MegamixMusicKey key);

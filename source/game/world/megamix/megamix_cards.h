@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/world/megamix/megamix_param.h"
+#include "gamedata/music/music_ids.h"
 #include "generator/battle/battle_context.h"
 #include "generator/waveinfo/phrase_records.h"
 
@@ -23,7 +24,7 @@ using BattleCards = ZudorizidiRuzurazo::Battle::Cards;
 using BattleBridges = std::pair<BattleCard, BattleCard>;
 
 /// The generator's music of the pieces between the players' cards.
-inline constexpr std::uint32_t kBridgeMusicId = 99004;
+inline constexpr auto kBridgeMusicId = static_cast<std::uint32_t>(gamedata::kBridgeMusicId);
 
 /// The cards that a megamix battle deals from: per music and chart a deck of its phrases, the bridges, and the
 /// cards that open and close the track. Every cabinet builds it alike from the same catalogue.

@@ -13,6 +13,7 @@
 #include "game/view/hud/megamix_track_info.h"
 #include "game/view/hud/megamix_tw_gauge.h"
 #include "game/view/hud/panel_parts.h"
+#include "gamedata/music/music_ids.h"
 #include "host/zel/allocation_tally.h"
 #include "host/zel/counting_allocator.h"
 #include "platform/text/format.h"
@@ -224,6 +225,19 @@ TEST_F(MegamixHudStage, OnlyThePickersOwnCabinetShowsAPickAsItsOwn) {
         ASSERT_NE(preview.GetNext(), nullptr);
         EXPECT_EQ(preview.GetNext()->GetState(), c.expected) << c.ownId << " " << c.chooser;
     }
+}
+
+// A bridge has no chart of its own: its panel shows no level plate and no level, and the card shown after it in the
+// same panel has its plate again.
+TEST_F(MegamixStage, ABridgesPanelShowsNoLevelAndTheNextCardsHasItsPlate) {
+    HudMegamixJacketPreview::MusicPreviewPanel panel(40, 41, 41);
+    const QZ2D::CMovieClip* plate = panel.GetLayer().GetMovieClip("level_usr/level_usr");
+    ASSERT_NE(plate, nullptr);
+    panel.SetMusic({static_cast<std::uint32_t>(gamedata::kBridgeMusicId), 0});
+    EXPECT_FALSE(plate->IsVisible());
+    EXPECT_FALSE(panel.GetLevel().IsVisible());
+    panel.SetMusic({87, 1});
+    EXPECT_TRUE(plate->IsVisible());
 }
 
 }  // namespace
