@@ -65,6 +65,8 @@ public:
     void Update();
     void Draw();
     std::size_t GetQueuedCount() const { return m_queue.size(); }
+    /// The pages still to show, the next one first.
+    const std::deque<PawAdvUnlockRequest>& GetQueue() const { return m_queue; }
 
     void StateFuncIdle() {}
     void StateFuncShowNext();

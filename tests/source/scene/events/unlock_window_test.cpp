@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <variant>
+#include <vector>
+
 #include "framework/frame_time.h"
 #include "gamedata/adventure/map_data.h"
 #include "gamedata/adventure/map_progress.h"
@@ -125,13 +129,48 @@ TEST_F(UnlockWindow, ARewardWithoutAPageIsDroppedAndTheNextOneShows) {
     EXPECT_EQ(window->GetQueuedCount(), 0u);
 }
 
+/// The charts of every queued track page, in queue order.
+std::vector<std::set<int>> QueuedTrackCharts(const PawletAdventureUnlockWindow& window) {
+    std::vector<std::set<int>> pages;
+    for (const PawAdvUnlockRequest& request : window.GetQueue()) {
+        if (const TrackPage* page = std::get_if<TrackPage>(&request))
+            pages.push_back(page->charts);
+    }
+    return pages;
+}
+
 TEST_F(UnlockWindow, ChartsAreCutIntoPagesOfFour) {
     window->AddReward({gamedata::ItemType::Music, 1025, 0x1f});
     EXPECT_EQ(window->GetQueuedCount(), 2u) << "five charts: four on a page, then one";
+    EXPECT_EQ(QueuedTrackCharts(*window), (std::vector<std::set<int>>{{0, 1, 2, 3}, {4}}));
     window->AddReward({gamedata::ItemType::AppealCard, 4001, 0});
     window->AddReward({gamedata::ItemType::Achievement, 774, 0});
     window->AddReward({gamedata::ItemType::Crew, 3, 0});
     EXPECT_EQ(window->GetQueuedCount(), 4u) << "a crew gives no page";
+}
+
+// A chart with a title of its own is shown on a page apart, after the ordinary ones, so that the page can bear its
+// title; a page never holds more than four charts, nor an empty one.
+TEST_F(UnlockWindow, ChartsWithATitleOfTheirOwnGoOnPagesApart) {
+    const struct {
+        int musicId;
+        std::uint32_t charts;
+        std::vector<std::set<int>> pages;
+    } cases[] = {
+        {1025, 0x0f, {{0, 1, 2, 3}}},
+        {1025, 0x17, {{0, 1, 2, 4}}},
+        {1025, 0x00, {}},
+        {26, 0x1f, {{0, 1, 2, 4}, {3}}},
+        {26, 0x08, {{3}}},
+        {26, 0x07, {{0, 1, 2}}},
+        {1025, 0x3f, {{0, 1, 2, 3}, {4}}},  // a bit above the five charts is no chart
+    };
+    for (const auto& [musicId, charts, pages] : cases) {
+        PawletAdventureUnlockWindow made(33);
+        made.AddReward({gamedata::ItemType::Music, musicId, charts});
+        EXPECT_EQ(QueuedTrackCharts(made), pages) << musicId << " " << charts;
+        EXPECT_EQ(made.GetQueuedCount(), pages.size());
+    }
 }
 
 }  // namespace
