@@ -21,6 +21,7 @@ using Entries = std::vector<MapSelectEntry>;
 
 constexpr int kFirstWeek = 1767225600;
 constexpr int kSecondWeek = 1767830400;
+constexpr int kThirdWeek = 1768435200;
 
 class MapSelect : public test::GameDataTest {
 protected:
@@ -139,6 +140,27 @@ TEST_F(MapSelect, TheFirstMapStaysInTheGroupOfAMapFinishedOnce) {
     Clear(2);
     gamedata::SetPlayerParam(gamedata::Param::AdventureMapUnlocked(3), 1);
     EXPECT_EQ(ChooseInitialMap(2, CollectMapSelectLists().selectableMapIds), 3) << "the group of map 2";
+}
+
+// With nothing walked, the first map is the newest of all the maps; a group that lacks it opens on its first map,
+// not on the newest of its own.
+TEST_F(MapSelect, AGroupWithoutTheNewestMapOfAllOpensOnItsFirstMap) {
+    Distribute({{"2,3,9,10", kFirstWeek}, {"4", kSecondWeek}, {"12,13", kThirdWeek}});
+    Clear(2);
+    for (const int map : {3, 4})
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapUnlocked(map), 1);
+    const std::vector<int> selectable = CollectMapSelectLists().selectableMapIds;
+    ASSERT_EQ(std::ranges::count_if(selectable, [](int id) { return id == 3 || id == 4; }), 2);
+    const struct {
+        int currentMapId;
+        int chosen;
+        const char* why;
+    } cases[] = {
+        {2, 3, "the group of map 2 lacks the newest; map 4 is newer in it but not the first"},
+        {9, 12, "map 9 was never finished: the newest of all, the smallest id"},
+    };
+    for (const auto& [current, chosen, why] : cases)
+        EXPECT_EQ(ChooseInitialMap(current, selectable), chosen) << why;
 }
 
 TEST_F(MapSelect, GroupsCountAsClearedWhenEveryDistributedMapOfThemIs) {
