@@ -8,6 +8,7 @@
 
 #include "host/gfx/capture.h"
 #include "host/zel/log.h"
+#include "platform/worker_pool.h"
 #include "qz2d/text/glyph_cache.h"
 #include "qz2d/text/glyph_strips.h"
 #include "qz2d/text/layout_cache.h"
@@ -266,10 +267,22 @@ void FontSet::LogUsage(const char* category, const char* prefix) const {
 
 namespace qz2d {
 
+namespace {
+
+/// The last holder lets go of a shared set on the main thread, in the frame that ends its scene: nothing draws it from
+/// then on, but its glyph cache's memory is given back on the background worker, whose unmapping would otherwise
+/// take milliseconds of that frame at load.
+void DeleteOffFrame(FontSet* font) {
+    font->DetachDrawCallbacks();
+    GetBackgroundWorkerPool().Post([font] { delete font; });
+}
+
+}  // namespace
+
 std::shared_ptr<FontSet> SharedFontSet::Get() {
     std::shared_ptr<FontSet> font = m_font.lock();
     if (!font) {
-        m_font = font = std::make_shared<FontSet>(m_desc.glyphs);
+        m_font = font = std::shared_ptr<FontSet>(new FontSet(m_desc.glyphs), DeleteOffFrame);
         font->Create(m_desc.glyphs, m_desc.chipTexture.width, m_desc.chipTexture.height);
         font->SetFont(0, m_desc.face);
         font->DetachDrawCallbacks();

@@ -127,7 +127,7 @@ private:
 namespace qz2d {
 
 /// A font set of one face that belongs to no screen, shared by all that draw one kind of text: made when the first
-/// asks for it and gone with the last. Main thread only.
+/// asks for it and gone with the last, whose memory the background worker gives back. Main thread only.
 class SharedFontSet {
 public:
     struct Desc {

@@ -778,6 +778,34 @@ TEST_F(FontSets, APreloadOnTheBackgroundWorkerIsDoneBeforeTheSetIsHandedOut) {
     platform::ReleaseBackgroundWorkerPool();
 }
 
+// The last holder of a shared set lets go of it in a frame: from then on nothing draws from it, not even what was
+// queued, and its memory is given back once, on the background worker, not in that frame.
+TEST_F(FontSets, ASharedSetsLastHolderLeavesItsMemoryToTheBackgroundWorker) {
+    qz2d::SharedFontSet shared({.glyphs = 64, .chipTexture = {256, 256}, .face = FontFace::kBody});
+    std::shared_ptr<FontSet> font = shared.Get();
+    font->AttachDrawCallbacks(QZ2D::kMainScreenGroup);
+    ASSERT_TRUE(font->RegisterExChip(0, 16, '#', 10, 16, 10, std::vector<std::uint8_t>(160, 255)));
+    font->DrawText(0, 0, 0, "#");
+    // Not drawn yet: the device then keeps the texture that it drew last.
+    const std::weak_ptr<gfx::Texture> texture = font->GetChipTexture();
+    ASSERT_FALSE(texture.expired());
+
+    std::promise<void> gate;
+    GetBackgroundWorkerPool().Post([opened = gate.get_future().share()] { opened.wait(); });
+    const std::weak_ptr<FontSet> held = font;
+    font.reset();
+    EXPECT_TRUE(held.expired());
+    EXPECT_TRUE(Ink(Frame()).IsEmpty());
+    EXPECT_FALSE(texture.expired());
+
+    gate.set_value();
+    GetBackgroundWorkerPool().WaitUntilIdle();
+    EXPECT_TRUE(texture.expired());
+    EXPECT_NE(shared.Get(), nullptr);
+    GetBackgroundWorkerPool().WaitUntilIdle();
+    platform::ReleaseBackgroundWorkerPool();
+}
+
 // A set of a screen's own draws the Korean that the region's texts bring behind the Korean face's tag.
 TEST_F(FontSets, AnOwnSetDrawsKoreanBehindItsTag) {
     const std::unique_ptr<FontSet> set = FontEx::CreateOwnFontSet(64, 256, FontFace::kStandard);
