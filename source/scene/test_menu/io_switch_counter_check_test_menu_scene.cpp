@@ -44,7 +44,7 @@ void CIOSwitchCounterCheckTestMenuScene::StateFuncSelect() {
     if (m_runner.IsFirstFrameOfState())
         ShowRowHelp();
     if (TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST | KEY_BT_A)) {
-        const int direction = TestMenuKeyRepeat & KEY_BT_A ? -1 : 1;
+        const int direction = TestMenuKeyRepeat & (KEY_BT_B | KEY_TEST) ? 1 : -1;
         do {
             m_cursor = (m_cursor + direction + kRowCount) % kRowCount;
         } while (m_cursor == kBlankRow);
