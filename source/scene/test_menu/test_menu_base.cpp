@@ -94,10 +94,14 @@ void DrawTestMenuMessage(const char* text, const QZ2D::ColorF& color) {
 }  // namespace test_menu
 
 void DrawProgressText(std::uint32_t frameCount, const char* text) {
+    DrawProgressText(frameCount, text, kProgressY);
+}
+
+void DrawProgressText(std::uint32_t frameCount, const char* text, int y) {
     constexpr const char* kDots[] = {"    ", ".   ", "..  ", "... ", "...."};
     constexpr std::uint32_t kDotCount = std::size(kDots);
-    FontManager::PrintEx(kCentreX, kProgressY, TestMenuColor::kNormal, FontManager::kGrowingFont, TextAlign::kCenter,
-                         "%s%s", text, kDots[(frameCount / kDotFrames) % kDotCount]);
+    FontManager::PrintEx(kCentreX, y, TestMenuColor::kNormal, FontManager::kGrowingFont, TextAlign::kCenter, "%s%s",
+                         text, kDots[(frameCount / kDotFrames) % kDotCount]);
 }
 
 void DrawDigitBoxes(int y, int filled, int total, bool split) {

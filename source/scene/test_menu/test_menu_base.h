@@ -70,6 +70,8 @@ void DrawTestMenuMessage(const char* text, const QZ2D::ColorF& color);
 
 /// The text with dots that grow every 20 frames, centred on the progress line.
 void DrawProgressText(std::uint32_t frameCount, const char* text);
+/// The same on another line, for a page whose progress line holds other text.
+void DrawProgressText(std::uint32_t frameCount, const char* text, int y);
 /// A row of `total` boxes of which `filled` hold a star, falling into two halves when split.
 void DrawDigitBoxes(int y, int filled, int total, bool split);
 

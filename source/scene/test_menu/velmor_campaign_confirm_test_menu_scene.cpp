@@ -271,7 +271,7 @@ void CVelmorCampaignConfirmTestMenuScene::OnDraw() {
     } else if (m_runner.Is(&Page::StateFuncExchange)) {
         DrawCardText(WinResult::Won);
         switch (m_runner.GetStep<ExchangeStep>()) {
-            case ExchangeStep::Send: DrawProgressText(m_runner.GetFramesInState(), "通信中"_sjis); break;
+            case ExchangeStep::Send: DrawProgressText(m_runner.GetFramesInState(), "通信中"_sjis, kQuestionY); break;
             case ExchangeStep::Done:
                 PrintCentred(kQuestionY, FormatString("<color=FF0000FF>%s</color>",
                                                       "当選を確定しました。景品をお渡ししてください。"_sjis));
