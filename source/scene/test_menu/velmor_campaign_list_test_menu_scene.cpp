@@ -268,7 +268,7 @@ void CVelmorCampaignListTestMenuScene::DrawList() const {
                            FormatCampaignTime(record.time).c_str()));
     }
     if (PageCount() > 1) {
-        FontManager::PrintEx(TestMenuLayout::kCentreX, kPageY, TestMenuColor::kNormal, FontManager::kDefaultFont,
+        FontManager::PrintEx(TestMenuLayout::kCentreX, kPageY, TestMenuColor::kNormal, FontManager::kGrowingFont,
                              TextAlign::kCenter, "<< PAGE %d / %d >", m_page + 1, PageCount());
     }
 }
