@@ -35,6 +35,11 @@ void SetPrinterError(Session&, const Arguments& arguments) {
     cabinet::printer::SetError(static_cast<cabinet::printer::Result>(ToInt(arguments[0])));
 }
 
+/// Loads a roll with that many cards left, which has printed that many in the printer's life.
+void SetPrinterRoll(Session&, const Arguments& arguments) {
+    cabinet::printer::SetMedia({.remaining = ToInt(arguments[0]), .printed = ToInt(arguments[1])});
+}
+
 void ExpectPrinted(Session&, const Arguments& arguments) {
     const auto media = cabinet::printer::GetMedia();
     if (!media)
@@ -47,6 +52,7 @@ constexpr Step kSteps[] = {
     {"print card ID", PrintCard},
     {"queue generator card ID", QueueGeneratorCard},
     {"printer error CODE", SetPrinterError},
+    {"printer roll LEFT PRINTED", SetPrinterRoll},
     {"expect printed NUMBER", ExpectPrinted},
 };
 

@@ -426,8 +426,10 @@ void CGeneratorSelectComponent::StateFuncOpen() {
         kOpenSound.Play();
     }
     EndListFrame(/*scrolled=*/false);
-    if (ui::HasLayerReached(GetLayer(All), "in_end"))
+    if (ui::HasLayerReached(GetLayer(All), "in_end")) {
+        zel_log_info("CardGenerator", "Lists %d generators", m_generatorCount);
         m_runner.ChangeState(&CGeneratorSelectComponent::StateFuncSelect);
+    }
 }
 
 void CGeneratorSelectComponent::StateFuncSelect() {
@@ -439,8 +441,12 @@ void CGeneratorSelectComponent::StateFuncSelect() {
         return;
     }
     if (m_inputs.decide && entry) {
+        // The list opens again after a purchase with the count of that purchase, which the cards bought since may no
+        // longer allow: it is held to what can be printed now before anything is paid for.
+        const int limit = GetCountLimit(*entry);
+        m_count = std::min(m_count, limit);
         const bool allowed =
-            HoldsTicket(*entry) && CanPaySelected() && !gamedata::GetCreditState().vorlixStoppedForPlay;
+            limit >= 1 && HoldsTicket(*entry) && CanPaySelected() && !gamedata::GetCreditState().vorlixStoppedForPlay;
         m_runner.ChangeState(allowed ? &CGeneratorSelectComponent::StateFuncConfirmOpen
                                      : &CGeneratorSelectComponent::StateFuncRefused);
         return;
@@ -451,9 +457,12 @@ void CGeneratorSelectComponent::StateFuncSelect() {
     EndListFrame(/*scrolled=*/true);
 }
 
+int CGeneratorSelectComponent::GetCountLimit(const GeneratorTypeInfo& entry) const {
+    return std::min(m_maxCount, entry.GetAvailableDraws(GetPrintableCardCount()));
+}
+
 void CGeneratorSelectComponent::ChangeCount() {
-    const GeneratorTypeInfo* entry = GetSelectedEntry();
-    const int limit = std::min(m_maxCount, entry->GetAvailableDraws(GetPrintableCardCount()));
+    const int limit = GetCountLimit(*GetSelectedEntry());
     UpdateStatus();
     m_count = std::min(m_inputs.scrollDelta != 0 ? m_lastCount : m_count, limit);
     if (m_inputs.countDelta == 0)

@@ -97,6 +97,8 @@ private:
     void ApplyScrollInput();
     /// The steps that end every frame of the list; `scrolled` when the frame has taken its knob turn already.
     void EndListFrame(bool scrolled);
+    /// The most cards of `entry` that one purchase may take now: printable and, for a ticket, held; below 1 none.
+    int GetCountLimit(const GeneratorTypeInfo& entry) const;
     void ChangeCount();
     bool HoldsTicket(const GeneratorTypeInfo& entry) const;
     void HoldTimer(bool hold);
