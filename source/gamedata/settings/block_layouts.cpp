@@ -298,6 +298,7 @@ template bool gamedata::SaveCabinetBlock(const SwitchCounters&);
 template void gamedata::QueueCabinetBlock(const SwitchCounters&);
 template bool gamedata::LoadCabinetBlock(SwitchCounters&);
 template bool gamedata::SaveCabinetBlock(const BookkeepingBlock&);
+template void gamedata::QueueCabinetBlock(const BookkeepingBlock&);
 template bool gamedata::LoadCabinetBlock(BookkeepingBlock&);
 template bool gamedata::SaveCabinetBlock(const VirtualCoinSettings&);
 template void gamedata::QueueCabinetBlock(const VirtualCoinSettings&);

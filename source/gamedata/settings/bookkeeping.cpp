@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gamedata/settings/cabinet_clock.h"
+#include "gamedata/settings/cabinet_record.h"
 
 namespace {
 
@@ -60,12 +61,19 @@ void CountBookkeepingCoins(BookkeepingBlock& book, int coins) {
     book.days[0].coins += coins;
     book.weekdays[GetCabinetDayOfWeek()].coins += coins;
     book.hours[GetCabinetHour()].coins += coins;
+    KeepBookkeeping(book);
+}
+
+void KeepBookkeeping(const BookkeepingBlock& book) {
+    if (book.enabled)
+        QueueCabinetBlock(book);
 }
 
 }  // namespace gamedata
 
 void CountBoughtPrints(BookkeepingBlock& book, bool paidWithVorlix, int cards) {
-    if (book.enabled && cards > 0)
-        (paidWithVorlix ? book.totals.virtualCoinPrints : book.totals.creditPrints) +=
-            static_cast<std::uint32_t>(cards);
+    if (!book.enabled || cards <= 0)
+        return;
+    (paidWithVorlix ? book.totals.virtualCoinPrints : book.totals.creditPrints) += static_cast<std::uint32_t>(cards);
+    gamedata::KeepBookkeeping(book);
 }

@@ -64,5 +64,8 @@ namespace gamedata {
 
 /// Counts newly inserted coins for today, this weekday and this hour.
 void CountBookkeepingCoins(BookkeepingBlock& book, int coins);
+/// Writes what the bookkeeping has counted in the background, as the credits that it counts are kept at once: a
+/// power cut before the next save at the end of a play loses neither. Nothing while the bookkeeping is off.
+void KeepBookkeeping(const BookkeepingBlock& book);
 
 }  // namespace gamedata

@@ -410,6 +410,7 @@ void CCardEntryModeSelectScene::CountPaidPlay(PayKind kind) {
         book.playStart = static_cast<std::uint32_t>(zel_time_now_msec(ZelClock::Own) / 1000);
         if (credit.freeFirstPlayActive)
             ++book.totals.freeFirstPlays;
+        gamedata::KeepBookkeeping(book);
     }
     const bool vorlix = GetPayKindClass(kind) == PayClass::Vorlix;
     if (vorlix && credit.vorlixDiscountPlays != CreditState::kVorlixDiscountOff)

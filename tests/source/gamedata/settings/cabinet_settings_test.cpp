@@ -479,6 +479,22 @@ TEST_F(CabinetSettings, BookkeepingMovesADaysCoinsBackAsDaysPass) {
     EXPECT_EQ(Settings().book.totals.activeTime, 0u);
 }
 
+TEST_F(CabinetSettings, BookkeepingKeepsWhatItCountsOnDiskAtOnce) {
+    BootWithBookkeeping();
+    gamedata::CountBookkeepingCoins(Settings().book, 3);
+    CountBoughtPrints(Settings().book, true, 2);
+    CountBoughtPrints(Settings().book, false, 1);
+    // The power goes now: the save at the end of the play never comes, and the file must hold the counts.
+    const Words book = Stored("book");
+    ASSERT_EQ(book.size(), 6224u / 4);
+    EXPECT_EQ(book[0] & 0xFF, 1u);
+    EXPECT_EQ(book[4], 3u);
+    EXPECT_EQ(book[(5940 + 8 * 4) / 4 + 1], 3u);
+    EXPECT_EQ(book[(5996 + 8 * 12) / 4 + 1], 3u);
+    EXPECT_EQ(book[6212 / 4], 2u);
+    EXPECT_EQ(book[6216 / 4], 1u);
+}
+
 TEST_F(CabinetSettings, BookkeepingCountsNothingWhileItIsOff) {
     Boot();
     gamedata::CountBookkeepingCoins(Settings().book, 5);
