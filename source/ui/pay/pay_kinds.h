@@ -84,7 +84,7 @@ ui::PaymentKinds GetPaymentKinds(gamedata::GameMode mode, platform::RegionCode r
 PayClass GetPayKindClass(PayKind kind);
 /// For the print kinds `count` is the number of pieces and `premium` the purchase flag; the others ignore both.
 ui::PayKindPrice GetPayKindPrice(PayKind kind, int count = 0, bool premium = false);
-/// True for every e-money kind; for a credit kind, whether the credits are in.
+/// For an e-money kind, whether the service gives it a price; for a credit kind, whether the credits are in.
 bool CanPayByCredit(PayKind kind, int count = 0, bool premium = false);
 /// True when the credit was taken or the e-money service has accepted the request. Either way the kind becomes the
 /// one that GetConsumeStatus answers for.

@@ -267,6 +267,29 @@ TEST_F(PayKindsWithEMoney, APaymentEndsInWhatTheServiceAnswers) {
     EXPECT_EQ(GetConsumeStatus(kLightVorlix), PayResult::Failed);
 }
 
+// A kind that the service gives no price, which the lists show as 0, can neither be chosen nor charged: the service
+// is not asked, and the balance stays.
+TEST_F(PayKindsWithEMoney, AKindThatTheServiceGivesNoPriceIsNeitherOfferedNorCharged) {
+    CheckIn(1000);
+    const int balance = ulm_orbcoin_query_balance();
+    EXPECT_TRUE(CanPayByCredit(kLightVorlix));
+    // Only the light start has its price in these options; without the enabled byte none has.
+    const struct {
+        VirtualCoinOptionRecord options;
+        PayKind kind;
+    } cases[] = {{{1, 0, 0, 0, 0xE8, 0x03}, kStandardVorlix},
+                 {{1, 0, 0, 0, 0xE8, 0x03}, kGeneratorVorlix},
+                 {{0, 0, 0, 0, 0xE8, 0x03}, kLightVorlix}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(ulm_orbcoin_set_option(c.options), 0);
+        EXPECT_EQ(GetPayKindPrice(c.kind).price, 0U) << c.kind;
+        EXPECT_FALSE(CanPayByCredit(c.kind)) << c.kind;
+        EXPECT_FALSE(ConsumePayment(c.kind)) << c.kind;
+        EXPECT_EQ(AwaitStatus(c.kind), PayResult::Failed) << c.kind;
+    }
+    EXPECT_EQ(ulm_orbcoin_query_balance(), balance);
+}
+
 TEST(PayKinds, SomeKindsAreNotSoldInJapan) {
     EXPECT_FALSE(ui::IsPayKindSoldIn(kStandardCredit, platform::RegionCode::J));
     EXPECT_TRUE(ui::IsPayKindSoldIn(kStandardCredit, platform::RegionCode::K));
