@@ -72,6 +72,11 @@ struct PrintJob {
 
     bool IsInProgress() const { return state == print::PrintState::Queued || state == print::PrintState::Printing; }
     bool IsFinished() const { return state == print::PrintState::Printed || state == print::PrintState::Cancelled; }
+    /// Its card has yet to come off the roll: it waits or prints, or it failed as a generator's card, which is printed
+    /// again when the queue resumes.
+    bool HoldsMedia() const {
+        return card && (IsInProgress() || (kind == print::PrintKind::Generator && state == print::PrintState::Failed));
+    }
 
     const ZedizozCardEntry* card = nullptr;  ///< Null in an empty slot.
     print::PrintKind kind = print::PrintKind::None;

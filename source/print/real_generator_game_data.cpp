@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "gamedata/catalog/zedizoz_card_table.h"
-#include "gamedata/player/player_info.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "io/led/patterns.h"
@@ -207,6 +206,10 @@ void CRealGeneratorGameData::CancelPrintJobs() {
     }
 }
 
+int CRealGeneratorGameData::CountCardsHeld() const {
+    return static_cast<int>(std::ranges::count_if(m_jobs, &PrintJob::HoldsMedia));
+}
+
 int CRealGeneratorGameData::CountOrdinaryPrintJobs() const {
     return static_cast<int>(std::ranges::count_if(m_jobs, print::IsPlayerPrint, &PrintJob::kind));
 }
@@ -278,11 +281,17 @@ void InstallPrintQueue(std::unique_ptr<ICardComposer> composer) {
 
 }  // namespace print
 
+int GetPrinterCardsLeft() {
+    const int left = IO::GetCardPrinter().GetCardsLeft();
+    // The cards bought in this play and printed already are off the roll: only those still to print are reserved.
+    const CRealGeneratorGameData* queue = gamedata::FindGameData<CRealGeneratorGameData>();
+    return left < 0 || !queue ? left : left - queue->CountCardsHeld();
+}
+
 int GetPrintableCardCount() {
     const gamedata::PrinterSettings& settings = gamedata::GameData<CCabinetSettingGameData>().printer;
     if (!GetEffectivePrinterUse(settings))
         return 0;
     const int limit = std::min(static_cast<int>(settings.mode) + 1, kMostCardsPerPlay);
-    const int reserved = static_cast<int>(gamedata::GetPlayerInfo().printedCardCount);
-    return std::max(std::min(IO::GetCardPrinter().GetRemainingCount() - reserved, limit), 0);
+    return std::max(std::min(GetPrinterCardsLeft(), limit), 0);
 }

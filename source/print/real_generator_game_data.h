@@ -53,6 +53,8 @@ public:
     /// The players' cards, in whatever state.
     int CountOrdinaryPrintJobs() const;
     bool HasJob(print::PrintState state) const;
+    /// The cards that will still come off the roll for the jobs that are there.
+    int CountCardsHeld() const;
     bool HasJobInProgress(print::PrintKind kind) const;
 
     void Update() override;
@@ -106,5 +108,7 @@ void InstallPrintQueue(std::unique_ptr<ICardComposer> composer = MakeCardCompose
 
 }  // namespace print
 
+/// The cards that the printer can still print beyond those that its jobs hold; negative while its roll is unread.
+int GetPrinterCardsLeft();
 /// How many cards the player may still have printed in this play: 0 to 4.
 int GetPrintableCardCount();

@@ -136,7 +136,10 @@ int CCardPrinterDevice::SendImagePrint(const qzio::OutputConversion& output) {
 
 void CCardPrinterDevice::OnPrintComplete(Result result, std::uint32_t jobNumber) {
     const std::scoped_lock lock(m_mutex);
-    m_reports.push_back({static_cast<int>(jobNumber), NormalizePrinterResult(result)});
+    const int code = NormalizePrinterResult(result);
+    m_reports.push_back({static_cast<int>(jobNumber), code});
+    if (!qzio::IsPrinterResultError(code))
+        ++m_printsDone;
 }
 
 void CCardPrinterDevice::DeliverReports() {
@@ -207,9 +210,15 @@ Result CCardPrinterDevice::RunStep(PollStep step, Readings& readings, Counts& fr
 
 Result CCardPrinterDevice::ReadMedia(Readings& readings, Counts& fresh) {
     std::int16_t remaining = 0;
+    // A print that ends while the query runs may be on its count or not yet: it is taken as not.
+    const std::uint32_t printsBefore = [this] {
+        const std::scoped_lock lock(m_mutex);
+        return m_printsDone;
+    }();
     Result result = m_library->CPU9CheckPaperRemain(remaining, readings.printer);
     if (!Failed(result)) {
         fresh.remainingMedia = remaining;
+        readings.printsBeforeMedia = printsBefore;
         MediaType media;
         result = m_library->CPU9GetMediaType(media, readings.printer);
         if (media.kind >> 8 == kCardMediaFamily)
@@ -246,6 +255,14 @@ qzio::PrinterStatus CCardPrinterDevice::GetStatus() const {
         case State::MediaChange: return qzio::PrinterStatus::MediaChange;
     }
     return qzio::PrinterStatus::Error;
+}
+
+int CCardPrinterDevice::GetCardsLeft() const {
+    const std::scoped_lock lock(m_mutex);
+    const int remaining = m_readings.counts.remainingMedia;
+    if (remaining < 0)
+        return remaining;
+    return std::max(remaining - static_cast<int>(m_printsDone - m_readings.printsBeforeMedia), 0);
 }
 
 int CCardPrinterDevice::GetResultCode() const {

@@ -76,6 +76,8 @@ public:
     /// Of the last hand-over or completion report.
     int GetLastPrintResult() const { return m_lastPrintResult; }
     int GetRemainingCount() const override { return Read().counts.remainingMedia; }
+    /// The last reading of the media, less the cards printed since it was taken; kNotRead while it is unread.
+    int GetCardsLeft() const;
     int GetTotalPrintCount() const { return Read().counts.totalPrints; }
     std::string GetFirmwareText() const { return Read().counts.firmware; }
     std::uint8_t GetPrintSettingFlags() const override { return static_cast<std::uint8_t>(Read().media.flags); }
@@ -99,6 +101,8 @@ private:
         int lastResult = cabinet::printer::kNotFound;
         int lastError = 0;
         int stickyResult = 0;  ///< A wrong ribbon, which only the media query knows of.
+        /// How many prints had ended well as the media was read: those are off its count, and no later one.
+        std::uint32_t printsBeforeMedia = 0;
     };
 
     struct Report {
@@ -118,9 +122,11 @@ private:
     int m_jobCounter = 0;
     int m_lastPrintResult = 0;
 
-    mutable std::mutex m_mutex;  ///< Guards the next two.
+    mutable std::mutex m_mutex;  ///< Guards the next three.
     Readings m_readings;
     std::vector<Report> m_reports;
+    /// The prints that the library has told of as ended well.
+    std::uint32_t m_printsDone = 0;
 
     std::atomic<bool> m_pollingEnabled = false;
     std::atomic<bool> m_pollNow = false;

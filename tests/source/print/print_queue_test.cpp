@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -557,10 +558,27 @@ TEST_F(PrintQueue, CountsWhatCanStillBePrinted) {
     settings.usePrinter = false;
     EXPECT_EQ(GetPrintableCardCount(), 0);
     settings.usePrinter = true;
-    printer::SetMedia({.remaining = 3});
-    gamedata::GetPlayerInfo().printedCardCount = 1;
+    // Of a roll of five, two cards bought and waiting hold two, and the play's count of its cards changes nothing:
+    // once they are printed the roll has three left, and three can be printed, never more than it can give meanwhile.
+    printer::SetMedia({.remaining = 5});
+    for (int card = 0; card < 2; ++card)
+        ASSERT_TRUE(Queue().AddPrintJob(bought));
+    gamedata::GetPlayerInfo().printedCardCount = 2;
     Run(2);
-    EXPECT_EQ(GetPrintableCardCount(), 2);
+    EXPECT_EQ(Queue().CountCardsHeld(), 2);
+    EXPECT_EQ(GetPrintableCardCount(), 3);
+    Queue().AllowPrinting(bought.kind);
+    int mostOver = 0;
+    for (const std::uint32_t start = platform::GetTickMs(); platform::GetTickMs() - start < 3 * kPrintSeconds * 1000;
+         Frame()) {
+        Device().Update();
+        const int offTheRoll = CardsPrinted();
+        mostOver = std::max(mostOver, GetPrintableCardCount() - (printer::GetMedia()->remaining - (2 - offTheRoll)));
+    }
+    EXPECT_EQ(CardsPrinted(), 2);
+    EXPECT_EQ(Queue().CountCardsHeld(), 0);
+    EXPECT_LE(mostOver, 0);
+    EXPECT_EQ(GetPrintableCardCount(), 3);
 
     for (const auto& [fault, code] : {std::pair(Fault::PrinterRibbon, 1014), {Fault::PrinterMissing, 100}}) {
         SetFault(fault, true);

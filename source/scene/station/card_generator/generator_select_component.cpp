@@ -22,7 +22,6 @@
 #include "qz2d/layers/layer_utility.h"
 #include "qz2d/layers/movie_clip.h"
 #include "qz2d/text/font_ex.h"
-#include "qzio/printer/card_printer_device.h"
 #include "scene/station/card_generator/result_generator_get.h"
 #include "ui/component/widget_assets.h"
 #include "ui/overlays/system_overlay.h"
@@ -79,10 +78,6 @@ constexpr ui::SoundCue kCountSound{Sound::Bank::System, 68};
 constexpr ui::SoundCue kQuestionSound{Sound::Bank::System, 60};
 constexpr ui::SoundCue kAnswerSound{Sound::Bank::System, 11};
 constexpr ui::SoundCue kDecideSound{Sound::Bank::System, 15};
-
-int GetPrinterMediaLeft() {
-    return IO::GetCardPrinter().GetRemainingCount() - static_cast<int>(gamedata::GetPlayerInfo().printedCardCount);
-}
 
 std::unique_ptr<FontSet> MakeFontSet() {
     return FontEx::CreateOwnFontSet(kFontGlyphs, kFontChipTexture, FontFace::kBody);
@@ -313,7 +308,7 @@ void CGeneratorSelectComponent::UpdatePaymentDisplay() {
 }
 
 void CGeneratorSelectComponent::UpdateStatus() {
-    const int mediaLeft = GetPrinterMediaLeft();
+    const int mediaLeft = GetPrinterCardsLeft();
     const bool another = IsPremium(m_count) || gamedata::GetCreditState().premiumPrintUsed;
     m_texts[StatusText].SetTextF("%d", another && m_count < mediaLeft ? m_purchasesLeft : 1);
     const gamedata::PrinterSettings& printer = gamedata::GameData<CCabinetSettingGameData>().printer;
