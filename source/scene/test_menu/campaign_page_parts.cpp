@@ -49,8 +49,9 @@ std::string GroupCardNumber(const std::string& number) {
         if (group > 0)
             grouped += ' ';
         const std::size_t start = group * kGroupLength;
-        std::string part = start < number.size() ? number.substr(start, kGroupLength) : std::string();
-        part.resize(kGroupLength, ' ');
+        const std::string part = start < number.size() ? number.substr(start, kGroupLength) : std::string();
+        // A group short of four characters stands at its right end, as a printed field four wide.
+        grouped.append(kGroupLength - part.size(), ' ');
         grouped += part;
     }
     return grouped;

@@ -29,7 +29,8 @@ CampaignPoll PollCampaignSave();
 /// "通信中" with its dots, while a request runs.
 void DrawCampaignProgress(std::uint32_t frames);
 
-/// A card number of 16 characters in four groups of four, blanks for an empty one.
+/// A card number of 16 characters in four groups of four, blanks for an empty one; each group shorter than four stands
+/// at the right of its place.
 std::string GroupCardNumber(const std::string& number);
 /// "YYYY/MM/DD hh:mm:ss" of a time in seconds.
 std::string FormatCampaignTime(std::uint32_t seconds);

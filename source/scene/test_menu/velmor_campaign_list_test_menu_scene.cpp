@@ -239,8 +239,6 @@ void CVelmorCampaignListTestMenuScene::OnDraw() {
         DrawCampaignProgress(m_runner.GetFramesInState());
         return;
     }
-    if (m_runner.Is(&Page::StateFuncSaveStock) && m_runner.GetStep<SaveStep>() == SaveStep::Send)
-        DrawCampaignProgress(m_runner.GetFramesInStep());
     DrawList();
 }
 

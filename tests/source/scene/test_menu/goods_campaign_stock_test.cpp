@@ -74,6 +74,8 @@ TEST(GoodsCampaignStock, PiecesWithoutAGoodsComeLast) {
 TEST(GoodsCampaignStock, CardNumbersFallIntoFourGroups) {
     EXPECT_EQ(test_menu::GroupCardNumber("0123456789ABCDEF"), "0123 4567 89AB CDEF");
     EXPECT_EQ(test_menu::GroupCardNumber(""), "                   ");
+    // A reply may carry a shorter one: each group is a field four wide, its characters at its right.
+    EXPECT_EQ(test_menu::GroupCardNumber("0123456"), "0123  456          ");
     EXPECT_EQ(test_menu::FormatCampaignTime(0), "1970/01/01 00:00:00");
 }
 
