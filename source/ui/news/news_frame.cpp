@@ -134,8 +134,10 @@ void CRecentInformationFrame::RegisterNewsGlyphs(FontSet& font) {
 }
 
 void CRecentInformationFrame::Scroll(int steps) {
-    m_scrollTarget =
-        std::clamp(m_scrollTarget + static_cast<float>(steps) * kScrollPerStep, kTop, std::max(m_scrollRange, kTop));
+    m_scrollTarget += static_cast<float>(steps) * kScrollPerStep;
+    // Below the top's own height there is no limit to hold the body to: it follows the knob, cut by the news area.
+    if (m_scrollRange >= kTop)
+        m_scrollTarget = std::clamp(m_scrollTarget, kTop, m_scrollRange);
 }
 
 void CRecentInformationFrame::Update() {

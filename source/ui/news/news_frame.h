@@ -44,7 +44,7 @@ public:
     bool IsIdle() const { return m_runner.Is(&CRecentInformationFrame::StateIdle); }
     /// The owner acts on input only then.
     bool IsMain() const { return m_runner.Is(&CRecentInformationFrame::StateMain); }
-    /// By knob steps, as far as the body reaches.
+    /// By knob steps, as far as the body reaches; a body with nothing to scroll follows the knob.
     void Scroll(int steps);
     float GetScrollPosition() const { return m_scrollPosition; }
 

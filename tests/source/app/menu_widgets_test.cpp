@@ -701,9 +701,20 @@ TEST_F(MenuWidgets, NewsAreSortedAndScrollAsFarAsTheyReach) {
         frame.Scroll(1000);
         Frames(90);
         EXPECT_NEAR(frame.GetScrollPosition(), 1024, 60);
-        frame.currentIndex = 1;
+        // The body's limit holds both ways.
+        frame.Scroll(-1000);
         Frames(90);
+        EXPECT_NEAR(frame.GetScrollPosition(), 0.1f, 0.01f);
+        // The next page opens at its top; a body that fits has no limit, and follows the knob.
+        frame.Close();
+        Until([&] { return frame.IsIdle(); });
+        frame.currentIndex = 1;
+        frame.Open();
+        Until([&] { return frame.IsMain(); });
         EXPECT_LT(frame.GetScrollPosition(), 1);
+        frame.Scroll(-3);
+        Frames(90);
+        EXPECT_NEAR(frame.GetScrollPosition(), 0.1f - 180, 1);
         frame.Close();
         Until([&] { return frame.IsIdle(); });
     });
