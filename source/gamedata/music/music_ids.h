@@ -15,6 +15,15 @@ inline constexpr int kGeneratedMusicId = 1259;
 /// The generator's bridges, which join a battle's pieces and stand in for a card where a hand or a deck has none: no
 /// music of the database, but a part of the generated track.
 inline constexpr int kBridgeMusicId = 99004;
+
+constexpr bool IsBridgeMusic(int musicId) {
+    return musicId == kBridgeMusicId;
+}
+
+/// The music whose jacket and names a card shows: a bridge shows the generated track's.
+constexpr int GetShownMusicId(int musicId) {
+    return IsBridgeMusic(musicId) ? kGeneratedMusicId : musicId;
+}
 /// Offered only on a paradise start.
 inline constexpr int kParadiseMusicId = 1438;
 

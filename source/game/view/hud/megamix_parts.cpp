@@ -18,13 +18,11 @@ constexpr char kLevelStyle[] = "[f:11][sz:24]";
 constexpr char kFigures[] = "0123456789";
 
 bool IsBridge(MegamixMusicKey key) {
-    return key.musicId == static_cast<std::uint32_t>(gamedata::kBridgeMusicId);
+    return gamedata::IsBridgeMusic(static_cast<int>(key.musicId));
 }
 
-/// A bridge is a part of the generated track: it shows that track's jacket and names.
 MegamixMusicKey ShownMusic(MegamixMusicKey key) {
-    return IsBridge(key) ? MegamixMusicKey{static_cast<std::uint32_t>(gamedata::kGeneratedMusicId), key.difficulty}
-                         : key;
+    return {static_cast<std::uint32_t>(gamedata::GetShownMusicId(static_cast<int>(key.musicId))), key.difficulty};
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ public:
     Outcome GetOutcome() const { return m_outcome; }
     /// Of a turn's tug of war, between 0 and the frame of its label "max".
     static std::uint32_t GetGaugeFrame(std::int64_t ownScore, std::int64_t rivalScore, std::uint32_t maxFrame);
+    /// Puts a turn's piece on its row: its title and artist, and its chart's level plate. A bridge is a part of the
+    /// generated track: it shows that track's names, and no plate.
+    static void ShowTurnTrack(QZ2D::CLayerBase& row, CKazariFont& title, CKazariFont& level, const MusicPick& card);
 
 private:
     /// A player as the panel shows them; the crew 0 is the computer player's.

@@ -5,6 +5,7 @@
 #include "assets/pictures/jacket_loader.h"
 #include "assets/pictures/loose_pictures.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_ids.h"
 #include "gamedata/music/music_info_entry.h"
 #include "gamedata/music/music_queries.h"
 #include "gamedata/player/player_display_data.h"
@@ -138,8 +139,8 @@ void CResultAllComponentMegamix::SetupTurnResults() {
         const std::int64_t ownScore = own.score;
         const std::int64_t rivalScore = hasRival ? rival.score : 0;
         TurnRow& row = m_rows[turn];
-        row.jacket = CIndividualJacketLoader::GetInstance().GetJacket(record.card.musicId, record.card.chart,
-                                                                      assets::JacketSize::Small);
+        row.jacket = CIndividualJacketLoader::GetInstance().GetJacket(gamedata::GetShownMusicId(record.card.musicId),
+                                                                      record.card.chart, assets::JacketSize::Small);
         m_jacketsAhead[turn].Drop();
         if (row.jacket)
             layer->SetTextureOfClipsNamed("jacket_usr", row.jacket->GetBitmapInfo());
@@ -148,23 +149,7 @@ void CResultAllComponentMegamix::SetupTurnResults() {
         if (QZ2D::CMovieClip* gauge = layer->GetMovieClip("gauge_usr"))
             gauge->SetFrame(GetGaugeFrame(ownScore, rivalScore, gauge->GetLabelFrame("max")), true, false);
         row.texts[kTurnNumber]->SetTextF("%s%2d", kTurnNumberStyle, static_cast<int>(turn) + 1);
-        const MusicInfoEntry* music = FindMusic(record.card.musicId);
-        const int chart = record.card.chart;
-        if (music) {
-            // A chart that is named apart from its music keeps that name here too.
-            const MusicSelect::LevelTitleOverride* named = MusicSelect::FindLevelTitleOverride(music->id, chart);
-            const std::string artist = named ? std::string(named->artist) : music->artist_name;
-            row.texts[kTitle]->SetTextF("[f:12][sz:22]%s / %s",
-                                        named ? std::string(named->title).c_str() : music->display_title.c_str(),
-                                        platform::EscapeMarkup(artist).c_str());
-            const int stored = chart >= 0 && chart < gamedata::kChartCount
-                                   ? music->level[static_cast<std::size_t>(chart)]
-                                   : kLevelsShown;
-            GraphicUtility::SetClipSymbol(layer, "track_level_usr", kLevelPlatePackage, "level_small");
-            row.texts[kLevel]->SetTextF("%s%02d", kLevelStyle, stored >= 0 && stored < kLevelsShown ? stored + 1 : 0);
-            layer->SetClipTexture("track_level_usr/level_usr",
-                                  GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetDifficultyType(*music, chart)));
-        }
+        ShowTurnTrack(*layer, *row.texts[kTitle], *row.texts[kLevel], record.card);
         for (const auto& [clip, level] : {std::pair{"kastro_left_usr", own.kastroLevel},
                                           std::pair{"kastro_right_usr", hasRival ? rival.kastroLevel : 0}}) {
             layer->SetClipVisible(clip, level != 0);
@@ -174,6 +159,32 @@ void CResultAllComponentMegamix::SetupTurnResults() {
         row.texts[kOwnScore]->SetTextF("%s%08d", kScoreStyle, static_cast<int>(ownScore));
         row.texts[kRivalScore]->SetTextF("%s%08d", kScoreStyle, static_cast<int>(rivalScore));
     }
+}
+
+void CResultAllComponentMegamix::ShowTurnTrack(QZ2D::CLayerBase& row, CKazariFont& title, CKazariFont& level,
+                                               const MusicPick& card) {
+    // The plate holds the level's placeholder, which the row's level text looks for in every frame.
+    GraphicUtility::SetClipSymbol(&row, "track_level_usr", kLevelPlatePackage, "level_small");
+    const MusicInfoEntry* music = FindMusic(gamedata::GetShownMusicId(card.musicId));
+    if (!music)
+        return;
+    const int chart = card.chart;
+    // A chart that is named apart from its music keeps that name here too.
+    const MusicSelect::LevelTitleOverride* named = MusicSelect::FindLevelTitleOverride(music->id, chart);
+    const std::string artist = named ? std::string(named->artist) : music->artist_name;
+    title.SetTextF("[f:12][sz:22]%s / %s", named ? std::string(named->title).c_str() : music->display_title.c_str(),
+                   platform::EscapeMarkup(artist).c_str());
+    // A bridge has no chart of its own: no plate and no level.
+    const bool hasChart = !gamedata::IsBridgeMusic(card.musicId);
+    row.SetClipVisible("track_level_usr", hasChart);
+    level.SetVisible(hasChart);
+    if (!hasChart)
+        return;
+    const int stored =
+        chart >= 0 && chart < gamedata::kChartCount ? music->level[static_cast<std::size_t>(chart)] : kLevelsShown;
+    level.SetTextF("%s%02d", kLevelStyle, stored >= 0 && stored < kLevelsShown ? stored + 1 : 0);
+    row.SetClipTexture("track_level_usr/level_usr",
+                       GetDifficultyFrameLabel(LevelDisplayStyle::Small, GetDifficultyType(*music, chart)));
 }
 
 void CResultAllComponentMegamix::LayOutTexts() {
@@ -195,8 +206,9 @@ void CResultAllComponentMegamix::ReadPicturesAhead() {
     }
     for (std::size_t turn = 0; turn < m_turns.size(); ++turn) {
         const MusicPick& card = m_turns[turn].card;
-        m_jacketsAhead[turn].Start(GetJacketPath(card.musicId, card.chart, assets::JacketSize::Small),
-                                   platform::TextureAlpha::Ignored);
+        m_jacketsAhead[turn].Start(
+            GetJacketPath(gamedata::GetShownMusicId(card.musicId), card.chart, assets::JacketSize::Small),
+            platform::TextureAlpha::Ignored);
     }
 }
 

@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "game/view/field/field_layers.h"
+#include "gamedata/music/music_ids.h"
 #include "scene/result/megamix/megamix_result_panel.h"
 #include "tests/support/package_stage.h"
 
 namespace {
 
 constexpr int kMegamixResultPackage = 371;
+constexpr int kLevelPlatePackage = 179;
 
 TEST(MegamixResult, ATurnsTugOfWarLeansByTheScoreDifference) {
     EXPECT_EQ(CResultAllComponentMegamix::GetGaugeFrame(9990000, 9984000, 20), 12u);
@@ -22,7 +24,7 @@ class MegamixResultLayout : public test::PackageStage {
 protected:
     void SetUp() override {
         PackageStage::SetUp();
-        LoadPackages({kMegamixResultPackage});
+        LoadPackages({kLevelPlatePackage, kMegamixResultPackage});
     }
 };
 
@@ -44,6 +46,32 @@ TEST_F(MegamixResultLayout, EachPlayersTotalStandsUnderThatPlayer) {
             << side << ": the total's centre " << numberCentre << ", the panel's " << panelCentre;
         EXPECT_GE(number.top, panel.bottom) << side;
     }
+}
+
+// A bridge is a part of the generated track: its row names that track, and shows no level plate, which has no chart
+// to stand for; a card's row has its own names and plate.
+TEST_F(MegamixResultLayout, ABridgesRowNamesTheGeneratedTrackWithoutAPlateAndACardsRowItsOwn) {
+    const Game::Field::SharedLayer row = Game::Field::MakeLayer(kMegamixResultPackage, "fuda_turn", 40);
+    CKazariFont title;
+    title.SetupOnClip(row.get(), "track_title_usr", 39);
+    CKazariFont level;
+    level.SetupOnClip(row.get(), "track_level_usr/num_usr", 39);
+    const QZ2D::CMovieClip* plate = row->GetMovieClip("track_level_usr");
+    ASSERT_NE(plate, nullptr);
+
+    CResultAllComponentMegamix::ShowTurnTrack(*row, title, level, {gamedata::kBridgeMusicId, 0});
+    EXPECT_EQ(title.GetText(), "[f:12][sz:22]Zudorizidi Ruzurazo / Track Generator");
+    EXPECT_FALSE(plate->IsVisible());
+    EXPECT_FALSE(level.IsVisible());
+    // The hidden plate still holds the level's placeholder, which the text looks for.
+    EXPECT_NE(row->GetMovieClip("track_level_usr/num_usr"), nullptr);
+
+    CResultAllComponentMegamix::ShowTurnTrack(*row, title, level, {87, 1});
+    EXPECT_NE(title.GetText().find(" / "), std::string::npos);
+    EXPECT_EQ(title.GetText().find("Zudorizidi"), std::string::npos);
+    EXPECT_TRUE(plate->IsVisible());
+    EXPECT_TRUE(level.IsVisible());
+    EXPECT_EQ(level.GetText().rfind("[f:11][sz:24]", 0), 0u) << level.GetText();
 }
 
 }  // namespace
