@@ -51,8 +51,8 @@ float Saturate(float value) {
 
 }  // namespace
 
-CrtMonitorEffect::Glitch CrtMonitorEffect::Glitch::Random() {
-    const auto r = [] { return GetRandomEngine().Unit(); };
+CrtMonitorEffect::Glitch CrtMonitorEffect::Glitch::Random(platform::RandomEngine& random) {
+    const auto r = [&random] { return random.Unit(); };
     return {.period = r() * 1.3f + 0.2f,
             .burst = r(),
             .base = Saturate(r() * 0.04f - 0.02f),
@@ -64,8 +64,11 @@ CrtMonitorEffect::Glitch CrtMonitorEffect::Glitch::Random() {
             .waveFrequency = std::min(r() * 30, 10.0f)};
 }
 
-CrtMonitorEffect::CrtMonitorEffect(gfx::Device& device, int width, int height)
-    : SinglePassEffect(device, width, height), m_shader(GetSharedPixelShader(device, "CrtMonitorEffect", kShader)) {}
+CrtMonitorEffect::CrtMonitorEffect(gfx::Device& device, int width, int height, platform::RandomEngine& random)
+    : SinglePassEffect(device, width, height),
+      m_shader(GetSharedPixelShader(device, "CrtMonitorEffect", kShader)),
+      m_random(random),
+      m_glitch(Glitch::Random(random)) {}
 
 void CrtMonitorEffect::SetParameter(std::string_view name, float value) {
     if (name == "Active") {
@@ -86,7 +89,7 @@ void CrtMonitorEffect::SetParameter(std::string_view name, float value) {
 void CrtMonitorEffect::Update(float frameSeconds) {
     Glitch& glitch = m_glitch;
     if (glitch.period < glitch.elapsed)
-        glitch = Glitch::Random();
+        glitch = Glitch::Random(m_random);
     const float progress = glitch.elapsed / glitch.period;
     const float amount = (1 - Saturate(progress / glitch.decayPart)) * glitch.burst + glitch.base;
     glitch.lineJitter = Saturate(amount * 0.5f);

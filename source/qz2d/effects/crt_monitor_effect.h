@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/math/random.h"
 #include "qz2d/effects/post_effect.h"
 
 namespace Graphics {
@@ -8,7 +9,9 @@ namespace Graphics {
 /// Parameters: "Active", "Distortion", "DarkEdge", "ScanLineStrength" and "Speed".
 class CrtMonitorEffect final : public SinglePassEffect {
 public:
-    CrtMonitorEffect(gfx::Device& device, int width, int height);
+    /// Its bursts are drawn from `random`, the first as it is made; a draw ahead of a play gives one of its own, so
+    /// that the play's numbers stay as they were.
+    CrtMonitorEffect(gfx::Device& device, int width, int height, platform::RandomEngine& random = GetRandomEngine());
 
     void SetParameter(std::string_view name, float value) override;
     void Update(float frameSeconds) override;
@@ -17,7 +20,7 @@ public:
 private:
     /// One burst; as constructed, the quiet moment after switching on.
     struct Glitch {
-        static Glitch Random();
+        static Glitch Random(platform::RandomEngine& random);
 
         float period = 0.1f;  ///< Seconds.
         float burst = 0;
@@ -43,7 +46,8 @@ private:
     float m_darkEdge = 1;
     float m_scanLineStrength = 1;
     float m_speed = 1;
-    Glitch m_glitch = Glitch::Random();
+    platform::RandomEngine& m_random;
+    Glitch m_glitch;
 };
 
 }  // namespace Graphics

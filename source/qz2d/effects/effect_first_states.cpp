@@ -1,5 +1,6 @@
 #include "qz2d/effects/effect_first_states.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "host/gfx/capture.h"
 #include "host/gfx/texture.h"
 #include "platform/graphics/render_targets.h"
+#include "platform/math/random.h"
 #include "qz2d/effects/color_effects.h"
 #include "qz2d/effects/crt_monitor_effect.h"
 #include "qz2d/effects/noise_effect.h"
@@ -23,6 +25,8 @@ constexpr int kHeight = 5;
 constexpr int kConversionModes = 5;
 constexpr float kConversionPercent = 50;
 constexpr float kNoiseStrength = 100;
+/// Of the draws' own numbers: a play finds the process's numbers as they would have been without these draws.
+constexpr std::uint32_t kOwnSeed = 1;
 
 template <class Effect>
 std::shared_ptr<SinglePassEffect> Make(gfx::Device& device, std::initializer_list<std::pair<const char*, float>> set) {
@@ -35,17 +39,23 @@ std::shared_ptr<SinglePassEffect> Make(gfx::Device& device, std::initializer_lis
 std::shared_ptr<SinglePassEffect> MakeCalmNoise(gfx::Device& device) {
     auto noise = std::make_shared<NoiseEffect>(device, kWidth, kHeight);
     noise->SetParameter("WholeNoiseStrength", kNoiseStrength);
-    noise->FixSeed(1);
+    noise->FixSeed(kOwnSeed);
     return noise;
 }
 
+std::shared_ptr<SinglePassEffect> MakeActiveMonitor(gfx::Device& device, platform::RandomEngine& random) {
+    auto monitor = std::make_shared<CrtMonitorEffect>(device, kWidth, kHeight, random);
+    monitor->SetParameter("Active", 1.0f);
+    return monitor;
+}
+
 /// Each effect set going, as a chart sets it; the colour conversion once in each of its modes.
-std::vector<std::shared_ptr<SinglePassEffect>> MakeEffectsGoing(gfx::Device& device) {
+std::vector<std::shared_ptr<SinglePassEffect>> MakeEffectsGoing(gfx::Device& device, platform::RandomEngine& random) {
     std::vector<std::shared_ptr<SinglePassEffect>> effects{
         Make<ChromaticAberration>(device, {{"Strength", 0.01f}}),
         Make<RadicalBlur>(device, {{"Strength", 0.5f}}),
         MakeCalmNoise(device),
-        Make<CrtMonitorEffect>(device, {{"Active", 1.0f}}),
+        MakeActiveMonitor(device, random),
     };
     for (int mode = 0; mode < kConversionModes; ++mode)
         effects.push_back(
@@ -64,7 +74,8 @@ void DrawPostEffectsFirstStates(gfx::Device& device) {
         return;
     const gfx::StateGuard keeper(device);
     CDirectX& context = qz2d::GetRenderContext();
-    for (const std::shared_ptr<SinglePassEffect>& effect : MakeEffectsGoing(device)) {
+    platform::RandomEngine ownNumbers(kOwnSeed);
+    for (const std::shared_ptr<SinglePassEffect>& effect : MakeEffectsGoing(device, ownNumbers)) {
         // As the 2D engine leaves the device after a level's own drawing, its pictures read smoothly to their edges.
         for (const gfx::Filter minFilter : {gfx::Filter::Linear, gfx::Filter::Anisotropic}) {
             context.SetDefaultRenderStates();

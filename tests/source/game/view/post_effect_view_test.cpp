@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "framework/frame_time.h"
@@ -13,6 +14,7 @@
 #include "game/view/field/rotation_effect.h"
 #include "host/gfx/capture.h"
 #include "host/zel/time.h"
+#include "platform/math/random.h"
 #include "qz2d/effects/color_effects.h"
 #include "qz2d/effects/effect_first_states.h"
 #include "qz2d/layers/sprite.h"
@@ -332,6 +334,20 @@ TEST_F(PostEffectStage, AnEffectSetGoingBuildsNoProgramOnceTheFirstStatesAreDraw
     EXPECT_NE(drawn.At(4, 4), 0xFFC86432u) << "the effects drew";
     EXPECT_EQ(m_device->ProgramsBuilt(), before);
     sprite.Destroy();
+}
+
+// The first states are drawn before any play, whose crews' motions and effects' bursts come from the process's random
+// numbers: drawing them takes none of those numbers, as made effects would (a monitor draws its first burst as it is
+// made).
+TEST_F(PostEffectStage, TheFirstStatesLeaveTheProcesssRandomNumbersAsTheyWere) {
+    constexpr std::uint32_t kSeed = 2024;
+    GetRandomEngine().Seed(kSeed);
+    const std::uint32_t unmoved = GetRandomEngine().Next();
+    GetRandomEngine().Seed(kSeed);
+    const std::size_t before = m_device->ProgramsBuilt();
+    Graphics::DrawPostEffectsFirstStates(*m_device);
+    ASSERT_GT(m_device->ProgramsBuilt(), before) << "the first states drew";
+    EXPECT_EQ(GetRandomEngine().Next(), unmoved);
 }
 
 TEST_F(PostEffectStage, TheBrightnessOptionDarkensWhatLiesBelowTheOverlay) {
