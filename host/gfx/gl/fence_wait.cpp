@@ -12,14 +12,15 @@ constexpr auto kLookPeriod = std::chrono::microseconds(200);
 
 }  // namespace
 
-bool AwaitFence(GLsync fence, std::chrono::nanoseconds limit) {
+bool AwaitFence(GLsync fence, std::chrono::nanoseconds limit, FenceAfterWait after) {
     const auto start = std::chrono::steady_clock::now();
     while (true) {
         {
             const DriverTurn driver;
             const bool done = glClientWaitSync(fence, 0, 0) != GL_TIMEOUT_EXPIRED;
             if (done || std::chrono::steady_clock::now() - start >= limit) {
-                glDeleteSync(fence);
+                if (after == FenceAfterWait::Deleted)
+                    glDeleteSync(fence);
                 return done;
             }
         }

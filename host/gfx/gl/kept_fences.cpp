@@ -1,5 +1,7 @@
 #include "host/gfx/gl/kept_fences.h"
 
+#include <algorithm>
+
 #include "host/gfx/gl/driver_turn.h"
 
 namespace gfx::gl {
@@ -22,6 +24,11 @@ void KeptFences::Passed(std::uint64_t point) {
         glDeleteSync(m_kept.front().sync);
         m_kept.pop_front();
     }
+}
+
+GLsync KeptFences::At(std::uint64_t point) const {
+    const auto kept = std::ranges::find(m_kept, point, &Kept::point);
+    return kept != m_kept.end() ? kept->sync : nullptr;
 }
 
 void KeptFences::PassedAll() {

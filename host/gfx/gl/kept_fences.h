@@ -37,6 +37,8 @@ public:
     std::size_t Count() const { return m_kept.size(); }
     /// The sync of the point kept last, null when none is kept.
     GLsync Newest() const { return m_kept.empty() ? nullptr : m_kept.back().sync; }
+    /// The sync of the point numbered `point` while it is kept, null once it is not.
+    GLsync At(std::uint64_t point) const;
     /// The number of the point kept last, 0 when none is kept.
     std::uint64_t NewestPoint() const { return m_kept.empty() ? 0 : m_kept.back().point; }
 

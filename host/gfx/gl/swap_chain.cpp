@@ -56,6 +56,8 @@ void GlSwapChain::Present() {
         m_backend.framebuffers.CopyToWindow(ReducedFor(m_frame ? m_frame : BackBuffer(), *window), *window);
         const DriverTurn driver;
         m_output.Swap(m_screen, hasWaited);
+    } else if (!zel::IsClockStepped()) {
+        PresentUnseen();
     } else {
         m_backend.stream.Finish();
     }
@@ -94,6 +96,15 @@ void GlSwapChain::PresentAside() {
     }
     if (m_verticalSync)
         display::VerticalBlank::Wait();
+}
+
+void GlSwapChain::PresentUnseen() {
+    // As a window's swapper keeps it, one frame of the chain's in the driver's hands while the next is made: the
+    // chain waits for the frame before, not for this one. On the stepped clock the frame is finished as it is
+    // presented, as the other threads' turns come only then.
+    const VertexStream::Handed drawn = m_backend.stream.HandOver();
+    if (const VertexStream::Handed before = std::exchange(m_unseenFrame, drawn); before.point != 0)
+        m_backend.stream.AwaitHanded(before);
 }
 
 void GlSwapChain::CopyLater(const Surface& frame, Filter filter) {

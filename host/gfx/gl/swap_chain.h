@@ -7,6 +7,7 @@
 #include "host/display/output.h"
 #include "host/display/vertical_blank.h"
 #include "host/gfx/device.h"
+#include "host/gfx/gl/vertex_stream.h"
 #include "host/gfx/gl/window_swapper.h"
 
 namespace gfx::gl {
@@ -46,6 +47,8 @@ private:
     /// Whether the window is swapped by a thread of its own, which is started at the first ask.
     bool SwapsAside();
     void PresentAside();
+    /// Without a window on the machine's clock: hands the frame over to be drawn and waits for the one before.
+    void PresentUnseen();
     void CopyNow();
     Surface ReducedFor(const Surface& picture, display::Size window);
 
@@ -66,6 +69,8 @@ private:
     std::unique_ptr<WindowSwapper> m_swapper;
     /// The kept point of the frame handed to the swapper, while it is not known done.
     std::uint64_t m_swappedPoint = 0;
+    /// The frame handed over by `PresentUnseen`, while it is not known drawn.
+    VertexStream::Handed m_unseenFrame;
     bool m_triedSwapper = false;
     bool m_warnedOfThread = false;
 };

@@ -95,7 +95,7 @@ bool TextureUnits::RebindsDrawnTarget(std::span<const int> stages, bool changed)
         return false;
     return std::ranges::any_of(stages, [&](int stage) {
         const TexturePtr& texture = m_textures[stage];
-        return texture && texture->GetStorage().drawnInRound == m_stream.Round();
+        return texture && m_stream.MayStillDraw(texture->GetStorage().drawnInRound);
     });
 }
 

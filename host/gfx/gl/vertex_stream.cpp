@@ -3,10 +3,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
 #include "host/gfx/gl/driver_turn.h"
+#include "host/gfx/gl/fence_wait.h"
 
 namespace gfx::gl {
 namespace {
@@ -114,8 +116,20 @@ void VertexStream::Finish() {
         const DriverTurn driver;
         glFinish();
         m_kept.PassedAll();
-        ++m_round;
+        m_doneRound = m_round++;
     }
+}
+
+VertexStream::Handed VertexStream::HandOver() {
+    return {.point = EndScene(), .round = m_round++};
+}
+
+void VertexStream::AwaitHanded(const Handed& handed) {
+    if (const GLsync sync = m_kept.At(handed.point)) {
+        AwaitFence(sync, std::chrono::nanoseconds::max(), FenceAfterWait::Kept);
+        m_kept.Passed(handed.point);
+    }
+    m_doneRound = std::max(m_doneRound, handed.round);
 }
 
 void VertexStream::EndPass() {

@@ -41,8 +41,19 @@ public:
             Submit();
     }
 
+    /// What was handed over to be drawn by `HandOver`: the kept point that follows it and the round that it ended.
+    struct Handed {
+        std::uint64_t point = 0;
+        std::uint64_t round = 0;
+    };
+
     /// Waits until everything is drawn. Where no swap ends a frame, this keeps frames from piling up.
     void Finish();
+    /// Hands everything drawn so far over to be drawn without waiting, and starts a new round.
+    Handed HandOver();
+    /// Waits until what `HandOver` handed over is drawn: its round is done, and a target drawn in it no longer cuts
+    /// a pass where it is bound.
+    void AwaitHanded(const Handed& handed);
     /// Hands everything drawn so far to the driver without waiting, which ends its pass.
     void EndPass();
     /// Hands the driver's scene so far over to be drawn, keeping its fence (`KeptFences`), before a change that would
@@ -53,8 +64,10 @@ public:
     void NoteSceneOpened() { m_sceneOpened = true; }
     /// The fences of the scenes handed over, which live until a later point is known done.
     KeptFences& Kept() { return m_kept; }
-    /// Counts the waits for everything to be drawn: the driver may still draw into a target of the current round.
+    /// Counts the waits for everything to be drawn and the hand-overs: what is drawn now is drawn in this round.
     std::uint64_t Round() const { return m_round; }
+    /// Whether the driver may still draw into a target drawn in `round`: it is not known to be done.
+    bool MayStillDraw(std::uint64_t round) const { return round > m_doneRound; }
 
     /// For keepers of OpenGL state: when `wanted` differs from what is `applied`, flushes, takes the
     /// new value over and returns true.
@@ -82,7 +95,8 @@ private:
     bool m_sceneOpened = false;
     KeptFences m_kept;
     std::uint64_t m_round = 1;
-    int m_corners = 0;  ///< Of each primitive in the batch.
+    std::uint64_t m_doneRound = 0;  ///< Every round up to this one is drawn.
+    int m_corners = 0;              ///< Of each primitive in the batch.
     VertexLayout m_layout;
 };
 

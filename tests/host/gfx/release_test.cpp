@@ -180,5 +180,33 @@ TEST_F(Releases, AnEndOfTheSceneKeepsAFenceOnlyWhereADrawAClearOrACopyWasSentSin
     EXPECT_EQ(kept(), 3u) << "the scene of the clear that gives the copy's alpha";
 }
 
+// A frame handed over without a wait leaves what it drew in the driver's hands: a target drawn in it may still be
+// drawn into until the wait for that frame, and one drawn after the hand-over still may then. A wait for everything
+// leaves none.
+TEST_F(Releases, ATargetDrawnBeforeAHandOverMayStillBeDrawnIntoUntilItsWaitAndOneDrawnAfterItUntilTheNext) {
+    Backend backend(/*isSoftware=*/true);
+    VertexStream& stream = backend.stream;
+    const TexturePtr first = Texture::CreateRenderTarget(kSize, kSize);
+    const TexturePtr second = Texture::CreateRenderTarget(kSize, kSize);
+    const std::array<PositionVertex, 3> triangle{};
+    const Geometry draw{Primitive::TriangleList, PositionVertex::kLayout, std::as_bytes(std::span(triangle))};
+    const auto mayStillDraw = [&](const TexturePtr& target) {
+        return stream.MayStillDraw(target->GetStorage().drawnInRound);
+    };
+    backend.framebuffers.Attach(first);
+    stream.Append(draw);
+    const VertexStream::Handed handed = stream.HandOver();
+    backend.framebuffers.Attach(second);
+    stream.Append(draw);
+    EXPECT_TRUE(mayStillDraw(first));
+    EXPECT_TRUE(mayStillDraw(second));
+    stream.AwaitHanded(handed);
+    EXPECT_FALSE(mayStillDraw(first));
+    EXPECT_TRUE(mayStillDraw(second));
+    stream.Finish();
+    EXPECT_FALSE(mayStillDraw(second));
+    EXPECT_EQ(stream.Kept().Count(), 1u) << "the fences of the frame waited for let go of";
+}
+
 }  // namespace
 }  // namespace gfx::gl
