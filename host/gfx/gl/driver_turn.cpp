@@ -49,8 +49,15 @@ DriverTurn::DriverTurn() {
         TakeFirst();
 }
 
+DriverTurn::DriverTurn(std::try_to_lock_t) {
+    if (t_depth > 0 || ((!t_givesWay || g_waitingFirst.load() == 0) && g_driver.try_lock()))
+        ++t_depth;
+    else
+        m_holds = false;
+}
+
 DriverTurn::~DriverTurn() {
-    if (--t_depth == 0)
+    if (m_holds && --t_depth == 0)
         g_driver.unlock();
 }
 

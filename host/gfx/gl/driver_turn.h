@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+
 #include "host/zel/allocation_tally.h"
 
 namespace gfx::gl {
@@ -14,6 +16,9 @@ namespace gfx::gl {
 class DriverTurn {
 public:
     DriverTurn();
+    /// Takes the turn only where no other thread is in the driver or waits to be before this one; `Holds` says
+    /// whether it did.
+    explicit DriverTurn(std::try_to_lock_t);
     ~DriverTurn();
     DriverTurn(const DriverTurn&) = delete;
     DriverTurn& operator=(const DriverTurn&) = delete;
@@ -25,8 +30,12 @@ public:
     /// The calling thread is in a turn now.
     static bool IsHeld();
 
+    /// Whether this turn was taken: always, but where it was only tried.
+    bool Holds() const { return m_holds; }
+
 private:
     zel::GraphicsDriverCalls m_tally;
+    bool m_holds = true;
 };
 
 }  // namespace gfx::gl

@@ -24,7 +24,24 @@ void ReleaseQueue::DeleteAll() {
 
 void ReleaseQueue::DeleteOldest(std::size_t budget) {
     const std::scoped_lock lock(m_mutex);
+    if (m_entries.empty())
+        return;
     const DriverTurn driver;
+    DeleteOldestHeld(budget);
+}
+
+bool ReleaseQueue::DeleteOldestWithoutWaiting(std::size_t budget) {
+    const std::scoped_lock lock(m_mutex);
+    if (m_entries.empty())
+        return true;
+    const DriverTurn driver(std::try_to_lock);
+    if (!driver.Holds())
+        return false;
+    DeleteOldestHeld(budget);
+    return true;
+}
+
+void ReleaseQueue::DeleteOldestHeld(std::size_t budget) {
     std::size_t spent = 0;
     auto next = m_entries.begin();
     while (next != m_entries.end() && (next == m_entries.begin() || next->bytes <= budget - spent)) {

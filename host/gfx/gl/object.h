@@ -14,8 +14,11 @@ class ReleaseQueue {
 public:
     void Add(ObjectKind kind, unsigned name, std::size_t bytes);
     void DeleteAll();
-    /// The oldest objects first: always one, then each further one whose bytes still fit within the budget.
+    /// The oldest objects first: always one, then each further one whose bytes still fit within the budget. An empty
+    /// queue takes no turn in the driver.
     void DeleteOldest(std::size_t budget);
+    /// The same, where no other thread is in the driver; returns false, deleting nothing, where one is.
+    bool DeleteOldestWithoutWaiting(std::size_t budget);
 
 private:
     struct Entry {
@@ -25,6 +28,8 @@ private:
     };
 
     static void Delete(const Entry& entry);
+    /// With the queue's lock and a turn held.
+    void DeleteOldestHeld(std::size_t budget);
 
     std::mutex m_mutex;
     std::vector<Entry> m_entries;

@@ -280,6 +280,17 @@ unsigned Uploader::Prepare(DepthStencil& surface) {
     return storage.object.Name();
 }
 
+void Uploader::DeleteSomeReleased() {
+    if (m_framesPutOff >= kMostFramesPutOff) {
+        m_released->DeleteOldest(kReleasedBytesPerFrame);
+        m_framesPutOff = 0;
+    } else if (m_released->DeleteOldestWithoutWaiting(kReleasedBytesPerFrame)) {
+        m_framesPutOff = 0;
+    } else {
+        ++m_framesPutOff;
+    }
+}
+
 void Uploader::GenerateMips(Texture& texture) {
     Prepare(texture);
     BindForEditing(texture);

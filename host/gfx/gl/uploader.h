@@ -22,6 +22,8 @@ constexpr bool HoldsAlphaAtOne(Format format) {
 
 /// How much device memory of released objects one frame gives back.
 constexpr std::size_t kReleasedBytesPerFrame = std::size_t{8} << 20;
+/// Frames in a row whose deletions may wait for a later one: about a second, so that a long load holds no more.
+constexpr int kMostFramesPutOff = 60;
 
 /// A block of zeros that is never written, so that even a large one stays on the system's zero page and takes no
 /// memory.
@@ -76,8 +78,9 @@ public:
 
     void GenerateMips(Texture& texture);
     void DeleteReleased() { m_released->DeleteAll(); }
-    /// Once a frame: spreads the cost of giving back a large release over several frames.
-    void DeleteSomeReleased() { m_released->DeleteOldest(kReleasedBytesPerFrame); }
+    /// Once a frame: spreads the cost of giving back a large release over several frames. While the loader is in the
+    /// driver it waits for a later frame, as the caller would wait for the loader, for at most `kMostFramesPutOff`.
+    void DeleteSomeReleased();
     /// Where the objects that the loader makes go when their textures do.
     const std::shared_ptr<ReleaseQueue>& Released() const { return m_released; }
 
@@ -90,6 +93,7 @@ private:
 
     VertexStream& m_stream;
     std::shared_ptr<ReleaseQueue> m_released = std::make_shared<ReleaseQueue>();
+    int m_framesPutOff = 0;  ///< Frames in a row whose deletions waited for the loader to leave the driver.
     ZeroBlock m_zeros;
 };
 

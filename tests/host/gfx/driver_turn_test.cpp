@@ -52,6 +52,30 @@ TEST(DriverTurns, NeverLetTwoThreadsIntoTheDriverAtOnceWhetherTheyGiveWayOrNest)
     EXPECT_EQ(DriverTurn::Waiting(), 0) << "no thread is left counted as waiting";
 }
 
+TEST(DriverTurns, ATriedTurnIsTakenOnlyWhileNoOtherThreadIsInTheDriverAndAlwaysInsideOne) {
+    std::atomic<bool> inside = false;
+    std::atomic<bool> leave = false;
+    {
+        std::jthread other([&] {
+            const DriverTurn driver;
+            inside = true;
+            YieldUntil([&] { return leave.load(); });
+        });
+        YieldUntil([&] { return inside.load(); });
+        const DriverTurn tried(std::try_to_lock);
+        EXPECT_FALSE(tried.Holds());
+        EXPECT_FALSE(DriverTurn::IsHeld());
+        leave = true;
+    }
+    {
+        const DriverTurn tried(std::try_to_lock);
+        EXPECT_TRUE(tried.Holds());
+        const DriverTurn nested(std::try_to_lock);
+        EXPECT_TRUE(nested.Holds());
+    }
+    EXPECT_FALSE(DriverTurn::IsHeld()) << "both tried turns ended";
+}
+
 TEST(DriverTurns, ANestedTurnsEndLeavesTheThreadInTheDriver) {
     std::atomic<bool> entered = false;
     std::jthread other;

@@ -1,10 +1,12 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <thread>
 
 #include "host/gfx/gl/backend.h"
 #include "host/gfx/gl/driver_turn.h"
@@ -29,6 +31,11 @@ unsigned MakeTexture() {
     glBindTexture(GL_TEXTURE_2D, name);
     glBindTexture(GL_TEXTURE_2D, 0);
     return name;
+}
+
+bool IsTexture(unsigned name) {
+    const DriverTurn driver;
+    return glIsTexture(name) == GL_TRUE;
 }
 
 TEST_F(Releases, MoreThanABudgetIsDeletedOverSeveralRoundsOldestFirst) {
@@ -81,6 +88,33 @@ TEST_F(Releases, AFenceWaitedForIsDeletedWhenItIsReachedOrItsWaitRunsOut) {
         const DriverTurn driver;
         EXPECT_EQ(glIsSync(fence), GL_FALSE) << limit.count();
     }
+}
+
+// The deletions of a frame wait for no other thread in the driver: while one is in it they are left for a later
+// frame, and an empty queue takes no turn at all.
+TEST_F(Releases, DeletionsWithoutWaitingAreLeftWhileAnotherThreadIsInTheDriverAndAnEmptyQueueTakesNoTurn) {
+    ReleaseQueue queue;
+    const unsigned name = MakeTexture();
+    std::atomic<bool> inside = false;
+    std::atomic<bool> leave = false;
+    {
+        std::jthread other([&] {
+            const DriverTurn driver;
+            inside = true;
+            while (!leave)
+                std::this_thread::yield();
+        });
+        while (!inside)
+            std::this_thread::yield();
+        queue.DeleteOldest(kBudget);
+        EXPECT_TRUE(queue.DeleteOldestWithoutWaiting(kBudget)) << "an empty queue";
+        queue.Add(ObjectKind::Texture, name, kMiB);
+        EXPECT_FALSE(queue.DeleteOldestWithoutWaiting(kBudget));
+        leave = true;
+    }
+    EXPECT_TRUE(IsTexture(name));
+    EXPECT_TRUE(queue.DeleteOldestWithoutWaiting(kBudget));
+    EXPECT_FALSE(IsTexture(name));
 }
 
 bool IsSync(GLsync sync) {
