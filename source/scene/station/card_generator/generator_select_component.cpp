@@ -299,7 +299,7 @@ void CGeneratorSelectComponent::UpdatePaymentDisplay() {
     }
     if (m_payItem == PayKinds::kPrintCredit) {
         m_texts[CreditPriceText].SetTextF("[sz:20]%d", m_shownPrice);
-        frame->SetClipVisible("payment_usr/no_credit_usr", m_cannotPay);
+        frame->SetClipVisible("payment_usr/no_credit_usr", false);
         frame->SetClipVisible("payment_usr/mask_credit_usr", false);
     } else {
         m_texts[CreditPriceText].SetTextF("[sz:20]%d YEN", m_shownPrice);
