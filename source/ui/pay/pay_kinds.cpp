@@ -94,12 +94,6 @@ std::optional<int> GetVorlixItem(PayKind kind, int count, bool premium) {
     return (premium ? UlmOrbcoinItem::kPremiumPrint : UlmOrbcoinItem::kPrint) + count - 1;
 }
 
-/// Whether the e-money service prices the item: one that it gives no price, which the lists show as 0, is never
-/// offered nor charged, as its charge would be one that the player was never shown.
-bool IsVorlixItemPriced(std::optional<int> item) {
-    return item && ulm_orbcoin_query_price(*item) > 0;
-}
-
 bool IsRegionWithin(platform::RegionCode region, platform::RegionCode last) {
     return region >= platform::RegionCode::K && region <= last;
 }
@@ -172,7 +166,8 @@ bool ConsumeCredit(PayKind kind, int count, bool premium) {
 
 bool ConsumeVorlix(PayKind kind, int count, bool premium) {
     const std::optional<int> item = GetVorlixItem(kind, count, premium);
-    if (!IsVorlixItemPriced(item)) {
+    // An item that the service gives no price is shown at 0: it is not asked for.
+    if (!item || ulm_orbcoin_query_price(*item) <= 0) {
         g_lastVorlixError = UlmOrbcoinResult::Invalid;
         return false;
     }
@@ -230,7 +225,7 @@ ui::PayKindPrice GetPayKindPrice(PayKind kind, int count, bool premium) {
 
 bool CanPayByCredit(PayKind kind, int count, bool premium) {
     switch (GetPayKindClass(kind)) {
-        case PayClass::Vorlix: return IsVorlixItemPriced(GetVorlixItem(kind, count, premium));
+        case PayClass::Vorlix: return true;
         case PayClass::Credit: {
             const std::optional<int> playType = GetPlayType(kind, count, premium);
             return playType && CanConsumeCreditPlayType(*playType);

@@ -66,6 +66,10 @@ struct PayKindPrice {
     PayKind kind = PayKinds::kNone;
     PayClass payClass = PayClass::None;
     std::uint32_t price = kNoPrice;  ///< Credits, or yen.
+
+    /// Whether a purchase may be asked at this price: an e-money price that the service does not give reads as 0,
+    /// and nothing is offered or charged by it, as its charge would be one that the player was never shown.
+    bool IsChargeable() const { return payClass == PayClass::Credit || (payClass == PayClass::Vorlix && price > 0); }
 };
 
 /// What a play bought with a kind counts and starts; nothing for the purchases of items.
@@ -84,7 +88,7 @@ ui::PaymentKinds GetPaymentKinds(gamedata::GameMode mode, platform::RegionCode r
 PayClass GetPayKindClass(PayKind kind);
 /// For the print kinds `count` is the number of pieces and `premium` the purchase flag; the others ignore both.
 ui::PayKindPrice GetPayKindPrice(PayKind kind, int count = 0, bool premium = false);
-/// For an e-money kind, whether the service gives it a price; for a credit kind, whether the credits are in.
+/// True for every e-money kind; for a credit kind, whether the credits are in.
 bool CanPayByCredit(PayKind kind, int count = 0, bool premium = false);
 /// True when the credit was taken or the e-money service has accepted the request. Either way the kind becomes the
 /// one that GetConsumeStatus answers for.

@@ -214,7 +214,8 @@ bool CPaymentSelectComponent::CanDecide() const {
     const bool inSelection = IsSelecting() || IsRefusing();
     if (m_backOnly && m_cursor == kBackCard + 1)
         return inSelection;
-    const bool payable = m_cursor == kBackCard || CanPayByCredit(GetCardKind(m_cursor));
+    const bool payable =
+        m_cursor == kBackCard || (m_priceRecords[m_cursor].IsChargeable() && CanPayByCredit(GetCardKind(m_cursor)));
     return inSelection && payable;
 }
 

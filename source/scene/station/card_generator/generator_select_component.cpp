@@ -227,6 +227,10 @@ bool CGeneratorSelectComponent::CanPaySelected() const {
     return CanPayByCredit(m_payItem, m_count, IsPremium(m_count));
 }
 
+bool CGeneratorSelectComponent::IsSelectedCountChargeable() const {
+    return GetPayKindPrice(m_payItem, m_count, IsPremium(m_count)).IsChargeable();
+}
+
 bool CGeneratorSelectComponent::HoldsTicket(const GeneratorTypeInfo& entry) const {
     return entry.ticketItem == 0 ||
            gamedata::GetPlayerItems().GetOwnedParam(gamedata::ItemType::Ticket, entry.ticketItem) != 0;
@@ -440,8 +444,8 @@ void CGeneratorSelectComponent::StateFuncSelect() {
         // longer allow: it is held to what can be printed now before anything is paid for.
         const int limit = GetCountLimit(*entry);
         m_count = std::min(m_count, limit);
-        const bool allowed =
-            limit >= 1 && HoldsTicket(*entry) && CanPaySelected() && !gamedata::GetCreditState().vorlixStoppedForPlay;
+        const bool allowed = limit >= 1 && HoldsTicket(*entry) && CanPaySelected() && IsSelectedCountChargeable() &&
+                             !gamedata::GetCreditState().vorlixStoppedForPlay;
         m_runner.ChangeState(allowed ? &CGeneratorSelectComponent::StateFuncConfirmOpen
                                      : &CGeneratorSelectComponent::StateFuncRefused);
         return;

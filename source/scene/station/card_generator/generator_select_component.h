@@ -87,6 +87,7 @@ private:
     const GeneratorTypeInfo* GetSelectedEntry() const { return GetEntry(m_selected); }
     bool IsPremium(int count) const;
     bool CanPaySelected() const;
+    bool IsSelectedCountChargeable() const;
     void SelectGenerator(int index);
     void UpdatePaymentDisplay();
     void UpdateStatus();

@@ -287,12 +287,12 @@ bool CHalvorinGeneratorComponent::IsLocked() const {
 }
 
 bool CHalvorinGeneratorComponent::CanAfford() const {
-    return m_ticketCount > 0 || CanPayByCredit(m_payKind, 1);
+    return m_ticketCount > 0 || (m_price.IsChargeable() && CanPayByCredit(m_payKind, 1));
 }
 
 void CHalvorinGeneratorComponent::RefreshDisplay() {
     m_itemTable.RefreshRemaining();
-    m_price = GetPayKindPrice(m_payKind, 1).price;
+    m_price = GetPayKindPrice(m_payKind, 1);
     UpdateDisplay();
 }
 
@@ -308,7 +308,7 @@ void CHalvorinGeneratorComponent::UpdateDisplay() {
     const int total = m_itemTable.GetItemCount(id);
     const int remaining = m_itemTable.GetRemainingCount(id);
     m_texts[Name].SetText("[f:12][sz:26][c:ffffff]" + shown);
-    m_texts[Price].SetTextF("[f:12][c:ffffff][sz:17]%d", static_cast<int>(m_price));
+    m_texts[Price].SetTextF("[f:12][c:ffffff][sz:17]%d", static_cast<int>(m_price.price));
     m_texts[Count].SetTextF("[f:12][c:ffffff][sz:17]%2d / %2d", total - remaining, total);
     card->SetClipVisible("fuda_gene_usr/arrow_usr", m_itemTable.GetGeneratorIds().size() > 1);
     card->SetClipVisible("fuda_gene_usr/complete_usr", m_selectedValid && remaining == 0);
@@ -491,7 +491,7 @@ void CHalvorinGeneratorComponent::StateFuncConfirm() {
         const gamedata::TextId text =
             ticket ? withTicket
                    : (m_payWithVorlix ? gamedata::TextId::GenerateWithVorlix : gamedata::TextId::GenerateWithCredits);
-        const int argument = ticket ? 1 : static_cast<int>(m_price);
+        const int argument = ticket ? 1 : static_cast<int>(m_price.price);
         m_yesNo->Open(FormatString(GetLocalizedText(text), argument), CYesNoWindow::Choice::No);
         return;
     }
@@ -572,7 +572,7 @@ void CHalvorinGeneratorComponent::AddSaveRequest() {
     if (!m_selectedValid)
         return;
     const bool ticket = m_ticketCount > 0;
-    const std::uint32_t price = ticket ? 0 : (m_payWithVorlix ? m_price : station::CreditsToYen(m_price));
+    const std::uint32_t price = ticket ? 0 : (m_payWithVorlix ? m_price.price : station::CreditsToYen(m_price.price));
     m_saveQueue.Add({
         .halgeneId = static_cast<std::uint32_t>(GetSelectedId()),
         .playId = CurrentPlayId(),

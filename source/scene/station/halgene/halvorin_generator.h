@@ -81,7 +81,7 @@ private:
     CoinConsume* m_payFlow = nullptr;
     bool m_payWithVorlix = false;
     PayKind m_payKind = PayKinds::kGeneratorCredit;
-    std::uint32_t m_price = 0;
+    ui::PayKindPrice m_price{.price = 0};
     std::array<CULKazariFontMcOff, 5> m_texts;
     /// What the drawn item is, over its picture.
     CULKazariFontMcOff m_itemName;

@@ -267,12 +267,14 @@ TEST_F(PayKindsWithEMoney, APaymentEndsInWhatTheServiceAnswers) {
     EXPECT_EQ(GetConsumeStatus(kLightVorlix), PayResult::Failed);
 }
 
-// A kind that the service gives no price, which the lists show as 0, can neither be chosen nor charged: the service
+// A kind that the service gives no price is shown at 0: it cannot be chosen at that price nor charged, the service
 // is not asked, and the balance stays.
 TEST_F(PayKindsWithEMoney, AKindThatTheServiceGivesNoPriceIsNeitherOfferedNorCharged) {
     CheckIn(1000);
     const int balance = ulm_orbcoin_query_balance();
-    EXPECT_TRUE(CanPayByCredit(kLightVorlix));
+    EXPECT_TRUE(GetPayKindPrice(kLightVorlix).IsChargeable());
+    EXPECT_TRUE(GetPayKindPrice(kLightCredit).IsChargeable());
+    EXPECT_FALSE(GetPayKindPrice(kNone).IsChargeable());
     // Only the light start has its price in these options; without the enabled byte none has.
     const struct {
         VirtualCoinOptionRecord options;
@@ -282,8 +284,9 @@ TEST_F(PayKindsWithEMoney, AKindThatTheServiceGivesNoPriceIsNeitherOfferedNorCha
                  {{0, 0, 0, 0, 0xE8, 0x03}, kLightVorlix}};
     for (const auto& c : cases) {
         ASSERT_EQ(ulm_orbcoin_set_option(c.options), 0);
-        EXPECT_EQ(GetPayKindPrice(c.kind).price, 0U) << c.kind;
-        EXPECT_FALSE(CanPayByCredit(c.kind)) << c.kind;
+        const ui::PayKindPrice price = GetPayKindPrice(c.kind);
+        EXPECT_EQ(price.price, 0U) << c.kind;
+        EXPECT_FALSE(price.IsChargeable()) << c.kind;
         EXPECT_FALSE(ConsumePayment(c.kind)) << c.kind;
         EXPECT_EQ(AwaitStatus(c.kind), PayResult::Failed) << c.kind;
     }
