@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@
 #include "host/zel/env.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
+#include "platform/math/random.h"
 
 namespace {
 
@@ -55,19 +57,33 @@ constexpr int kCharts[] = {-1, 0, 4, 5, 6, 100};
 /// The ids looked up in each table: the edges of its ranges and a few outside them.
 constexpr int kIds[] = {-1, 0, 1, 2, 100, 1000, 3071, 3072, 65535};
 
-/// A data tree of the fuzzer's own, made once.
+/// The seed of the draws of each input: the card generators draw, and their draws depend on nothing before.
+constexpr std::uint32_t kDrawSeed = 1;
+
+/// A data tree of the fuzzer's own, made once and removed as the fuzzer ends. It lies in memory: each input writes
+/// every table and the records' saves, whose syncs to a disc took a third of an input's time.
 void MountData() {
+    static const std::filesystem::path root = "/dev/shm/tables-fuzzer-" + std::to_string(getpid());
     static const bool mounted = [] {
-        const std::filesystem::path root = "/tmp/tables-fuzzer-" + std::to_string(getpid());
         std::filesystem::create_directories(root / "data/others");
         std::filesystem::create_directories(root / "vudo/others");
         zel::MountHostFolders("/", {root.string()}, zel::Access::Writable);
         zel::SetConsoleLogLevel(zel::LogLevel::Fatal);
-        // The tables find their musics in the cabinet's records, as they do in the game.
-        CreateGameDataRegistry();
+        // Before the path's own end, which was set up first.
+        std::atexit([] { std::filesystem::remove_all(root); });
         return true;
     }();
     (void)mounted;
+}
+
+/// Records made afresh from this input's tables, as a cabinet makes them at its start: no player item, chart record,
+/// unlock or word that an earlier input left stays, so that each input gives what it gives alone.
+void BootRecords() {
+    gamedata::DestroyGameDataRegistry();
+    gamedata::ForgetDataTables();
+    // The tables find their musics in the cabinet's records, as they do in the game.
+    CreateGameDataRegistry();
+    GetRandomEngine().Seed(kDrawSeed);
 }
 
 void ReadMusicDb() {
@@ -138,6 +154,17 @@ void ReadUnlocks() {
     catalog.Reset();
     catalog.UpdateUnlocks();
     ApplyCatalogUnlockConditions(false);
+    // Music select asks for the price and the entry of each chart that the catalogue sells.
+    for (const int type : gamedata::kSellableCatalogTypes) {
+        for (const CatalogEntry& entry : catalog.GetEntries(type)) {
+            for (const CatalogItem& item : entry.items) {
+                catalog.FindEntryByItem(item.musicId, item.chart);
+                catalog.FindEntryForTopChart(item.musicId, item.chart);
+                catalog.SumItemPrices(item.musicId, item.chart);
+                IsMusicInUnlockFolder(entry.id, item.musicId, item.chart);
+            }
+        }
+    }
     for (const int id : kIds) {
         ApplyCatalogUnlockConditions(true, id);
         IsMusicInUnlockFolder(gamedata::kAnyUnlockFolder, id, gamedata::kNoChart);
@@ -192,7 +219,7 @@ extern "C" __attribute__((weak)) int LLVMFuzzerTestOneInput(const std::uint8_t* 
         zel::WriteFile(path, text);
     // An input of odd length is read as a Korean cabinet reads it.
     zel::SetEnvString(kSoftIdPath, kSoftIds[size % 2]);
-    gamedata::ForgetDataTables();
+    BootRecords();
     ReadMusicDb();
     ReadTables();
     ReadCards();
