@@ -194,6 +194,10 @@ void PrepareGlyphs(int font, std::string_view text) {
         FONT::PrepareGlyphs(kFonts[font].Spec(), text);
 }
 
+void AddGlyphs(int font, std::string_view text) {
+    AddMissingGlyphs(font, text);
+}
+
 void Draw(std::string_view text) {
     const PrintState& state = GetState();
     if (!GetManager().initialized || !state.enabled || (state.font == kPictureFont && DrawPicture(state, text)))

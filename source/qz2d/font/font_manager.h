@@ -60,6 +60,9 @@ void SetAlign(std::uint32_t bits);
 /// From any thread: rasterises the text's characters ahead for a font that takes further characters, so that the
 /// draw that first prints them only gives them their cells. Nothing for a font that does not grow.
 void PrepareGlyphs(int font, std::string_view text);
+/// Gives a font that takes further characters those of the text that it lacks, for a text printed through the glyph
+/// engine directly, which adds none. Nothing for a font that does not grow.
+void AddGlyphs(int font, std::string_view text);
 /// With the state as it is.
 void Draw(std::string_view text);
 /// Unscaled.

@@ -8,6 +8,7 @@
 
 #include "platform/text/sjis.h"
 #include "qz2d/font/font.h"
+#include "qz2d/font/font_manager.h"
 #include "qz2d/text/font_set.h"
 #include "qz2d/text/picture_glyphs.h"
 #include "scene/developer/engine/chip_font_set.h"
@@ -98,6 +99,8 @@ void Test1::Init() {
     QZ2D::FONT::AddFont(kPictureFont, kPictureFontSpec, kPictureFontCharacters);
     RegisterPicture(kFirstCode, IsRecordSign);
     RegisterPicture(kSecondCode, IsStarSign);
+    // The print font starts with ASCII and a few signs, and its line's arrows are printed through the engine.
+    FontManager::AddGlyphs(kPrintFont, ChipLine());
 
     m_font = developer::CreatePageChipFontSet();
 }
