@@ -44,12 +44,17 @@ public:
     void Update();
     void Draw();
     bool IsIdle() const { return m_runner.Is(&CMapSelectComponent::StateFuncIdle); }
+    bool IsSelecting() const { return m_runner.Is(&CMapSelectComponent::StateFuncSelect); }
 
     const std::vector<MapSelectEntry>& GetEntries() const { return m_entries; }
     int GetCursor() const { return m_cursor; }
     int GetSelectedMapId() const { return m_selectedMapId; }
     const MapSelectLists& GetLists() const { return m_lists; }
     const PawletAdventureUnlockWindow& GetUnlockWindow() const { return *m_unlockWindow; }
+    /// One of the seven cards, 0 the leftmost; the middle one shows the entry under the cursor.
+    const MapListSlot& GetListSlot(int slot) const { return *m_listSlots[slot]; }
+    QZ2D::CLayerBase* GetMainLayer() const { return m_mainLayer; }
+    const CULKazariFontMcOff& GetTitleText() const { return m_titleText; }
 
     void StateFuncIdle() {}
     void StateFuncIn();

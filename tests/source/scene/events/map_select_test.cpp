@@ -6,12 +6,20 @@
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/service/extend_game_data.h"
+#include "gamedata/text/translations.h"
+#include "host/cabinet/cabinet.h"
+#include "io/input.h"
+#include "platform/property.h"
 #include "platform/text/format.h"
+#include "qz2d/layers/movie_clip.h"
 #include "scene/events/adventure/map_card_pictures.h"
+#include "scene/events/adventure/map_select.h"
 #include "scene/events/adventure/map_select_parts.h"
+#include "tests/support/cabinet_stage.h"
 #include "tests/support/game_data_fixture.h"
 
-// The adventure map select's lists, cursor and first map, over the data set's maps.
+// The adventure map select's lists, cursor and first map, over the data set's maps; and the screen itself with its
+// real layouts, turned and pressed a frame at a time.
 
 namespace {
 
@@ -231,6 +239,294 @@ TEST(MapSelectParts, ThePanelHoldsMissionsMapsOrWhatASealedOrFinishedMapLeaves) 
     for (const Case& c : cases)
         EXPECT_EQ(GetMissionPanelContents(c.kind, c.locked, c.listsMissions), c.contents)
             << static_cast<int>(c.kind) << c.locked << c.listsMissions;
+}
+
+/// The map select as the room opens it, over the data set's maps, with a cabinet to turn and press.
+class MapSelectScreen : public test::CabinetStage {
+protected:
+    static constexpr int kUnitsPerFineTick = 85 * cabinet::kUnitsPerTurn / 1024;
+    static constexpr int kMiddleSlot = 3;
+    static constexpr int kFramesToSettle = 60;
+
+    void SetUp() override {
+        CabinetStage::SetUp();
+        LoadCabinet({kMapSelectPackage, 392, 390, 179, 397, 398});
+        if (HasFatalFailure())
+            return;
+        gamedata::GetPlayerInfo().hasCard = true;
+        gamedata::SetPlayerParam(gamedata::Param::AdventurePlayCount, 1);
+    }
+
+    void TearDown() override {
+        screen.reset();
+        CabinetStage::TearDown();
+    }
+
+    void Distribute(std::initializer_list<std::pair<std::string, int>> distributions) {
+        std::string infos;
+        for (const auto& [maps, time] : distributions)
+            infos += test::Xml("info", {{"extend_type", 20}, {"param_num_2", time}, {"param_str_1", maps}});
+        reply = CZelProperty::Parse("<game>" + test::Xml({{"extend", infos}}) + "</game>");
+        gamedata::GameData<CExtendGameData>().ReadExtend(reply.RequireNode("game"));
+        BuildActiveMaps();
+    }
+
+    /// Opens the select as the room does, and runs it until the list takes input and its scroll has come to rest.
+    void Open() {
+        screen = std::make_unique<CMapSelectComponent>();
+        screen->Init({}, {});
+        screen->Open();
+        ASSERT_GT(RunUntil([this] { return screen->IsSelecting(); }, Step()), 0);
+        Run(kFramesToSettle);
+    }
+
+    std::function<void()> Step() {
+        return [this] {
+            screen->Update();
+            screen->Draw();
+        };
+    }
+
+    void Run(int frames) { RunFrames(frames, Step()); }
+
+    void Turn(int ticks) {
+        cabinet::TurnKnob(cabinet::Knob::Left, ticks * kUnitsPerFineTick, 3 * Cabinet().FramePeriod());
+        Run(kFramesToSettle);
+    }
+
+    static void Press(cabinet::Button button) {
+        cabinet::SetButton(button, true);
+        cabinet::SetButton(button, false, cabinet::Now() + std::chrono::milliseconds(50));
+    }
+
+    void PressStart() {
+        Press(cabinet::Button::Start);
+        Run(kFramesToSettle);
+    }
+
+    const MapListSlot& Card(int slot) const { return screen->GetListSlot(slot); }
+    static bool Shows(const MapListSlot& card, std::string_view clip) {
+        const QZ2D::CMovieClip* found = card.GetLayer()->GetMovieClip(clip);
+        return found && found->IsVisible();
+    }
+    bool PanelShows(std::string_view clip) const {
+        const QZ2D::CMovieClip* found = screen->GetMainLayer()->GetMovieClip(clip);
+        return found && found->IsVisible();
+    }
+    std::string Title() const { return screen->GetTitleText().GetText(); }
+
+    static void Clear(int mapId) {
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapGoalCount(mapId), 1);
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(mapId), GetGoalMasu(mapId));
+    }
+
+    CZelProperty reply;
+    std::unique_ptr<CMapSelectComponent> screen;
+};
+
+// A returning player opens in the group of the current map, the middle card on it; the cards to either side show the
+// entries beside it, and none stands where the list has nothing.
+TEST_F(MapSelectScreen, TheMiddleCardShowsTheEntryUnderTheCursorAndItsNeighboursTheirs) {
+    Distribute({{"0,1,2,3,9,10", kFirstWeek}});
+    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kThirdWeek);
+    SetCurrentMapId(2);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), 7);
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(screen->GetEntries(), (Entries{{kNoMap, Kind::Back}, {2, Kind::Map}, {3, Kind::Map}}));
+    EXPECT_EQ(screen->GetCursor(), 1);
+    EXPECT_EQ(screen->GetSelectedMapId(), 2);
+    for (const int hidden : {0, 1, 5, 6})
+        EXPECT_FALSE(Card(hidden).GetLayer()->IsShown()) << "card " << hidden;
+    EXPECT_EQ(Card(kMiddleSlot - 1).kind, Kind::Back);
+    const MapListSlot& current = Card(kMiddleSlot);
+    EXPECT_TRUE(current.GetLayer()->IsShown());
+    EXPECT_EQ(current.mapId, 2);
+    EXPECT_TRUE(Shows(current, "selected_usr"));
+    EXPECT_FALSE(Shows(current, "locked_usr"));
+    EXPECT_FALSE(Shows(current, "cleared_usr"));
+    EXPECT_TRUE(Shows(current, "progress_usr"));
+    EXPECT_TRUE(Title().ends_with(GetMapName(2))) << Title();
+
+    // Map 3 is still sealed: its card is locked, without progress, and the panel names it "???".
+    const MapListSlot& sealed = Card(kMiddleSlot + 1);
+    EXPECT_EQ(sealed.mapId, 3);
+    EXPECT_TRUE(Shows(sealed, "locked_usr"));
+    EXPECT_FALSE(Shows(sealed, "progress_usr"));
+    EXPECT_FALSE(Shows(sealed, "selected_usr"));
+}
+
+// A goal of two digits gives both numbers two places: 7 of 50 shows as 07, its leading zero dim.
+TEST_F(MapSelectScreen, TheProgressShowsAsManyPlacesAsTheGoalHasWithDimLeadingZeros) {
+    Distribute({{"0,1,2,3", kFirstWeek}});
+    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kThirdWeek);
+    SetCurrentMapId(2);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), 7);
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(GetGoalMasu(2), 50);
+    QZ2D::CLayerBase* card = Card(kMiddleSlot).GetLayer();
+    const auto alpha = [&](const std::string& path) {
+        const QZ2D::CMovieClip* digit = card->GetMovieClip(path);
+        return digit ? digit->GetColor().a : -1.0f;
+    };
+    const auto inBox = [&](const std::string& path) {
+        const QZ2D::CMovieClip* digit = card->GetMovieClip(path);
+        return digit && digit->GetPositionF().x >= 0;
+    };
+    for (const std::string number : {"progress_usr/bunshi_usr/", "progress_usr/bunbo_usr/"}) {
+        EXPECT_TRUE(inBox(number + "10_usr")) << number << "two places";
+        EXPECT_FALSE(inBox(number + "100_usr")) << number << "not three";
+    }
+    EXPECT_FLOAT_EQ(alpha("progress_usr/bunshi_usr/1_usr"), 1.0f);
+    EXPECT_FLOAT_EQ(alpha("progress_usr/bunshi_usr/10_usr"), 0.25f) << "the leading zero of 07";
+    EXPECT_FLOAT_EQ(alpha("progress_usr/bunbo_usr/10_usr"), 1.0f) << "the 5 of 50";
+    EXPECT_EQ(card->GetMovieClip("progress_usr/laps_usr"), nullptr) << "laps only on the endless map";
+}
+
+// With every other map finished the endless map is the only one left: its card counts laps from 1.
+TEST_F(MapSelectScreen, TheEndlessMapCountsItsLapsFromOne) {
+    Distribute({{"1,2", kFirstWeek}});
+    Clear(2);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(kLongLoopMap), 3);
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(screen->GetEntries(), (Entries{{kNoMap, Kind::Exit}, {0, Kind::Group}, {kLongLoopMap, Kind::Map}}));
+    EXPECT_EQ(screen->GetSelectedMapId(), kLongLoopMap);
+    EXPECT_EQ(GetCurrentMapId(), kLongLoopMap) << "chosen and stored before the screen opens";
+    ASSERT_EQ(screen->GetCursor(), 2);
+    QZ2D::CLayerBase* card = Card(kMiddleSlot).GetLayer();
+    ASSERT_NE(card->GetMovieClip("progress_usr/laps_usr"), nullptr) << "the endless map's progress";
+    EXPECT_FLOAT_EQ(card->GetMovieClip("progress_usr/laps_usr/1_usr")->GetColor().a, 1.0f);
+    EXPECT_FLOAT_EQ(card->GetMovieClip("progress_usr/laps_usr/10_usr")->GetColor().a, 0.25f) << "lap 1, one place";
+    EXPECT_TRUE(Shows(Card(kMiddleSlot - 1), "cleared_usr")) << "the group of finished maps";
+}
+
+// The knob moves the cursor one entry a tick and the panel follows; past the last entry it comes round to the first.
+TEST_F(MapSelectScreen, TheKnobMovesTheCursorAndThePanelFollowsRoundTheList) {
+    Distribute({{"0,1,2,3,9,10", kFirstWeek}});
+    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kThirdWeek);
+    SetCurrentMapId(2);
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(screen->GetCursor(), 1);
+    EXPECT_TRUE(PanelShows("map_title_sub_usr"));
+    Turn(1);
+    ASSERT_EQ(screen->GetCursor(), 2);
+    EXPECT_EQ(Card(kMiddleSlot).mapId, 3) << "the cards have scrolled";
+    EXPECT_TRUE(Title().ends_with("???")) << Title();
+    EXPECT_FALSE(PanelShows("map_mission_usr/info_01_usr")) << "a sealed map lists no missions";
+    Turn(1);
+    ASSERT_EQ(screen->GetCursor(), 0) << "round to the front";
+    EXPECT_EQ(Card(kMiddleSlot).kind, Kind::Back);
+    EXPECT_TRUE(Title().ends_with(gamedata::TranslateText(kBackLabel))) << Title();
+    EXPECT_FALSE(PanelShows("map_title_sub_usr")) << "a way out has no world";
+    Turn(-1);
+    EXPECT_EQ(screen->GetCursor(), 2) << "and back round";
+    Turn(-1);
+    ASSERT_EQ(screen->GetCursor(), 1);
+    EXPECT_EQ(Card(kMiddleSlot).mapId, 2);
+    for (int row = 1; row <= CMapMissionPanel::kRows; ++row)
+        EXPECT_TRUE(PanelShows(FormatString("map_mission_usr/info_0%d_usr", row))) << "mission " << row;
+}
+
+// After a distribution since the last visit the select opens at the top level on the group of the newest map. START
+// opens a group, whose list begins with the way back; back at the top the cursor stands on the group left.
+TEST_F(MapSelectScreen, StartOpensAGroupAndItsWayBackLandsOnIt) {
+    Distribute({{"0,1,9,10", kFirstWeek}, {"2,3", kSecondWeek}});
+    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kFirstWeek);
+    SetCurrentMapId(9);
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    const Entries top = screen->GetEntries();
+    ASSERT_EQ(top.front(), (MapSelectEntry{kNoMap, Kind::Exit}));
+    const int group = FindEntryCursor(top, 0, kNoMap);
+    ASSERT_EQ(top[group], (MapSelectEntry{0, Kind::Group}));
+    EXPECT_EQ(screen->GetCursor(), group) << "a map new since the last visit: the top level, on its group";
+    EXPECT_EQ(top.back(), top[group]) << "distributed last";
+    EXPECT_TRUE(Title().ends_with(gamedata::TranslateText(MapGroupTable().at(0).name))) << Title();
+    EXPECT_GE(gamedata::GetPlayerParam(gamedata::Param::AdventureLastCheckTime), kSecondWeek) << "seen now";
+    PressStart();
+    ASSERT_EQ(screen->GetEntries(), (Entries{{kNoMap, Kind::Back}, {2, Kind::Map}, {3, Kind::Map}}));
+    EXPECT_EQ(screen->GetCursor(), 1) << "the first map";
+    EXPECT_EQ(Card(kMiddleSlot).mapId, 2);
+    EXPECT_FALSE(Card(kMiddleSlot).selected) << "map 9 is the current one";
+    Turn(-1);
+    ASSERT_EQ(screen->GetCursor(), 0);
+    PressStart();
+    EXPECT_EQ(screen->GetEntries(), top);
+    EXPECT_EQ(screen->GetCursor(), group);
+    EXPECT_TRUE(screen->IsSelecting());
+}
+
+// START on a finished map is refused and the screen stays; on a map with rewards left it becomes the current map and
+// the screen closes.
+TEST_F(MapSelectScreen, StartConfirmsOnlyAMapWithRewardsLeft) {
+    Distribute({{"0,1,2,3,9,10", kFirstWeek}});
+    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kThirdWeek);
+    Clear(2);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapUnlocked(3), 1);
+    SetCurrentMapId(3);
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(screen->GetEntries(), (Entries{{kNoMap, Kind::Back}, {2, Kind::Map}, {3, Kind::Map}}));
+    ASSERT_EQ(screen->GetCursor(), 2);
+    EXPECT_TRUE(Shows(Card(kMiddleSlot - 1), "cleared_usr"));
+    EXPECT_FALSE(Shows(Card(kMiddleSlot - 1), "selected_usr"));
+    Turn(-1);
+    ASSERT_EQ(screen->GetCursor(), 1);
+    PressStart();
+    EXPECT_TRUE(screen->IsSelecting()) << "map 2 has nothing left";
+    EXPECT_EQ(GetCurrentMapId(), 3);
+    Turn(1);
+    Press(cabinet::Button::Start);
+    EXPECT_GT(RunUntil([this] { return screen->IsIdle(); }, Step()), 0);
+    EXPECT_EQ(GetCurrentMapId(), 3);
+    EXPECT_EQ(screen->GetSelectedMapId(), 3);
+}
+
+// With FX held the cursor passes over what is finished; both FX together leave, and the current map stays.
+TEST_F(MapSelectScreen, WithFxHeldTheKnobSkipsWhatIsDoneAndBothFxLeave) {
+    Distribute({{"2,3,4", kFirstWeek}});
+    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kThirdWeek);
+    Clear(3);
+    for (const int map : {3, 4})
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapUnlocked(map), 1);
+    SetCurrentMapId(2);
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    const Entries& entries = screen->GetEntries();
+    ASSERT_EQ(entries.size(), 4U);
+    ASSERT_EQ(entries[2], (MapSelectEntry{3, Kind::Map}));
+    ASSERT_EQ(screen->GetCursor(), 1);
+    cabinet::SetButton(cabinet::Button::FxL, true);
+    Run(2);
+    Turn(1);
+    EXPECT_EQ(screen->GetCursor(), 3) << "past the finished map 3";
+    cabinet::SetButton(cabinet::Button::FxL, false);
+    Run(2);
+    Turn(-1);
+    EXPECT_EQ(screen->GetCursor(), 2) << "without FX it stops on it";
+    for (const cabinet::Button fx : {cabinet::Button::FxL, cabinet::Button::FxR})
+        Press(fx);
+    EXPECT_GT(RunUntil([this] { return screen->IsIdle(); }, Step()), 0);
+    EXPECT_EQ(GetCurrentMapId(), 2);
+}
+
+// With nothing to walk the select does not open, and leaves the records as they were.
+TEST_F(MapSelectScreen, WithNoMapToShowItStaysIdleAndTouchesNothing) {
+    Distribute({{"2", kFirstWeek}});
+    Clear(2);
+    SetCurrentMapId(2);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kFirstWeek);
+    screen = std::make_unique<CMapSelectComponent>();
+    screen->Init({}, {});
+    screen->Open();
+    Run(2);
+    EXPECT_TRUE(screen->IsIdle());
+    EXPECT_TRUE(screen->GetEntries().empty());
+    EXPECT_EQ(GetCurrentMapId(), 2);
+    EXPECT_EQ(gamedata::GetPlayerParam(gamedata::Param::AdventureLastCheckTime), kFirstWeek);
 }
 
 }  // namespace
