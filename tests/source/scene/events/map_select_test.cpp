@@ -9,6 +9,7 @@
 #include "gamedata/text/translations.h"
 #include "host/cabinet/cabinet.h"
 #include "io/input.h"
+#include "platform/config.h"
 #include "platform/property.h"
 #include "platform/text/format.h"
 #include "qz2d/layers/movie_clip.h"
@@ -259,6 +260,7 @@ protected:
 
     void TearDown() override {
         screen.reset();
+        GetApplicationConfig().SetString("AppMode", "QXR");
         CabinetStage::TearDown();
     }
 
@@ -289,8 +291,20 @@ protected:
 
     void Run(int frames) { RunFrames(frames, Step()); }
 
+    /// One tick at a time, each with the time to settle: the list takes one step a frame, however far it turns.
     void Turn(int ticks) {
-        cabinet::TurnKnob(cabinet::Knob::Left, ticks * kUnitsPerFineTick, 3 * Cabinet().FramePeriod());
+        for (int tick = 0; tick < std::abs(ticks); ++tick) {
+            cabinet::TurnKnob(cabinet::Knob::Left, ticks > 0 ? kUnitsPerFineTick : -kUnitsPerFineTick,
+                              3 * Cabinet().FramePeriod());
+            Run(kFramesToSettle);
+        }
+    }
+
+    /// Two ticks to the right, the second three frames after the first, while a scroll of one entry still runs.
+    void TurnTwiceQuickly() {
+        const cabinet::Duration frame = Cabinet().FramePeriod();
+        cabinet::TurnKnob(cabinet::Knob::Left, kUnitsPerFineTick, 2 * frame);
+        cabinet::TurnKnob(cabinet::Knob::Left, kUnitsPerFineTick, 2 * frame, cabinet::Now() + 3 * frame);
         Run(kFramesToSettle);
     }
 
@@ -429,6 +443,75 @@ TEST_F(MapSelectScreen, TheKnobMovesTheCursorAndThePanelFollowsRoundTheList) {
     for (int row = 1; row <= CMapMissionPanel::kRows; ++row)
         EXPECT_TRUE(PanelShows(FormatString("map_mission_usr/info_0%d_usr", row))) << "mission " << row;
 }
+
+// The cards at the ends of the row show the entries two and three away; the scroll bar stands as far along as the
+// cursor stands in the list.
+TEST_F(MapSelectScreen, TheOuterCardsAndTheScrollBarFollowTheCursor) {
+    Distribute({{"0,1,2,3,9,10", kFirstWeek}, {"12,15", kSecondWeek}});
+    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kThirdWeek);
+    SetCurrentMapId(0);
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    const Entries& entries = screen->GetEntries();
+    ASSERT_EQ(entries.size(), 6U);
+    ASSERT_EQ(screen->GetCursor(), 1) << "the daily map, at the top level";
+    // The clip is looked up again after every frame: the layer hands out clips from a pool that it reuses.
+    const auto bar = [this] { return screen->GetMainLayer()->GetMovieClip("bar_usr"); };
+    ASSERT_NE(bar(), nullptr);
+    const std::uint32_t end = bar()->GetLabelFrame("max");
+    ASSERT_GT(end, 0U);
+    const struct {
+        int ticks;
+        int cursor;
+        std::vector<int> shownCards;
+    } steps[] = {{0, 1, {2, 3, 4, 5, 6}}, {2, 3, {0, 1, 2, 3, 4, 5}}, {2, 5, {0, 1, 2, 3}}};
+    for (const auto& [ticks, cursor, shownCards] : steps) {
+        Turn(ticks);
+        ASSERT_EQ(screen->GetCursor(), cursor);
+        for (int card = 0; card < CMapSelectComponent::kListSlots; ++card) {
+            const bool shown = std::ranges::find(shownCards, card) != shownCards.end();
+            EXPECT_EQ(Card(card).GetLayer()->IsShown(), shown) << "cursor " << cursor << ", card " << card;
+            if (shown) {
+                EXPECT_EQ(Card(card).kind, entries[cursor + card - kMiddleSlot].kind) << "card " << card;
+            }
+        }
+        const auto last = static_cast<std::uint32_t>(entries.size() - 1);
+        // The bar is set before each step of the scroll, so it rests a step short of the cursor's place.
+        EXPECT_NEAR(bar()->GetCurrentFrame(), end * static_cast<std::uint32_t>(cursor) / last, 1)
+            << "cursor " << cursor;
+    }
+}
+
+// A step round the list is never taken while the list still scrolls, nor any step while a scroll round it runs; on
+// this cabinet the scroll round runs at double speed and arrives in its own frame. Each case on a knob of its own.
+struct StackedStep {
+    const char* appMode;
+    int currentMap;
+    int cursor;
+    const char* why;
+};
+
+class MapSelectStackedStep : public MapSelectScreen, public testing::WithParamInterface<StackedStep> {};
+
+TEST_P(MapSelectStackedStep, AStepRoundTheListIsNotStackedOnARunningScroll) {
+    const auto& [appMode, currentMap, cursor, why] = GetParam();
+    GetApplicationConfig().SetString("AppMode", appMode);
+    Distribute({{"0,1,2,3,9,10", kFirstWeek}});
+    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kThirdWeek);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureMapUnlocked(3), 1);
+    SetCurrentMapId(currentMap);
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(screen->GetEntries(), (Entries{{kNoMap, Kind::Back}, {2, Kind::Map}, {3, Kind::Map}}));
+    TurnTwiceQuickly();
+    EXPECT_EQ(screen->GetCursor(), cursor) << appMode << ": " << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MapSelectStackedStep,
+                         testing::Values(StackedStep{"QXR", 2, 2,
+                                                     "the second step would come round while the first still scrolls"},
+                                         StackedStep{"WLK", 3, 0, "the second step comes while the scroll round runs"},
+                                         StackedStep{"QXR", 3, 1, "the scroll round has arrived"}));
 
 // After a distribution since the last visit the select opens at the top level on the group of the newest map. START
 // opens a group, whose list begins with the way back; back at the top the cursor stands on the group left.
