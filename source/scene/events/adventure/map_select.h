@@ -54,6 +54,8 @@ public:
     /// One of the seven cards, 0 the leftmost; the middle one shows the entry under the cursor.
     const MapListSlot& GetListSlot(int slot) const { return *m_listSlots[slot]; }
     QZ2D::CLayerBase* GetMainLayer() const { return m_mainLayer; }
+    QZ2D::CLayerBase* GetCursorLayer() const { return m_cursorLayer; }
+    QZ2D::CLayerBase* GetFrameLayer() const { return m_layers.GetLayer(3); }
     const CULKazariFontMcOff& GetTitleText() const { return m_titleText; }
 
     void StateFuncIdle() {}
@@ -83,7 +85,6 @@ private:
     void ResetDailyMissions();
     void HandleStart();
     QZ2D::CLayerBase* GetTutorialLayer() const { return m_layers.GetLayer(2); }
-    QZ2D::CLayerBase* GetFrameLayer() const { return m_layers.GetLayer(3); }
 
     QZ2D::CLayerBase* m_mainLayer = nullptr;
     QZ2D::CLayerBase* m_cursorLayer = nullptr;

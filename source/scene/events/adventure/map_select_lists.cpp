@@ -33,7 +33,7 @@ bool NearlyEqual(float a, float b) {
 }
 
 float WalkedRatio(int mapId) {
-    const int current = mapId >= 0 && mapId < kMapCount ? GetMapPosition(mapId) : 0;
+    const int current = GetMapPosition(mapId);
     const int goal = GetGoalMasu(mapId);
     return goal == 0 ? 0.0f : static_cast<float>(current) / static_cast<float>(goal);
 }

@@ -184,7 +184,7 @@ void MapListSlot::Apply() {
                                   mapId == kLongLoopMap ? "num_progress_infinity" : "num_progress_normal");
     layer->SetClipVisible("progress_usr", true);
     const int goal = GetGoalMasu(mapId);
-    const int current = mapId >= 0 && mapId < kMapCount ? GetMapPosition(mapId) : 0;
+    const int current = GetMapPosition(mapId);
     const std::string digits = FormatString("num_%dketa", std::min(CountDigits(goal), kMostDigits));
     GraphicUtility::SetClipSymbol(layer, "progress_usr/bunshi_usr", kMapSelectPackage, digits);
     GraphicUtility::SetClipSymbol(layer, "progress_usr/bunbo_usr", kMapSelectPackage, digits);

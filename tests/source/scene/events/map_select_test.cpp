@@ -300,11 +300,12 @@ protected:
         }
     }
 
-    /// Two ticks to the right, the second three frames after the first, while a scroll of one entry still runs.
-    void TurnTwiceQuickly() {
+    /// Two ticks, +1 to the right and -1 to the left, the second three frames after the first, while a scroll of one
+    /// entry still runs.
+    void TurnTwiceQuickly(int first, int second) {
         const cabinet::Duration frame = Cabinet().FramePeriod();
-        cabinet::TurnKnob(cabinet::Knob::Left, kUnitsPerFineTick, 2 * frame);
-        cabinet::TurnKnob(cabinet::Knob::Left, kUnitsPerFineTick, 2 * frame, cabinet::Now() + 3 * frame);
+        cabinet::TurnKnob(cabinet::Knob::Left, first * kUnitsPerFineTick, 2 * frame);
+        cabinet::TurnKnob(cabinet::Knob::Left, second * kUnitsPerFineTick, 2 * frame, cabinet::Now() + 3 * frame);
         Run(kFramesToSettle);
     }
 
@@ -338,11 +339,12 @@ protected:
     std::unique_ptr<CMapSelectComponent> screen;
 };
 
-// A returning player opens in the group of the current map, the middle card on it; the cards to either side show the
-// entries beside it, and none stands where the list has nothing.
+// A returning player, whose last visit was no earlier than the newest distribution, opens in the group of the current
+// map, the middle card on it; the cards to either side show the entries beside it, and none stands where the list has
+// nothing.
 TEST_F(MapSelectScreen, TheMiddleCardShowsTheEntryUnderTheCursorAndItsNeighboursTheirs) {
     Distribute({{"0,1,2,3,9,10", kFirstWeek}});
-    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kThirdWeek);
+    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kFirstWeek);
     SetCurrentMapId(2);
     gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), 7);
     Open();
@@ -398,22 +400,33 @@ TEST_F(MapSelectScreen, TheProgressShowsAsManyPlacesAsTheGoalHasWithDimLeadingZe
     EXPECT_EQ(card->GetMovieClip("progress_usr/laps_usr"), nullptr) << "laps only on the endless map";
 }
 
-// With every other map finished the endless map is the only one left: its card counts laps from 1.
+// With every other map finished the endless map is the only one left: its card counts laps from 1, in as many
+// places as the lap has.
 TEST_F(MapSelectScreen, TheEndlessMapCountsItsLapsFromOne) {
     Distribute({{"1,2", kFirstWeek}});
     Clear(2);
     gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(kLongLoopMap), 3);
-    Open();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(screen->GetEntries(), (Entries{{kNoMap, Kind::Exit}, {0, Kind::Group}, {kLongLoopMap, Kind::Map}}));
-    EXPECT_EQ(screen->GetSelectedMapId(), kLongLoopMap);
-    EXPECT_EQ(GetCurrentMapId(), kLongLoopMap) << "chosen and stored before the screen opens";
-    ASSERT_EQ(screen->GetCursor(), 2);
-    QZ2D::CLayerBase* card = Card(kMiddleSlot).GetLayer();
-    ASSERT_NE(card->GetMovieClip("progress_usr/laps_usr"), nullptr) << "the endless map's progress";
-    EXPECT_FLOAT_EQ(card->GetMovieClip("progress_usr/laps_usr/1_usr")->GetColor().a, 1.0f);
-    EXPECT_FLOAT_EQ(card->GetMovieClip("progress_usr/laps_usr/10_usr")->GetColor().a, 0.25f) << "lap 1, one place";
-    EXPECT_TRUE(Shows(Card(kMiddleSlot - 1), "cleared_usr")) << "the group of finished maps";
+    const struct {
+        int goals;
+        bool twoPlaces;
+    } laps[] = {{0, false}, {8, false}, {9, true}};
+    for (const auto& [goals, twoPlaces] : laps) {
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapGoalCount(kLongLoopMap), goals);
+        Open();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(screen->GetEntries(), (Entries{{kNoMap, Kind::Exit}, {0, Kind::Group}, {kLongLoopMap, Kind::Map}}));
+        EXPECT_EQ(screen->GetSelectedMapId(), kLongLoopMap);
+        EXPECT_EQ(GetCurrentMapId(), kLongLoopMap) << "chosen and stored before the screen opens";
+        ASSERT_EQ(screen->GetCursor(), 2);
+        QZ2D::CLayerBase* card = Card(kMiddleSlot).GetLayer();
+        ASSERT_NE(card->GetMovieClip("progress_usr/laps_usr"), nullptr) << "the endless map's progress";
+        EXPECT_FLOAT_EQ(card->GetMovieClip("progress_usr/laps_usr/1_usr")->GetColor().a, 1.0f);
+        EXPECT_FLOAT_EQ(card->GetMovieClip("progress_usr/laps_usr/10_usr")->GetColor().a, twoPlaces ? 1.0f : 0.25f)
+            << "lap " << goals + 1;
+        EXPECT_EQ(card->GetMovieClip("progress_usr/laps_usr/10_usr")->GetPositionF().x >= 0, twoPlaces)
+            << "lap " << goals + 1;
+        EXPECT_TRUE(Shows(Card(kMiddleSlot - 1), "cleared_usr")) << "the group of finished maps";
+    }
 }
 
 // The knob moves the cursor one entry a tick and the panel follows; past the last entry it comes round to the first.
@@ -429,7 +442,8 @@ TEST_F(MapSelectScreen, TheKnobMovesTheCursorAndThePanelFollowsRoundTheList) {
     ASSERT_EQ(screen->GetCursor(), 2);
     EXPECT_EQ(Card(kMiddleSlot).mapId, 3) << "the cards have scrolled";
     EXPECT_TRUE(Title().ends_with("???")) << Title();
-    EXPECT_FALSE(PanelShows("map_mission_usr/info_01_usr")) << "a sealed map lists no missions";
+    for (int row = 1; row <= CMapMissionPanel::kRows; ++row)
+        EXPECT_FALSE(PanelShows(FormatString("map_mission_usr/info_0%d_usr", row))) << "a sealed map lists no missions";
     Turn(1);
     ASSERT_EQ(screen->GetCursor(), 0) << "round to the front";
     EXPECT_EQ(Card(kMiddleSlot).kind, Kind::Back);
@@ -487,6 +501,9 @@ TEST_F(MapSelectScreen, TheOuterCardsAndTheScrollBarFollowTheCursor) {
 struct StackedStep {
     const char* appMode;
     int currentMap;
+    int lead;  ///< Ticks turned, and settled, before the two.
+    int first;
+    int second;
     int cursor;
     const char* why;
 };
@@ -494,7 +511,7 @@ struct StackedStep {
 class MapSelectStackedStep : public MapSelectScreen, public testing::WithParamInterface<StackedStep> {};
 
 TEST_P(MapSelectStackedStep, AStepRoundTheListIsNotStackedOnARunningScroll) {
-    const auto& [appMode, currentMap, cursor, why] = GetParam();
+    const auto& [appMode, currentMap, lead, first, second, cursor, why] = GetParam();
     GetApplicationConfig().SetString("AppMode", appMode);
     Distribute({{"0,1,2,3,9,10", kFirstWeek}});
     gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kThirdWeek);
@@ -503,15 +520,21 @@ TEST_P(MapSelectStackedStep, AStepRoundTheListIsNotStackedOnARunningScroll) {
     Open();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(screen->GetEntries(), (Entries{{kNoMap, Kind::Back}, {2, Kind::Map}, {3, Kind::Map}}));
-    TurnTwiceQuickly();
+    Turn(lead);
+    TurnTwiceQuickly(first, second);
     EXPECT_EQ(screen->GetCursor(), cursor) << appMode << ": " << why;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MapSelectStackedStep,
-                         testing::Values(StackedStep{"QXR", 2, 2,
-                                                     "the second step would come round while the first still scrolls"},
-                                         StackedStep{"WLK", 3, 0, "the second step comes while the scroll round runs"},
-                                         StackedStep{"QXR", 3, 1, "the scroll round has arrived"}));
+// The list is Back, map 2, map 3; the cursor starts on the current map.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapSelectStackedStep,
+    testing::Values(StackedStep{"QXR", 2, 0, 1, 1, 2, "the second step would come round while the first scrolls"},
+                    StackedStep{"WLK", 3, 0, 1, 1, 0, "the second step comes while the scroll round runs"},
+                    StackedStep{"WLK", 2, -1, -1, -1, 2, "the second step comes while the scroll round back runs"},
+                    StackedStep{"QXR", 3, 0, 1, 1, 1, "the scroll round has arrived"},
+                    StackedStep{"QXR", 2, 0, 1, -1, 1, "a step back while the first scrolls"},
+                    StackedStep{"QXR", 2, 0, -1, 1, 1, "a step on from the front while the first scrolls"},
+                    StackedStep{"QXR", 2, -1, 1, 1, 2, "two steps on from the front"}));
 
 // After a distribution since the last visit the select opens at the top level on the group of the newest map. START
 // opens a group, whose list begins with the way back; back at the top the cursor stands on the group left.
@@ -528,6 +551,7 @@ TEST_F(MapSelectScreen, StartOpensAGroupAndItsWayBackLandsOnIt) {
     EXPECT_EQ(screen->GetCursor(), group) << "a map new since the last visit: the top level, on its group";
     EXPECT_EQ(top.back(), top[group]) << "distributed last";
     EXPECT_TRUE(Title().ends_with(gamedata::TranslateText(MapGroupTable().at(0).name))) << Title();
+    EXPECT_FALSE(Shows(Card(kMiddleSlot), "cleared_usr")) << "its maps are still to walk";
     EXPECT_GE(gamedata::GetPlayerParam(gamedata::Param::AdventureLastCheckTime), kSecondWeek) << "seen now";
     PressStart();
     ASSERT_EQ(screen->GetEntries(), (Entries{{kNoMap, Kind::Back}, {2, Kind::Map}, {3, Kind::Map}}));
@@ -594,6 +618,123 @@ TEST_F(MapSelectScreen, WithFxHeldTheKnobSkipsWhatIsDoneAndBothFxLeave) {
         Press(fx);
     EXPECT_GT(RunUntil([this] { return screen->IsIdle(); }, Step()), 0);
     EXPECT_EQ(GetCurrentMapId(), 2);
+    for (QZ2D::CLayerBase* layer : {screen->GetMainLayer(), screen->GetFrameLayer()})
+        EXPECT_TRUE(layer->RootClip().IsPastLabel("out_end")) << layer->GetName() << " has played out";
+}
+
+// Made with the room, the select shows nothing until it opens; then its list, cursor, frame and the player's corner
+// are shown, each card and the cursor on its placeholder, which is hidden.
+TEST_F(MapSelectScreen, ItShowsNothingUntilItOpens) {
+    Distribute({{"0,1,2,3", kFirstWeek}});
+    SetCurrentMapId(2);
+    screen = std::make_unique<CMapSelectComponent>();
+    screen->Init({}, {});
+    Run(2);
+    const auto layers = [this] {
+        return std::array{screen->GetMainLayer(), screen->GetCursorLayer(), screen->GetFrameLayer()};
+    };
+    for (QZ2D::CLayerBase* layer : layers()) {
+        ASSERT_NE(layer, nullptr);
+        EXPECT_FALSE(layer->IsShown()) << layer->GetName();
+    }
+    screen->Open();
+    ASSERT_GT(RunUntil([this] { return screen->IsSelecting(); }, Step()), 0);
+    Run(kFramesToSettle);
+    for (QZ2D::CLayerBase* layer : layers())
+        EXPECT_TRUE(layer->IsShown()) << layer->GetName();
+    EXPECT_TRUE(PanelShows("player_info_usr"));
+    EXPECT_TRUE(PanelShows("player_info_usr/message_usr")) << "the character's line, once its corner is in";
+    for (const char* placeholder : {"mapinfo_list_usr/cursor_usr", "mapinfo_list_usr/info_04_usr"})
+        EXPECT_FALSE(PanelShows(placeholder)) << placeholder;
+}
+
+// A first visit shows the tutorial after the list has come in: it takes no START for its first moments and closes by
+// itself a while later; only then does the list take input.
+TEST_F(MapSelectScreen, TheTutorialTakesStartOnlyAfterItsFirstMomentsAndClosesByItself) {
+    Distribute({{"0,1,2,3", kFirstWeek}});
+    SetCurrentMapId(2);
+    gamedata::SetPlayerParam(gamedata::Param::AdventurePlayCount, 0);
+    const int framesPerSecond = static_cast<int>(std::chrono::seconds(1) / Cabinet().FramePeriod());
+    const struct {
+        std::optional<int> pressAtMs;
+        int fewestSeconds;
+        int mostSeconds;
+    } cases[] = {{std::nullopt, 15, 17}, {1000, 15, 17}, {4000, 4, 6}};
+    for (const auto& [pressAtMs, fewestSeconds, mostSeconds] : cases) {
+        screen = std::make_unique<CMapSelectComponent>();
+        screen->Init({}, {});
+        screen->Open();
+        if (pressAtMs) {
+            const cabinet::Time at = cabinet::Now() + std::chrono::milliseconds(*pressAtMs);
+            cabinet::SetButton(cabinet::Button::Start, true, at);
+            cabinet::SetButton(cabinet::Button::Start, false, at + std::chrono::milliseconds(50));
+        }
+        const int frames = RunUntil([this] { return screen->IsSelecting(); }, Step(), 20 * framesPerSecond);
+        EXPECT_GE(frames, fewestSeconds * framesPerSecond) << pressAtMs.value_or(-1);
+        EXPECT_LE(frames, mostSeconds * framesPerSecond) << pressAtMs.value_or(-1);
+    }
+}
+
+// The loop maps' missions are new each day: the first visit of the day counts what was cleared, starts the progress
+// again and draws the day's missions anew; a later visit that day leaves them.
+TEST_F(MapSelectScreen, TheFirstVisitOfTheDayStartsTheDailyMissionsAgain) {
+    using gamedata::Param::AdventureDailySeed;
+    using gamedata::Param::AdventureLoopMission;
+    using gamedata::Param::AdventureLoopMissionsCleared;
+    constexpr int kSeed = 1;
+    for (const std::uint32_t visitsToday : {0u, 1u}) {
+        gamedata::GetPlayerInfo().todayCount = visitsToday;
+        gamedata::SetPlayerParam(AdventureDailySeed, kSeed);
+        gamedata::SetPlayerParam(AdventureLoopMissionsCleared, 4);
+        const std::vector<Mission> missions = BuildDailyMissionList();
+        ASSERT_EQ(missions.size(), static_cast<std::size_t>(AdventureLoopMission.count));
+        for (int slot = 0; slot < AdventureLoopMission.count; ++slot)
+            gamedata::SetPlayerParam(AdventureLoopMission[slot], slot < 2 ? missions[slot].targetCount : 1);
+        screen = std::make_unique<CMapSelectComponent>();
+        screen->Init({}, {});
+        const bool first = visitsToday == 0;
+        EXPECT_EQ(gamedata::GetPlayerParam(AdventureLoopMissionsCleared), first ? 6 : 4) << visitsToday;
+        for (int slot = 0; slot < AdventureLoopMission.count; ++slot)
+            EXPECT_EQ(gamedata::GetPlayerParam(AdventureLoopMission[slot]), first      ? 0
+                                                                            : slot < 2 ? missions[slot].targetCount
+                                                                                       : 1)
+                << visitsToday << ", slot " << slot;
+        EXPECT_EQ(gamedata::GetPlayerParam(AdventureDailySeed) != kSeed, first) << visitsToday;
+    }
+}
+
+// What is new since the last visit comes first, before the list: one page of the characters, then the maps three to
+// a page.
+TEST_F(MapSelectScreen, NewCharactersAndMapsAreShownBeforeTheList) {
+    Distribute({{"0,1,2,3,9,10", kFirstWeek}});
+    gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kThirdWeek);
+    SetCurrentMapId(2);
+    const struct {
+        std::vector<int> maps;
+        int pages;
+    } cases[] = {{{2, 3, 9, 10}, 3}, {{2, 3, 9}, 2}};
+    for (const auto& [maps, pages] : cases) {
+        screen = std::make_unique<CMapSelectComponent>();
+        screen->Init(maps, {2});
+        screen->Open();
+        int shown = 0;
+        bool waiting = false;
+        std::vector<std::size_t> queued;
+        const int frames = RunUntil(
+            [&] {
+                const bool now = screen->GetUnlockWindow().IsWaiting();
+                if (now && !waiting) {
+                    ++shown;
+                    queued.push_back(screen->GetUnlockWindow().GetQueuedCount());
+                }
+                waiting = now;
+                return screen->IsSelecting();
+            },
+            Step(), 60 * 60);
+        ASSERT_GT(frames, 0);
+        EXPECT_EQ(shown, pages) << maps.size() << " maps";
+        EXPECT_EQ(queued.front(), 0U) << "the characters' page alone";
+    }
 }
 
 // With nothing to walk the select does not open, and leaves the records as they were.
