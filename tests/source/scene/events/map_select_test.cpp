@@ -590,6 +590,7 @@ TEST_F(MapSelectScreen, StartConfirmsOnlyAMapWithRewardsLeft) {
     EXPECT_GT(RunUntil([this] { return screen->IsIdle(); }, Step()), 0);
     EXPECT_EQ(GetCurrentMapId(), 3);
     EXPECT_EQ(screen->GetSelectedMapId(), 3);
+    EXPECT_TRUE(screen->GetCursorLayer()->RootClip().IsPastLabel("decide", 1)) << "the cursor has played its decide";
 }
 
 // With FX held the cursor passes over what is finished; both FX together leave, and the current map stays.
@@ -638,6 +639,8 @@ TEST_F(MapSelectScreen, ItShowsNothingUntilItOpens) {
         EXPECT_FALSE(layer->IsShown()) << layer->GetName();
     }
     screen->Open();
+    Run(1);
+    EXPECT_FALSE(PanelShows("player_info_usr/message_usr")) << "no line while the list comes in";
     ASSERT_GT(RunUntil([this] { return screen->IsSelecting(); }, Step()), 0);
     Run(kFramesToSettle);
     for (QZ2D::CLayerBase* layer : layers())
@@ -709,31 +712,36 @@ TEST_F(MapSelectScreen, NewCharactersAndMapsAreShownBeforeTheList) {
     Distribute({{"0,1,2,3,9,10", kFirstWeek}});
     gamedata::SetPlayerParam(gamedata::Param::AdventureLastCheckTime, kThirdWeek);
     SetCurrentMapId(2);
+    // What waits behind each page as it is shown: the maps of the pages still to come.
+    using Waiting = std::vector<std::vector<int>>;
     const struct {
         std::vector<int> maps;
-        int pages;
-    } cases[] = {{{2, 3, 9, 10}, 3}, {{2, 3, 9}, 2}};
-    for (const auto& [maps, pages] : cases) {
+        std::vector<Waiting> behindEachPage;
+    } cases[] = {
+        {{2, 3, 9, 10}, {{}, {{10}}, {}}},
+        {{2, 3, 9}, {{}, {}}},
+    };
+    for (const auto& [maps, behindEachPage] : cases) {
         screen = std::make_unique<CMapSelectComponent>();
         screen->Init(maps, {2});
         screen->Open();
-        int shown = 0;
         bool waiting = false;
-        std::vector<std::size_t> queued;
+        std::vector<Waiting> behind;
         const int frames = RunUntil(
             [&] {
-                const bool now = screen->GetUnlockWindow().IsWaiting();
-                if (now && !waiting) {
-                    ++shown;
-                    queued.push_back(screen->GetUnlockWindow().GetQueuedCount());
+                const PawletAdventureUnlockWindow& window = screen->GetUnlockWindow();
+                if (window.IsWaiting() && !waiting) {
+                    Waiting pages;
+                    for (const PawAdvUnlockRequest& request : window.GetQueue())
+                        pages.push_back(std::get<MapsPage>(request).mapIds);
+                    behind.push_back(pages);
                 }
-                waiting = now;
+                waiting = window.IsWaiting();
                 return screen->IsSelecting();
             },
             Step(), 60 * 60);
         ASSERT_GT(frames, 0);
-        EXPECT_EQ(shown, pages) << maps.size() << " maps";
-        EXPECT_EQ(queued.front(), 0U) << "the characters' page alone";
+        EXPECT_EQ(behind, behindEachPage) << maps.size() << " maps: the characters' page, then the maps'";
     }
 }
 
