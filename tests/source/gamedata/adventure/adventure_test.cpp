@@ -10,6 +10,8 @@
 #include "gamedata/adventure/random_track_pool.h"
 #include "gamedata/catalog/achievements.h"
 #include "gamedata/music/chart_availability.h"
+#include "gamedata/music/chart_record.h"
+#include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/param_names.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
@@ -442,6 +444,59 @@ TEST_F(AdventureOwnTable, AMaskedMusicRewardShowsTheStandInStagePicture) {
     EXPECT_EQ(GetStageTextureName(2), "stage002") << "an item other than a music";
     EXPECT_EQ(GetStageTextureName(3), "stage003") << "a music that the database does not have";
     EXPECT_EQ(GetStageTextureName(4), "stage004") << "a map that is not distributed";
+}
+
+// The random track's pool holds the charts still for sale of earlier editions, up to level 19; the fourth tier goes by
+// its own edition. A draw takes its track out of the pool, until nothing is left.
+TEST_F(AdventureOwnTable, TheRandomTrackPoolHoldsTheEarlierEditionsChartsForSale) {
+    const auto info = [](int version, int fourthTierVersion) {
+        return test::Xml({{"version", version}, {"orv_ver", fourthTierVersion}});
+    };
+    // Editions are given as the file counts them, from 1: 5 is the fourth edition, 6 the latest.
+    sandbox.Put("/vudo/others/music_db.xml",
+                "<mdb>" +
+                    test::MusicXml(1, info(2, 2),
+                                   test::ChartXml("novice", 5) + test::ChartXml("advanced", 20) +
+                                       test::ChartXml("exhaust", 19) + test::ChartXml("maximum", 10)) +
+                    test::MusicXml(2, info(6, 5), test::ChartXml("novice", 5) + test::ChartXml("orvelle", 10)) +
+                    test::MusicXml(3, info(6, 6), test::ChartXml("novice", 5) + test::ChartXml("orvelle", 10)) +
+                    test::MusicXml(4, info(2, 2), test::ChartXml("novice", 5) + test::ChartXml("advanced", 5)) +
+                    "</mdb>");
+    Boot();
+    const struct {
+        int music;
+        int chart;
+        std::uint32_t lockFlags;
+    } forSale[] = {
+        {1, 0, LockFlag::kForSale},
+        {1, 1, LockFlag::kForSale},
+        {1, 2, LockFlag::kForSale},
+        {1, 4, LockFlag::kForSale},
+        {2, 0, LockFlag::kForSale},
+        {2, 3, LockFlag::kForSale},
+        {3, 0, LockFlag::kForSale},
+        {3, 3, LockFlag::kForSale},
+        {4, 0, LockFlag::kForSale | LockFlag::kConditionPending},
+        {4, 1, LockFlag::kForSale | LockFlag::kLocked},
+    };
+    for (const auto& [music, chart, lockFlags] : forSale) {
+        ChartRecord* record = gamedata::GameData<CMusicRecordGameData>().GetChartRecord(music, chart);
+        ASSERT_NE(record, nullptr) << music << "/" << chart;
+        record->free = false;
+        record->lockFlags = lockFlags;
+    }
+    RandomTrackPool pool;
+    RebuildRandomTrackPool(pool);
+    ASSERT_EQ(pool.size(), 2U) << "music 3 is of the latest edition, music 4 not for sale";
+    EXPECT_EQ(pool[0].musicId, 1);
+    EXPECT_EQ(pool[0].chartMask, 0b10101U) << "the level-20 chart left out";
+    EXPECT_EQ(pool[1].musicId, 2);
+    EXPECT_EQ(pool[1].chartMask, 0b1000U) << "only the fourth tier, of an earlier edition";
+    std::set<int> drawn;
+    while (const std::optional<RandomTrack> track = DrawRandomTrack(pool))
+        drawn.insert(track->musicId);
+    EXPECT_EQ(drawn, (std::set<int>{1, 2}));
+    EXPECT_TRUE(pool.empty());
 }
 
 TEST_F(Adventure, AMapThatNoTableHasGetsTheNeutralAnswerOfEachLookup) {
