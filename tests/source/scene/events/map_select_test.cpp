@@ -18,6 +18,8 @@
 #include "scene/events/adventure/map_select_parts.h"
 #include "tests/support/cabinet_stage.h"
 #include "tests/support/game_data_fixture.h"
+#include "ui/component/widget_assets.h"
+#include "ui/overlays/system_overlay.h"
 
 // The adventure map select's lists, cursor and first map, over the data set's maps; and the screen itself with its
 // real layouts, turned and pressed a frame at a time.
@@ -251,7 +253,7 @@ protected:
 
     void SetUp() override {
         CabinetStage::SetUp();
-        LoadCabinet({kMapSelectPackage, 392, 390, 179, 397, 398});
+        LoadCabinet({kMapSelectPackage, 392, 390, 179, 397, 398, WidgetPackage::kSystem, WidgetPackage::kWindow});
         if (HasFatalFailure())
             return;
         gamedata::GetPlayerInfo().hasCard = true;
@@ -260,6 +262,7 @@ protected:
 
     void TearDown() override {
         screen.reset();
+        CloseCountdown();
         GetApplicationConfig().SetString("AppMode", "QXR");
         CabinetStage::TearDown();
     }
@@ -676,6 +679,32 @@ TEST_F(MapSelectScreen, TheTutorialTakesStartOnlyAfterItsFirstMomentsAndClosesBy
         EXPECT_GE(frames, fewestSeconds * framesPerSecond) << pressAtMs.value_or(-1);
         EXPECT_LE(frames, mostSeconds * framesPerSecond) << pressAtMs.value_or(-1);
     }
+}
+
+// The common countdown stands still while the tutorial shows; once the list takes input it runs, and when it has run
+// out the select leaves by itself, the current map as it was.
+TEST_F(MapSelectScreen, TheCountdownWaitsForTheTutorialAndItsEndLeavesTheSelect) {
+    constexpr std::uint32_t kCountdownSeconds = 10;
+    constexpr QZ2D::Priority kOverlayPriority = 50;
+    Distribute({{"0,1,2,3", kFirstWeek}});
+    SetCurrentMapId(2);
+    gamedata::SetPlayerParam(gamedata::Param::AdventurePlayCount, 0);
+    CmnSysOverlay& overlay = OpenCountdown(kCountdownSeconds, kOverlayPriority);
+    const int framesPerSecond = static_cast<int>(std::chrono::seconds(1) / Cabinet().FramePeriod());
+    const auto step = [&] {
+        overlay.Update();
+        screen->Update();
+        screen->Draw();
+    };
+    screen = std::make_unique<CMapSelectComponent>();
+    screen->Init({}, {});
+    screen->Open();
+    ASSERT_GT(RunUntil([this] { return screen->IsSelecting(); }, step, 20 * framesPerSecond), 0);
+    EXPECT_GE(overlay.GetTimeLeft(), kCountdownSeconds - 1) << "the tutorial's seconds were not counted";
+    const int frames = RunUntil([this] { return screen->IsIdle(); }, step, 20 * framesPerSecond);
+    EXPECT_GE(frames, static_cast<int>(kCountdownSeconds - 1) * framesPerSecond);
+    EXPECT_LE(frames, static_cast<int>(kCountdownSeconds + 3) * framesPerSecond);
+    EXPECT_EQ(GetCurrentMapId(), 2);
 }
 
 // The loop maps' missions are new each day: the first visit of the day counts what was cleared, starts the progress
