@@ -68,6 +68,15 @@ int ResultPackageOf(int course) {
     return std::ranges::find(kBlueCourses, course) != std::end(kBlueCourses) ? kBlueResultPackage : kResultPackage;
 }
 
+/// The player's for good, or open to every player: a chart opened only for a while is given when its threshold has
+/// been reached, as an entry that is worn out gives nothing more.
+bool IsChartKept(int musicId, int chart) {
+    const MusicInfoEntry* music = FindMusic(musicId);
+    return music && IsChartUnlocked(musicId, chart) &&
+           (GetChartUnlockState(musicId, chart) == gamedata::UnlockState::Unlocked ||
+            GetChartLimitedType(*music, chart) == gamedata::LimitedType::Open);
+}
+
 bool IsAnyChartMasked(const MusicInfoEntry& music) {
     for (int chart = 0; chart <= kLastChart; ++chart) {
         if (IsJacketMasked(music, chart))
@@ -91,7 +100,7 @@ ZudaRozudOutcome PlanZudaRozudOutcome(int entry, int damage) {
     outcome.damage = std::clamp(damage, 0, outcome.remaining);
     for (const auto& [chart, threshold] : row->hitPoints) {
         const int level = outcome.total - threshold;
-        if (outcome.remaining <= level && IsChartUnlocked(row->musicId, chart))
+        if (outcome.remaining <= level && IsChartKept(row->musicId, chart))
             continue;
         if (outcome.remaining - damage <= level)
             outcome.obtainedCharts.push_back(chart);

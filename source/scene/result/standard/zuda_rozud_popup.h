@@ -20,7 +20,7 @@ struct ZudaRozudOutcome {
     std::vector<int> obtainedCharts;  ///< Ascending.
 };
 
-/// A threshold reached earlier whose chart is still closed is obtained again.
+/// A threshold reached earlier whose chart is still closed, or open only for a while, is obtained again.
 ZudaRozudOutcome PlanZudaRozudOutcome(int entry, int damage);
 /// Adds the damage to the entry's item, opens the obtained charts and makes the last of them the current chart.
 void BookZudaRozudOutcome(int entry, const ZudaRozudOutcome& outcome);

@@ -1,8 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "gamedata/events/zuda_rozud_table.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_ids.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_settings.h"
 #include "scene/result/standard/zuda_rozud_popup.h"
@@ -47,6 +52,46 @@ TEST_F(ZudaRozudResult, DamageCrossingTwoThresholdsObtainsBothAndMakesTheLastThe
 TEST_F(ZudaRozudResult, AThresholdReachedEarlierWithItsChartOpenIsNotObtainedAgain) {
     Deal(2600);
     EXPECT_THAT(PlanZudaRozudOutcome(kEntry, 2400).obtainedCharts, ElementsAre(gamedata::kChartExhaust));
+}
+
+// A threshold reached before this play gives its chart again until the chart is the player's: one that is open only
+// for a while is given for good, or the entry could be worn out with the chart never given.
+TEST_F(ZudaRozudResult, AThresholdReachedEarlierGivesItsChartAgainUntilItIsThePlayers) {
+    using enum gamedata::UnlockState;
+    // The first chart that an entry gives and that is not open to every player anyway.
+    int entry = 0, chart = 0, threshold = 0;
+    for (int id = gamedata::kFirstZudaRozudEntry; id < gamedata::kZudaRozudEntryCount && entry == 0; ++id) {
+        const ZudaRozudEntry* row = GetZudaRozudEntry(id);
+        const MusicInfoEntry* music = row ? FindMusic(row->musicId) : nullptr;
+        for (const auto& [slot, points] : music ? row->hitPoints : decltype(row->hitPoints){}) {
+            if (entry == 0 && GetChartLimitedType(*music, slot) != gamedata::LimitedType::Open)
+                std::tie(entry, chart, threshold) = std::tuple{id, slot, points};
+        }
+    }
+    ASSERT_NE(entry, 0);
+    const int musicId = GetZudaRozudEntry(entry)->musicId;
+    ASSERT_TRUE(gamedata::GetPlayerItems().SetItem(gamedata::ItemType::ZudaRozudDamage, entry,
+                                                   static_cast<std::uint32_t>(threshold)));
+    const struct {
+        gamedata::UnlockState state;
+        std::uint32_t lockFlags;
+        bool obtained;
+        const char* why;
+    } cases[] = {
+        {Unlocked, 0, false, "the player's"},
+        {Opened, 0, true, "open for a while"},
+        {Unlocked, LockFlag::kNeedsCard, true, "the player's, but not without a card"},
+        {Locked, LockFlag::kLocked, true, "locked"},
+    };
+    for (const auto& [state, lockFlags, obtained, why] : cases) {
+        ChartRecord* record = gamedata::GameData<CMusicRecordGameData>().GetChartRecord(musicId, chart);
+        ASSERT_NE(record, nullptr);
+        record->free = false;
+        record->unlockState = state;
+        record->lockFlags = lockFlags;
+        const std::vector<int> charts = PlanZudaRozudOutcome(entry, 0).obtainedCharts;
+        EXPECT_EQ(std::ranges::count(charts, chart), obtained ? 1 : 0) << why;
+    }
 }
 
 TEST_F(ZudaRozudResult, APlayThatReachesNoThresholdOnlyWearsTheEntryDown) {
