@@ -492,9 +492,20 @@ void GlDevice::ReadBack(const Surface& surface, Image& into) {
         return;
     }
     surface.texture->GetStorage().history.wasReadBack = true;
-    BeforeUse({}, surface);
-    BeforeRead(surface);
-    m_backend->framebuffers.Read(surface, into);
+    const Surface source = ExactFrameIn(surface);
+    BeforeUse({}, source);
+    BeforeRead(source);
+    m_backend->framebuffers.Read(source, into);
+}
+
+Surface GlDevice::ExactFrameIn(const Surface& surface) const {
+    for (const auto& known : m_chains) {
+        if (const auto chain = known.lock(); chain && chain->Owns(surface)) {
+            if (Surface frame = chain->ExactFrame())
+                return frame;
+        }
+    }
+    return surface;
 }
 
 std::size_t GlDevice::ProgramsBuilt() const {

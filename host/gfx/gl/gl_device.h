@@ -106,6 +106,9 @@ private:
     bool DefersClear(const Rect& area, const ClearValues& values);
     void ClearHeldBack();
     void BeforeRead(const Surface& surface);
+    /// What a read of the surface reads: the frame that a back buffer ought to hold, where that copies exactly
+    /// (`GlSwapChain::ExactFrame`); else the surface.
+    Surface ExactFrameIn(const Surface& surface) const;
     void BeforeWrite(const Surface& surface);
 
     void ClearNow(const ClearValues& values);

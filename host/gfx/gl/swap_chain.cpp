@@ -114,6 +114,12 @@ void GlSwapChain::CopyLater(const Surface& frame, Filter filter) {
     m_framePresented = false;
 }
 
+Surface GlSwapChain::ExactFrame() const {
+    const bool isExact = m_frame && m_frame.Bounds() == m_backBuffer->Bounds() &&
+                         m_frame.texture->Desc().format == m_backBuffer->Desc().format;
+    return isExact ? m_frame : Surface{};
+}
+
 void GlSwapChain::BeforeRead(const Surface& surface) {
     if (m_frame && Owns(surface))
         CopyNow();

@@ -28,6 +28,10 @@ public:
     bool Owns(const Surface& surface) const { return surface.texture == m_backBuffer; }
 
     void CopyLater(const Surface& frame, Filter filter);
+    /// The frame that the back buffer ought to hold, where its copy in would change no texel: of the back buffer's
+    /// size and format. A read of the whole back buffer reads it in its place, and spares a copy that costs as much.
+    /// Null while there is none.
+    Surface ExactFrame() const;
     void BeforeRead(const Surface& surface);
     void BeforeWrite(const Surface& surface);
     /// What `gfx::ScreenVersion` gives.

@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -75,6 +76,31 @@ TEST_F(Screens, AShotReadIntoAPictureOfTheScreensSizeKeepsItsStorage) {
     EXPECT_EQ(small, CaptureScreen(Screen::Main));
     CaptureScreen(Screen::Sub, small);
     EXPECT_TRUE(small.IsEmpty());
+}
+
+// The factory check's encoder reads the screen in every frame: a frame of the screen's size and format is read where
+// it is, and only a frame of another kind is copied into the back buffer first. Both read what the copy would hold.
+TEST_F(Screens, AFrameOfTheScreensSizeAndFormatIsReadWithoutACopyIntoTheBackBuffer) {
+    const TexturePtr frame = Texture::CreateRenderTarget(kSize, kSize, Format::X8R8G8B8);
+    const TexturePtr backBuffer = m_chain->BackBuffer().texture;
+    m_device->SetRenderTarget(0, frame);
+    State().textures[0] = Texture::FromImage(test::PatternImage(kSize, kSize));
+    DrawRect(kWhole);
+    m_device->StretchRect(frame, std::nullopt, backBuffer, std::nullopt, Filter::Linear);
+    const std::uint64_t writes = backBuffer->WriteCount();
+    const Image read = CaptureScreen(Screen::Main);
+    EXPECT_EQ(backBuffer->WriteCount(), writes) << "read without a copy";
+    // Drawing into the frame before it is shown copies it in, as it held it.
+    DrawRect({0, 0, 1, 1}, kBlack);
+    EXPECT_EQ(backBuffer->WriteCount(), writes + 1);
+    EXPECT_EQ(CaptureScreen(Screen::Main), read);
+
+    // The fixture's target keeps its alpha, which the screen does not.
+    m_device->SetRenderTarget(0, m_target);
+    DrawRect(kWhole, 0x80FF0000);
+    CopyToBackBuffer();
+    EXPECT_EQ(CaptureScreen(Screen::Main).At(3, 3) >> 24, 0xFFu) << "opaque";
+    EXPECT_EQ(backBuffer->WriteCount(), writes + 2);
 }
 
 // A screen read in every frame is read again only where what it shows may have changed.
