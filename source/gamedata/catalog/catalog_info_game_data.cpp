@@ -7,16 +7,33 @@
 #include "gamedata/music/music_queries.h"
 #include "gamedata/node_reader.h"
 #include "gamedata/registry.h"
+#include "host/zel/log.h"
 
 namespace {
 
-constexpr std::string_view kConditionTablePath = "/data/others/unlock_catalog.xml";
+constexpr char kConditionTablePath[] = "/data/others/unlock_catalog.xml";
+constexpr const char* kLogCategory = "UnlockCatalog";
 constexpr std::size_t kMaxConditionTextBytes = 511;
 /// Before every release, so that an entry's musics decide its date.
 constexpr int kTableDateKey = 2012000000;
 
 bool IsCatalogType(int type) {
     return type >= 0 && type < gamedata::kCatalogTypeCount;
+}
+
+/// A price beyond those that the music database may give is refused: the chart takes its default price, so that no
+/// sum of prices overflows.
+CatalogItem ReadConditionItem(const CatalogEntry& row, platform::PropertyNode node) {
+    CatalogItem item{node.Get("music@", row.id), node.Get("chart@"), node.Get("price@")};
+    if (item.price < gamedata::kUseDefaultPrice || item.price > gamedata::kMaxPrice) {
+        zel_log_warning(kLogCategory,
+                        "%s: entry %d of type %d prices music %d's chart %d at %d, outside %d to %d; the chart takes "
+                        "its default price",
+                        kConditionTablePath, row.id, row.type, item.musicId, item.chart, item.price,
+                        gamedata::kUseDefaultPrice, gamedata::kMaxPrice);
+        item.price = gamedata::kUseDefaultPrice;
+    }
+    return item;
 }
 
 CatalogEntry ReadConditionRow(platform::PropertyNode node) {
@@ -29,9 +46,8 @@ CatalogEntry ReadConditionRow(platform::PropertyNode node) {
     row.dateKey = node.Get("date_key@", kTableDateKey);
     row.conditionText = gamedata::ReadStoredText(node, "text", kMaxConditionTextBytes);
     row.conditionTextEnglish = gamedata::ReadStoredText(node, "text_english", kMaxConditionTextBytes);
-    for (platform::PropertyNode item : node.All("item")) {
-        row.items.push_back({item.Get("music@", row.id), item.Get("chart@"), item.Get("price@")});
-    }
+    for (platform::PropertyNode item : node.All("item"))
+        row.items.push_back(ReadConditionItem(row, item));
     return row;
 }
 

@@ -9,7 +9,6 @@ constexpr int kMaxDemoPriority = 2;
 constexpr std::uint32_t kBpmLimit = 200000;
 constexpr std::uint16_t kMaxVolume = 127;
 constexpr std::uint16_t kFallbackVolume = 64;
-constexpr int kMaxPrice = 9999;
 
 constexpr bool IsOutside(int value, int highest) {
     return value < 0 || value > highest;
@@ -21,7 +20,7 @@ void ValidateCharts(MusicInfoEntry& entry) {
             entry.level[chart] = gamedata::kNoLevel;
         if (entry.limited[chart] > gamedata::LimitedType::Open)
             entry.limited[chart] = gamedata::LimitedType::Unavailable;
-        entry.price[chart] = std::clamp(entry.price[chart], gamedata::kUseDefaultPrice, kMaxPrice);
+        entry.price[chart] = std::clamp(entry.price[chart], gamedata::kUseDefaultPrice, gamedata::kMaxPrice);
     }
     // A fourth-tier chart takes its name from its edition, so it needs both.
     if (entry.level[gamedata::kChartFourthTier] == gamedata::kNoLevel || entry.orv_ver == gamedata::kNoEdition) {

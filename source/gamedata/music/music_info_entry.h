@@ -41,6 +41,8 @@ inline constexpr int kFallbackBackground = 3;
 inline constexpr int kNoPrice = -1;
 /// As a price: the one that follows from the chart's edition and level.
 inline constexpr int kUseDefaultPrice = -2;
+/// The highest price that a table may give a chart.
+inline constexpr int kMaxPrice = 9999;
 inline constexpr int kJacketPrintUnset = -2;
 inline constexpr int kDemoPriorityUnset = -2;
 

@@ -5,6 +5,8 @@
 #include "gamedata/catalog/catalog_info_game_data.h"
 #include "gamedata/catalog/custom_items.h"
 #include "gamedata/catalog/zedizoz_card_entry.h"
+#include "gamedata/music/chart_availability.h"
+#include "gamedata/music/music_queries.h"
 #include "gamedata/rules/titles.h"
 #include "gamedata/service/common_game_data.h"
 #include "gamedata/text/localized_text.h"
@@ -68,6 +70,26 @@ TEST_F(Catalogs, AConditionWithoutAnAvailableChartIsRetired) {
     EXPECT_EQ(Catalog().FindEntryForTopChart(99, 0), nullptr);
     EXPECT_EQ(Catalog().FindEntry(7, 1), nullptr);
     EXPECT_EQ(Catalog().IndexOfEntry(-1, 1), -1);
+}
+
+// A damaged price would overflow the sums that music select shows and charges; it is refused as beyond the highest that
+// a chart may cost, and the chart sells at its default price.
+TEST_F(Catalogs, AnItemsPriceBeyondAChartsIsLoggedWithItsEntryAndTakesTheDefaultPrice) {
+    sandbox.Put("/data/others/unlock_catalog.xml", R"(<unlock_catalog><entry type="2" id="1">
+        <item chart="0" price="2000000000"/><item chart="1" price="-3"/><item chart="2" price="9999"/>
+        </entry></unlock_catalog>)");
+    BootWithMusics(MusicXml(1, "", ChartXml("novice", 1) + ChartXml("advanced", 13) + ChartXml("exhaust", 14)));
+    Catalog().UpdateUnlocks();
+    const MusicInfoEntry& music = *FindMusic(1);
+    const int defaults = GetDefaultChartPrice(music, 0) + GetDefaultChartPrice(music, 1);
+    EXPECT_EQ(Catalog().SumItemPrices(1, 1), defaults);
+    EXPECT_EQ(Catalog().SumItemPrices(1, 2), defaults + 9999);
+    for (const char* refused : {"music 1's chart 0 at 2000000000", "music 1's chart 1 at -3"}) {
+        EXPECT_TRUE(log.Contains(std::string("/data/others/unlock_catalog.xml: entry 1 of type 2 prices ") + refused +
+                                 ", outside -2 to 9999; the chart takes its default price"))
+            << refused;
+    }
+    EXPECT_FALSE(log.Contains("chart 2 at 9999"));
 }
 
 TEST_F(Catalogs, AFullListStopsTheBuilder) {
