@@ -358,6 +358,8 @@ void CMusicSelectScene::StateFuncArenaReady() {
             break;
         case ArenaReadyStep::Unused:
         case ArenaReadyStep::Waiting:
+            if (first)
+                zel_log_info(kLogCategory, "the stage's countdown takes START");
             if (IOUtility::IsTriggered(IO::Switch::Start)) {
                 if (overlay)
                     overlay->SetTime(0, false);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "framework/sub_monitor.h"
 #include "gamedata/credit_state.h"
@@ -158,6 +159,7 @@ void CMusicSelectScene::StateFuncSelect() {
         }
         TellSelectionActive(true);
         m_startEndHold = 0;
+        m_choiceReadyLogged = false;
         if (m_missions)
             m_missions->SetEnabled(true, false);
         SetListAuxiliaryDisplay(true);
@@ -173,6 +175,8 @@ void CMusicSelectScene::StateFuncSelect() {
         return;
     if (HandleZudaRozudOpening())
         return;
+    if (!std::exchange(m_choiceReadyLogged, true))
+        zel_log_info(kLogCategory, "the list takes the choice");
 
     const bool held = IOUtility::IsHeld(Switch::BtA) && IOUtility::IsHeld(Switch::BtD) &&
                       !IOUtility::IsHeld(Switch::BtB) && !IOUtility::IsHeld(Switch::BtC);

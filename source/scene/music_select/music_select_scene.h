@@ -296,6 +296,8 @@ private:
     bool m_blasterGaugeShown = false;
     bool m_exTrackGaugeShown = false;
     int m_startEndHold = 0;
+    /// Whether the list has logged, since the state last began, that it takes the choice.
+    bool m_choiceReadyLogged = false;
     bool m_fxLeftDown = false;
     bool m_fxRightDown = false;
     bool m_fxLeftReleased = false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "assets/pictures/jacket_texture.h"
 #include "framework/sub_monitor.h"
@@ -329,6 +330,7 @@ private:
             m_title.HidePlaceholder();
             m_artist.HidePlaceholder();
             CtrlSound::Play(kSystemBank, kOpenSound);
+            m_choiceReadyLogged = false;
             return;
         }
         if (m_layer->IsPastLabel("in_end"))
@@ -347,6 +349,8 @@ private:
             return;
         if (const auto preview = m_lanePreview.lock(); preview && preview->IsPlaying())
             return;
+        if (!std::exchange(m_choiceReadyLogged, true))
+            zel_log_info(kLogCategory, "the window takes the choice");
         if (IOUtility::IsTriggered(IOUtility::Switch::Start) || CmnSysOverlay::IsCountdownOver()) {
             CtrlSound::Play(kDecideBank, kDecideSound);
             m_result = Result::Decided;
@@ -399,6 +403,8 @@ private:
     Result m_result = Result::None;
     bool m_timeUpLocked = false;
     bool m_noBack = false;
+    /// Whether the window has logged, since it last opened, that it takes the choice.
+    bool m_choiceReadyLogged = false;
     int m_musicId = gamedata::kNoMusic;
     int m_slot = gamedata::kNoChart;
 };

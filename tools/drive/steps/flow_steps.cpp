@@ -73,6 +73,12 @@ void WaitLog(Session& session, const Arguments& arguments) {
     session.RunUntil([&] { return session.TakeLog(arguments[0]); });
 }
 
+/// What only play as alike as the stepped clock's shows, with what shows in its place on the real clock.
+void WaitLogOnTheSteppedClock(Session& session, const Arguments& arguments) {
+    const std::string& text = zel::IsClockStepped() ? arguments[0] : arguments[1];
+    session.RunUntil([&] { return session.TakeLog(text); });
+}
+
 void StartScene(Session& session, const Arguments& arguments) {
     session.StartScene(ToSceneId(arguments[0]));
 }
@@ -266,6 +272,7 @@ void CloseWindow(Session& session, const Arguments&) {
 constexpr Step kSteps[] = {
     {"wait scene SCENE pressing BUTTON", WaitScenePressing},
     {"wait scene SCENE", WaitScene},
+    {.form = "wait log TEXT on the stepped clock, else TEXT", .run = WaitLogOnTheSteppedClock, .readsLog = true},
     {.form = "wait log TEXT", .run = WaitLog, .readsLog = true},
     {"wait FRAMES", WaitFrames},
     {"frames take MILLISECONDS ms more", SetFrameDelay},
