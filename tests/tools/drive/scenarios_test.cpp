@@ -286,6 +286,18 @@ TEST_F(Driver, OnTheRealClockAWaitOfFramesLastsTheirTimeHoweverSlowlyTheyCome) {
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
+// Each clock waits for its own text: the stepped clock's comes in the boot, before the warning is alive.
+TEST_F(Driver, AWaitForALogLineOnTheSteppedClockWaitsForItsOtherTextOnTheRealClock) {
+    const char* steps =
+        "wait log \"Attach: in NETWORK_CONFIRM\" on the stepped clock, else \"Attach: in WARNING_SCENE\"\n"
+        "expect scene WARNING_SCENE";
+    const test::ShellResult stepped = Run(steps);
+    EXPECT_NE(stepped.exitCode, 0);
+    EXPECT_THAT(stepped.output, HasSubstr(":2: expect scene WARNING_SCENE")) << stepped.output;
+    const test::ShellResult real = Run(steps, "--real-clock");
+    EXPECT_EQ(real.exitCode, 0) << real.output;
+}
+
 // A run without shots draws nothing, so only shots find a picture that a clip shows after its package went: here
 // the room's adventure panel and the map select's character share the character's package.
 TEST_F(Driver, ShotsFindEveryPictureThatTheScreensShow) {
