@@ -780,6 +780,35 @@ TEST_F(CabinetPair, TwoCabinetsPlayASingleBattleAndAgreeOnEveryTrack) {
     }
 }
 
+// A single battle whose guest is switched off 30 s into the first track: the other plays the set through, the first
+// track against what it last heard of the guest and the others against the computer, and closes its play.
+TEST_F(CabinetPair, ASingleBattleOutlivesARivalThatVanishesMidTrack) {
+    const fs::path peers = ScenarioFolder() / "credit/single_battle_peers";
+    DriveCabinets({peers / "steady.group", peers / "vanishing_in_play.group"}, true);
+    const JsonValue::Array stages = Stages(0);
+    ASSERT_EQ(stages.size(), 3u);
+    EXPECT_LT(stages[0].AsObject().at("partner_score").AsInt(), 10000000);
+    for (const JsonValue& stage : stages) {
+        EXPECT_EQ(stage.AsObject().at("partners").AsInt(), 1);
+        EXPECT_GT(stage.AsObject().at("partner_score").AsInt(), 0);
+    }
+    EXPECT_TRUE(Stages(1).empty());
+}
+
+// The same with a guest whose link carries nothing from 30 s into the first track on, for longer than a keep-alive
+// is waited for: each cabinet plays the set through and closes its play, the tracks after the loss against the
+// computer.
+TEST_F(CabinetPair, ASingleBattleOutlivesARivalThatFallsSilentMidTrack) {
+    const fs::path peers = ScenarioFolder() / "credit/single_battle_peers";
+    DriveCabinets({peers / "steady.group", peers / "silent_in_play.group"}, true);
+    for (std::size_t cabinet = 0; cabinet < 2; ++cabinet) {
+        const JsonValue::Array stages = Stages(cabinet);
+        ASSERT_EQ(stages.size(), 3u) << cabinet;
+        for (const JsonValue& stage : stages)
+            EXPECT_EQ(stage.AsObject().at("partners").AsInt(), 1) << cabinet;
+    }
+}
+
 // Three cabinets vote 1, 1 and 0: every one of them plays by the point rule.
 TEST_F(CabinetTrio, ThreeCabinetsVoteOnTheArenaRule) {
     const fs::path votes = ScenarioFolder() / "credit/arena_vote";
