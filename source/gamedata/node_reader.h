@@ -25,7 +25,11 @@ std::string ReadServiceText(platform::PropertyNode node, std::string_view path, 
 /// Replaces `text` by a UTF-8 text, converted. False, with `text` kept, when it is missing, empty
 /// or above kMaxTextBytes.
 bool OverrideWithServiceText(platform::PropertyNode node, std::string_view path, std::string& text);
-/// A time that the service sends in milliseconds since 1970, as whole seconds; 0 when it is missing.
+/// A time that the service sends in milliseconds since 1970, as whole seconds; 0 when it is missing. One past the last
+/// second that a record keeps is logged and read as that second, a time still to come, and never wraps into the past.
 std::uint32_t ReadServiceTime(platform::PropertyNode node, std::string_view path);
+/// A count that the service sends, such as a number of tickets; 0 when it is missing. One below 0 is logged with the
+/// reply and the field that carried it and read as 0, so that no screen shows or spends it.
+std::int32_t ReadServiceCount(platform::PropertyNode node, std::string_view path, std::string_view reply);
 
 }  // namespace gamedata

@@ -17,6 +17,7 @@ constexpr std::size_t kMaxZtcIdBytes = 31;
 constexpr int kNamedSkillType = 1;
 constexpr int kGoodsWon = 1;
 constexpr int kGoodsHandedOver = 3;
+constexpr char kLoadReply[] = "qm6_load";
 
 void ReadText(platform::PropertyNode node, std::string_view path, std::string& text, std::size_t maxBytes) {
     if (node.Has(path))
@@ -69,7 +70,7 @@ void ReadPossessions(platform::PropertyNode reply, PlayerInfo& info) {
         if (const int status = goods.Get("status"); status == kGoodsWon || status == kGoodsHandedOver)
             info.ownedGoods.push_back(goods.Get("goods_id"));
     }
-    SetHalGeneTicket(info, reply.Get("halgene_ticket/ticket_num"),
+    SetHalGeneTicket(info, gamedata::ReadServiceCount(reply, "halgene_ticket/ticket_num", kLoadReply),
                      gamedata::ReadServiceTime(reply, "halgene_ticket/limit_date"));
 }
 

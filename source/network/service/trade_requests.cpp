@@ -148,7 +148,8 @@ bool COrbServGameSaveHalgene::WriteNodes(platform::PropertyNode request) const {
 }
 
 bool COrbServGameSaveHalgene::ReadNodes(platform::PropertyNode answer) {
-    m_received = {answer.Get("result"), answer.Get("ticket_num"), gamedata::ReadServiceTime(answer, "limit_date")};
+    m_received = {answer.Get("result"), gamedata::ReadServiceCount(answer, "ticket_num", "qm6_save_halgene"),
+                  gamedata::ReadServiceTime(answer, "limit_date")};
     return true;
 }
 

@@ -75,6 +75,33 @@ TEST_F(PlayerRecords, ProfileIsReadAsFarAsItsResultAllows) {
     EXPECT_EQ(Save<CPlayerInfoGameData>().Get("skill_base_id"), 7);
 }
 
+TEST_F(PlayerRecords, TicketsBelowZeroAndLimitsPastTheLastSecondAreLoggedAndNeverWrap) {
+    // 2^32 seconds and two days, in milliseconds: read as seconds in 32 bits, it wrapped to 2 January 1970.
+    constexpr std::int64_t kPastTheLastSecond = 4295140096000;
+    const struct {
+        std::int64_t tickets, limit;
+        int count;
+        const char* text;
+        const char* logged;
+    } cases[] = {
+        {-3, 1767225600000, 0, "2025/12/31", "qm6_load: halgene_ticket/ticket_num is -3, below 0; read as 0"},
+        {2, kPastTheLastSecond, 2, "2106/02/06", "halgene_ticket/limit_date: 4295140096000 ms is past the last second"},
+        {0, 1767225600000, 0, "2025/12/31", nullptr},
+    };
+    auto& record = gamedata::GameData<CPlayerInfoGameData>();
+    for (const auto& sent : cases) {
+        const int warnings = log.Count("ServiceReply");
+        record.ReadLoadReply(Reply(Xml({{"result", 0}}) +
+                                   Xml("halgene_ticket", {{"ticket_num", sent.tickets}, {"limit_date", sent.limit}})));
+        EXPECT_EQ(record.current.halgeneTicketCount, sent.count) << sent.tickets;
+        EXPECT_EQ(record.current.halgeneTicketLimitText, sent.text) << sent.limit;
+        if (sent.logged)
+            EXPECT_TRUE(log.Contains(sent.logged)) << sent.logged;
+        else
+            EXPECT_EQ(log.Count("ServiceReply"), warnings);
+    }
+}
+
 TEST_F(PlayerRecords, FestivalAndArenaAreSavedOnlyWhenSomethingWasEarned) {
     gamedata::GetPlayerInfo().energyHistory = {{1, 20}};
     platform::PropertyNode request = Save<CPlayerInfoGameData>();

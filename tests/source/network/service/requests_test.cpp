@@ -351,6 +351,19 @@ TEST_F(Requests, ChargeAResentPurchaseOnce) {
     EXPECT_FALSE(OrbinetSetRequestGameBuy(purchase));
 }
 
+TEST_F(Requests, ReadATicketCountBelowZeroAsNoTicket) {
+    // The item generator shows the count that the service answers after a draw.
+    COrbServBase& request = network::GetServiceRequest(network::ServiceMethod::SaveHalgene);
+    for (const auto& [sent, kept] : {std::pair{-1, 0}, std::pair{4, 4}}) {
+        request.SetRequest();
+        ASSERT_TRUE(
+            request.ReadNodes(Reply("<result>1</result><ticket_num>" + std::to_string(sent) + "</ticket_num>")));
+        request.GetResponse(true);
+        EXPECT_EQ(network::GetServiceRequest<COrbServGameSaveHalgene>().reply.ticketCount, kept) << sent;
+    }
+    EXPECT_EQ(log.Count("qm6_save_halgene: ticket_num is -1, below 0; read as 0"), 1);
+}
+
 TEST_F(Requests, CapUnlockEnergyAtItsRequirement) {
     sandbox.Put("/data/others/zevuzov_izod.xml", R"(<zevuzov_izod><entry id="1" energy="2700"/></zevuzov_izod>)");
     Enter();
