@@ -1,5 +1,8 @@
 #include "network/service/cabinet_requests.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/course/skill_courses.h"
 #include "gamedata/events/arena_info_game_data.h"
@@ -20,6 +23,7 @@
 #include "host/orb3/status.h"
 #include "host/ulm/net.h"
 #include "host/zel/env.h"
+#include "host/zel/log.h"
 #include "network/peer/discovery.h"
 #include "network/service/request_nodes.h"
 #include "platform/diagnostics/debug_dump_upload.h"
@@ -32,6 +36,7 @@ namespace {
 constexpr std::size_t kMaxLogTypeBytes = 31;
 constexpr std::size_t kMaxReleaseBytes = 31;
 constexpr std::uint32_t kDefaultReportInterval = 1800;
+constexpr std::uint64_t kLastSecond = std::numeric_limits<std::uint32_t>::max();
 
 platform::PropertyNode PutCodes(platform::PropertyNode request) {
     return request.Put("cstcode", network::GetRegistrationText("location/customercode"))
@@ -179,7 +184,14 @@ bool COrbServGameShop::WriteNodes(platform::PropertyNode request) const {
 }
 
 bool COrbServGameShop::ReadNodes(platform::PropertyNode answer) {
-    m_received = gamedata::GetWallClockTime() + answer.Get("nxt_time", kDefaultReportInterval);
+    // A time past the clock's last second would wrap into the past and make every frame's report due at once.
+    const std::uint32_t interval = answer.Get("nxt_time", kDefaultReportInterval);
+    const std::uint64_t due = std::uint64_t{gamedata::GetWallClockTime()} + interval;
+    if (due > kLastSecond)
+        zel_log_warning("CabinetReport",
+                        "qm6_shop: nxt_time %u s passes the clock's last second; the next report waits for it",
+                        interval);
+    m_received = static_cast<std::uint32_t>(std::min(due, kLastSecond));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "gamedata/events/food_bonus.h"
 #include "gamedata/events/prism_break_game_data.h"
@@ -18,6 +19,7 @@
 #include "gamedata/rules/player_options.h"
 #include "gamedata/rules/player_queries.h"
 #include "gamedata/service/common_game_data.h"
+#include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/stage/grades.h"
 #include "gamedata/stage/stage_result_game_data.h"
@@ -690,6 +692,23 @@ TEST_F(Requests, ReportTheCabinetWhenItIsDue) {
     EXPECT_EQ(GetGpuKind(std::vector<std::string>{"x", "PCI\\VEN_10DE&DEV_1F82&SUBSYS_3FCA1458"}),
               network::GpuKind::Gtx1650G);
     EXPECT_EQ(GetClockSkewText(100, 160) + GetClockSkewText(100, 161), ",Time:161");
+}
+
+TEST_F(Requests, PutTheNextReportNoLaterThanTheClocksLastSecond) {
+    COrbServBase& request = network::GetServiceRequest(network::ServiceMethod::Shop);
+    const std::uint32_t now = gamedata::GetWallClockTime();
+    constexpr std::uint32_t kLast = std::numeric_limits<std::uint32_t>::max();
+    const struct {
+        const char* sent;
+        std::uint32_t due;
+    } cases[] = {{"", now + 1800}, {"<nxt_time>60</nxt_time>", now + 60}, {"<nxt_time>4294967295</nxt_time>", kLast}};
+    for (const auto& c : cases) {
+        request.SetRequest();
+        ASSERT_TRUE(request.ReadNodes(Reply(c.sent)));
+        request.GetResponse(true);
+        EXPECT_EQ(network::GetServiceRequest<COrbServGameShop>().reply, c.due) << c.sent;
+    }
+    EXPECT_EQ(log.Count("qm6_shop: nxt_time 4294967295 s passes the clock's last second"), 1);
 }
 
 TEST_F(Requests, NameTheLastRomCheckByItsResultAndTimeAndNoneFromADamagedRecord) {
