@@ -69,6 +69,7 @@ public:
     const std::optional<qz2d::Marquee>& GetMarquee() const { return m_marquee; }
     void RestartMarquee();
     void SetClipRect(const std::optional<QZ2D::Rect>& rect) { m_clipRect = rect; }
+    const std::optional<QZ2D::Rect>& GetClipRect() const { return m_clipRect; }
     void SetColorOffset(const QZ2D::ColorF& offset) { m_colorOffset = offset; }
     /// Without it an update takes only the placeholder's alpha.
     void SetTakeClipColor(bool take) { m_takeClipColor = take; }

@@ -50,12 +50,17 @@ public:
     /// Also starts reading the players' crew icons and the turns' jackets, which Create and the turns' entry show.
     void PayRewards() override;
 
+    /// A turn's number, piece, level and both scores.
+    using TurnTexts = std::array<std::unique_ptr<CULKazariFontMcOff>, 5>;
+
     Outcome GetOutcome() const { return m_outcome; }
     /// Of a turn's tug of war, between 0 and the frame of its label "max".
     static std::uint32_t GetGaugeFrame(std::int64_t ownScore, std::int64_t rivalScore, std::uint32_t maxFrame);
     /// Puts a turn's piece on its row: its title and artist, and its chart's level plate. A bridge is a part of the
     /// generated track: it shows that track's names, and no plate.
     static void ShowTurnTrack(QZ2D::CLayerBase& row, CKazariFont& title, CKazariFont& level, const MusicPick& card);
+    /// The texts of a turn's row, each cut by the place that the row stands in.
+    static TurnTexts MakeTurnTexts(const QZ2D::CLayerBase& row, const QZ2D::Rect& place);
 
 private:
     /// A player as the panel shows them; the crew 0 is the computer player's.
@@ -67,7 +72,7 @@ private:
     };
 
     struct TurnRow {
-        std::array<std::unique_ptr<CULKazariFontMcOff>, 5> texts;
+        TurnTexts texts;
         std::array<CULNumberTexture, 2> points;
         qz2d::VemTexturePtr jacket;
     };

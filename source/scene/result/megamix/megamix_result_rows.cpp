@@ -114,17 +114,26 @@ void CResultAllComponentMegamix::CreateTurnRows() {
         main->SetClipVisible(placeholder, false);
         layer->SetPosition(rect.x, rect.y);
         TurnRow& row = m_rows[static_cast<std::size_t>(turn)];
-        row.texts[kTurnNumber] = MakeText(layer, "num_turn_usr", kTurnTextPriority, TextAlign::kCentered, {0, -2});
-        row.texts[kTitle] = MakeText(layer, "track_title_usr", kTurnTextPriority, TextAlign::kLeft, {0, 0});
-        row.texts[kTitle]->SetFitWidth(true);
-        row.texts[kLevel] =
-            MakeText(layer, "track_level_usr/num_usr", kTurnTextPriority, TextAlign::kCentered, {0, -3});
-        row.texts[kOwnScore] = MakeText(layer, "you_score_usr", kTurnTextPriority, TextAlign::kRight, {0, -4});
-        row.texts[kRivalScore] = MakeText(layer, "rival_score_usr", kTurnTextPriority, TextAlign::kRight, {0, -4});
+        row.texts = MakeTurnTexts(*layer, rect);
         InitDigits(row.points[0], layer, "num_star_left_usr/num_0_usr", "num_star_left_usr/num_00_usr", kSilverDigits);
         InitDigits(row.points[1], layer, "num_star_right_usr/num_0_usr", "num_star_right_usr/num_00_usr",
                    kSilverDigits);
     }
+}
+
+CResultAllComponentMegamix::TurnTexts CResultAllComponentMegamix::MakeTurnTexts(const QZ2D::CLayerBase& row,
+                                                                                const QZ2D::Rect& place) {
+    TurnTexts texts;
+    texts[kTurnNumber] = MakeText(&row, "num_turn_usr", kTurnTextPriority, TextAlign::kCentered, {0, -2});
+    texts[kTitle] = MakeText(&row, "track_title_usr", kTurnTextPriority, TextAlign::kLeft, {0, 0});
+    texts[kTitle]->SetFitWidth(true);
+    texts[kLevel] = MakeText(&row, "track_level_usr/num_usr", kTurnTextPriority, TextAlign::kCentered, {0, -3});
+    texts[kOwnScore] = MakeText(&row, "you_score_usr", kTurnTextPriority, TextAlign::kRight, {0, -4});
+    texts[kRivalScore] = MakeText(&row, "rival_score_usr", kTurnTextPriority, TextAlign::kRight, {0, -4});
+    // What slides in with the row shows only within its place.
+    for (auto& text : texts)
+        text->SetClipRect(place);
+    return texts;
 }
 
 void CResultAllComponentMegamix::SetupTurnResults() {

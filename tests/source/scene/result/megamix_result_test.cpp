@@ -74,4 +74,15 @@ TEST_F(MegamixResultLayout, ABridgesRowNamesTheGeneratedTrackWithoutAPlateAndACa
     EXPECT_EQ(level.GetText().rfind("[f:11][sz:24]", 0), 0u) << level.GetText();
 }
 
+// A row slides into its place as the result opens: its texts are cut by that place.
+TEST_F(MegamixResultLayout, ATurnsTextsAreCutByTheRowsPlace) {
+    const Game::Field::SharedLayer row = Game::Field::MakeLayer(kMegamixResultPackage, "fuda_turn", 40);
+    const QZ2D::Rect place{48, 900, 984, 84};
+    const CResultAllComponentMegamix::TurnTexts texts = CResultAllComponentMegamix::MakeTurnTexts(*row, place);
+    for (const auto& text : texts) {
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetClipRect(), std::optional<QZ2D::Rect>(place));
+    }
+}
+
 }  // namespace
