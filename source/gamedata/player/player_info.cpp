@@ -1,10 +1,15 @@
 #include "gamedata/player/player_info.h"
 
+#include <algorithm>
+#include <limits>
+#include <type_traits>
+
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/node_reader.h"
 #include "gamedata/player/skill_level_styles.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_clock.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
@@ -176,6 +181,25 @@ bool HasNamedFlag(const PlayerInfo& info, std::string_view name) {
 std::optional<int> GetAdditionalInfoInt(const PlayerInfo& info, std::string_view name) {
     const auto found = info.additionalInfo.find(name);
     return found != info.additionalInfo.end() ? platform::ParseInt(found->second) : std::nullopt;
+}
+
+void AddGamecoins(PlayerInfo& info, int packets, int blocks) {
+    const auto add = [](auto& field, int amount, const char* name) {
+        using Field = std::remove_reference_t<decltype(field)>;
+        const std::int64_t sum = std::int64_t{field} + amount;
+        const std::int64_t kept =
+            std::clamp<std::int64_t>(sum, std::numeric_limits<Field>::min(), std::numeric_limits<Field>::max());
+        if (kept != sum)
+            zel_log_warning("PlayerInfo", "adding %d to the %s (%lld) passes its range; it stops at %lld", amount, name,
+                            static_cast<long long>(field), static_cast<long long>(kept));
+        field = static_cast<Field>(kept);
+    };
+    add(info.gamecoinPacket, packets, "packets");
+    add(info.earnedGamecoinPacket, packets, "packets earned");
+    add(info.creditPackets, packets, "packets of the credit");
+    add(info.gamecoinBlock, blocks, "blocks");
+    add(info.earnedGamecoinBlock, blocks, "blocks earned");
+    add(info.creditBlocks, blocks, "blocks of the credit");
 }
 
 void SetHalGeneTicket(PlayerInfo& info, int count, std::uint32_t limit) {

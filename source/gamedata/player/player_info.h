@@ -190,6 +190,10 @@ inline constexpr std::string_view kCyclingLasersFlag = "K-LUM";
 std::optional<int> GetAdditionalInfoInt(const PlayerInfo& info, std::string_view name);
 /// Also writes the text, which names the last day before the limit.
 void SetHalGeneTicket(PlayerInfo& info, int count, std::uint32_t limit);
+/// Adds a reward (or a cost, below 0) to the packets and blocks, to what the play earned of them and to what the credit
+/// gained. Each sum stops at the end of its field's range, never wrapping: the earned amounts are what the service adds
+/// to the balances, so a sum that wrapped below 0 would take from them. The log says how much is not kept.
+void AddGamecoins(PlayerInfo& info, int packets, int blocks);
 
 /// The profile of whoever is playing. Main thread only.
 class CPlayerInfoGameData final : public CBaseGameData {

@@ -163,14 +163,7 @@ int ApplyExTrackGain(const StageRecord& stage, const TrackRewardRules& rules, Pl
 }
 
 void CreditResultBonus(const ResultBonusList& bonus, PlayerInfo& player) {
-    const int packets = bonus.packets;
-    player.gamecoinPacket += static_cast<std::uint32_t>(packets);
-    player.earnedGamecoinPacket += packets;
-    player.creditPackets += packets;
-    const int blocks = bonus.total;
-    player.gamecoinBlock += static_cast<std::uint32_t>(blocks);
-    player.earnedGamecoinBlock += blocks;
-    player.creditBlocks += blocks;
+    AddGamecoins(player, bonus.packets, bonus.total);
 }
 
 void RecordWeeklyMusicPlay(const StageRecord& stage, PlayerInfo& player) {

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <span>
+
 #include "gamedata/course/course_result.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
@@ -109,6 +112,39 @@ TEST(TotalResult, BonusListsAndEventOrder) {
     EXPECT_EQ(player.gamecoinPacket, 10u);
     EXPECT_EQ(player.earnedGamecoinBlock, 20);
     EXPECT_EQ(player.creditBlocks, 20);
+}
+
+TEST(TotalResult, ABonusThatWouldPassACurrencysRangeStopsAtItsEnd) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    // The service's skill-analyzer list may name the largest count; the play has already earned 10 packets.
+    ExtendEntry skill;
+    skill.param_num_1 = 3;
+    skill.param_str_4 = "99999999999";
+    const scene::TotalBonus bonus = scene::GetSkillAnalyzerBonusFor(0, std::span(&skill, 1), TextLanguage::English);
+    ASSERT_EQ(bonus.packets, kMost);
+    const struct {
+        int packets, blocks;
+        std::uint32_t balancePackets, balanceBlocks;
+        int earnedPackets, earnedBlocks;
+    } cases[] = {
+        {bonus.packets, 0, 10u + kMost, 5, kMost, 0},
+        {0, -10, 10, 0, 10, -10},
+        {kMost, kMost, 10u + kMost, 5u + kMost, kMost, kMost},
+    };
+    for (const auto& c : cases) {
+        test::LogCapture log;
+        PlayerInfo player;
+        player.gamecoinPacket = 10;
+        player.gamecoinBlock = 5;
+        player.earnedGamecoinPacket = player.creditPackets = 10;
+        scene::CreditTotalBonus(player, c.packets, c.blocks);
+        EXPECT_EQ(player.gamecoinPacket, c.balancePackets) << c.packets;
+        EXPECT_EQ(player.gamecoinBlock, c.balanceBlocks) << c.blocks;
+        EXPECT_EQ(player.earnedGamecoinPacket, c.earnedPackets) << c.packets;
+        EXPECT_EQ(player.creditPackets, c.earnedPackets) << c.packets;
+        EXPECT_EQ(player.earnedGamecoinBlock, c.earnedBlocks) << c.blocks;
+        EXPECT_TRUE(log.Contains("passes its range")) << c.packets << " " << c.blocks;
+    }
 }
 
 TEST(TotalResult, TagSymbols) {

@@ -133,12 +133,7 @@ std::optional<scene::TotalBonus> GetSkillAnalyzerBonus() {
 namespace scene {
 
 void CreditTotalBonus(PlayerInfo& player, int packets, int blocks) {
-    player.gamecoinPacket = static_cast<std::uint32_t>(static_cast<int>(player.gamecoinPacket) + packets);
-    player.earnedGamecoinPacket += packets;
-    player.creditPackets += packets;
-    player.gamecoinBlock = static_cast<std::uint32_t>(static_cast<int>(player.gamecoinBlock) + blocks);
-    player.earnedGamecoinBlock += blocks;
-    player.creditBlocks += blocks;
+    AddGamecoins(player, packets, blocks);
 }
 
 }  // namespace scene
