@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gamedata/node_reader.h"
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "platform/files.h"
@@ -14,7 +15,7 @@ constexpr char kHistoryPath[] = "/dev/nvram/rc_history.xml";
 constexpr char kLogCategory[] = "property";
 constexpr char kRoot[] = "zedizoz_card";
 constexpr char kEntries[] = "zedizoz_card/history";
-constexpr std::uint64_t kMsPerSecond = 1000;
+constexpr char kServiceReply[] = "qm6_print_h";
 
 std::string TextNode(int index) {
     return FormatString("option_str_%d", index);
@@ -56,8 +57,11 @@ bool IsSoundEntry(const PrintHistoryEntry& entry) {
     return entry.card_id >= 0 && entry.print_id >= 0 && entry.remain >= 0;
 }
 
+/// A count below 0 would show the printer test page more reprints than a card has, and a time past the last second
+/// would show a day in 1970.
 void ReadFromService(platform::PropertyNode node, PrintHistoryEntry& entry) {
-    entry.print_time = static_cast<std::uint32_t>(node.Get<std::uint64_t>("print_time") / kMsPerSecond);
+    entry.remain = gamedata::ReadServiceCount(node, "remain", kServiceReply);
+    entry.print_time = gamedata::ReadServiceTime(node, "print_time");
     for (int i = 0; std::string & text : entry.options.option_str)
         text = node.GetSjis(TextNode(i++));
     node.ReadArray("option_int", entry.options.option_int);

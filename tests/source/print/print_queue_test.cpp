@@ -454,6 +454,39 @@ TEST_F(PrintQueue, LeavesACardPlayersHistoryToTheService) {
     EXPECT_EQ(Queue().localHistory.total_count, 1);
 }
 
+TEST_F(PrintQueue, ReadsAServiceReprintCountBelowZeroAsNoneAndAFarPrintTimeAsTheLastSecond) {
+    // 2^32 seconds and two days, in milliseconds: read as seconds in 32 bits, it wrapped to 2 January 1970.
+    constexpr std::int64_t kPastTheLastSecond = 4295140096000;
+    constexpr std::uint32_t kLastSecond = 4294967295;
+    const struct {
+        std::int32_t remain;
+        std::int64_t time;
+        std::int32_t readRemain;
+        std::uint32_t readTime;
+        const char* logged;
+    } cases[] = {
+        {-1, 1767225600000, 0, 1767225600, "qm6_print_h: remain is -1, below 0; read as 0"},
+        {-2147483647 - 1, 1767225600000, 0, 1767225600, "qm6_print_h: remain is -2147483648, below 0; read as 0"},
+        {2, kPastTheLastSecond, 2, kLastSecond, "history/print_time: 4295140096000 ms is past the last second"},
+        {3, 1767225600000, 3, 1767225600, nullptr},
+    };
+    for (const auto& sent : cases) {
+        const int warnings = log.Count("ServiceReply");
+        PrintHistoryList history{.capacity = PrintHistoryList::kServiceCapacity};
+        history.ReadReply(
+            Reply("<zedizoz_card>" +
+                  test::Xml("history", {{"print_id", 5}, {"remain", sent.remain}, {"print_time", sent.time}}) +
+                  "</zedizoz_card>"));
+        ASSERT_EQ(history.entries.size(), 1u);
+        EXPECT_EQ(history.entries[0].remain, sent.readRemain) << sent.remain;
+        EXPECT_EQ(history.entries[0].print_time, sent.readTime) << sent.time;
+        if (sent.logged)
+            EXPECT_TRUE(log.Contains(sent.logged)) << sent.logged;
+        else
+            EXPECT_EQ(log.Count("ServiceReply"), warnings);
+    }
+}
+
 TEST_F(PrintQueue, LoadsNoMoreHistoryThanItHoldsAndTellsOfAFailedSave) {
     std::string xml;
     for (int i = 1; i <= 35; ++i)
