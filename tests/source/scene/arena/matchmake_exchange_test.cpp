@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/frame_time.h"
+#include "host/zel/net_info.h"
+#include "host/zel/time.h"
+#include "network/peer/network_system.h"
+#include "platform/wire.h"
+#include "scene/arena/matchmake_component.h"
+#include "scene/arena/matchmake_rules.h"
+#include "tests/support/package_stage.h"
+#include "tests/support/peer_lobby.h"
+
+// The match-make screens of three cabinets in one online session, with their real layouts: what one cabinet's
+// players mark and vote reaches the others, and a silent cabinet holds nobody longer than the wait.
+
+namespace Arena {
+namespace {
+
+constexpr int kCabinets = 3;
+constexpr int kMostFrames = 120 * 60;
+constexpr std::uint32_t kPoint = static_cast<std::uint32_t>(MatchRule::Point);
+constexpr std::uint32_t kScore = static_cast<std::uint32_t>(MatchRule::Score);
+
+struct Cabinet {
+    explicit Cabinet(test::Lobby& lobby) : network(std::make_unique<test::LobbyService>(lobby)) {}
+
+    gamedata::PlayerDisplayData own{.present = true};
+    CNetworkSystem network;
+    std::unique_ptr<ArenaMatchMakeComponent> screen;
+    /// A cabinet whose screen has stopped running, as one that hangs or has gone.
+    bool silent = false;
+};
+
+class MatchMakeSession : public test::PackageStage {
+protected:
+    void SetUp() override {
+        PackageStage::SetUp();
+        LoadPackages({});
+        if (HasFatalFailure())
+            return;
+        for (int index = 0; index < kCabinets; ++index)
+            cabinets.push_back(std::make_unique<Cabinet>(lobby));
+        FormSession();
+    }
+
+    void TearDown() override {
+        cabinets.clear();
+        zel::SetOwnAddress(std::nullopt);
+        PackageStage::TearDown();
+    }
+
+    void Step() {
+        zel::SleepFor(framework::GetDisplayFramePeriod());
+        framework::MeasureFrameDelta();
+        for (std::size_t index = 0; index < cabinets.size(); ++index) {
+            zel::SetOwnAddress(zel::PrivateAddress(static_cast<std::uint8_t>(10 + index)));
+            cabinets[index]->network.Update();
+            if (cabinets[index]->screen && !cabinets[index]->silent)
+                cabinets[index]->screen->Update();
+        }
+        Advance();
+    }
+
+    /// The frames that it took, or -1.
+    int RunUntil(const std::function<bool()>& done, int limit = kMostFrames) {
+        for (int frames = 0; frames < limit; ++frames) {
+            if (done())
+                return frames;
+            Step();
+        }
+        return -1;
+    }
+
+    bool All(const std::function<bool(Cabinet&)>& holds) const {
+        return std::ranges::all_of(cabinets, [&](const auto& c) { return holds(*c); });
+    }
+
+    /// The first cabinet hosts; the session holds all three and is closed, as the search leaves it.
+    void FormSession() {
+        for (std::size_t index = 0; index < cabinets.size(); ++index) {
+            zel::SetOwnAddress(zel::PrivateAddress(static_cast<std::uint8_t>(10 + index)));
+            cabinets[index]->network.StartOnlineMatching(cabinets[index]->own, 87, 45, kCabinets, false,
+                                                         CNetworkSystem::kNoEntryKind);
+        }
+        ASSERT_GE(RunUntil([&] { return All([](Cabinet& c) { return c.network.GetOnlineInfo().memberCount == 3; }); }),
+                  0);
+        for (auto& cabinet : cabinets)
+            cabinet->network.CloseRecruitment();
+        ASSERT_GE(RunUntil([&] {
+                      return All([](Cabinet& c) {
+                          return c.network.GetOnlineMatchingState() == network::MatchingState::Complete;
+                      });
+                  }),
+                  0);
+        for (int index = 0; index < kCabinets; ++index)
+            ASSERT_EQ(cabinets[index]->network.GetOnlineInfo().peerId, static_cast<network::PeerId>(index));
+    }
+
+    /// Every screen searches with the rule its player chose, and exchanges the players' marks.
+    void ShowScreens(const std::vector<std::uint32_t>& rules) {
+        for (std::size_t index = 0; index < cabinets.size(); ++index) {
+            Cabinet& cabinet = *cabinets[index];
+            cabinet.screen = std::make_unique<ArenaMatchMakeComponent>(ArenaMatchMakeViewParams{}, cabinet.network);
+            cabinet.screen->ShowSearch(&cabinet.network.GetOnlineInfo(), true, false, rules[index], SearchKind::Arena);
+            cabinet.screen->StartStatusExchange();
+        }
+        Step();
+    }
+
+    /// A status as a guest's cabinet sends it to the host, or the host's table to a guest.
+    static void Deliver(Cabinet& to, int seat, const MatchMakeStatusRecord& record) {
+        const MatchMakeStatusMessage message{static_cast<std::uint16_t>(seat), record};
+        to.network.GetInbox().Push(network::P2PMessage::MatchMakeStatus, static_cast<network::PeerId>(seat),
+                                   platform::ToWire(message));
+    }
+    static void DeliverTable(Cabinet& to, const MatchMakeStatusTable& table) {
+        to.network.GetInbox().Push(network::P2PMessage::MatchMakeStatusTable, network::kHostPeer,
+                                   platform::ToWire(table));
+    }
+
+    /// Runs `ms` of frames.
+    void RunFor(std::uint32_t ms) {
+        for (std::uint32_t frame = 0; frame * 1000 < ms * 60; ++frame)
+            Step();
+    }
+
+    test::Lobby lobby;
+    std::vector<std::unique_ptr<Cabinet>> cabinets;
+};
+
+constexpr std::uint32_t kLaterThanAny = 1'000'000;
+
+TEST_F(MatchMakeSession, TheVoteOfTheMostDecidesOnEveryCabinet) {
+    const struct {
+        std::vector<std::uint32_t> rules;
+        std::uint32_t decided;
+    } cases[] = {
+        {{kPoint, kScore, kScore}, kScore},  // the host is outvoted
+        {{kScore, kPoint, kPoint}, kPoint},
+        {{kScore, kScore, kPoint}, kScore},  // the last guest takes the host's answer, not its own vote
+    };
+    for (const auto& c : cases) {
+        ShowScreens(c.rules);
+        for (auto& cabinet : cabinets)
+            cabinet->screen->StartRuleVote();
+        Step();
+        ASSERT_GE(RunUntil([&] { return All([](Cabinet& cab) { return cab.screen->IsVoteFinished(); }); }), 0);
+        for (int index = 0; index < kCabinets; ++index)
+            EXPECT_EQ(cabinets[index]->screen->GetVoteResult(), c.decided) << "cabinet " << index;
+    }
+}
+
+// A host whose guest never votes decides with the votes that came once the wait is over, and not before; a guest
+// whose host never answers plays its own rule after the same wait.
+TEST_F(MatchMakeSession, ASilentCabinetHoldsTheVoteOnlyForTheWait) {
+    constexpr std::uint32_t kWait = ArenaMatchMakeComponent::kVoteWaitMs;
+    ShowScreens({kPoint, kPoint, kScore});
+    cabinets[2]->silent = true;
+    cabinets[0]->screen->StartRuleVote();
+    cabinets[1]->screen->StartRuleVote();
+    RunFor(kWait - 500);
+    EXPECT_FALSE(cabinets[0]->screen->GetVoteResult());
+    EXPECT_FALSE(cabinets[1]->screen->GetVoteResult());
+    RunFor(1000);
+    EXPECT_EQ(cabinets[0]->screen->GetVoteResult(), kPoint);
+    ASSERT_GE(RunUntil([&] { return cabinets[1]->screen->IsVoteFinished(); }), 0);
+    EXPECT_EQ(cabinets[1]->screen->GetVoteResult(), kPoint);
+
+    ShowScreens({kPoint, kScore, kScore});
+    cabinets[0]->silent = true;
+    cabinets[2]->silent = false;
+    cabinets[1]->screen->StartRuleVote();
+    RunFor(kWait - 500);
+    EXPECT_FALSE(cabinets[1]->screen->GetVoteResult());
+    RunFor(1000);
+    EXPECT_EQ(cabinets[1]->screen->GetVoteResult(), kScore);
+}
+
+// The host takes each guest's mark at the seat that the guest's message names, and only a later one than it holds;
+// it passes them on, and every cabinet reads its own seat from its own player alone.
+TEST_F(MatchMakeSession, SkipMarksReachEveryCabinetAtTheirSeat) {
+    ShowScreens({kPoint, kPoint, kPoint});
+    Cabinet& host = *cabinets[0];
+    Cabinet& first = *cabinets[1];
+    Cabinet& second = *cabinets[2];
+    Deliver(host, 0, {.sequence = kLaterThanAny, .skip = 1});  // a guest that claims the host's seat
+    RunFor(500);
+    EXPECT_FALSE(host.screen->IsAnySkip());
+
+    Deliver(host, 2, {.sequence = kLaterThanAny, .skip = 1});
+    RunFor(500);
+    EXPECT_TRUE(host.screen->IsAnySkip());
+    EXPECT_FALSE(host.screen->IsAllSkip()) << "the host's player has not skipped";
+    EXPECT_TRUE(first.screen->IsAnySkip()) << "passed on by the host";
+    EXPECT_FALSE(second.screen->IsAnySkip()) << "its own mark is its player's, not the table's";
+
+    // The mark is taken back by a later status; the same one again changes nothing.
+    Deliver(host, 2, {.sequence = kLaterThanAny - 1, .skip = 0});
+    RunFor(500);
+    EXPECT_TRUE(host.screen->IsAnySkip()) << "an earlier status";
+    Deliver(host, 2, {.sequence = kLaterThanAny + 1, .skip = 0});
+    RunFor(500);
+    EXPECT_FALSE(host.screen->IsAnySkip());
+    EXPECT_FALSE(first.screen->IsAnySkip());
+
+    // A guest reads the host's table for every seat but its own.
+    MatchMakeStatusTable table{};
+    table[1] = {.sequence = kLaterThanAny + 2, .skip = 1};
+    table[2] = {.sequence = kLaterThanAny + 2, .skip = 1};
+    DeliverTable(second, table);
+    RunFor(500);
+    EXPECT_TRUE(second.screen->IsAnySkip());
+    EXPECT_FALSE(second.screen->IsAllSkip());
+}
+
+}  // namespace
+}  // namespace Arena
