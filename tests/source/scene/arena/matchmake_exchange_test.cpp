@@ -135,6 +135,7 @@ protected:
 };
 
 constexpr std::uint32_t kLaterThanAny = 1'000'000;
+constexpr std::uint32_t kDecidedWithin = 1000;
 
 TEST_F(MatchMakeSession, TheVoteOfTheMostDecidesOnEveryCabinet) {
     const struct {
@@ -150,6 +151,10 @@ TEST_F(MatchMakeSession, TheVoteOfTheMostDecidesOnEveryCabinet) {
         for (auto& cabinet : cabinets)
             cabinet->screen->StartRuleVote();
         Step();
+        // With every vote in, nobody waits for a missing one.
+        RunFor(kDecidedWithin);
+        for (int index = 0; index < kCabinets; ++index)
+            EXPECT_EQ(cabinets[index]->screen->GetVoteResult(), c.decided) << "cabinet " << index;
         ASSERT_GE(RunUntil([&] { return All([](Cabinet& cab) { return cab.screen->IsVoteFinished(); }); }), 0);
         for (int index = 0; index < kCabinets; ++index)
             EXPECT_EQ(cabinets[index]->screen->GetVoteResult(), c.decided) << "cabinet " << index;
@@ -211,11 +216,11 @@ TEST_F(MatchMakeSession, SkipMarksReachEveryCabinetAtTheirSeat) {
 
     // A guest reads the host's table for every seat but its own.
     MatchMakeStatusTable table{};
-    table[1] = {.sequence = kLaterThanAny + 2, .skip = 1};
+    table[0] = {.sequence = kLaterThanAny + 2, .skip = 1};
     table[2] = {.sequence = kLaterThanAny + 2, .skip = 1};
     DeliverTable(second, table);
     RunFor(500);
-    EXPECT_TRUE(second.screen->IsAnySkip());
+    EXPECT_TRUE(second.screen->IsAnySkip()) << "the host's seat";
     EXPECT_FALSE(second.screen->IsAllSkip());
 }
 
