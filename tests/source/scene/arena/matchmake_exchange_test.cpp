@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "framework/frame_time.h"
+#include "host/cabinet/cabinet.h"
 #include "host/zel/net_info.h"
 #include "host/zel/time.h"
 #include "network/peer/network_system.h"
 #include "platform/wire.h"
 #include "scene/arena/matchmake_component.h"
 #include "scene/arena/matchmake_rules.h"
+#include "tests/support/io_rig.h"
 #include "tests/support/package_stage.h"
 #include "tests/support/peer_lobby.h"
 
@@ -44,6 +46,7 @@ protected:
         LoadPackages({});
         if (HasFatalFailure())
             return;
+        rig.emplace();
         for (int index = 0; index < kCabinets; ++index)
             cabinets.push_back(std::make_unique<Cabinet>(lobby));
         FormSession();
@@ -51,12 +54,13 @@ protected:
 
     void TearDown() override {
         cabinets.clear();
+        rig.reset();
         zel::SetOwnAddress(std::nullopt);
         PackageStage::TearDown();
     }
 
     void Step() {
-        zel::SleepFor(framework::GetDisplayFramePeriod());
+        rig->RunFrames();
         framework::MeasureFrameDelta();
         for (std::size_t index = 0; index < cabinets.size(); ++index) {
             zel::SetOwnAddress(zel::PrivateAddress(static_cast<std::uint8_t>(10 + index)));
@@ -130,12 +134,18 @@ protected:
             Step();
     }
 
+    /// The buttons, which the three cabinets share.
+    std::optional<IoRig> rig;
     test::Lobby lobby;
     std::vector<std::unique_ptr<Cabinet>> cabinets;
 };
 
 constexpr std::uint32_t kLaterThanAny = 1'000'000;
 constexpr std::uint32_t kDecidedWithin = 1000;
+constexpr std::uint32_t kFrameMs = 17;
+/// A decided vote waits for the pause of a second, then shows its result for three.
+constexpr std::uint32_t kResultShownFor = 4000;
+constexpr std::uint32_t kFinishesWithin = 200;
 
 TEST_F(MatchMakeSession, TheVoteOfTheMostDecidesOnEveryCabinet) {
     const struct {
@@ -151,13 +161,19 @@ TEST_F(MatchMakeSession, TheVoteOfTheMostDecidesOnEveryCabinet) {
         for (auto& cabinet : cabinets)
             cabinet->screen->StartRuleVote();
         Step();
-        // With every vote in, nobody waits for a missing one.
+        // With every vote in, nobody waits for a missing one; the result is shown before the screen goes on.
         RunFor(kDecidedWithin);
-        for (int index = 0; index < kCabinets; ++index)
+        for (int index = 0; index < kCabinets; ++index) {
             EXPECT_EQ(cabinets[index]->screen->GetVoteResult(), c.decided) << "cabinet " << index;
-        ASSERT_GE(RunUntil([&] { return All([](Cabinet& cab) { return cab.screen->IsVoteFinished(); }); }), 0);
-        for (int index = 0; index < kCabinets; ++index)
+            EXPECT_FALSE(cabinets[index]->screen->IsVoteFinished()) << "cabinet " << index;
+        }
+        RunFor(kResultShownFor - kDecidedWithin - kFrameMs);
+        EXPECT_FALSE(cabinets[0]->screen->IsVoteFinished());
+        RunFor(kFinishesWithin);
+        for (int index = 0; index < kCabinets; ++index) {
+            EXPECT_TRUE(cabinets[index]->screen->IsVoteFinished()) << "cabinet " << index;
             EXPECT_EQ(cabinets[index]->screen->GetVoteResult(), c.decided) << "cabinet " << index;
+        }
     }
 }
 
@@ -222,6 +238,74 @@ TEST_F(MatchMakeSession, SkipMarksReachEveryCabinetAtTheirSeat) {
     RunFor(500);
     EXPECT_TRUE(second.screen->IsAnySkip()) << "the host's seat";
     EXPECT_FALSE(second.screen->IsAllSkip());
+}
+
+// A cabinet outside any session plays its own player's rule, at once.
+TEST_F(MatchMakeSession, AloneTheVoteIsTheOwnRule) {
+    CNetworkSystem alone{nullptr};
+    ArenaMatchMakeComponent screen(ArenaMatchMakeViewParams{}, alone);
+    screen.ShowSearch(&alone.GetOnlineInfo(), true, true, kScore, SearchKind::Arena);
+    screen.StartRuleVote();
+    for (std::uint32_t ms = 0; ms < kDecidedWithin; ms += kFrameMs) {
+        Step();
+        screen.Update();
+    }
+    EXPECT_EQ(screen.GetVoteResult(), kScore);
+}
+
+// The first-turn draw spins for a second and shows its answer for four before the screen goes on.
+TEST_F(MatchMakeSession, TheDrawIsShownBeforeItFinishes) {
+    constexpr std::uint32_t kDrawShownFor = 5000;
+    ShowScreens({kPoint, kPoint, kPoint});
+    Cabinet& guest = *cabinets[1];
+    guest.screen->StartTurnDraw(1);
+    Step();
+    RunFor(kDrawShownFor - kFrameMs);
+    EXPECT_FALSE(guest.screen->IsDrawFinished());
+    RunFor(kFinishesWithin);
+    EXPECT_TRUE(guest.screen->IsDrawFinished());
+}
+
+// A player alone may end an unranked search with start, but not in its first two seconds, and never a ranked one,
+// where the search waits for an opponent.
+TEST_F(MatchMakeSession, AloneOnlyAnUnrankedSearchIsSkipped) {
+    CNetworkSystem alone{nullptr};
+    ArenaMatchMakeComponent unranked(ArenaMatchMakeViewParams{}, alone);
+    ArenaMatchMakeComponent ranked(ArenaMatchMakeViewParams{}, alone);
+    unranked.ShowSearch(&alone.GetOnlineInfo(), false, true, std::nullopt, SearchKind::Single);
+    ranked.ShowSearch(&alone.GetOnlineInfo(), false, false, std::nullopt, SearchKind::Single);
+    const auto pressStartAfter = [&](std::uint32_t ms) {
+        for (std::uint32_t frame = 0; frame * 1000 < ms * 60; ++frame) {
+            if (frame * 1000 >= (ms - 100) * 60)
+                cabinet::SetButton(cabinet::Button::Start, true);
+            Step();
+            unranked.Update();
+            ranked.Update();
+        }
+        cabinet::SetButton(cabinet::Button::Start, false);
+        RunFor(100);
+    };
+    pressStartAfter(1500);
+    EXPECT_FALSE(unranked.IsAnySkip()) << "too soon";
+    pressStartAfter(1500);
+    EXPECT_TRUE(unranked.IsAllSkip());
+    EXPECT_TRUE(unranked.IsAnySkip());
+    EXPECT_FALSE(ranked.IsAnySkip());
+}
+
+// The players of all three cabinets press start once the search lets them skip: each cabinet learns the others' skips,
+// from the guests through the host, and so every one of them ends the search for all.
+TEST_F(MatchMakeSession, EveryPlayersSkipReachesEveryCabinet) {
+    constexpr std::uint32_t kSkipAllowedAfter = 2500;
+    ShowScreens({kPoint, kPoint, kPoint});
+    RunFor(kSkipAllowedAfter);
+    EXPECT_FALSE(cabinets[0]->screen->IsAnySkip());
+    cabinet::SetButton(cabinet::Button::Start, true);
+    RunFor(100);
+    cabinet::SetButton(cabinet::Button::Start, false);
+    RunFor(500);
+    for (int index = 0; index < kCabinets; ++index)
+        EXPECT_TRUE(cabinets[index]->screen->IsAllSkip()) << "cabinet " << index;
 }
 
 }  // namespace
