@@ -107,11 +107,12 @@ protected:
     }
 
     /// Every screen searches with the rule its player chose, and exchanges the players' marks.
-    void ShowScreens(const std::vector<std::uint32_t>& rules) {
+    void ShowScreens(const std::vector<std::uint32_t>& rules, bool unranked = false) {
         for (std::size_t index = 0; index < cabinets.size(); ++index) {
             Cabinet& cabinet = *cabinets[index];
             cabinet.screen = std::make_unique<ArenaMatchMakeComponent>(ArenaMatchMakeViewParams{}, cabinet.network);
-            cabinet.screen->ShowSearch(&cabinet.network.GetOnlineInfo(), true, false, rules[index], SearchKind::Arena);
+            cabinet.screen->ShowSearch(&cabinet.network.GetOnlineInfo(), true, unranked, rules[index],
+                                       SearchKind::Arena);
             cabinet.screen->StartStatusExchange();
         }
         Step();
@@ -204,9 +205,10 @@ TEST_F(MatchMakeSession, ASilentCabinetHoldsTheVoteOnlyForTheWait) {
 }
 
 // The host takes each guest's mark at the seat that the guest's message names, and only a later one than it holds;
-// it passes them on, and every cabinet reads its own seat from its own player alone.
+// it passes them on, and every cabinet reads its own seat from its own player alone. Unranked, as here, the others'
+// marks count as a ranked search's do.
 TEST_F(MatchMakeSession, SkipMarksReachEveryCabinetAtTheirSeat) {
-    ShowScreens({kPoint, kPoint, kPoint});
+    ShowScreens({kPoint, kPoint, kPoint}, true);
     Cabinet& host = *cabinets[0];
     Cabinet& first = *cabinets[1];
     Cabinet& second = *cabinets[2];
@@ -306,6 +308,39 @@ TEST_F(MatchMakeSession, EveryPlayersSkipReachesEveryCabinet) {
     RunFor(500);
     for (int index = 0; index < kCabinets; ++index)
         EXPECT_TRUE(cabinets[index]->screen->IsAllSkip()) << "cabinet " << index;
+}
+
+// A seat past the four, as a matching has before it gives this cabinet its peer number, is the first.
+TEST(MatchMakeSeat, TheOwnSeatIsThePeerNumberWithinTheFour) {
+    const struct {
+        network::PeerId peer;
+        int seat;
+    } cases[] = {{0, 0}, {3, 3}, {network::kMaxMembers, 0}, {network::kNoPeer, 0}};
+    for (const auto& c : cases) {
+        CBaseMatchingInfo matching;
+        matching.peerId = c.peer;
+        EXPECT_EQ(GetOwnSeat(matching), c.seat) << +c.peer;
+    }
+}
+
+// Each card is filled by its own number, the player's own from 0, and emptied by a record that is not present; a
+// number past the four is nobody's card.
+TEST_F(MatchMakeSession, CardsAreFilledAndEmptiedByTheirNumber) {
+    CNetworkSystem alone{nullptr};
+    ArenaMatchMakeComponent screen(ArenaMatchMakeViewParams{}, alone);
+    screen.ShowSearch(&alone.GetOnlineInfo(), false, false, std::nullopt, SearchKind::Arena);
+    const gamedata::PlayerDisplayData player{.present = true, .name = "ANNA"};
+    for (int card = 0; card < kPlayerCards; ++card) {
+        EXPECT_FALSE(screen.IsPlayerCardFilled(card)) << card;
+        screen.SetPlayerCard(card, player, card == 3);
+        EXPECT_TRUE(screen.IsPlayerCardFilled(card)) << card;
+    }
+    screen.SetPlayerCard(1, {}, false);
+    EXPECT_FALSE(screen.IsPlayerCardFilled(1));
+    EXPECT_TRUE(screen.IsPlayerCardFilled(0));
+    screen.SetPlayerCard(kPlayerCards, player, false);
+    EXPECT_FALSE(screen.IsPlayerCardFilled(kPlayerCards));
+    EXPECT_FALSE(screen.IsPlayerCardFilled(-1));
 }
 
 }  // namespace
