@@ -5,6 +5,7 @@
 
 #include "gamedata/player/player_param_game_data.h"
 #include "gamedata/registry.h"
+#include "host/zel/log.h"
 
 namespace {
 
@@ -39,7 +40,15 @@ void SetPlayerParam(ParamIndex place, std::int32_t value) {
 }
 
 void AddPlayerParam(ParamIndex place, std::int32_t amount) {
-    SetPlayerParam(place, static_cast<std::int32_t>(std::int64_t{GetPlayerParam(place)} + amount));
+    using Limits = std::numeric_limits<std::int32_t>;
+    const std::int32_t stored = GetPlayerParam(place);
+    const std::int64_t sum = std::int64_t{stored} + amount;
+    const auto kept = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, Limits::min(), Limits::max()));
+    if (kept != sum)
+        zel_log_warning("PlayerParam",
+                        "adding %d to parameter %d of type %d, id %d (%d) passes its range; it stops at %d", amount,
+                        place.index, place.record.type, place.record.id, stored, kept);
+    SetPlayerParam(place, kept);
 }
 
 bool PlayerParamListContains(ParamKey list, std::int32_t value) {

@@ -13,7 +13,7 @@ std::int32_t GetPlayerParam(ParamIndex place);
 /// Empty when the player has no such record, where a value of 0 would mean something.
 std::optional<std::int32_t> FindPlayerParam(ParamIndex place);
 void SetPlayerParam(ParamIndex place, std::int32_t value);
-/// Wraps at 32 bits.
+/// Stops at the ends of the 32-bit range, and logs it: a count that the service sent at its end never wraps to below 0.
 void AddPlayerParam(ParamIndex place, std::int32_t amount = 1);
 /// Whether any value of a list is the given one.
 bool PlayerParamListContains(ParamKey list, std::int32_t value);

@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+#include <string>
+
 #include "gamedata/mix/automation_game_data.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/player/player_info.h"
 #include "gamedata/player/player_items.h"
 #include "gamedata/player/player_param_game_data.h"
+#include "gamedata/player/player_params.h"
 #include "gamedata/player/player_settings.h"
 #include "gamedata/player/rival_game_data.h"
 #include "gamedata/progress/music_filters.h"
@@ -159,6 +163,38 @@ TEST_F(PlayerRecords, ParametersWaitForTheTakeOverAndAreSavedOnceChanged) {
     EXPECT_EQ(list.GetUsedLength(), 100);
     list.ClearValues();
     EXPECT_THAT(Save<CPlayerParamGameData>().GetArray("param/info/param"), ElementsAre(0));
+}
+
+TEST_F(PlayerRecords, ACountAddedPastTheEndsOfItsRangeStopsThereAndIsLogged) {
+    // The play count stands second in its record; a sum past the range wrapped, and the next play was the first.
+    constexpr gamedata::ParamIndex kCount = gamedata::Param::AdventurePlayCount;
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::int64_t loaded;
+        std::int32_t added, kept;
+        const char* logged;
+    } cases[] = {
+        {kMost, 1, kMost,
+         "adding 1 to parameter 1 of type 4, id 11 (2147483647) passes its range; it stops at 2147483647"},
+        {kMost - 1, 5, kMost, "(2147483646) passes its range; it stops at 2147483647"},
+        {kLeast, -1, kLeast, "(-2147483648) passes its range; it stops at -2147483648"},
+        {41, 1, 42, nullptr},
+    };
+    auto& params = gamedata::GameData<CPlayerParamGameData>();
+    for (const auto& sent : cases) {
+        const int warnings = log.Count("PlayerParam");
+        params.ReadLoadReply(Reply(Xml({{"param", Xml("info", {{"type", kCount.record.type},
+                                                               {"id", kCount.record.id},
+                                                               {"param", "0 " + std::to_string(sent.loaded)}})}})));
+        ASSERT_TRUE(params.TakeOverLoadedParams());
+        gamedata::AddPlayerParam(kCount, sent.added);
+        EXPECT_EQ(gamedata::GetPlayerParam(kCount), sent.kept) << sent.loaded;
+        if (sent.logged)
+            EXPECT_TRUE(log.Contains(sent.logged)) << sent.logged;
+        else
+            EXPECT_EQ(log.Count("PlayerParam"), warnings);
+    }
 }
 
 TEST_F(PlayerRecords, SettingsOutOfRangeTakeTheirDefaults) {

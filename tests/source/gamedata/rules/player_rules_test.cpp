@@ -57,7 +57,7 @@ TEST_F(PlayerRules, SpreadsFlagsAndCountersOverRecords) {
 
     SetPlayerCounter(511, 0x7FFFFFFF);
     AddPlayerCounter(511, 1);
-    EXPECT_EQ(Values(5, 1)[255], INT32_MIN);
+    EXPECT_EQ(Values(5, 1)[255], INT32_MAX);
     AddPlayerCounter(-256, 1);
     EXPECT_EQ(GetPlayerCounter(-256), 0);
 }
