@@ -268,6 +268,50 @@ TEST_F(MatchMakeSession, TheDrawIsShownBeforeItFinishes) {
     EXPECT_TRUE(guest.screen->IsDrawFinished());
 }
 
+// With the vote on, both FX open the rule panel, and a turn of either knob picks the rule in it: to the left from the
+// point rule down to the score rule, no further, and back. With the panel shut, a turn changes nothing.
+TEST_F(MatchMakeSession, TheKnobsPickTheRuleInTheOpenPanel) {
+    // A turn is two fine ticks over two frames, each tick 85 of the knob's 1024 steps; one tick in a single frame
+    // reads as no turn.
+    constexpr int kUnitsPerTick = 85 * cabinet::kUnitsPerTurn / 1024;
+    constexpr std::uint32_t kPanelOpenAfter = 600;
+    CNetworkSystem alone{nullptr};
+    ArenaMatchMakeComponent screen(ArenaMatchMakeViewParams{}, alone);
+    screen.ShowSearch(&alone.GetOnlineInfo(), true, false, kPoint, SearchKind::Arena);
+    const auto run = [&](std::uint32_t ms) {
+        for (std::uint32_t frame = 0; frame * 1000 < ms * 60; ++frame) {
+            Step();
+            screen.Update();
+        }
+    };
+    const auto turn = [&](cabinet::Knob knob, int direction) {
+        cabinet::TurnKnob(knob, 2 * direction * kUnitsPerTick, 2 * rig->FramePeriod());
+        run(200);
+    };
+    run(100);
+    turn(cabinet::Knob::Left, -1);
+    EXPECT_EQ(screen.GetOwnRule(), kPoint) << "the panel is shut";
+
+    cabinet::SetButton(cabinet::Button::FxL, true);
+    cabinet::SetButton(cabinet::Button::FxR, true);
+    run(100);
+    cabinet::SetButton(cabinet::Button::FxL, false);
+    cabinet::SetButton(cabinet::Button::FxR, false);
+    run(kPanelOpenAfter);
+    const struct {
+        cabinet::Knob knob;
+        int direction;
+        std::uint32_t rule;
+    } turns[] = {
+        {cabinet::Knob::Left, -1, kScore}, {cabinet::Knob::Right, -1, kScore}, {cabinet::Knob::Right, 1, kPoint},
+        {cabinet::Knob::Left, 1, kPoint},  {cabinet::Knob::Right, -1, kScore},
+    };
+    for (const auto& t : turns) {
+        turn(t.knob, t.direction);
+        EXPECT_EQ(screen.GetOwnRule(), t.rule) << t.direction;
+    }
+}
+
 // A player alone may end an unranked search with start, but not in its first two seconds, and never a ranked one,
 // where the search waits for an opponent.
 TEST_F(MatchMakeSession, AloneOnlyAnUnrankedSearchIsSkipped) {
