@@ -11,11 +11,13 @@
 #include "framework/sub_monitor.h"
 #include "gamedata/battle/battle_matching.h"
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/course/course_result.h"
 #include "gamedata/course/skill_records.h"
 #include "gamedata/credit_state.h"
 #include "gamedata/customize/backgrounds.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_info_game_data.h"
+#include "gamedata/player/player_info.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/stage/countdown.h"
@@ -489,6 +491,52 @@ TEST_F(MenuWidgets, ACoursePanelDrawsItsSkillNameOnlyWhereItIsFirstNeededAndNotA
                 bare.SetVisible(true);
             EXPECT_EQ(bare.GetSkillWidget().CountNameDraws(), 1) << throughUpdate;
         }
+    });
+}
+
+// The championship star is a picture put on an empty slot, which a clip keeps once it has it: a course without the
+// star must not show the one of the course before.
+TEST_F(MenuWidgets, ACoursePanelShowsTheChampionshipStarOnlyOnARunningChampionshipsCourse) {
+    constexpr int kRunning = 7;
+    // The course select's packages with the pictures of a large panel: its gauge, marks and level frames.
+    constexpr int kPackages[] = {SkillLevelSelect::kCoursePackage, 77, 36, 37, 179, 318};
+    Run([&] {
+        ASSERT_TRUE(GraphicUtility::LoadIfsList(kPackages));
+        gamedata::GetChampionshipCourseList() = {.season = 1, .courseIds = {kRunning}};
+        gamedata::GetPlayerInfo().ztcId = "ENTRY";
+        SkillCourse course;
+        course.seasonId = 1;
+        course.skillLevel = course.skillNameId = 3;
+        for (SkillCourse::Track& track : course.tracks)
+            track.musicId = 87;
+        const SkillCourseRecord record;
+        const SkillLevelSelect::SkillLevelEntry entry{&course, &record, true};
+
+        SkillLevelSelect::CSkillLevelPanel panel;
+        panel.Create(kFront, true);
+        panel.SetVisible(true);
+        panel.PlaceAt(540, 480);
+        Own(panel);
+        const auto showCourse = [&](int courseId, SkillLevelSelect::CourseType type, const std::string& shot) {
+            course.courseId = courseId;
+            course.courseType = static_cast<int>(type);
+            panel.SetCourse(&entry, false);
+            Frames(2);
+            Shot("course_panel_" + shot);
+            const QZ2D::CMovieClip* icon = panel.GetRootLayer()->GetMovieClip("icon_usr");
+            return icon && icon->IsVisible() && icon->GetSize() != QZ2D::Size{};
+        };
+        using enum SkillLevelSelect::CourseType;
+        EXPECT_TRUE(showCourse(kRunning, Championship, "running"));
+        EXPECT_FALSE(showCourse(kRunning + 1, Championship, "other_championship")) << "another course of the kind";
+        EXPECT_TRUE(showCourse(kRunning, Championship, "running_again"));
+        EXPECT_FALSE(showCourse(kRunning + 1, Normal, "normal"));
+        gamedata::GetPlayerInfo().ztcId.clear();
+        EXPECT_FALSE(showCourse(kRunning, Championship, "without_entry")) << "a player who has not entered";
+        gamedata::GetChampionshipCourseList() = {};
+        // The level plates show their levels as texts, and have no clips for the digits.
+        EXPECT_THAT(zel::MissingReports(), testing::Each(testing::StartsWith("clip big_frame/level_bg_0")));
+        zel::ClearMissingReports();
     });
 }
 

@@ -268,9 +268,11 @@ void CSkillLevelPanel::ApplyTextures(const SkillLevelEntry& entry, bool isNew) {
     };
     set(Message, championship);
     if (m_textures[Icon]) {
+        // The slot has no picture of its own, and a clip keeps the last picture put on it: a course without the
+        // star hides the slot rather than show the one before.
         if (championship)
             m_textures[Icon]->SetTextureName("icon_ztc");
-        set(Icon, course.courseType == static_cast<int>(CourseType::Championship) && hasChampionshipId);
+        set(Icon, championship && course.courseType == static_cast<int>(CourseType::Championship) && hasChampionshipId);
     }
     set(New, isNew && clearType == 0);
     set(Matching, course.matchingAssist);
