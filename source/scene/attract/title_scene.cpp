@@ -1,12 +1,14 @@
 #include "scene/attract/title_scene.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "framework/data_error.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "host/ulm/system.h"
+#include "host/zel/log.h"
 #include "host/zel/system.h"
 #include "io/coins.h"
 #include "io/developer_config.h"
@@ -185,8 +187,13 @@ void CTitleScene::StateFuncOpening() {
 
 void CTitleScene::StateFuncLoop() {
     // A cabinet that starts no credit asks for no coin.
-    if (m_runner.IsFirstFrameOfState())
+    if (m_runner.IsFirstFrameOfState()) {
         m_view->ShowPrompt(!ui::AreCoinsRefused());
+        m_startLogged = false;
+    }
+    // START skips the opening; only from here does it start a credit.
+    if (m_canStart && !std::exchange(m_startLogged, true))
+        zel_log_info("Title", "the title takes START");
     IOUtility::UpdateLedPattern(IOUtility::LedPattern::Title);
     if (IsStartPressed())
         m_runner.ChangeState(&CTitleScene::StateFuncStart);

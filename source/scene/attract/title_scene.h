@@ -35,4 +35,6 @@ private:
     std::optional<scene::TitleView> m_view;
     FilterKnob m_knobs[2] = {{{IO::Knob::Left, 0, 127, 2}}, {{IO::Knob::Right, 0, 127, 2}}};
     bool m_canStart = false;
+    /// Whether this loop has logged that it takes START.
+    bool m_startLogged = false;
 };
