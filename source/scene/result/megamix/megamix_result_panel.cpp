@@ -6,6 +6,7 @@
 #include "assets/pictures/jacket_loader.h"
 #include "assets/sound/sound_control.h"
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/battle/matching_mode.h"
 #include "gamedata/crew/crew_queries.h"
 #include "gamedata/music/chart_record.h"
 #include "gamedata/music/music_hiscore_game_data.h"
@@ -69,14 +70,6 @@ const char* OutcomeSymbol(CResultAllComponentMegamix::Outcome outcome) {
 
 void LampsOff() {
     IOUtility::GetButtonLamps().SetAll(IOUtility::LampMode::Off);
-}
-
-/// The battle kinds whose standing the result shows.
-bool IsRankedKind(ArenaMatchingMode kind) {
-    constexpr ArenaMatchingMode kRanked[] = {ArenaMatchingMode::ArenaRank, ArenaMatchingMode::ArenaUltimate,
-                                             ArenaMatchingMode::SingleRank, ArenaMatchingMode::SingleUltimate,
-                                             ArenaMatchingMode::MegamixRank};
-    return std::ranges::find(kRanked, kind) != std::end(kRanked);
 }
 
 }  // namespace
@@ -329,7 +322,7 @@ void CResultAllComponentMegamix::StateFuncMain() {
                 SetupTurnResults();
             }
             if (!main || main->IsPastLabel("loop")) {
-                if (IsRankedKind(GetBattleProgressData()->GetKind()))
+                if (gamedata::IsRatedMatchMode(GetBattleProgressData()->GetKind()))
                     m_runner.ChangeStep(MainStep::Outcome);
                 else
                     m_runner.ChangeState(&CResultAllComponentMegamix::StateFuncUnlock);
