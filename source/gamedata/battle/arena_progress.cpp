@@ -13,7 +13,7 @@ constexpr int kSingleTopPoints = 1;
 std::uint32_t MatchFlagsOf(ArenaMatchingMode mode) {
     using enum ArenaMatchingMode;
     constexpr std::uint32_t kContestFlag = 1;
-    if (mode == ArenaUltimate || mode == ArenaLocalUltimate || mode == SingleUltimate)
+    if (gamedata::IsExScoreMatchMode(mode))
         return kContestFlag | ArenaProgress::kExScoreFlag;
     return mode == ArenaFree || mode == MegamixEnjoy ? 0 : kContestFlag;
 }

@@ -75,7 +75,7 @@ bool IsMegamixMode(std::optional<ArenaMatchingMode> mode) {
 }
 
 bool IsUltimateMode(std::optional<ArenaMatchingMode> mode) {
-    return IsOneOf(mode, {ArenaUltimate, ArenaLocalUltimate, SingleUltimate});
+    return mode && gamedata::IsExScoreMatchMode(*mode);
 }
 
 std::uint32_t GetLocalMatchingType(std::optional<ArenaMatchingMode> mode) {

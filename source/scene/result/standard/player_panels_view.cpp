@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/battle/matching_mode.h"
 #include "gamedata/music/cabinet_hiscore_rank.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_ids.h"
@@ -38,9 +39,7 @@ constexpr qz2d::Marquee kMemberLocationScrolling{.speed = 50.0f / 60.0f, .boxWid
 
 /// The ranking goes by EX score in the battles that count it.
 bool RanksByExScore() {
-    using enum ArenaMatchingMode;
-    const ArenaMatchingMode kind = GetBattleProgressData()->GetKind();
-    return kind == ArenaUltimate || kind == ArenaLocalUltimate || kind == SingleUltimate;
+    return gamedata::IsExScoreMatchMode(GetBattleProgressData()->GetKind());
 }
 
 std::uint32_t RankValue(std::uint32_t score, std::uint32_t exScore) {
