@@ -1,10 +1,10 @@
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "framework/sub_monitor.h"
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/battle/matching_mode.h"
 #include "gamedata/music/music_ids.h"
 #include "host/zel/log.h"
 #include "scene/music_select/battle_deck_conductor.h"
@@ -23,20 +23,15 @@ using MusicSelectLayout::kLogCategory;
 
 enum class MegamixDeckStep { Deck, Card };
 
-/// The battle kinds whose rival cards stay as their owner set them.
-bool IsRivalDeckClosed(ArenaMatchingMode kind) {
-    constexpr int kClosedKinds[] = {2, 3, 6, 7, 10};
-    return std::ranges::find(kClosedKinds, static_cast<int>(kind)) != std::end(kClosedKinds);
-}
-
 }  // namespace
 
 void CMusicSelectScene::SetupMegamixDeck() {
     const auto progress = GetBattleProgressData();
     const auto megamix = progress->GetMegamixProgress();
     const std::uint32_t side = static_cast<std::uint32_t>(megamix->GetOwnTurnOrder().value_or(0));
+    // Where rank points are at stake, the rival's cards stay as their owner set them.
     m_megamixDeck = std::make_unique<MusicSelectComponent::MegamixDeckSelect>(
-        m_deckConductor, m_lanePreview, side, !IsRivalDeckClosed(progress->GetKind()), megamix->IsRepick());
+        m_deckConductor, m_lanePreview, side, !gamedata::IsRatedMatchMode(progress->GetKind()), megamix->IsRepick());
     m_megamixStage.reset();
 }
 
