@@ -44,6 +44,7 @@ bool PixelShaderSet::CreatePixelShaders() {
         return compile(m_effects[static_cast<std::size_t>(effect)], name, source);
     };
     m_toneCurve = gfx::Texture::Create({.width = kToneCount, .height = 1, .usage = gfx::Usage::Dynamic});
+    m_curvesWritten.reset();
     return compile(m_default, "DefaultPixelShader", kDefaultPixelShader) && m_toneCurve &&
            compile(m_colorAdjust, "ColorAdjustPixelShader", kColorAdjustShader) &&
            compile(m_whiteBlend, "WhiteBlendPixelShader", kWhiteBlendShader) &&
@@ -97,14 +98,12 @@ void PixelShaderSet::SetEffectParam(vem::EffectKind kind, bool enable, const vem
             std::ranges::transform(params.curves, m_adjustment.curves.begin(), [&](const vem::ToneCurve* curve) {
                 return enable && curve ? std::optional(*curve) : std::nullopt;
             });
-            m_curvesDirty = true;
             break;
     }
 }
 
 void PixelShaderSet::ResetColorAdjust() {
     m_adjustment = {};
-    m_curvesDirty = true;
 }
 
 void PixelShaderSet::ApplyColorAdjust(bool whiteBlend) {
@@ -112,8 +111,10 @@ void PixelShaderSet::ApplyColorAdjust(bool whiteBlend) {
         return BindColorShader(whiteBlend);
     Bind(m_colorAdjust);
     UploadConstants();
-    if (std::exchange(m_curvesDirty, false))
+    if (m_curvesWritten != m_adjustment.curves) {
         UpdateToneCurve();
+        m_curvesWritten = m_adjustment.curves;
+    }
     m_device.State().textures[kToneCurveSampler] = m_toneCurve;
     m_device.State().samplers[kToneCurveSampler] = {gfx::Filter::Linear, gfx::Filter::Linear, gfx::Filter::Linear,
                                                     gfx::Address::Clamp, gfx::Address::Clamp};

@@ -30,12 +30,14 @@ public:
     void ApplyColorAdjust(bool whiteBlend);
 
 private:
+    using Curves = std::array<std::optional<vem::ToneCurve>, vem::kToneCurveCount>;
+
     /// A group that is switched off is empty.
     struct Adjustment {
         std::optional<std::array<float, 20>> matrix;
         std::optional<gfx::Vec4> hsvShift;
         std::optional<std::array<float, 2>> brightnessContrast;
-        std::array<std::optional<vem::ToneCurve>, vem::kToneCurveCount> curves;
+        Curves curves;
 
         bool IsEmpty() const;
     };
@@ -51,7 +53,10 @@ private:
     std::array<gfx::PixelShaderPtr, static_cast<std::size_t>(EffectId::Hsv) + 1> m_effects;
     gfx::TexturePtr m_toneCurve;
     Adjustment m_adjustment;
-    bool m_curvesDirty = true;
+    /// The curves whose table the texture holds, so that it is written only when they change: rewriting it for each
+    /// object that asks for the same curves would make the draw wait for the frame before, which still reads it.
+    /// Empty until it is first written.
+    std::optional<Curves> m_curvesWritten;
 };
 
 }  // namespace QZ2D

@@ -171,6 +171,30 @@ TEST_F(LayerDrawing, FiltersAdjustTheColoursOfTheirClipOnly) {
     }
 }
 
+TEST_F(LayerDrawing, TheToneCurvesTableIsWrittenOnlyWhenTheCurvesChange) {
+    Filter invertRed;
+    for (int tone = 0; std::uint8_t & value : invertRed.toneCurves[1].emplace())
+        value = static_cast<std::uint8_t>(255 - tone++);
+    gfx::TexturePtr table;
+    std::uint64_t writes = 0;
+    {
+        const LayerPtr first = ShowColor(0xFFC86432, invertRed);
+        const LayerPtr second = ShowColor(0xFFC86432, invertRed);
+        EXPECT_TRUE(IsNearColor(Render().At(3, 3), 0xFF376432, 2));
+        table = qz2d::GetRenderContext().GetDevice().State().textures[kToneCurveSampler];
+        ASSERT_NE(table, nullptr);
+        writes = table->WriteCount();
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_TRUE(IsNearColor(Render().At(3, 3), 0xFF376432, 2));
+        EXPECT_EQ(table->WriteCount(), writes);
+    }
+    // A matrix alone reads the table too, which must then leave the tones as they are.
+    const LayerPtr swapped =
+        ShowColor(0xFFC86432, Filter{.matrix = {{0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0}}});
+    EXPECT_TRUE(IsNearColor(Render().At(3, 3), 0xFF64C832, 2));
+    EXPECT_GT(table->WriteCount(), writes);
+}
+
 TEST_F(LayerDrawing, AnHsvFilterReachesTheShiftConstantAndLeavesTheColour) {
     const std::pair<Filter, gfx::Vec4> cases[] = {
         {{.hsvShift = {{30, 10, 5}}}, {30, 10, 5, 0}},
