@@ -10,6 +10,7 @@ class MegamixKastroGauge {
 public:
     static constexpr float kFull = 40000.0f;
     static constexpr int kLevelCost[] = {0, 10000, 25000, 40000};
+    static constexpr int kHighestLevel = 3;
 
     /// Adds amount × rate, within 0 and full.
     void AddCharge(float amount);

@@ -11,6 +11,7 @@
 #include "gamedata/player/player_param_game_data.h"
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
+#include "host/zel/log.h"
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "sound/banks/bank_ids.h"
@@ -84,10 +85,17 @@ void MegamixBattleCompositeSequence::ReceiveMessages() {
         SelectCard(card->player, card->handIndex);
     if (const auto turn = ReceiveFromOthers<MegamixTurnMessage>(link, kMegamixTurnMessage, m_ownId)) {
         // Only a player of the battle, a segment of it and a level that exists are taken.
+        const std::uint32_t end = m_turns.GetEndSegment();
         const bool valid = m_players.contains(turn->player) && turn->segment >= 1 &&
-                           static_cast<std::uint32_t>(turn->segment) <= m_turns.GetEndSegment() && turn->level >= 0 &&
-                           turn->level <= 3;
-        if (valid && turn->level != 0)
+                           static_cast<std::uint32_t>(turn->segment) <= end && turn->level >= 0 &&
+                           turn->level <= MegamixKastroGauge::kHighestLevel;
+        if (!valid)
+            zel_log_warning(
+                "MegamixBattle",
+                "A turn change from player %d names segment %d and kastro level %d: it is left out, as only "
+                "a player of the battle, segments 1 to %u and levels 0 to %d are taken",
+                turn->player, turn->segment, turn->level, end, MegamixKastroGauge::kHighestLevel);
+        else if (turn->level != 0)
             m_kastroLevels[static_cast<std::uint32_t>(turn->segment)][turn->player] = turn->level;
     }
 }

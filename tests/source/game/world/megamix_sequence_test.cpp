@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -270,8 +271,10 @@ TEST_F(MegamixSequenceTest, OnlyTheOwnerOfTheTurnPlaysACardOfItsHand) {
 
 // Of the turn messages that the other cabinets send, only a level of 1 to 3 that a player of the battle spent on one
 // of its pieces is kept: a stranger's, one on a piece outside the battle, a level that does not exist and the own
-// cabinet's echo change nothing, and a level of 0 is none.
+// cabinet's echo change nothing, and a level of 0 is none. Each that is left out is logged with its sender and
+// values.
 TEST_F(MegamixSequenceTest, OnlyAPlayersLevelOnAPieceOfTheBattleIsTakenFromATurnMessage) {
+    const test::LogCapture log;
     const auto link = std::make_shared<MegamixLink>();
     const auto sequence = Make(ThreePlayers(), link);
     const auto end = static_cast<std::int16_t>(sequence->GetTurns().GetEndSegment());
@@ -290,6 +293,13 @@ TEST_F(MegamixSequenceTest, OnlyAPlayersLevelOnAPieceOfTheBattleIsTakenFromATurn
     expected[1][1] = 3;
     expected[static_cast<std::uint32_t>(end)][2] = 1;
     EXPECT_EQ(sequence->GetKastroLevels(), expected);
+    for (const MegamixTurnMessage& left : std::span(messages).first(6)) {
+        const std::string line =
+            FormatString("A turn change from player %d names segment %d and kastro level %d: it is", left.player,
+                         left.segment, left.level);
+        EXPECT_EQ(log.Count(line), 1) << line;
+    }
+    EXPECT_EQ(log.Count("A turn change from"), 6);
     link->Clear(kMegamixTurnMessage);
 }
 
