@@ -6,6 +6,7 @@
 #include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "platform/files.h"
+#include "platform/math/numbers.h"
 #include "platform/property.h"
 #include "platform/text/format.h"
 
@@ -79,6 +80,11 @@ void WriteToFile(platform::PropertyNode node, const PrintHistoryEntry& entry) {
     node.Put("oc_type", entry.oc_type).Put("oc_param", entry.oc_param);
 }
 
+void CountOneMore(int& count, const char* what) {
+    if (!platform::AddWithinRange(count, 1))
+        zel_log_warning(kLogCategory, "%s: the count of %s stops at %d", kHistoryPath, what, count);
+}
+
 }  // namespace
 
 // The list has room for kSlotCount entries, and the slots that hold none count as entries with print id 0: so a
@@ -138,6 +144,16 @@ bool PrintHistoryList::Save() const {
     if (!saved)
         zel_log_warning(kLogCategory, "cannot write '%s'", kHistoryPath);
     return saved;
+}
+
+void PrintHistoryList::CountTestPrint() {
+    CountOneMore(test_count, "test prints");
+    changed = true;
+}
+
+void PrintHistoryList::CountPrinterPrint() {
+    CountOneMore(total_count, "prints");
+    changed = true;
 }
 
 bool PrintHistoryList::ReadReply(platform::PropertyNode reply) {

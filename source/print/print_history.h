@@ -36,6 +36,10 @@ struct PrintHistoryList {
     /// that could not be copied aside when it was loaded is copied first, and stays where that still fails.
     bool Save() const;
     bool ReadReply(platform::PropertyNode reply);
+    /// One more of the operator's test prints, or of the prints that the printer took. A count at the end of its range
+    /// stays there, as one that wrapped below 0 would have the next start set the whole file aside as damaged.
+    void CountTestPrint();
+    void CountPrinterPrint();
 
     int capacity = kLocalCapacity;
     std::vector<PrintHistoryEntry> entries;  ///< Newest first.

@@ -155,8 +155,7 @@ bool PrintJob::StartPrint() {
     }
     if (const auto statistic = StatisticOf(*this))
         CountUpCoinStatistic(*statistic);
-    ++Queue().localHistory.total_count;
-    Queue().localHistory.changed = true;
+    Queue().localHistory.CountPrinterPrint();
     SetState(print::PrintState::Printing);
     return true;
 }

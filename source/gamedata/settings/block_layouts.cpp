@@ -173,11 +173,15 @@ struct Layout<BookkeepingBlock> {
             io(slot.coins);
         }
     }
+    /// Counts of coins are never negative.
     static bool Check(const BookkeepingBlock& block) {
-        return std::ranges::all_of(block.days, [](const DayHistoryEntry& day) {
-            return day.weekday == DayHistoryEntry::kNoWeekday ||
-                   (day.weekday >= 0 && day.weekday < gamedata::kDaysPerWeek);
-        });
+        const auto hasCoins = [](const auto& entry) { return entry.coins >= 0; };
+        const auto isSoundDay = [&](const DayHistoryEntry& day) {
+            return hasCoins(day) && (day.weekday == DayHistoryEntry::kNoWeekday ||
+                                     (day.weekday >= 0 && day.weekday < gamedata::kDaysPerWeek));
+        };
+        return std::ranges::all_of(block.days, isSoundDay) && std::ranges::all_of(block.weekdays, hasCoins) &&
+               std::ranges::all_of(block.hours, hasCoins);
     }
 };
 

@@ -4,11 +4,21 @@
 
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_record.h"
+#include "host/zel/log.h"
+#include "platform/math/numbers.h"
 
 namespace {
 
 std::int32_t Today() {
     return static_cast<std::int32_t>(gamedata::GetCabinetTime() / gamedata::kSecondsPerDay);
+}
+
+/// A count of coins stops at the end of its range, and the log says so, where a wrap would show it negative.
+void AddCoins(std::int32_t& count, int coins, const char* slot) {
+    const std::int32_t before = count;
+    if (!platform::AddWithinRange(count, coins))
+        zel_log_warning("Bookkeeping", "adding %d coins to %s (%d) passes the range of the count; it stops at %d",
+                        coins, slot, before, count);
 }
 
 void ShiftDays(BookkeepingDayHistory& history, std::int32_t elapsedDays) {
@@ -58,9 +68,9 @@ void CountBookkeepingCoins(BookkeepingBlock& book, int coins) {
     if (!book.enabled)
         return;
     UpdateDayHistory(book);
-    book.days[0].coins += coins;
-    book.weekdays[GetCabinetDayOfWeek()].coins += coins;
-    book.hours[GetCabinetHour()].coins += coins;
+    AddCoins(book.days[0].coins, coins, "today's coins");
+    AddCoins(book.weekdays[GetCabinetDayOfWeek()].coins, coins, "this weekday's coins");
+    AddCoins(book.hours[GetCabinetHour()].coins, coins, "this hour's coins");
     KeepBookkeeping(book);
 }
 

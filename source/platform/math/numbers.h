@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -12,6 +13,16 @@ namespace platform {
 template <std::floating_point Real>
 bool NearlyEqual(Real a, Real b) {
     return std::abs(a - b) <= std::max({Real(1), std::abs(a), std::abs(b)}) * std::numeric_limits<Real>::epsilon();
+}
+
+/// Adds the amount to a count of up to 32 bits, stopping at the ends of its range, where a wrap would turn a count
+/// that grew too far negative or a negative one huge. False when it stopped there.
+template <std::integral Count>
+requires(sizeof(Count) <= sizeof(std::int32_t)) bool AddWithinRange(Count& count, std::int64_t amount) {
+    using Limits = std::numeric_limits<Count>;
+    const std::int64_t sum = std::int64_t{count} + amount;
+    count = static_cast<Count>(std::clamp<std::int64_t>(sum, Limits::min(), Limits::max()));
+    return count == sum;
 }
 
 }  // namespace platform

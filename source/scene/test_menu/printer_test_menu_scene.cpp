@@ -346,8 +346,7 @@ bool CPrinterOptionTestMenuScene::Print() {
         return false;
     queue.ProcessPrintJobs(print::PrintKind::Test);
     queue.AllowPrinting(print::PrintKind::Test);
-    ++queue.localHistory.test_count;
-    queue.localHistory.changed = true;
+    queue.localHistory.CountTestPrint();
     if (entry)
         ++entry->remain;
     RefreshStatus();

@@ -579,6 +579,29 @@ TEST_F(PrintQueue, StartsADamagedHistoryEmptyAndSetsItAsideBeforeItIsWrittenOver
     EXPECT_EQ(history.entries.size(), 2u);
 }
 
+// A count of prints at the end of its range stays there: one that wrapped below 0 would have the next start set the
+// history aside as damaged, and its entries with it.
+TEST_F(PrintQueue, ACountOfPrintsAtTheEndOfItsRangeStaysThereAndTheHistoryWithIt) {
+    sandbox.Put("/dev/nvram/rc_history.xml",
+                "<zedizoz_card>" + test::Xml("history", {{"print_id", 3}, {"card_id", 7}}) +
+                    test::Xml({{"test_count", 2147483647}, {"total_count", 2147483646}}) + "</zedizoz_card>");
+    PrintHistoryList history;
+    history.Load();
+    ASSERT_EQ(history.entries.size(), 1u);
+    history.CountTestPrint();
+    history.CountPrinterPrint();
+    history.CountPrinterPrint();
+    EXPECT_TRUE(history.Save());
+    EXPECT_TRUE(log.Contains("rc_history.xml: the count of test prints stops at 2147483647"));
+    EXPECT_EQ(log.Count("rc_history.xml: the count of prints stops at 2147483647"), 1);
+
+    PrintHistoryList loaded;
+    loaded.Load();
+    EXPECT_EQ(loaded.entries.size(), 1u);
+    EXPECT_EQ(std::pair(loaded.test_count, loaded.total_count), std::pair(2147483647, 2147483647));
+    EXPECT_FALSE(log.Contains("is damaged"));
+}
+
 TEST_F(PrintQueue, CountsWhatCanStillBePrinted) {
     EXPECT_EQ(GetPrintableCardCount(), 4);
     // A play may print one card more than the printer's mode, and four at most; none where the printer is not used.

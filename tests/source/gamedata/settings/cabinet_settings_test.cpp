@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <limits>
 #include <thread>
 
 #include "gamedata/settings/cabinet_clock.h"
@@ -477,6 +478,40 @@ TEST_F(CabinetSettings, BookkeepingMovesADaysCoinsBackAsDaysPass) {
     UpdateDayHistory(Settings().book);
     EXPECT_EQ(Settings().book.weekdays[4].coins, 0);
     EXPECT_EQ(Settings().book.totals.activeTime, 0u);
+}
+
+// No count of coins is below 0: a block that holds one, of a day, a weekday or an hour, takes its defaults, and a
+// coin that would take a count past its range leaves it at its end, where it wrapped below 0.
+TEST_F(CabinetSettings, BookkeepingCoinsStayWithinTheirRange) {
+    constexpr std::size_t kThirdDay = 4 + 4 * 3;
+    constexpr std::size_t kMonday = (5940 + 8 * 1) / 4 + 1;
+    constexpr std::size_t kEightOClock = (5996 + 8 * 8) / 4 + 1;
+    for (const std::size_t word : {kThirdDay, kMonday, kEightOClock}) {
+        Words book(6224 / 4, 0);
+        book[0] = 1;
+        book[word] = static_cast<std::uint32_t>(-5);
+        Store("book", book);
+        const int refusals = log.Count("rb_book.xml holds a value out of its range");
+        Boot();
+        EXPECT_EQ(log.Count("rb_book.xml holds a value out of its range") - refusals, 1) << word;
+        EXPECT_FALSE(Settings().book.enabled) << word;
+        gamedata::DestroyGameDataRegistry();
+    }
+
+    BootWithBookkeeping();
+    BookkeepingBlock& book = Settings().book;
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    book.days[0].coins = kMost - 1;
+    book.weekdays[4].coins = kMost;
+    book.hours[12].coins = 7;
+    gamedata::CountBookkeepingCoins(book, 3);
+    EXPECT_EQ(book.days[0].coins, kMost);
+    EXPECT_EQ(book.weekdays[4].coins, kMost);
+    EXPECT_EQ(book.hours[12].coins, 10);
+    EXPECT_TRUE(
+        log.Contains("adding 3 coins to today's coins (2147483646) passes the range of the count; it stops at "
+                     "2147483647"));
+    EXPECT_EQ(log.Count("passes the range of the count"), 2);
 }
 
 TEST_F(CabinetSettings, BookkeepingKeepsWhatItCountsOnDiskAtOnce) {
