@@ -1,9 +1,5 @@
 #include "gamedata/player/player_info.h"
 
-#include <algorithm>
-#include <limits>
-#include <type_traits>
-
 #include "gamedata/catalog/appeal_card_info_game_data.h"
 #include "gamedata/node_reader.h"
 #include "gamedata/player/skill_level_styles.h"
@@ -11,6 +7,7 @@
 #include "gamedata/settings/cabinet_clock.h"
 #include "host/zel/log.h"
 #include "host/zel/time.h"
+#include "platform/math/numbers.h"
 #include "platform/text/format.h"
 #include "platform/text/sjis.h"
 #include "platform/text/strings.h"
@@ -185,14 +182,10 @@ std::optional<int> GetAdditionalInfoInt(const PlayerInfo& info, std::string_view
 
 void AddGamecoins(PlayerInfo& info, int packets, int blocks) {
     const auto add = [](auto& field, int amount, const char* name) {
-        using Field = std::remove_reference_t<decltype(field)>;
-        const std::int64_t sum = std::int64_t{field} + amount;
-        const std::int64_t kept =
-            std::clamp<std::int64_t>(sum, std::numeric_limits<Field>::min(), std::numeric_limits<Field>::max());
-        if (kept != sum)
+        const auto before = field;
+        if (!platform::AddWithinRange(field, amount))
             zel_log_warning("PlayerInfo", "adding %d to the %s (%lld) passes its range; it stops at %lld", amount, name,
-                            static_cast<long long>(field), static_cast<long long>(kept));
-        field = static_cast<Field>(kept);
+                            static_cast<long long>(before), static_cast<long long>(field));
     };
     add(info.gamecoinPacket, packets, "packets");
     add(info.earnedGamecoinPacket, packets, "packets earned");

@@ -6,6 +6,7 @@
 #include "gamedata/player/player_param_game_data.h"
 #include "gamedata/registry.h"
 #include "host/zel/log.h"
+#include "platform/math/numbers.h"
 
 namespace {
 
@@ -40,11 +41,9 @@ void SetPlayerParam(ParamIndex place, std::int32_t value) {
 }
 
 void AddPlayerParam(ParamIndex place, std::int32_t amount) {
-    using Limits = std::numeric_limits<std::int32_t>;
     const std::int32_t stored = GetPlayerParam(place);
-    const std::int64_t sum = std::int64_t{stored} + amount;
-    const auto kept = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, Limits::min(), Limits::max()));
-    if (kept != sum)
+    std::int32_t kept = stored;
+    if (!platform::AddWithinRange(kept, amount))
         zel_log_warning("PlayerParam",
                         "adding %d to parameter %d of type %d, id %d (%d) passes its range; it stops at %d", amount,
                         place.index, place.record.type, place.record.id, stored, kept);
