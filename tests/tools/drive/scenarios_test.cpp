@@ -944,6 +944,12 @@ TEST_F(Driver, AMemberPlaysASkillAnalyzerCourseFromTheTitle) {
                 {"1_first_credit.visit", "2_skill_analyzer.visit", "3_back_at_level.visit", "4_new_skill_name.visit"});
 }
 
+// On the two-screen cabinet, the pass's second credit chooses the skill analyzer and finds the championship's course
+// at the course select's top level.
+TEST_F(Driver, AMemberFindsTheChampionshipCourseOnTheTwoScreenCabinet) {
+    DriveVisits("events/course_from_title_wlk", {"1_first_credit.visit", "2_championship.visit"});
+}
+
 // A pass whose first credit ended before it had a profile comes back to a service that keeps a player of an earlier
 // version for it: the card entry offers to take that player over.
 TEST_F(Driver, APassWithoutAProfileIsOfferedThePlayerOfAnEarlierVersion) {
