@@ -53,7 +53,9 @@ void CCabinetSettingGameData::Initialize() {
     gamedata::LoadCabinetBlock(game.continuation);
     gamedata::LoadCabinetBlock(clock);
     LoadCoinSettings(coin);
-    if (!KnewPremiumTime(lastBoot.soft_id_code))
+    // A boot whose record was damaged may well have known premium time: its price stays as the coin options hold it,
+    // where the default would take the place of the operator's.
+    if (lastBoot.soft_id_code != LastBootRecord::kUnreadableCode && !KnewPremiumTime(lastBoot.soft_id_code))
         gamedata::SetStartCredits(coin, &CoinSettings::premiumTimeStart, CoinSettings().premiumTimeStart);
     LoadVirtualCoinSettings(virtualCoin);
     gamedata::LoadCabinetBlock(tax);

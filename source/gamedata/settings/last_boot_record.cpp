@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gamedata/settings/cabinet_record.h"
+#include "host/zel/fs.h"
 #include "host/zel/log.h"
 #include "platform/files.h"
 #include "platform/property.h"
@@ -26,11 +27,17 @@ LastBootRecord ReadLastBootRecord() {
     if (!FileExists(kLastBootPath))
         return {.soft_id_code = "NOEXIST"};
     const auto tree = CZelProperty::Load(kLastBootPath);
-    if (!tree.Has(kVersionNode) || !tree.Has(kCodeNode))
-        zel_log_warning("LastBootRecord", "%.*s is damaged; the last boot counts as unknown",
-                        static_cast<int>(kLastBootPath.size()), kLastBootPath.data());
+    if (!tree.Has(kVersionNode) || !tree.Has(kCodeNode)) {
+        // Written again at the end of the boot, once it is copied aside.
+        const std::string where = zel::SetFileAsideTellingWhere(kLastBootPath);
+        zel_log_warning("LastBootRecord",
+                        "%.*s is damaged: it holds no %s that can be read; the last boot counts as "
+                        "unknown; %s",
+                        static_cast<int>(kLastBootPath.size()), kLastBootPath.data(),
+                        tree.Has(kVersionNode) ? "software code" : "version", where.c_str());
+    }
     return {tree.Get(kVersionNode, LastBootRecord::kUnknownVersion),
-            tree.GetText(kCodeNode, "ERROR").substr(0, kMaxCodeBytes)};
+            tree.GetText(kCodeNode, LastBootRecord::kUnreadableCode).substr(0, kMaxCodeBytes)};
 }
 
 }  // namespace

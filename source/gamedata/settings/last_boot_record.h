@@ -1,11 +1,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 /// Which software last booted on this cabinet; tells which stored settings need converting.
 struct LastBootRecord {
     static constexpr int kUnknownVersion = -1;
     static constexpr int kCurrentVersion = 5;
+    /// The code of a boot whose record holds no code that can be read.
+    static constexpr std::string_view kUnreadableCode = "ERROR";
 
     int major_version = kUnknownVersion;
     /// "NOEXIST" without a file, "ERROR" for a file that holds no code.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -302,6 +303,30 @@ TEST_F(CabinetSettings, SoftwareFromBeforePremiumTimeLeavesItsPriceAtTheDefault)
         Boot();
         EXPECT_EQ(Settings().coin.premiumTimeStart, expected) << code;
     }
+}
+
+// A last-boot record that cannot be read is set aside and tells nothing of the boot before: the premium time keeps
+// the operator's price, which only software from before premium time lacked, and the record is written again.
+TEST_F(CabinetSettings, ADamagedLastBootRecordIsSetAsideAndLeavesThePremiumTimesPrice) {
+    const std::string fileOfZeros(96, '\0');
+    for (const std::string& damaged :
+         {std::string("<lastboot><major_version>5</major_ver"), fileOfZeros, Xml("lastboot", {{"major_version", 5}})}) {
+        Boot();
+        Settings().coin.premiumTimeStart = 7;
+        SaveCoinSettings(Settings().coin);
+        WaitForCabinetRecordSaves();
+        sandbox.Put("/dev/nvram/qm_lb.xml", damaged);
+        const int logged = log.Count("qm_lb.xml is damaged");
+        Boot();
+        EXPECT_EQ(Settings().coin.premiumTimeStart, 7) << damaged.size();
+        EXPECT_EQ(log.Count("qm_lb.xml is damaged") - logged, 1) << damaged.size();
+        EXPECT_EQ(StoredVersion(), LastBootRecord::kCurrentVersion) << damaged.size();
+        const std::vector<std::string> copies = CopiesOf("qm_lb.xml");
+        EXPECT_TRUE(std::ranges::any_of(copies, [&](const std::string& copy) {
+            return zel::ReadFile(copy) == damaged;
+        })) << damaged.size();
+    }
+    EXPECT_TRUE(log.Contains("qm_lb.xml is damaged: it holds no software code that can be read"));
 }
 
 TEST_F(CabinetSettings, TheEarlierPriceLayoutIsConverted) {
