@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -517,27 +518,36 @@ protected:
 
 // The window names the price and what is left, or the balance that fell short, and the session stays open for the
 // rest of the play; a failed consume checks the player out and keeps e-money out of the play. Only what was paid
-// leaves the balance.
+// leaves the balance, but for a consume whose every reply was lost: the service took it once, though it was sent
+// three times, and the player gets nothing for it. A late reply is only waited for.
 TEST_F(PaymentByEMoney, ShowsWhatWasPaidOrWhyNotAndEndsTheSessionOnlyOnAFailure) {
     namespace M = CoinConsumeComponents::VorlixMessage;
+    using cabinet::Fault;
     const struct {
         int price;
-        bool maintenance;
+        std::optional<Fault> fault;
         PayResult result;
         int message;
         bool emptied;
-    } cases[] = {{1000, false, PayResult::Done, M::kUsed, false},
-                 {60000, false, PayResult::Short, M::kBalanceTooLow, false},
-                 {1000, false, PayResult::Short, M::kBalanceTooLow, true},
-                 {1000, true, PayResult::Maintenance, M::kCheckFailedMaintenance, false}};
+        bool charged;
+    } cases[] = {{1000, std::nullopt, PayResult::Done, M::kUsed, false, true},
+                 {1000, Fault::ServiceSlow, PayResult::Done, M::kUsed, false, true},
+                 {1000, Fault::ServiceLostReply, PayResult::Failed, M::kCheckFailed, false, true},
+                 {1000, Fault::ServiceRefuses, PayResult::Failed, M::kCheckFailed, false, false},
+                 {60000, std::nullopt, PayResult::Short, M::kBalanceTooLow, false, false},
+                 {1000, std::nullopt, PayResult::Short, M::kBalanceTooLow, true, false},
+                 {1000, Fault::EmoneyMaintenance, PayResult::Maintenance, M::kCheckFailedMaintenance, false, false}};
     CoinConsumeComponents::CVorlixWindow& window = *pay.GetVorlixWindow();
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << &c - cases);
+        gamedata::GetCreditState().vorlixStoppedForPlay = false;
         if (c.emptied)
             service::Database(service.GetPath()).Run("UPDATE cards SET balance = 0");
         CheckIn(c.price);
         const int before = ulm_orbcoin_query_balance();
         ASSERT_GE(before, 0);
-        cabinet::SetFault(cabinet::Fault::EmoneyMaintenance, c.maintenance);
+        if (c.fault)
+            cabinet::SetFault(*c.fault, true);
         pay.ClearResult();
         pay.StartPayment(PayKinds::kLightVorlix);
         // START after more than a second ends the result early, but for a balance too low, which stays 3 s.
@@ -560,10 +570,13 @@ TEST_F(PaymentByEMoney, ShowsWhatWasPaidOrWhyNotAndEndsTheSessionOnlyOnAFailure)
         ASSERT_TRUE(shown);
         EXPECT_EQ(window.GetText(), shown->text) << c.price;
         ASSERT_GT(RunUntil([this] { return pay.IsIdle(); }, Step()), 0);
-        const bool failed = c.result == PayResult::Maintenance;
+        const bool failed = c.result == PayResult::Maintenance || c.result == PayResult::Failed;
         EXPECT_EQ(ulm_orbcoin_query_session_state() == UlmOrbcoinSession::CheckedIn, !failed) << c.price;
         EXPECT_EQ(gamedata::GetCreditState().vorlixStoppedForPlay, failed) << c.price;
-        cabinet::SetFault(cabinet::Fault::EmoneyMaintenance, false);
+        cabinet::ClearFaults();
+        ulm_orbcoin_checkout();
+        CheckIn(c.price);
+        EXPECT_EQ(ulm_orbcoin_query_balance(), before - (c.charged ? c.price : 0)) << c.price;
         ulm_orbcoin_checkout();
     }
 
