@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/flows/main_flow_map.h"
 #include "game/world/world_desc.h"
 #include "gamedata/music/music_ids.h"
+#include "gamedata/music/music_info_game_data.h"
+#include "gamedata/music/music_queries.h"
+#include "gamedata/registry.h"
 #include "gamedata/rules/game_music_data.h"
 #include "generator/system/zudorizidi_ruzurazo_system.h"
 #include "host/cabinet/cabinet.h"
@@ -61,6 +66,15 @@ TEST(GeneratedTrack, ThePlayKeepsItsMixAndTheGeneratorForgetsItAfterTheResult) {
         EXPECT_EQ(desc.seed, static_cast<std::int64_t>(music->GetSeed()));
         EXPECT_EQ(desc.sourceCharts.size(), music->GetUsedSources().size());
         EXPECT_FALSE(desc.sourceCharts.empty());
+        // Before its files are built the track has the level of its hardest source chart as players read it.
+        int hardest = 0;
+        for (const GenerateParam::Music& source : kSources) {
+            const MusicInfoEntry* entry = gamedata::GameData<CMusicInfoGameData>().FindMusic(source.musicId);
+            ASSERT_NE(entry, nullptr) << source.musicId;
+            hardest = std::max(hardest, gamedata::GetShownChartLevel(*entry, source.grade));
+        }
+        EXPECT_GT(hardest, 1);
+        EXPECT_EQ(music->GetLevel(), static_cast<std::uint32_t>(hardest));
 
         app::GetNextMainScene(framework::SceneId::Result, 0);
         EXPECT_EQ(system->GetGeneratedMusic(), nullptr);
