@@ -104,4 +104,34 @@ TEST_F(ZudaRozudResult, APlayThatReachesNoThresholdOnlyWearsTheEntryDown) {
     EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicId, kNoMusic);
 }
 
+// What a play books: the points it wore away, and the last chart obtained as the one the music select opens on.
+TEST_F(ZudaRozudResult, APlayBooksItsOwnDamageAndOpensOnTheLastChartItObtained) {
+    const struct {
+        std::uint32_t dealt;
+        int damage;
+        std::uint32_t wornAfter;
+        int lastMusicType;  ///< kNoMusic: the music select's choice is left as it was.
+        const char* why;
+    } cases[] = {
+        {100, 0, 100, kNoMusic, "a play that wore nothing away"},
+        {900, 100, 1000, gamedata::kChartNovice, "the first threshold, chart 0"},
+    };
+    for (const auto& [dealt, damage, wornAfter, lastMusicType, why] : cases) {
+        Deal(dealt);
+        gamedata::GetPlayerSettings().lastMusicId = kNoMusic;
+        gamedata::GetPlayerSettings().lastMusicType = gamedata::kChartMaximum;
+        const ZudaRozudOutcome outcome = PlanZudaRozudOutcome(kEntry, damage);
+        EXPECT_EQ(outcome.damage, damage) << why;
+        BookZudaRozudOutcome(kEntry, outcome);
+        EXPECT_EQ(gamedata::GetPlayerItems().GetItemParam(gamedata::ItemType::ZudaRozudDamage, kEntry), wornAfter)
+            << why;
+        if (lastMusicType == kNoMusic) {
+            EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicId, kNoMusic) << why;
+        } else {
+            EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicId, Music()) << why;
+            EXPECT_EQ(gamedata::GetPlayerSettings().lastMusicType, lastMusicType) << why;
+        }
+    }
+}
+
 }  // namespace
