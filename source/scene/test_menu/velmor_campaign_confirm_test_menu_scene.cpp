@@ -195,15 +195,20 @@ void CVelmorCampaignConfirmTestMenuScene::StateFuncShowWin() {
         Return();
 }
 
-bool CVelmorCampaignConfirmTestMenuScene::SendExchange() {
-    const Winner* entry = FindEntry(gamedata::GameData<CCommonGameData>().campaignWinners, ulm_cardmng_get_refid());
+std::optional<network::CampaignRecord> CVelmorCampaignConfirmTestMenuScene::ExchangeOf(const Winner* entry) {
     if (!entry || entry->state != Winner::kWon)
-        return false;
+        return std::nullopt;
     network::CampaignRecord record;
     record.id = static_cast<std::int32_t>(entry->entry_id);
     record.before = Winner::kWon;
     record.after = Winner::kExchanged;
-    return SendCampaignSave(record);
+    return record;
+}
+
+bool CVelmorCampaignConfirmTestMenuScene::SendExchange() {
+    const std::optional<network::CampaignRecord> record =
+        ExchangeOf(FindEntry(gamedata::GameData<CCommonGameData>().campaignWinners, ulm_cardmng_get_refid()));
+    return record && SendCampaignSave(*record);
 }
 
 void CVelmorCampaignConfirmTestMenuScene::StateFuncExchange() {

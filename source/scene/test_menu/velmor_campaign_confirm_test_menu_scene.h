@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 
 namespace gamedata {
 struct CampaignWinner;
+}
+
+namespace network {
+struct CampaignRecord;
 }
 
 /// "キャンペーン当選確認": the winner holds the member card to the reader and types its PIN; when the card has won a
@@ -22,6 +27,8 @@ public:
     static const gamedata::CampaignWinner* FindEntry(const std::vector<gamedata::CampaignWinner>& winners,
                                                      const std::string& refId);
     static WinResult ResultOf(const gamedata::CampaignWinner* entry);
+    /// The change that records the prize as handed over: none unless it is won and not exchanged yet.
+    static std::optional<network::CampaignRecord> ExchangeOf(const gamedata::CampaignWinner* entry);
 
 private:
     enum class ExchangeStep { Send, Done, Failed };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/service/common_game_data.h"
+#include "network/service/trade_requests.h"
 #include "scene/test_menu/velmor_campaign_confirm_test_menu_scene.h"
 #include "scene/test_menu/velmor_campaign_list_test_menu_scene.h"
 
@@ -31,6 +32,26 @@ TEST(PrizeCampaignStock, AddedPrizesFollowAsPlaceholdersAndAnUnknownStateIsInval
     EXPECT_TRUE(Page::BuildRecords(winners, -5).empty());
 }
 
+// A state past the known four would read past the page's texts, so it shows as invalid; the last known one is
+// itself invalid but was sent so, and is not flagged.
+TEST(PrizeCampaignStock, AStateIsKeptUpToTheLastKnownOneAndFlaggedPastIt) {
+    const struct {
+        std::uint32_t sent;
+        std::uint32_t shown;
+        bool flagged;
+    } cases[] = {
+        {Winner::kExchanged, Winner::kExchanged, false},
+        {Winner::kInvalid, Winner::kInvalid, false},
+        {Winner::kInvalid + 1, Winner::kInvalid, true},
+    };
+    for (const auto& [sent, shown, flagged] : cases) {
+        const std::vector<Page::Record> records = Page::BuildRecords({{.entry_id = 1, .state = sent}}, 0);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].state, shown) << sent;
+        EXPECT_EQ(records[0].invalid, flagged) << sent;
+    }
+}
+
 TEST(PrizeCampaignConfirm, TheCardsFirstDrawnPrizeDecides) {
     using Confirm = CVelmorCampaignConfirmTestMenuScene;
     const std::vector<Winner> winners = {{.entry_id = 1, .state = Winner::kInLottery, .refid = "R1"},
@@ -44,6 +65,22 @@ TEST(PrizeCampaignConfirm, TheCardsFirstDrawnPrizeDecides) {
     EXPECT_EQ(Confirm::FindEntry(winners, ""), nullptr);
     const Winner unknown{.state = 7};
     EXPECT_EQ(Confirm::ResultOf(&unknown), Confirm::WinResult::PastDeadline);
+}
+
+// Only a prize won and not handed over yet is recorded as exchanged, or one prize could be handed over twice.
+TEST(PrizeCampaignConfirm, OnlyAPrizeWonAndNotHandedOverIsExchanged) {
+    using Confirm = CVelmorCampaignConfirmTestMenuScene;
+    EXPECT_FALSE(Confirm::ExchangeOf(nullptr));
+    for (const std::uint32_t state : {Winner::kInLottery, Winner::kExchanged, Winner::kInvalid}) {
+        const Winner entry{.state = state};
+        EXPECT_FALSE(Confirm::ExchangeOf(&entry)) << state;
+    }
+    const Winner won{.entry_id = 7, .state = Winner::kWon};
+    const std::optional<network::CampaignRecord> record = Confirm::ExchangeOf(&won);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->id, 7);
+    EXPECT_EQ(record->before, static_cast<std::int32_t>(Winner::kWon));
+    EXPECT_EQ(record->after, static_cast<std::int32_t>(Winner::kExchanged));
 }
 
 }  // namespace
