@@ -69,11 +69,6 @@ void Print(int x, int y, const std::string& text) {
     FontManager::PrintEx(x, y, TestMenuColor::kNormal, FontManager::kGrowingFont, TextAlign::kLeft, "%s", text.c_str());
 }
 
-/// What the list shows of a goods: what is in stock after the change, and the waiting pieces when they count in.
-int ShownStock(const Page::Row& row) {
-    return row.inStock + row.change + (row.includeReserve ? row.waiting : 0);
-}
-
 }  // namespace
 
 void CGoodsCampaignListTestMenuScene::SortStock(std::vector<gamedata::FactoryStock>& stock) {
@@ -279,23 +274,23 @@ void CGoodsCampaignListTestMenuScene::StateFuncList() {
     }
 }
 
-bool CGoodsCampaignListTestMenuScene::HasChanges() const {
-    return std::ranges::any_of(m_rows, [](const Row& row) { return row.change != 0; });
+int CGoodsCampaignListTestMenuScene::ShownStock(const Row& row) {
+    return row.inStock + row.change + (row.includeReserve ? row.waiting : 0);
 }
 
-bool CGoodsCampaignListTestMenuScene::SendChanges() {
+network::CampaignRecord CGoodsCampaignListTestMenuScene::TakeChanges(const std::vector<Row>& rows, std::size_t& from) {
     network::CampaignRecord record;
     std::size_t filled = 0;
-    for (; m_sendFrom < m_rows.size() && filled < record.goods.size(); ++m_sendFrom) {
-        const Row& row = m_rows[m_sendFrom];
+    for (; from < rows.size() && filled < record.goods.size(); ++from) {
+        const Row& row = rows[from];
         if (row.change != 0)
             record.goods[filled++] = {row.goods.factory_id, static_cast<std::int32_t>(row.goods.goods_id), row.change};
     }
-    return SendCampaignSave(record);
+    return record;
 }
 
-bool CGoodsCampaignListTestMenuScene::HasChangesToSend() const {
-    return std::any_of(m_rows.begin() + static_cast<std::ptrdiff_t>(std::min(m_sendFrom, m_rows.size())), m_rows.end(),
+bool CGoodsCampaignListTestMenuScene::HasChangesFrom(const std::vector<Row>& rows, std::size_t from) {
+    return std::any_of(rows.begin() + static_cast<std::ptrdiff_t>(std::min(from, rows.size())), rows.end(),
                        [](const Row& row) { return row.change != 0; });
 }
 
@@ -313,7 +308,7 @@ void CGoodsCampaignListTestMenuScene::StateFuncSaveStock() {
         case SaveStep::Send:
             if (m_runner.IsFirstFrameOfStep()) {
                 SetHelpLines(nullptr);
-                if (!SendChanges())
+                if (!SendCampaignSave(TakeChanges(m_rows, m_sendFrom)))
                     m_runner.ChangeStep(SaveStep::Failed);
                 break;
             }
@@ -321,7 +316,7 @@ void CGoodsCampaignListTestMenuScene::StateFuncSaveStock() {
                 case CampaignPoll::Waiting: break;
                 case CampaignPoll::Done:
                     // The request holds 16 goods: further changed ones go in further requests.
-                    m_runner.ChangeStep(HasChangesToSend() ? SaveStep::SendMore : SaveStep::Reload);
+                    m_runner.ChangeStep(HasChangesFrom(m_rows, m_sendFrom) ? SaveStep::SendMore : SaveStep::Reload);
                     break;
                 case CampaignPoll::Failed: m_runner.ChangeStep(SaveStep::Failed); break;
             }
@@ -334,7 +329,7 @@ void CGoodsCampaignListTestMenuScene::StateFuncSaveStock() {
 
 void CGoodsCampaignListTestMenuScene::StateFuncAskExit() {
     if (m_runner.IsFirstFrameOfState()) {
-        if (!HasChanges()) {
+        if (!HasChangesFrom(m_rows, 0)) {
             Return();
             return;
         }

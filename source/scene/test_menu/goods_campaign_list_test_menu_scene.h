@@ -10,6 +10,10 @@
 #include "qz2d/layers/layer.h"
 #include "scene/test_menu/test_menu_base.h"
 
+namespace network {
+struct CampaignRecord;
+}
+
 /// "キャンペーン在庫確認": the shop's stock of each campaign goods, as the service keeps it piece by piece, with its
 /// exchanges; the operator adds or removes pieces and saves the change with the service.
 class CGoodsCampaignListTestMenuScene final : public CBaseTestMenuScene {
@@ -37,6 +41,12 @@ public:
     static bool RemovePiece(Row& row, std::vector<gamedata::FactoryStock>& stock, std::uint32_t now);
     /// BT-D on a goods: puts a removed piece back, else adds one; false at the limits.
     static bool AddPiece(Row& row, std::vector<gamedata::FactoryStock>& stock, int addedInAll);
+    /// What the list shows of a goods: what is in stock after the change, and the waiting pieces when they count in.
+    static int ShownStock(const Row& row);
+    /// The changed goods from `from` on, as many as a request holds; `from` is left past the last one taken.
+    static network::CampaignRecord TakeChanges(const std::vector<Row>& rows, std::size_t& from);
+    /// Whether a changed goods is left from `from` on: for a further request, or from 0 whether to save on leaving.
+    static bool HasChangesFrom(const std::vector<Row>& rows, std::size_t from);
 
 private:
     enum class SaveStep { Ask, Send, SendMore, Reload, Failed };
@@ -58,10 +68,6 @@ private:
     void HideImage();
     /// Shows the text for so many frames, then returns.
     void FinishWith(const char* message, std::uint32_t frames);
-    bool HasChanges() const;
-    /// Sends the next changed goods, as many as a request holds; false when it could not be queued.
-    bool SendChanges();
-    bool HasChangesToSend() const;
 
     void DrawRows() const;
     void DrawHistory() const;
