@@ -9,6 +9,7 @@
 #include "gamedata/switches/event_params.h"
 #include "generator/system/music_availability_cache.h"
 #include "host/zel/env.h"
+#include "host/zel/log.h"
 #include "network/peer/network_system.h"
 #include "platform/math/random.h"
 #include "scene/music_select/megamix_deck_rules.h"
@@ -26,6 +27,7 @@ constexpr int kDefaultMusic = 87;
 constexpr int kLowestFillLevel = 6;
 constexpr int kFillLevelBand = 2;
 constexpr int kLastLevel = 19;
+constexpr char kLogCategory[] = "BattleDeck";
 
 bool IsMegamixKind(ArenaMatchingMode kind) {
     return gamedata::IsMegamixMatchMode(kind);
@@ -47,6 +49,11 @@ bool IsChartPlayable(int musicId, int chart) {
 int FillLevelOf(const MusicInfoEntry& entry, int chart) {
     const int level = entry.level[chart];
     return level <= kLastLevel ? level + 1 : 0;
+}
+
+/// A member sends its own deck; the host also those that it fills for the members who are not there.
+bool SpeaksFor(network::PeerId sender, int slot) {
+    return sender == network::kHostPeer || sender == slot;
 }
 
 }  // namespace
@@ -197,6 +204,11 @@ void MusicSelectBattleDeckConductor::StateFuncExchange() {
         if (!received)
             break;
         const DeckMessage message = MusicSelect::ReadDeckMessage(received->payload);
+        if (!SpeaksFor(received->sender, message.slot)) {
+            zel_log_warning(kLogCategory, "Member %d sent the deck of member %d: it is left out", received->sender,
+                            message.slot);
+            continue;
+        }
         if (ApplyDeckMessage(message, message.state == DeckState::Decided) && IsHost() && IsMatchingOpen())
             m_network.SendToAll(network::P2PMessage::SubMonitorSelectShort, received->payload);
     }
@@ -330,7 +342,14 @@ MusicPick MusicSelectBattleDeckConductor::PickRandomMusicByLevel() const {
 
 std::optional<std::string> MusicSelectBattleDeckConductor::PopDeckListMessage() {
     const auto received = m_network.GetInbox().Pop(network::P2PMessage::SubMonitorSelectLong);
-    return received ? std::optional(received->payload) : std::nullopt;
+    if (!received)
+        return std::nullopt;
+    if (const int named = MusicSelect::ReadDeckListMessage(received->payload).senderSlot; named != received->sender) {
+        zel_log_warning(kLogCategory, "Member %d sent a deck list in the name of member %d: it is left out",
+                        received->sender, named);
+        return std::nullopt;
+    }
+    return received->payload;
 }
 
 void MusicSelectBattleDeckConductor::ApplyDeckList(std::string_view payload, bool takePlayId) {

@@ -58,6 +58,8 @@ public:
     std::pair<int, int> CountReadyDecks() const;
 
     bool ApplyDeckMessage(const MusicSelect::DeckMessage& message, bool unlock);
+    /// The oldest deck list that has come, taken off its list: nothing when its sender names another.
+    std::optional<std::string> PopDeckListMessage();
 
 private:
     enum class ConfirmStep { Announce, Collect, Conclude };
@@ -77,8 +79,6 @@ private:
     void ApplyDeckList(std::string_view payload, bool takePlayId);
     MusicPick PickRandomUsableMusic() const;
     MusicPick PickRandomMusicByLevel() const;
-    /// The oldest deck list that has come, taken off its list.
-    std::optional<std::string> PopDeckListMessage();
     void FillAbsentDecks();
     void AutoFillDeck(Deck& deck);
     void AutoFillDeckFromUsableMusics(Deck& deck);

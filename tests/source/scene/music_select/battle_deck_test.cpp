@@ -102,6 +102,33 @@ TEST_F(BattleDeckConductor, DropsReceivedPicksOfUnknownMusicsOrChartsAndKeepsThe
     EXPECT_TRUE(conductor.GetOwnDeck().GetPicks().empty());
 }
 
+// A member's deck comes from that member or from the host, which fills those of the absent: a deck that another
+// member sends in its name is left out and logged, and so is a deck list that names another sender.
+TEST_F(BattleDeckConductor, TakesAMembersDeckOnlyFromThatMemberOrTheHost) {
+    m_progress->Start(0, 0, {0, 1, 2}, 5);
+    MusicSelectBattleDeckConductor conductor = MakeConductor(false);
+    const auto send = [&](network::PeerId sender, std::uint8_t slot, int musicId) {
+        m_network.GetInbox().Push(network::P2PMessage::SubMonitorSelectShort, sender,
+                                  MusicSelect::WriteDeckMessage({.slot = slot, .picks = {{musicId, 0}}}));
+        conductor.Update();
+    };
+    send(2, 1, 87);
+    EXPECT_TRUE(conductor.GetDeck(1).GetPicks().empty());
+    EXPECT_TRUE(log.Contains("Member 2 sent the deck of member 1: it is left out"));
+    send(1, 1, 87);
+    EXPECT_EQ(conductor.GetDeck(1).GetPicks(), (std::vector<MusicPick>{{87, 0}}));
+    send(0, 2, 90);
+    EXPECT_EQ(conductor.GetDeck(2).GetPicks(), (std::vector<MusicPick>{{90, 0}}));
+
+    m_network.GetInbox().Push(network::P2PMessage::SubMonitorSelectLong, 2,
+                              MusicSelect::WriteDeckListMessage({.senderSlot = 1, .playId = 7}));
+    EXPECT_EQ(conductor.PopDeckListMessage(), std::nullopt);
+    EXPECT_TRUE(log.Contains("Member 2 sent a deck list in the name of member 1: it is left out"));
+    const std::string list = MusicSelect::WriteDeckListMessage({.senderSlot = 2, .playId = 7});
+    m_network.GetInbox().Push(network::P2PMessage::SubMonitorSelectLong, 2, list);
+    EXPECT_EQ(conductor.PopDeckListMessage(), list);
+}
+
 TEST_F(BattleDeckConductor, AloneFillsTheOtherDecksOnceTheOwnIsDecidedAndFinishes) {
     MusicSelectBattleDeckConductor conductor = MakeConductor(true);
     conductor.Update();
