@@ -173,12 +173,17 @@ struct Layout<BookkeepingBlock> {
             io(slot.coins);
         }
     }
-    /// Counts of coins are never negative.
+    /// Counts of coins are never negative, and a day that has a date lies as many days before the newest as its place
+    /// says, where one far ahead would be taken for a clock set back, which clears every count.
     static bool Check(const BookkeepingBlock& block) {
         const auto hasCoins = [](const auto& entry) { return entry.coins >= 0; };
+        const DayHistoryEntry& newest = block.days.front();
         const auto isSoundDay = [&](const DayHistoryEntry& day) {
-            return hasCoins(day) && (day.weekday == DayHistoryEntry::kNoWeekday ||
-                                     (day.weekday >= 0 && day.weekday < gamedata::kDaysPerWeek));
+            const auto age = &day - block.days.data();
+            return hasCoins(day) &&
+                   (day.weekday == DayHistoryEntry::kNoWeekday ||
+                    (day.weekday >= 0 && day.weekday < gamedata::kDaysPerWeek)) &&
+                   (!day.hasDate || (newest.hasDate && std::int64_t{day.dayNumber} == newest.dayNumber - age));
         };
         return std::ranges::all_of(block.days, isSoundDay) && std::ranges::all_of(block.weekdays, hasCoins) &&
                std::ranges::all_of(block.hours, hasCoins);

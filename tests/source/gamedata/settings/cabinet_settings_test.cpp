@@ -539,6 +539,29 @@ TEST_F(CabinetSettings, BookkeepingCoinsStayWithinTheirRange) {
     EXPECT_EQ(log.Count("passes the range of the count"), 2);
 }
 
+// A day of the bookkeeping lies as many days before the newest as its place says: one far ahead, which would be taken
+// for a clock set back and clear every count, makes the block damaged, set aside and logged.
+TEST_F(CabinetSettings, ABookkeepingDayOutOfItsPlaceMakesTheBlockDamaged) {
+    const std::uint32_t today = kNoon / gamedata::kSecondsPerDay;
+    for (const auto& [thirdDay, sound] : {std::pair(today - 2, true), {0x7FFFFFFFu, false}}) {
+        Words book(6224 / 4, 0);
+        book[0] = 1;
+        for (std::size_t age = 0; age < 3; ++age) {
+            book[1 + 4 * age] = age == 0 ? 0x101 : 0x001;
+            book[2 + 4 * age] = age == 2 ? thirdDay : static_cast<std::uint32_t>(today - age);
+            book[3 + 4 * age] = DayHistoryEntry::kNoWeekday;
+            book[4 + 4 * age] = 5;
+        }
+        Store("book", book);
+        const int refusals = log.Count("rb_book.xml holds a value out of its range");
+        Boot();
+        EXPECT_EQ(log.Count("rb_book.xml holds a value out of its range") - refusals, sound ? 0 : 1) << thirdDay;
+        EXPECT_EQ(Settings().book.enabled, sound) << thirdDay;
+        gamedata::DestroyGameDataRegistry();
+    }
+    EXPECT_EQ(CopiesOf("rb_book.xml").size(), 1u);
+}
+
 TEST_F(CabinetSettings, BookkeepingKeepsWhatItCountsOnDiskAtOnce) {
     BootWithBookkeeping();
     gamedata::CountBookkeepingCoins(Settings().book, 3);
