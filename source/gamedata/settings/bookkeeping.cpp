@@ -1,6 +1,7 @@
 #include "gamedata/settings/bookkeeping.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_record.h"
@@ -41,6 +42,15 @@ void UpdateDayHistory(BookkeepingBlock& book) {
     if (latest <= 0) {
         book.days = {};
         FillDayHistory(book);
+    } else if (today < latest && !gamedata::IsCabinetClockSet()) {
+        // Only a clock that the operator set back clears the counts. One that is not set, as when its record was lost
+        // and took its default, leaves them to be dated again once the operator sets it.
+        static bool told = false;
+        if (!std::exchange(told, true))
+            zel_log_warning("Bookkeeping",
+                            "the clock is not set and lies %d days before the bookkeeping's newest day; its counts "
+                            "are kept, and today's go to that day, until the clock is set",
+                            latest - today);
     } else if (today < latest) {
         ClearBookkeeping(book);
         FillDayHistory(book);

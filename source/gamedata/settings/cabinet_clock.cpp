@@ -20,6 +20,11 @@ std::uint32_t GetCabinetTime() {
     return ReadSeconds(ZelClock::Own) + (settings ? settings->clock.offsetSeconds : 0);
 }
 
+bool IsCabinetClockSet() {
+    const CCabinetSettingGameData* settings = FindGameData<CCabinetSettingGameData>();
+    return settings && settings->clock.isSet;
+}
+
 }  // namespace gamedata
 
 int GetCabinetDayOfWeek() {

@@ -19,6 +19,8 @@ constexpr int WeekdayOfDay(std::int32_t day) {
 
 /// The cabinet's local time in seconds since 1970: the platform clock plus the operator's offset.
 std::uint32_t GetCabinetTime();
+/// Whether the operator has set the clock since its record was last made anew.
+bool IsCabinetClockSet();
 
 }  // namespace gamedata
 

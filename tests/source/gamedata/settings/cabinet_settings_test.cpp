@@ -74,8 +74,11 @@ protected:
         return copies;
     }
 
+    /// As the operator turns it on, once the clock is set.
     static void BootWithBookkeeping() {
         Boot();
+        Settings().clock.isSet = true;
+        gamedata::SaveCabinetBlock(Settings().clock);
         Settings().book.enabled = true;
         Settings().StartActiveTime();
     }
@@ -560,6 +563,31 @@ TEST_F(CabinetSettings, ABookkeepingDayOutOfItsPlaceMakesTheBlockDamaged) {
         gamedata::DestroyGameDataRegistry();
     }
     EXPECT_EQ(CopiesOf("rb_book.xml").size(), 1u);
+}
+
+// A clock record that cannot be read takes its default, which is not set: a date before the bookkeeping's newest
+// day then keeps every count, and today's go to that day, where they were all cleared as for a clock set back.
+TEST_F(CabinetSettings, ALostClockKeepsTheBookkeepingsCounts) {
+    BootWithBookkeeping();
+    Settings().clock.offsetSeconds += 3 * gamedata::kSecondsPerDay;
+    gamedata::SaveCabinetBlock(Settings().clock);
+    Settings().StartActiveTime();
+    gamedata::CountBookkeepingCoins(Settings().book, 5);
+    Settings().SaveBookkeeping();
+    gamedata::DestroyGameDataRegistry();
+
+    sandbox.Put("/dev/nvram/rb_clock.xml", "<cabinet><clo");
+    Boot();
+    EXPECT_FALSE(Settings().clock.isSet);
+    gamedata::CountBookkeepingCoins(Settings().book, 2);
+    EXPECT_EQ(Settings().book.days[0].coins, 7);
+    EXPECT_TRUE(log.Contains("the clock is not set and lies 3 days before the bookkeeping's newest day"));
+
+    // Set back by the operator, the clock clears them.
+    Settings().clock.isSet = true;
+    gamedata::CountBookkeepingCoins(Settings().book, 1);
+    EXPECT_EQ(Settings().book.days[0].coins, 1);
+    EXPECT_EQ(Settings().book.days[3].coins, 0);
 }
 
 TEST_F(CabinetSettings, BookkeepingKeepsWhatItCountsOnDiskAtOnce) {
