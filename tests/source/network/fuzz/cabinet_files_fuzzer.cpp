@@ -53,6 +53,8 @@ void MountStorage() {
 /// option record, the rest the text of every other file.
 extern "C" __attribute__((weak)) int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     MountStorage();
+    // Each input starts from storage of its own: a damaged record that the last one set aside is gone.
+    zel_fs_clean_dir("/dev/nvram");
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     zel::WriteFile("/dev/nvram/ulm_orbcoin_option.bin", bytes.substr(0, kEmoneyOptionBytes));
     const std::string text = size > kEmoneyOptionBytes ? bytes.substr(kEmoneyOptionBytes) : std::string();
