@@ -1,5 +1,6 @@
 #include "playvideo/camera/camera_texture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <utility>
@@ -84,7 +85,8 @@ void CameraTexture::DropPreparedSurfaces() {
 void CameraTexture::Update() {
     if (m_capture)
         EnqueueNewestSample();
-    const PlayVideo::FetchedFrame frame = m_decoder.FetchFrame(m_texture->GetTexture());
+    const PlayVideo::FetchedFrame frame =
+        m_decoder.FetchFrame(m_texture->GetTexture(), [this](media::Time time) { return Shows(time); });
     if (frame.state == PlayVideo::FetchedFrame::State::Delivered)
         CountFrame(frame.time);
 }
@@ -96,7 +98,9 @@ double CameraTexture::GetLatency() const {
 void CameraTexture::EnqueueNewestSample() {
     if (const MfMp4::SamplePtr sample = m_capture->GetLatestSample(); sample && sample->time != m_lastEnqueuedTime) {
         m_lastEnqueuedTime = sample->time;
-        if (!m_decoder.PushSample(*sample)) {
+        if (m_decoder.PushSample(*sample)) {
+            m_pushed[m_nextPushed++ % kPushedKept] = sample;
+        } else {
             ++m_counters.enqueueFailures;
             zel_log_misc(kCategory, "Enqueue failed.");
         }
@@ -106,6 +110,16 @@ void CameraTexture::EnqueueNewestSample() {
         const auto status = m_capture->GetStatus();
         zel_log_misc(kCategory, "Camera error was detected. (err,detail) = (%d,%d)", status.read, status.sample);
     }
+}
+
+bool CameraTexture::Shows(media::Time time) {
+    const auto pushed = std::ranges::find_if(
+        m_pushed, [time](const MfMp4::SamplePtr& sample) { return sample && sample->time == time; });
+    MfMp4::SamplePtr sample = pushed != m_pushed.end() ? *pushed : nullptr;
+    const bool shown = sample && m_written && (sample == m_written || sample->bytes == m_written->bytes);
+    if (!shown)
+        m_written = std::move(sample);
+    return shown;
 }
 
 void CameraTexture::CountFrame(media::Time time) {

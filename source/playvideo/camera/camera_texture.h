@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -38,13 +40,24 @@ public:
     double GetLatency() const;
 
 private:
+    /// More than the decoder holds at once: three samples before it, one in hand and three frames behind it.
+    static constexpr std::size_t kPushedKept = 8;
+
     void EnqueueNewestSample();
     void CountFrame(media::Time time);
+    /// Whether the texture shows the picture of the sample pushed at that time already. Each of the camera's samples
+    /// is a whole picture of its own, so one with the bytes of the sample last written shows the same picture: a
+    /// camera that sends the same picture again is not written again, nor sent to the device again.
+    bool Shows(media::Time time);
 
     std::shared_ptr<const MfMp4::VideoCaptureDevice> m_capture;
     PlayVideo::CNvdecMjpgDecoderImpl m_decoder;
     qz2d::VemTexturePtr m_texture;
     media::Time m_lastEnqueuedTime = 0;
     media::Time m_lastDecodedTime = 0;
+    std::array<MfMp4::SamplePtr, kPushedKept> m_pushed;
+    std::size_t m_nextPushed = 0;
+    /// The sample whose picture the texture holds, where it is known.
+    MfMp4::SamplePtr m_written;
     Counters m_counters;
 };

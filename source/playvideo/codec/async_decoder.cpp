@@ -47,15 +47,25 @@ void CAsyncVideoDecoderNvcImpl::EndOfStream() {
 }
 
 FetchedFrame CAsyncVideoDecoderNvcImpl::FetchFrame(const gfx::TexturePtr& target) {
-    FetchedFrame frame;
-    const auto deliver = [&](const gfx::Image& surface, media::Time time, std::uint64_t duration) {
-        frame = {FetchedFrame::State::Delivered, time, static_cast<media::Time>(duration)};
-        if (target)
-            target->Write({0, 0, surface.width, surface.height}, std::as_bytes(std::span(surface.pixels)));
+    return FetchFrame(target, {});
+}
+
+FetchedFrame CAsyncVideoDecoderNvcImpl::FetchFrame(const gfx::TexturePtr& target,
+                                                   const std::function<bool(media::Time)>& shown) {
+    // One reference into the callback, which then needs no storage of its own.
+    struct Fetch {
+        FetchedFrame frame;
+        const gfx::TexturePtr& target;
+        const std::function<bool(media::Time)>& shown;
+    } fetch{{}, target, shown};
+    const auto deliver = [&fetch](const gfx::Image& surface, media::Time time, std::uint64_t duration) {
+        fetch.frame = {FetchedFrame::State::Delivered, time, static_cast<media::Time>(duration)};
+        if (fetch.target && !(fetch.shown && fetch.shown(time)))
+            fetch.target->Write({0, 0, surface.width, surface.height}, std::as_bytes(std::span(surface.pixels)));
     };
     if (m_decoder && !m_decoder->PopFrame(deliver))
-        frame.state = FetchedFrame::State::Finished;
-    return frame;
+        fetch.frame.state = FetchedFrame::State::Finished;
+    return fetch.frame;
 }
 
 }  // namespace PlayVideo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     void EndOfStream();
     /// Writes the next picture into the target, a texture of the decoder's size, if one is given.
     FetchedFrame FetchFrame(const gfx::TexturePtr& target);
+    /// The same, but the picture of a frame whose time `shown` answers true for is not written: the target shows
+    /// that picture already. It is asked once for each frame delivered.
+    FetchedFrame FetchFrame(const gfx::TexturePtr& target, const std::function<bool(media::Time)>& shown);
 
 private:
     bool Open();

@@ -143,4 +143,44 @@ TEST_F(Camera, CountsLateAndDroppedFrames) {
     EXPECT_EQ(texture.GetCounters().decodedFrames, 4u);
 }
 
+// The test picture holds each pose for several of the camera's frames: a sample that brings the picture the texture
+// already shows is counted as decoded and leaves the texture unwritten; one with another picture writes it.
+TEST_F(Camera, ASampleWithThePictureAlreadyShownLeavesTheTextureUnwritten) {
+    IO::CRgbCameraDevice camera(kCamera30Hz);
+    ASSERT_TRUE(camera.Boot());
+    const media::Packet picture = *camera.GetCapture()->GetLatestSample();
+    const auto capture = std::make_shared<ScriptedCapture>();
+    CameraTexture texture(capture);
+    const qz2d::VemTexturePtr& target = texture.GetTexture();
+    const auto show = [&](const media::Packet& bytes, int time) {
+        capture->sample = std::make_shared<media::Packet>(bytes);
+        capture->sample->time = capture->now = time * media::kMillisecond;
+        const std::uint32_t decoded = texture.GetCounters().decodedFrames;
+        for (int i = 0; i < 100 && texture.GetCounters().decodedFrames == decoded; ++i) {
+            texture.Update();
+            zel_thread_sleep(5);
+        }
+        EXPECT_EQ(texture.GetCounters().decodedFrames, decoded + 1) << time;
+        return target->GetTexture()->WriteCount();
+    };
+    const std::uint64_t first = show(picture, 1000);
+    const gfx::Image shown = m_device->ReadBack(target->GetSurface());
+    EXPECT_EQ(show(picture, 1033), first);
+    EXPECT_EQ(show(picture, 1066), first);
+    EXPECT_TRUE(m_device->ReadBack(target->GetSurface()) == shown);
+
+    camera.SetProperty(Brightness, {-60});
+    zel_thread_sleep(100);
+    const media::Packet darker = *camera.GetCapture()->GetLatestSample();
+    ASSERT_NE(darker.bytes, picture.bytes);
+    const std::uint64_t second = show(darker, 1100);
+    EXPECT_GT(second, first);
+    EXPECT_FALSE(m_device->ReadBack(target->GetSurface()) == shown);
+    EXPECT_EQ(show(darker, 1133), second);
+    // The first picture again is written again, though the texture showed it two samples before.
+    EXPECT_GT(show(picture, 1166), second);
+    EXPECT_TRUE(m_device->ReadBack(target->GetSurface()) == shown);
+    EXPECT_FALSE(m_log.Contains("detected"));
+}
+
 }  // namespace
