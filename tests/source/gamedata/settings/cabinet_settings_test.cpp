@@ -96,6 +96,7 @@ TEST_F(CabinetSettings, FirstBootTakesTheDefaultsAndWritesItsFiles) {
     EXPECT_EQ(Settings().clock.offsetSeconds, 32400);
     EXPECT_EQ(GetCabinetHour(), 21);
     EXPECT_FALSE(log.Contains("damaged"));
+    EXPECT_FALSE(log.Contains("out of its range"));
 
     gamedata::DestroyGameDataRegistry();
     EXPECT_EQ(Stored("book").size() * 4, 6224u);
@@ -423,6 +424,40 @@ TEST_F(CabinetSettings, AValueOutOfItsRangeGivesItsBlockTheDefaults) {
     EXPECT_THAT(Stored("printer"), ElementsAre(1, 0, 3, 0, 8, 9));
 }
 
+// The ends of a range are sound: unlimited continues, and the last price pattern chosen for a day, stay as stored;
+// one past them is refused.
+TEST_F(CabinetSettings, AValueAtTheEndOfItsRangeIsKept) {
+    const Words factoryPattern = {100, 1, 0, 10, 10, 420, 660, 100, 300};
+    const auto prices = [&](std::uint32_t firstChoice) {
+        Words words;
+        for (int pattern = 0; pattern < VirtualCoinSettings::kPatternCount; ++pattern)
+            words.insert(words.end(), factoryPattern.begin(), factoryPattern.end());
+        words.insert(words.end(), {firstChoice, 0, 0, 0, 0, 0, 0, 0});
+        return words;
+    };
+    const struct {
+        std::string name;
+        Words words;
+        bool kept;
+    } cases[] = {
+        {"game2", {static_cast<std::uint32_t>(gamedata::ContinueSettings::kUnlimited)}, true},
+        {"game2", {static_cast<std::uint32_t>(gamedata::ContinueSettings::kUnlimited - 1)}, false},
+        {"vcoin", prices(VirtualCoinSettings::kPatternCount - 1), true},
+        {"vcoin", prices(VirtualCoinSettings::kPatternCount), false},
+    };
+    for (const auto& c : cases) {
+        Store(c.name, c.words);
+        const std::string refusal = "rb_" + c.name + ".xml holds a value out of its range";
+        const int refusals = log.Count(refusal);
+        Boot();
+        EXPECT_EQ(log.Count(refusal) - refusals, c.kept ? 0 : 1) << c.name << " " << c.words[0];
+        if (c.kept) {
+            EXPECT_EQ(Stored(c.name), c.words) << c.name;
+        }
+        gamedata::DestroyGameDataRegistry();
+    }
+}
+
 TEST_F(CabinetSettings, APricePatternValueOutsideTheOperatorsRangeGivesTheBlockItsDefaults) {
     // Field of the third pattern, stored value, and whether the block keeps it.
     const struct {
@@ -543,26 +578,38 @@ TEST_F(CabinetSettings, BookkeepingCoinsStayWithinTheirRange) {
 }
 
 // A day of the bookkeeping lies as many days before the newest as its place says: one far ahead, which would be taken
-// for a clock set back and clear every count, makes the block damaged, set aside and logged.
+// for a clock set back and clear every count, makes the block damaged, set aside and logged. So does a weekday that
+// is none of the seven and not the mark of a day without one.
 TEST_F(CabinetSettings, ABookkeepingDayOutOfItsPlaceMakesTheBlockDamaged) {
     const std::uint32_t today = kNoon / gamedata::kSecondsPerDay;
-    for (const auto& [thirdDay, sound] : {std::pair(today - 2, true), {0x7FFFFFFFu, false}}) {
+    // The third day's number and weekday, and whether the block is sound.
+    const struct {
+        std::uint32_t day;
+        std::int32_t weekday;
+        bool sound;
+    } cases[] = {
+        {today - 2, DayHistoryEntry::kNoWeekday, true}, {today - 2, 0, true},
+        {today - 2, gamedata::kDaysPerWeek - 1, true},  {0x7FFFFFFFu, DayHistoryEntry::kNoWeekday, false},
+        {today - 2, gamedata::kDaysPerWeek, false},     {today - 2, -1, false},
+    };
+    for (const auto& c : cases) {
         Words book(6224 / 4, 0);
         book[0] = 1;
         for (std::size_t age = 0; age < 3; ++age) {
             book[1 + 4 * age] = age == 0 ? 0x101 : 0x001;
-            book[2 + 4 * age] = age == 2 ? thirdDay : static_cast<std::uint32_t>(today - age);
-            book[3 + 4 * age] = DayHistoryEntry::kNoWeekday;
+            book[2 + 4 * age] = age == 2 ? c.day : static_cast<std::uint32_t>(today - age);
+            book[3 + 4 * age] = age == 2 ? static_cast<std::uint32_t>(c.weekday) : DayHistoryEntry::kNoWeekday;
             book[4 + 4 * age] = 5;
         }
         Store("book", book);
         const int refusals = log.Count("rb_book.xml holds a value out of its range");
         Boot();
-        EXPECT_EQ(log.Count("rb_book.xml holds a value out of its range") - refusals, sound ? 0 : 1) << thirdDay;
-        EXPECT_EQ(Settings().book.enabled, sound) << thirdDay;
+        EXPECT_EQ(log.Count("rb_book.xml holds a value out of its range") - refusals, c.sound ? 0 : 1)
+            << c.day << " " << c.weekday;
+        EXPECT_EQ(Settings().book.enabled, c.sound) << c.day << " " << c.weekday;
         gamedata::DestroyGameDataRegistry();
     }
-    EXPECT_EQ(CopiesOf("rb_book.xml").size(), 1u);
+    EXPECT_FALSE(CopiesOf("rb_book.xml").empty());
 }
 
 // A clock record that cannot be read takes its default, which is not set: a date before the bookkeeping's newest
