@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "host/gfx/rects.h"
 #include "platform/graphics/render_targets.h"
@@ -153,8 +154,8 @@ void HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<const g
         Apply(source, parts, {source->Bounds()});
 }
 
-LitPart HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts,
-                                   const LitPart& lit) {
+LitPart HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts, const LitPart& lit,
+                                   Rest rest) {
     if (!source || !m_firstPass || !m_secondPass || !m_vertical || !m_diagonal || !m_result)
         return {};
     const auto keeper = PushRenderTarget(m_device, m_vertical);
@@ -189,8 +190,11 @@ LitPart HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<cons
         // draws them in one pass.
         m_device.SetRenderTarget(0, m_vertical);
         m_device.SetRenderTarget(1, m_diagonal);
+        // A software driver clears a whole target as a mark of the pass that it opens, and a part of one as a quad
+        // drawn through its whole pipeline: the first pass's targets, which nothing reads beyond what the second pass
+        // reads of them, are cleared whole.
         if (!within(firstOf, read)) {
-            state.scissor = {.enabled = read != bounds, .rect = read};
+            state.scissor = {};
             m_device.Clear({.color = firstDark});
         }
         state.pixelShader = m_firstPass;
@@ -199,7 +203,7 @@ LitPart HexagonalBlurEffect::Apply(const gfx::TexturePtr& source, std::span<cons
             Fill(m_device, m_vertical, source, gfx::Intersection(read, firstOf(box)));
 
         if (!within(secondOf, blurred))
-            m_device.ColorFill(m_result, blurred, gfx::kBlack);
+            m_device.ColorFill(m_result, rest == Rest::Kept ? std::optional(blurred) : std::nullopt, gfx::kBlack);
         m_device.SetRenderTarget(1, {});
         state.pixelShader = m_secondPass;
         state.textures[1] = m_diagonal;
@@ -321,7 +325,10 @@ gfx::Rect HexagonalBlurEffectMultiStage::Apply(const gfx::TexturePtr& source, st
     // Only the source's lit parts are apart: each stage's blur spreads what it reads.
     LitPart litPart{lit, false, litParts};
     for (std::size_t stage = 0; stage < m_stages.size(); ++stage) {
-        litPart = m_stages[stage].Apply(blurred, m_made[stage], litPart);
+        // Each stage before the last is read only where the next one makes its parts from.
+        const auto rest =
+            stage + 1 < m_stages.size() ? HexagonalBlurEffect::Rest::Unread : HexagonalBlurEffect::Rest::Kept;
+        litPart = m_stages[stage].Apply(blurred, m_made[stage], litPart, rest);
         blurred = m_stages[stage].GetTexture();
     }
     return litPart.box;

@@ -42,9 +42,15 @@ public:
     void Apply(const gfx::TexturePtr& source) override;
     /// Blurs only those parts of the result, in its texels; the rest of it keeps what it held.
     void Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts);
+    /// What becomes of the result outside the parts that a blur in parts makes.
+    enum class Rest {
+        Kept,    ///< It keeps what it held.
+        Unread,  ///< Nothing reads it: it may be made black, which a software driver clears faster whole than in part.
+    };
     /// The same for a source that is black outside its lit part. Returns the result's lit part; the result is opaque
     /// black elsewhere within those parts.
-    LitPart Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts, const LitPart& lit);
+    LitPart Apply(const gfx::TexturePtr& source, std::span<const gfx::Rect> parts, const LitPart& lit,
+                  Rest rest = Rest::Kept);
     void Draw(std::string_view options) override;
     gfx::TexturePtr GetTexture() const override { return m_result; }
     /// False when a shader did not compile: Apply then draws nothing.

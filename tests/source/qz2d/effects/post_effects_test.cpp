@@ -166,13 +166,16 @@ public:
 };
 
 /// Counts the passes that a software rasteriser makes of what is drawn: one more wherever the targets that a draw,
-/// clear or fill writes are others than the last one's.
+/// clear or fill writes are others than the last one's; and the clears and fills of a part of a target, which its
+/// driver draws as quads where it clears a whole target as it opens the pass.
 class PassCountingDevice final : public ForwardingDevice {
 public:
     using ForwardingDevice::ForwardingDevice;
 
     void Clear(const gfx::ClearValues& values) override {
         Note(GetRenderTarget(0), GetRenderTarget(1));
+        const gfx::Rect whole = GetRenderTarget(0).Bounds();
+        partsCleared += State().scissor.enabled && !State().scissor.rect.Contains(whole);
         ForwardingDevice::Clear(values);
     }
     void DrawVertices(gfx::Primitive primitive, const gfx::VertexLayout& layout, std::span<const std::byte> vertices,
@@ -182,10 +185,12 @@ public:
     }
     bool ColorFill(const gfx::Surface& surface, const std::optional<gfx::Rect>& rect, gfx::Color color) override {
         Note(surface, {});
+        partsCleared += rect && !rect->Contains(surface.Bounds());
         return ForwardingDevice::ColorFill(surface, rect, color);
     }
 
     int passes = 0;
+    int partsCleared = 0;
 
 private:
     void Note(const gfx::Surface& first, const gfx::Surface& second) {
@@ -439,6 +444,19 @@ TEST_F(PostEffects, AGlowOfLitPartsApartIsBlurredOnlyNearThemAsTheWholeGlowIs) {
         const gfx::Rect changed = within->ApplyWithin(source, kShown, kBox, kParts);
         EXPECT_EQ(Differing(Laid(*within, changed), expected, kShown), 0) << strength;
     }
+}
+
+// Shown in part, the stages of a glow of parts apart make black what their passes do not draw between the parts. The
+// first passes' targets and the results that only the next stage reads are cleared whole, which a software driver
+// does as it opens their pass, where it draws a quad for a part; here the last stage's result, which keeps what it
+// held outside the part and so would be made black in part alone, is drawn all over its part.
+TEST_F(PostEffects, AGlowShownInPartClearsNoPartOfAStage) {
+    constexpr std::array kParts{gfx::Rect{40, 37, 51, 45}, gfx::Rect{200, 210, 212, 220}};
+    constexpr gfx::Rect kShown{20, 20, 260, 260};
+    const gfx::TexturePtr source = gfx::Texture::FromImage(FieldLitAt(kParts));
+    PassCountingDevice counting(*m_device);
+    MakeGlow(counting, 1.0f)->ApplyWithin(source, kShown, gfx::Union(kParts[0], kParts[1]), kParts);
+    EXPECT_EQ(counting.partsCleared, 0);
 }
 
 /// Each stage of a glow blurred near a small lit part makes black what its first pass does not draw in the pass that
