@@ -252,8 +252,10 @@ void CArenaMatchMakeScene::StateRoomIdInput() {
             m_runner.ChangeStep(RoomIdStep::Opened);
             break;
         case RoomIdStep::Opened:
-            if (!m_roomIdWindow || m_roomIdWindow->IsPastLabel("in_end"))
+            if (!m_roomIdWindow || m_roomIdWindow->IsPastLabel("in_end")) {
+                zel_log_info(kLogCategory, "the room ID takes its digits and START");
                 m_runner.ChangeStep(RoomIdStep::Typing);
+            }
             break;
         case RoomIdStep::Typing:
             if (m_roomId.IsComplete() || start || m_overlay->IsTimeUp())

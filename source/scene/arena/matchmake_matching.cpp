@@ -138,6 +138,7 @@ void CArenaMatchMakeScene::FillCards() {
         if (matching.IsMemberJoined(seat) && matching.GetMemberRecord(seat).present &&
             !m_component->IsPlayerCardFilled(card)) {
             m_component->SetPlayerCard(card, matching.GetMemberRecord(seat), false);
+            zel_log_info(kLogCategory, "the player of seat %u joins the search", seat);
             m_wideningStopped = true;
             CtrlSound::Play(System, kCardFilledSound);
         }

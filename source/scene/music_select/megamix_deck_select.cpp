@@ -1,8 +1,10 @@
 #include "scene/music_select/megamix_deck_select.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gamedata/music/chart_availability.h"
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "network/peer/network_system.h"
 #include "platform/math/random.h"
@@ -18,6 +20,7 @@ namespace {
 
 namespace CtrlSound = CtrlSdNameSpace2::CtrlSound;
 
+constexpr const char* kLogCategory = "MegamixDeckSelect";
 constexpr int kOpenSound = 5;
 constexpr int kDecideSound = 150;
 constexpr int kCloseSound = 4;
@@ -165,8 +168,11 @@ void MegamixDeckSelect::StateFuncOwnIn() {
 
 void MegamixDeckSelect::StateFuncOwnOrder() {
     CmnSysOverlay* overlay = CmnSysOverlay::Find();
-    if (m_runner.IsFirstFrameOfState() && m_timeUp && overlay && overlay->GetTimeLeft() < kLastSeconds)
-        SetCountdown(kLastSeconds);
+    if (m_runner.IsFirstFrameOfState()) {
+        m_takesStartLogged = false;
+        if (m_timeUp && overlay && overlay->GetTimeLeft() < kLastSeconds)
+            SetCountdown(kLastSeconds);
+    }
     if (!m_timeUp && overlay && overlay->IsTimeUp()) {
         m_timeUp = true;
         SetCountdown(kLastSeconds);
@@ -174,6 +180,8 @@ void MegamixDeckSelect::StateFuncOwnOrder() {
     m_view->SetBackHidden(m_timeUp);
     if (const auto preview = m_lanePreview.lock(); preview && preview->IsPlaying())
         return;
+    if (!std::exchange(m_takesStartLogged, true))
+        zel_log_info(kLogCategory, "the own deck takes START");
     if (HandleInput(true, false))
         Redraw(false, true);
     if (!m_timeUp && IOUtility::IsBothFxTriggered()) {
@@ -230,6 +238,7 @@ void MegamixDeckSelect::StateFuncRivalPick() {
         m_view->SetBackHidden(true);
         m_timeUp = true;
         SetCountdown(kRivalSeconds);
+        zel_log_info(kLogCategory, "the rival's deck takes the choice");
     }
     if (HandleInput(m_openRival, true))
         Redraw(true, m_openRival);

@@ -67,6 +67,8 @@ private:
     StateFuncRunner<MegamixDeckSelect> m_runner;
     bool m_timeUp = false;
     bool m_ownCommitted = false;
+    /// Whether the own deck has logged, since it opened, that it takes START.
+    bool m_takesStartLogged = false;
     bool m_firstCard;
     std::uint32_t m_side;
     bool m_openRival;

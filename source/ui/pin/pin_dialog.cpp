@@ -1,5 +1,6 @@
 #include "ui/pin/pin_dialog.h"
 
+#include "host/zel/log.h"
 #include "ui/pay/digit_entry.h"
 
 namespace ui {
@@ -32,8 +33,7 @@ bool PinDialog::Reject() {
 }
 
 void PinDialog::TypeAgain() {
-    m_pin->Begin();
-    m_runner.ChangeState(&PinDialog::StateFuncTyping);
+    TakeDigits();
 }
 
 void PinDialog::Cancel() {
@@ -44,6 +44,7 @@ void PinDialog::Cancel() {
 
 void PinDialog::TakeDigits() {
     m_pin->Begin();
+    zel_log_info("PinDialog", "the window takes the digits");
     m_runner.ChangeState(&PinDialog::StateFuncTyping);
 }
 

@@ -444,6 +444,7 @@ void CCardEntryAuthScene::StateFuncPlayerData() {
                 const bool shortLine = line && line->index == static_cast<int>(EntryVoice::PleaseWait);
                 m_work->background.SetCountdown(voices.IsBusy() && !shortLine ? kPlayerDataSeconds
                                                                               : kShortPlayerDataSeconds);
+                zel_log_info(kLogCategory, "the player's data takes START");
                 m_runner.ChangeStep(PlayerDataStep::Look);
             }
             break;

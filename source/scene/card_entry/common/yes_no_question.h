@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "host/zel/log.h"
 #include "io/input.h"
 #include "platform/state_machine.h"
 #include "scene/card_entry/common/card_entry_child_scene.h"
@@ -33,6 +34,7 @@ std::optional<CardEntryComponent::YesNoChoice> StepYesNoQuestion(Window& window,
             } else if (window.IsShown()) {
                 SetOperationGuide(background, OperationGuide::Answer);
                 background.SetCountdown(kQuestionSeconds);
+                zel_log_info("CardEntry", "the question takes the answer");
                 runner.ChangeStep(QuestionStep::Choosing);
             }
             return std::nullopt;

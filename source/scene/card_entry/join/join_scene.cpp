@@ -1,5 +1,7 @@
 #include "scene/card_entry/join/join_scene.h"
 
+#include <utility>
+
 #include "gamedata/course/skill_records.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/progress/appeal_card_draw.h"
@@ -105,6 +107,7 @@ void CCardEntryJoinScene::StateFuncWaitCard() {
     switch (m_runner.GetStep<Step>()) {
         case Step::Opening:
             if (first) {
+                m_takesStartLogged = false;
                 window.Open();
                 m_work->background.SetCountdown(kCardWaitSeconds);
                 EntrySound::kWindowOpen.Play();
@@ -117,6 +120,8 @@ void CCardEntryJoinScene::StateFuncWaitCard() {
             LightStartLampOnly();
             if (!IsShutterOpen())
                 break;
+            if (!std::exchange(m_takesStartLogged, true))
+                zel_log_info(kLogCategory, "the wait for a card takes START");
             if (m_work->background.IsCountdownOver()) {
                 m_runner.SetFollowUpState(&CCardEntryJoinScene::StateFuncReturnError);
                 m_runner.ChangeStep(Step::Closing);

@@ -19,6 +19,9 @@ private:
 
     void PollInquiry();
     void FailInquiry(bool withSound);
+
+    /// Whether the wait for a card has logged, since it opened, that it takes START.
+    bool m_takesStartLogged = false;
 };
 
 /// Whether the background worker pool has nothing left to do.

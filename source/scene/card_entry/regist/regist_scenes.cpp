@@ -79,6 +79,7 @@ void CCardEntryNewOrbPassGuide::StateFuncGuideChoiceOpen() {
         EntrySound::kWindowOpen.Play();
     } else if (guide.IsChoiceShown()) {
         m_work->background.SetCountdown(kChoiceSeconds);
+        zel_log_info(kLogCategory, "the new pass's guide takes the choice");
         m_runner.ChangeState(&CCardEntryNewOrbPassGuide::StateFuncGuideChoice);
     }
 }
@@ -341,6 +342,7 @@ void CCardEntryRegistScene::StateFuncRegistGuide() {
                 EntrySound::kWindowOpen.Play();
             } else if (guide.IsShown()) {
                 m_work->background.SetCountdown(kGuideSeconds);
+                zel_log_info(kLogCategory, "the new member's guide takes START");
                 m_runner.ChangeStep(GuideStep::Reading);
             }
             break;

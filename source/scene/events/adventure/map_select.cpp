@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "assets/sound/sound_control.h"
 #include "framework/sub_monitor.h"
@@ -288,10 +289,14 @@ void CMapSelectComponent::StateFuncTutorial() {
         tutorial->SetFrameLabel("in", false, true);
         tutorial->SetPlayRate(1.0f);
         tutorial->SetVisible(true);
+        m_tutorialTakesStart = false;
     }
     const std::uint32_t ms = m_runner.GetMsInState();
     if (!tutorial->IsPastLabel("out")) {
-        const bool start = ms >= kTutorialGuardMs && IOUtility::IsTriggered(IOUtility::Switch::Start);
+        const bool takesStart = ms >= kTutorialGuardMs;
+        if (takesStart && !std::exchange(m_tutorialTakesStart, true))
+            zel_log_info(kLogCategory, "the tutorial takes START");
+        const bool start = takesStart && IOUtility::IsTriggered(IOUtility::Switch::Start);
         if (start || ms >= kTutorialCloseMs) {
             tutorial->SetFrameLabel("out", false, true);
             Play(kCloseSound);
@@ -342,6 +347,7 @@ void CMapSelectComponent::StateFuncNewMaps() {
 
 void CMapSelectComponent::StateFuncSelect() {
     if (m_runner.IsFirstFrameOfState()) {
+        zel_log_info(kLogCategory, "the map list takes the choice");
         StartGuard().Restart();
         if (CountOwnedCharacters() > 1) {
             framework::RequestSubMonitorPage(framework::SubMonitorPage::CharacterSelect);

@@ -95,6 +95,8 @@ private:
     CULKazariFontMcOff m_messageText;
     std::vector<std::unique_ptr<MapListSlot>> m_listSlots;
     bool m_tutorialPending = false;
+    /// Whether the tutorial page has logged, since it opened, that it takes START.
+    bool m_tutorialTakesStart = false;
     std::vector<int> m_newMapIds;
     std::vector<int> m_newCharacterIds;
     bool m_characterPageShown = false;
