@@ -25,14 +25,35 @@ void WriteAddress(ZelNode* node, std::string_view path, std::string_view text) {
     zel_property_node_create(node, ZelType::Address, path, std::as_bytes(std::span(address)));
 }
 
+/// A filter that a search widens into as it waits, and the one it widens from. A host whose search has widened still
+/// takes the players who begin where it began, and one who begins widened, late in the time that the cabinet gives
+/// the search, takes the hosts that have not widened yet: they wait in one pool. A later widening comes first.
+struct Widening {
+    std::int64_t from;
+    std::int64_t to;
+};
+constexpr Widening kWidenings[] = {{18, 19}, {17, 18}, {31, 32}, {34, 35}, {38, 39}};
+
+/// The filter that a search with this one began with.
+std::int64_t FirstFilterOf(std::int64_t filter) {
+    for (const Widening& widening : kWidenings) {
+        if (widening.to == filter)
+            filter = widening.from;
+    }
+    return filter;
+}
+
 /// Those who have waited longest come first. False when there is none.
 bool ListHosts(Context& call) {
+    const std::int64_t first = FirstFilterOf(call.Number("filter"));
     Rows host = call.db.Query(
-        "SELECT global_address, local_address, port FROM match_entries "
-        "WHERE hosting AND version = ? AND filter = ? AND music = ? AND places >= ? ORDER BY id LIMIT ?",
-        {call.Number("c_ver"), call.Number("filter"), call.Number("mid"),
-         std::max<std::int64_t>(call.Number("p_num"), 1), kMaxHosts});
-    while (host.Next()) {
+        "SELECT global_address, local_address, port, filter FROM match_entries "
+        "WHERE hosting AND version = ? AND music = ? AND places >= ? ORDER BY id",
+        {call.Number("c_ver"), call.Number("mid"), std::max<std::int64_t>(call.Number("p_num"), 1)});
+    for (int listed = 0; listed < kMaxHosts && host.Next();) {
+        if (FirstFilterOf(host.Number(3)) != first)
+            continue;
+        ++listed;
         ZelNode* entry = zel::Append(call.reply, "entry");
         zel::Write(entry, "port", static_cast<std::uint16_t>(host.Number(2)));
         WriteAddress(entry, "gip", host.Text(0));

@@ -809,6 +809,13 @@ TEST_F(CabinetPair, ASingleBattleOutlivesARivalThatFallsSilentMidTrack) {
     }
 }
 
+// A single battle's search that has waited alone long enough to widen still meets a guest who begins the search a
+// minute after it, before either takes the computer.
+TEST_F(CabinetPair, ASingleBattleSearchThatHasWidenedMeetsAGuestWhoBeginsLater) {
+    const fs::path peers = ScenarioFolder() / "credit/single_battle_peers";
+    DriveCabinets({peers / "widened_host.group", peers / "late_guest.group"});
+}
+
 // Three cabinets vote 1, 1 and 0: every one of them plays by the point rule.
 TEST_F(CabinetTrio, ThreeCabinetsVoteOnTheArenaRule) {
     const fs::path votes = ScenarioFolder() / "credit/arena_vote";
