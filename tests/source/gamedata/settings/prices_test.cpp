@@ -509,6 +509,9 @@ TEST_F(Prices, TheGameDayBeginsAtFiveAndKnowsTheServicesHolidays) {
         service.calendar = calendar;
         EXPECT_EQ(GetVirtualCoinDayValue(block, January(41, 12)), 0) << calendar[0] << " " << calendar[1];
     }
+    // The last afternoon of the year is not the coming year's New Year's Day, less than a day before it.
+    service.calendar = {2027, 1, 0};
+    EXPECT_EQ(GetVirtualCoinDayValue(block, January(365, 12)), 0);
     // A stored choice past the patterns takes the last.
     block.choices[3] = 7;
     EXPECT_EQ(GetVirtualCoinDayValue(block, January(14, 12)), 2);
