@@ -84,6 +84,14 @@ void CrashReportUninstall() {
     std::set_new_handler(nullptr);
 }
 
+std::vector<std::string> GetCrashBreadcrumbs() {
+    const std::scoped_lock lock(g_breadcrumbMutex);
+    std::vector<std::string> lines;
+    for (std::size_t age = 0; age < g_breadcrumbs.Size(); ++age)
+        lines.emplace_back(g_breadcrumbs.Line(age));
+    return lines;
+}
+
 }  // namespace platform
 
 void CrashReportPrintf(const char* format, ...) {

@@ -5,7 +5,9 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +28,9 @@ namespace platform {
 
 /// Puts the previous handlers back, as is needed before the game's library is unloaded.
 void CrashReportUninstall();
+
+/// The breadcrumbs that a report would hold now, newest first.
+std::vector<std::string> GetCrashBreadcrumbs();
 
 }  // namespace platform
 

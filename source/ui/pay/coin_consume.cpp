@@ -98,6 +98,19 @@ void ShowPreviousSubMonitorPage() {
         subMonitor->RequestPage(subMonitor->GetPreviousPage());
 }
 
+/// The e-money consume's breadcrumbs, numbered in their order.
+enum class ConsumeMark { Sending, Sent, Answered, Shown, Over };
+
+void MarkConsume(ConsumeMark mark) {
+    CrashReportPrintf("CoinConsume (ORBCOIN:%d)", static_cast<int>(mark));
+}
+
+/// The marks of the answer and its result, which only some owners' rules ask for.
+void MarkResult(const PaymentRules& rules, ConsumeMark mark) {
+    if (rules.marksTheResult)
+        MarkConsume(mark);
+}
+
 enum class CheckinStep { Opening, Checking, Result, Closing };
 enum class SelectStep { Opening, Selecting, Closing };
 enum class ConsumeStep { Opening, Consuming, Result, Excess, Closing, Done, Notice, NoticeClosing };
@@ -611,18 +624,20 @@ void CoinConsume::ConsumeVorlixStep() {
             break;
         case ConsumeStep::Consuming:
             if (first) {
-                CrashReportPrintf("CoinConsume (ORBCOIN:%d)", 0);
+                MarkConsume(ConsumeMark::Sending);
                 ConsumePayment(m_kindToPay, m_countToPay, m_premiumToPay);
-                CrashReportPrintf("CoinConsume (ORBCOIN:%d)", 1);
+                MarkConsume(ConsumeMark::Sent);
                 PlayWaitLoop(true);
             } else if (const PayResult status = GetConsumeStatus(m_kindToPay); status != PayResult::Busy) {
                 m_result = status;
+                MarkResult(m_rules, ConsumeMark::Answered);
                 PlayWaitLoop(false);
                 m_runner.ChangeStep(ConsumeStep::Result);
             }
             break;
         case ConsumeStep::Result:
             if (first) {
+                MarkResult(m_rules, ConsumeMark::Shown);
                 switch (m_result) {
                     case PayResult::Done:
                         ShowVorlix(M::kUsed, static_cast<int>(price.price), balance);
@@ -636,6 +651,7 @@ void CoinConsume::ConsumeVorlixStep() {
                 if (m_result != PayResult::Done)
                     kFailSound.Play();
             } else if (IsMessageOver(ms, kConsumeResultMs, kConsumeSkipMs, m_result != PayResult::Short)) {
+                MarkResult(m_rules, ConsumeMark::Over);
                 ui::ClearConsumeStatus();
                 m_runner.ChangeStep(ConsumeStep::Excess);
             }

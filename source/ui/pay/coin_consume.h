@@ -36,6 +36,9 @@ struct PaymentRules {
     /// e-money without a session, which also shows the cancelled notice, "Can't Pay Vorlix&CREDIT" for a kind that
     /// neither pays. Nothing while the paid menus are closed for the play.
     bool reportsRefusals = false;
+    /// Besides the breadcrumbs around the e-money's consume, the crash report's breadcrumbs mark the frames in which
+    /// its answer comes, its result is first shown and its result ends.
+    bool marksTheResult = false;
 };
 
 /// A menu that sells items over a countdown of its own: each PIN result stays 3,001 ms (1,001 ms with START) and
@@ -46,7 +49,8 @@ constexpr PaymentRules MakeMenuPaymentRules(int questionMessage) {
             .resultSkipMs = 1000,
             .checkMs = 667,
             .keepsCountdown = true,
-            .reportsRefusals = true};
+            .reportsRefusals = true,
+            .marksTheResult = true};
 }
 
 /// The one place where a play, a play mode or an item is paid for: it offers the kinds that fit a play mode,

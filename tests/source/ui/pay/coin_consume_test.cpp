@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "gamedata/credit_state.h"
 #include "gamedata/settings/coin_settings.h"
@@ -21,6 +25,7 @@
 #include "host/zel/env.h"
 #include "host/zel/fs.h"
 #include "io/lamps.h"
+#include "platform/diagnostics/crash_report.h"
 #include "platform/diagnostics/debug_dump.h"
 #include "platform/region.h"
 #include "qz2d/text/font_ex.h"
@@ -589,6 +594,69 @@ TEST_F(PaymentByEMoney, ShowsWhatWasPaidOrWhyNotAndEndsTheSessionOnlyOnAFailure)
     EXPECT_EQ(pay.GetResult(), PayResult::Failed);
     EXPECT_TRUE(window.IsIdle());
     EXPECT_EQ(ulm_orbcoin_query_balance(), before);
+}
+
+// The e-money consume leaves the crash report a breadcrumb on each side of its request; a menu's also marks the
+// frame in which the answer comes, the one in which its result is first shown, and the one in which the result ends.
+TEST_F(PaymentByEMoney, TheConsumesBreadcrumbsMarkItsRequestAndForAMenuItsAnswerAndResult) {
+    namespace M = CoinConsumeComponents::VorlixMessage;
+    constexpr int kPrice = 1000;
+    struct Mark {
+        std::string crumb;
+        int frame = 0;
+        std::string text;
+    };
+    const CoinConsumeComponents::CVorlixWindow& window = *pay.GetVorlixWindow();
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "menu" : "play");
+        CheckIn(kPrice);
+        const int balance = ulm_orbcoin_query_balance();
+        pay.ClearResult();
+        pay.StartPayment(PayKinds::kLightVorlix, 0, false,
+                         menu ? MakeMenuPaymentRules(M::kOverNotchGame) : PaymentRules{});
+        // Each frame begins with a breadcrumb of the test's own, so that those after it are the frame's.
+        std::vector<Mark> marks;
+        int frame = 0;
+        const std::string frameMark = "test frame";
+        EXPECT_GT(RunUntil([&] { return pay.IsIdle(); },
+                           [&] {
+                               CrashReportPrintf("%s", frameMark.c_str());
+                               Step()();
+                               const std::vector<std::string> crumbs = platform::GetCrashBreadcrumbs();
+                               const auto end = std::ranges::find(crumbs, frameMark);
+                               for (auto crumb = std::make_reverse_iterator(end); crumb != crumbs.rend(); ++crumb)
+                                   marks.push_back({*crumb, frame, window.GetText()});
+                               ++frame;
+                           }),
+                  0);
+        EXPECT_EQ(pay.GetResult(), PayResult::Done);
+        const std::string checking = Text(M::kChecking, kPrice, balance);
+        const std::string used = Text(M::kUsed, kPrice, balance - kPrice);
+        std::vector<std::pair<std::string, std::string>> seen;
+        for (const Mark& mark : marks)
+            seen.emplace_back(mark.crumb, mark.text);
+        using Seen = std::pair<std::string, std::string>;
+        if (!menu) {
+            EXPECT_THAT(seen, testing::ElementsAre(Seen{"CoinConsume (ORBCOIN:0)", checking},
+                                                   Seen{"CoinConsume (ORBCOIN:1)", checking}));
+            ASSERT_EQ(marks.size(), 2u);
+            EXPECT_EQ(marks[0].frame, marks[1].frame);
+            ulm_orbcoin_checkout();
+            continue;
+        }
+        ASSERT_THAT(seen, testing::ElementsAre(
+                              Seen{"CoinConsume (ORBCOIN:0)", checking}, Seen{"CoinConsume (ORBCOIN:1)", checking},
+                              Seen{"CoinConsume (ORBCOIN:2)", checking}, Seen{"CoinConsume (ORBCOIN:3)", used},
+                              Seen{"CoinConsume (ORBCOIN:4)", used}));
+        EXPECT_EQ(marks[0].frame, marks[1].frame);
+        EXPECT_GT(marks[2].frame, marks[1].frame) << "the answer comes in a later frame";
+        EXPECT_EQ(marks[3].frame, marks[2].frame + 1);
+        // Without START the result stands its full 3 s.
+        const zel::Duration shown = Cabinet().FramePeriod() * (marks[4].frame - marks[3].frame);
+        EXPECT_GT(shown, 3000ms);
+        EXPECT_LT(shown, 3100ms);
+        ulm_orbcoin_checkout();
+    }
 }
 
 // The check-in shows that it is checking, then its outcome until START or for 600 frames; only the right PIN on a
