@@ -732,6 +732,21 @@ TEST_F(CabinetPair, TwoCabinetsMeetInTheArenaLocalMatch) {
     DriveTwoCabinets(ScenarioFolder() / "credit/arena_local_match.pair");
 }
 
+// Two cabinets of one shop meet in the arena's local ultimate match, one of them late on every note: both score the
+// same, and on every stage the EX points place the one on time first on both cabinets.
+TEST_F(CabinetPair, TwoCabinetsOfALocalUltimateMatchArePlacedByTheirExScores) {
+    const fs::path folder = ScenarioFolder() / "credit/arena_local_ultimate";
+    DriveCabinets({folder / "on_time.group", folder / "late.group"}, true);
+    const JsonValue::Array onTime = Stages(0);
+    const JsonValue::Array late = Stages(1);
+    ASSERT_EQ(onTime.size(), 3u);
+    ASSERT_EQ(late.size(), 3u);
+    for (std::size_t stage = 0; stage < onTime.size(); ++stage) {
+        EXPECT_EQ(onTime[stage].Get("score").AsInt(), late[stage].Get("score").AsInt()) << stage;
+        EXPECT_GT(onTime[stage].Get("ex_score").AsInt(), late[stage].Get("ex_score").AsInt()) << stage;
+    }
+}
+
 // Two cabinets of the arena battle's local match whose decks are part-filled at the time-up: each recommends a track
 // for its own deck with its list's cursor on it, and both open the same first stage.
 TEST_F(CabinetPair, TwoCabinetsCompleteTheirArenaDecksAtTheTimeUp) {
