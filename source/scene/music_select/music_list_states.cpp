@@ -1,6 +1,8 @@
 #include <algorithm>
 
+#include "host/zel/log.h"
 #include "scene/music_select/music_list.h"
+#include "scene/music_select/scene_layout.h"
 
 // The states of the music list: in, main, a change of difficulty, the wait after a sort, out and idle.
 
@@ -60,6 +62,9 @@ void CMusicList::StateFuncIn() {
     }
     if (!AreSlotsIn())
         return;
+    // Once in again, as after a folder opens or closes, START takes the panel under the cursor.
+    if (!IsFirstShowing())
+        zel_log_info(MusicSelectLayout::kLogCategory, "the list is in again");
     EndFirstShowing();
     CursorFollower().target = GetCursor();
     m_runner.ChangeState(&CMusicList::StateFuncMain);
