@@ -11,6 +11,7 @@
 #include <limits>
 #include <thread>
 
+#include "gamedata/rules/cabinet_queries.h"
 #include "gamedata/settings/cabinet_clock.h"
 #include "gamedata/settings/cabinet_record.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
@@ -183,6 +184,9 @@ TEST_F(CabinetSettings, BackupInitialisationWritesTheFactoryBytes) {
     SaveCoinSettings(Settings().coin);
     Settings().virtualCoin.choices[2] = 1;
     gamedata::SaveCabinetBlock(Settings().virtualCoin);
+    // Every boot finishes so; one that initialised nothing keeps the operator's prices.
+    gamedata::FinishBackupDataInitialization();
+    EXPECT_EQ(Settings().coin.lightStart, 5);
     gamedata::DestroyGameDataRegistry();
 
     InitializeBackupData();
@@ -293,13 +297,21 @@ TEST_F(CabinetSettings, AnOlderVersionLosesItsCalibrationAndAsksForAnUpdate) {
     EXPECT_EQ(StoredVersion(), 4);
     EXPECT_EQ(Settings().sound.attractVolume, 1u);
 
+    SetLastBoot(2);
+    Boot();
+    EXPECT_EQ(Settings().sound.attractVolume, 1u);
     SetLastBoot(1);
     Boot();
     EXPECT_EQ(Settings().sound.attractVolume, 10u);
+    SetLastBoot(0);
+    Boot();
+    EXPECT_TRUE(Settings().updateRequest.pending);
 }
 
 TEST_F(CabinetSettings, SoftwareFromBeforePremiumTimeLeavesItsPriceAtTheDefault) {
-    for (const auto& [code, expected] : {std::pair("QXR:A:F:A:2019121800", 7), {"QXR:A:F:A:2019121700", 3}}) {
+    // Software of another kind, whatever its date, did not know it either.
+    for (const auto& [code, expected] :
+         {std::pair("QXR:A:F:A:2019121800", 7), {"QXR:A:F:A:2019121700", 3}, {"QXS:A:F:A:2020010100", 3}}) {
         Boot();
         Settings().coin.premiumTimeStart = 7;
         SaveCoinSettings(Settings().coin);
@@ -677,6 +689,69 @@ TEST_F(CabinetSettings, AClockSetBackAddsNoTime) {
     EXPECT_EQ(totals.longestPlayTime, 300u);
     EXPECT_EQ(totals.shortestPlayTime, 200u);
     EXPECT_EQ(totals.activeTime, 0u);
+}
+
+// A play is timed once, from its start; bookkeeping that is off, or was turned on without a start, adds no time.
+TEST_F(CabinetSettings, OnlyATimedPlayAndTimeWithTheBookkeepingOnAreCounted) {
+    BootWithBookkeeping();
+    gamedata::BookkeepingTotals& totals = Settings().book.totals;
+    Settings().EndPlayTime();
+    EXPECT_EQ(totals.playTime, 0u);
+    Settings().StartPlayTime();
+    SetTime(kNoon + 100);
+    Settings().EndPlayTime();
+    SetTime(kNoon + 200);
+    Settings().EndPlayTime();
+    EXPECT_EQ(totals.playTime, 100u);
+    EXPECT_EQ(totals.shortestPlayTime, 100u);
+
+    Settings().book.enabled = false;
+    SetTime(kNoon + 300);
+    Settings().SaveBookkeeping();
+    EXPECT_EQ(totals.activeTime, 0u);
+    Settings().book.enabled = true;
+    Settings().book.activeTimeStart = 0;
+    Settings().SaveBookkeeping();
+    EXPECT_EQ(totals.activeTime, 0u);
+}
+
+TEST_F(CabinetSettings, OnlyNormalOperationChargesForAStart) {
+    Boot();
+    EXPECT_FALSE(IsNonStandardOperation());
+    Settings().coin.freePlay = true;
+    EXPECT_TRUE(IsNonStandardOperation());
+    Settings().coin.freePlay = false;
+    Settings().game.operationMode = gamedata::OperationMode::Tournament;
+    EXPECT_TRUE(IsNonStandardOperation());
+}
+
+// The game options are saved as one: a block that could not be written fails the save, whichever it is.
+TEST_F(CabinetSettings, GameOptionsThatCouldNotAllBeWrittenAreReported) {
+    Boot();
+    for (const std::string name : {"game", "game2"}) {
+        const std::filesystem::path held = sandbox.HostPath("/dev/nvram/rb_" + name + ".xml");
+        std::filesystem::remove(held);
+        std::filesystem::create_directories(held / "inner");
+        EXPECT_FALSE(SaveGameOptions(Settings().game)) << name;
+        std::filesystem::remove_all(held);
+        EXPECT_TRUE(SaveGameOptions(Settings().game)) << name;
+    }
+}
+
+TEST_F(CabinetSettings, TheDateNumberTurnsAnHourAfterMidnight) {
+    const struct {
+        std::int64_t time;
+        std::uint32_t date;
+    } cases[] = {
+        {kNoon, 20260115},
+        {kNoon + 12 * gamedata::kSecondsPerHour + 59 * 60, 20260115},
+        {kNoon + 13 * gamedata::kSecondsPerHour, 20260116},
+        {kNoon + 350 * gamedata::kSecondsPerDay, 20261231},
+    };
+    for (const auto& c : cases) {
+        SetTime(c.time);
+        EXPECT_EQ(GetTodayDateNumber(), c.date) << c.time;
+    }
 }
 
 TEST_F(CabinetSettings, TheClosingWatchCountsDownToTheClosingTime) {
