@@ -605,6 +605,10 @@ TEST_F(Prices, OverFiveHundredCountsOnlyWhatTheCabinetSells) {
     EXPECT_FALSE(HasCreditPriceOver500(coin) || HasScheduledPriceOver500(block, coin));
     GetApplicationConfig().SetString("AppMode", "WLK");
     EXPECT_TRUE(HasCreditPriceOver500(coin) && HasScheduledPriceOver500(block, coin));
+    for (const auto& [price, over] : {std::pair(500u, false), {501u, true}}) {
+        block.patterns[2].generatorPrice = price;
+        EXPECT_EQ(HasScheduledPriceOver500(block, coin), over) << price;
+    }
     coin.freePlay = true;
     block.choices[7] = 1;
     EXPECT_FALSE(HasCreditPriceOver500(coin) || HasScheduledPriceOver500(block, coin));
