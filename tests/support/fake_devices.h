@@ -13,9 +13,10 @@ namespace test {
 class FakeDevices final : public gamedata::ICabinetDevices {
 public:
     void EnsureDeviceHub() override {}
-    std::vector<IndexedCameraProperty> GetCameraProperties() override { return {{7, {4600, true}}, {10, {1, true}}}; }
+    std::vector<IndexedCameraProperty> GetCameraProperties() override { return cameraProperties; }
     std::uint32_t GetCameraId() override { return cameraId; }
     void SetCameraProperty(int index, CameraProperty setting) override {
+        cameraPropertiesSet.push_back(index);
         if (index == 7)
             whiteBalance.emplace_back(setting.value, setting.automatic);
     }
@@ -29,7 +30,11 @@ public:
         knobs.at(knob) = {minimum, maximum};
     }
 
+    /// As the camera reports them, with an index past the settings' properties.
+    std::vector<IndexedCameraProperty> cameraProperties = {{7, {4600, true}}, {10, {1, true}}};
     std::uint32_t cameraId = 0x05A39230;
+    /// The index of each property set, in order.
+    std::vector<int> cameraPropertiesSet;
     std::vector<std::pair<int, bool>> whiteBalance;
     bool printerEnabled = false;
     bool headphonesPluggedIn = false;

@@ -251,6 +251,26 @@ TEST_F(CabinetSettings, SurviveARestartAndReachTheDevices) {
     EXPECT_THAT(devices.whiteBalance, ElementsAre(std::pair(4600, false), std::pair(4600, true)));
 }
 
+// The settings take the camera's properties that they have a place for, and give back every one of them.
+TEST_F(CabinetSettings, TheCameraPropertiesInTheirRangeAreTakenAndGivenBack) {
+    FakeDevices devices;
+    devices.cameraProperties = {{-1, {5, true}}, {0, {30, true}}, {9, {40, true}}, {10, {50, true}}};
+    gamedata::SetCabinetDevices(&devices);
+    Boot();
+    const gamedata::CameraSettings& camera = Settings().camera;
+    EXPECT_EQ(camera.properties[0].value, 30);
+    EXPECT_EQ(camera.properties[9].value, 40);
+    EXPECT_EQ(std::ranges::count_if(camera.properties, &CameraProperty::automatic), 2);
+    // Nor does one before the first land on the block before.
+    EXPECT_EQ(Settings().monitor.brightness, gamedata::MonitorSettings().brightness);
+    devices.cameraPropertiesSet.clear();
+    ApplyCameraSettings(camera);
+    std::vector<int> expected;
+    for (int index = 0; index < gamedata::CameraSettings::kPropertyCount; ++index)
+        expected.insert(expected.end(), {index, index});
+    EXPECT_EQ(devices.cameraPropertiesSet, expected);
+}
+
 TEST_F(CabinetSettings, QueuedSavesWriteOnlyWhatChangedAndLandByShutdown) {
     const auto saves = [this] { return log.Count("rb_switch_cnt.xml, crc32"); };
     Boot();
