@@ -8,6 +8,7 @@
 #include "gamedata/music/music_record_game_data.h"
 #include "gamedata/progress/bonus_expression.h"
 #include "gamedata/records/records_play_context.h"
+#include "gamedata/registry.h"
 #include "gamedata/service/common_game_data.h"
 #include "tests/support/fake_service_link.h"
 #include "tests/support/game_data_fixture.h"
@@ -199,8 +200,10 @@ TEST_F(ChartRecords, AResetsWaitSteppedInFramesEndsAsTheWholeWaitDoes) {
             };
             int frames = 0;
             if (inFrames) {
-                Records().BeginResetWait();
-                for (; !Records().StepResetWait(); ++frames)
+                // Through the registry, as the frames between plays step it; the silence's frames and a few more.
+                constexpr int kMostFrames = 300;
+                BeginGameDataResetWait();
+                for (; !StepGameDataResetWait() && frames < kMostFrames; ++frames)
                     zel::SleepFor(kSlowFrame);
                 EXPECT_NEAR(frames, c.waitedMs / kSlowFrame.count(), 1);
             }
