@@ -251,6 +251,21 @@ TEST_F(CabinetSettings, SurviveARestartAndReachTheDevices) {
     EXPECT_THAT(devices.whiteBalance, ElementsAre(std::pair(4600, false), std::pair(4600, true)));
 }
 
+// A shop's name fills its field but for the terminator, and comes back whole; a longer one is cut to the field.
+TEST_F(CabinetSettings, AShopNameAsLongAsItsFieldComesBackWhole) {
+    const std::string longest(NetworkSettings::kMaxShopNameBytes, 'Q');
+    for (const std::string& name : {longest, longest + "RST"}) {
+        Boot();
+        Settings().network.shopName = name;
+        ASSERT_TRUE(gamedata::SaveCabinetBlock(Settings().network));
+        const Words stored = Stored("net");
+        ASSERT_EQ(stored.size(), (NetworkSettings::kMaxShopNameBytes + 1) / 4 + 1) << name;
+        EXPECT_EQ(stored[NetworkSettings::kMaxShopNameBytes / 4] >> 24, 0u) << "the terminator; " << name;
+        Boot();
+        EXPECT_EQ(Settings().network.shopName, longest) << name;
+    }
+}
+
 // The settings take the camera's properties that they have a place for, and give back every one of them.
 TEST_F(CabinetSettings, TheCameraPropertiesInTheirRangeAreTakenAndGivenBack) {
     FakeDevices devices;
