@@ -805,6 +805,11 @@ TEST_F(CabinetSettings, TheClosingWatchCountsDownToTheClosingTime) {
     SetTime(closing + 1);
     watch.Reset();
     EXPECT_EQ(watch.GetSecondsLeft(), 86399);
+    // Watched from the closing second itself, the shop closes now and not a day later.
+    SetTime(closing);
+    watch.Reset();
+    EXPECT_EQ(watch.GetSecondsLeft(), 0);
+    EXPECT_FALSE(IsGameStartAllowed());
 
     SetTime(closing);
     Settings().game.shopClose.enabled = false;
