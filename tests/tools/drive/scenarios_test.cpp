@@ -54,7 +54,9 @@ std::string ToTestName(const testing::TestParamInfo<std::string>& info) {
 
 /// A loopback subnet for one pair of cabinets, whose broadcasts reach every address of it: no other test that runs
 /// at the same time, here or in another checkout, can join in. Its first address, which no cabinet takes, holds the
-/// discovery port for as long as this lives.
+/// discovery port for as long as this lives. The subnets lie under 127.255, apart from the 127.0 ones that cabinets
+/// started by hand take and from the drivers' own, so that a pair started by hand never takes the addresses or hears
+/// the broadcasts of a test's cabinets.
 class LoopbackSubnet {
 public:
     LoopbackSubnet() {
@@ -71,11 +73,11 @@ public:
     std::string Address(std::uint8_t number) const { return zel::FormatAddress(AddressOf(number)); }
 
 private:
-    /// Those whose third byte is 0 are left to people who start cabinets by hand.
     static constexpr int kSubnets = 254;
     static constexpr std::uint8_t kHolder = 1;
+    static constexpr std::uint8_t kTestSubnets = 255;
 
-    ZelAddress AddressOf(std::uint8_t number) const { return {127, 0, m_subnet, number}; }
+    ZelAddress AddressOf(std::uint8_t number) const { return {127, kTestSubnets, m_subnet, number}; }
 
     std::uint8_t m_subnet = 0;
     zel::PosixSocket m_holder;
