@@ -10,6 +10,7 @@
 
 #include "host/display/desktop/event_thread.h"
 #include "host/display/desktop/event_translator.h"
+#include "host/display/desktop/lost_display.h"
 #include "host/display/output.h"
 #include "host/zel/log.h"
 
@@ -216,6 +217,7 @@ private:
         m_started = IsDisplayNamed() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!m_started || !HasRealOrChosenDriver())
             return "There is no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one).";
+        WatchForLostDisplay();
         m_hasJoysticks = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
         SDL_StopTextInput();
 

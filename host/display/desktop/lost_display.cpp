@@ -1,0 +1,51 @@
+#include "host/display/desktop/lost_display.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "host/zel/log.h"
+
+namespace display {
+namespace {
+
+/// The X library as SDL loads it; asked for only if already loaded.
+constexpr const char* kX11Library = "libX11.so.6";
+
+using IoErrorHandler = int (*)(void* connection);
+using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler handler);
+
+std::atomic<bool> g_lost = false;
+std::atomic<bool> g_watching = false;
+
+/// The connection is of no further use, and the drawing and event threads may meet the loss together: the first
+/// to do so ends the process, before any thread returns into the library.
+int OnLostConnection(void* /*connection*/) {
+    NoteLostDisplay();
+    _exit(kLostDisplayStatus);
+}
+
+}  // namespace
+
+void WatchForLostDisplay() {
+    if (g_watching)
+        return;
+    // The reference is kept, so the handler stays in place through SDL's restarts of its video.
+    void* const library = dlopen(kX11Library, RTLD_NOW | RTLD_NOLOAD);
+    const auto setHandler =
+        library ? reinterpret_cast<SetIoErrorHandler>(dlsym(library, "XSetIOErrorHandler")) : nullptr;
+    if (!setHandler)
+        return;
+    setHandler(OnLostConnection);
+    g_watching = true;
+}
+
+bool NoteLostDisplay() {
+    if (g_lost.exchange(true))
+        return false;
+    zel_log_warning("display", "The connection to the display was lost; the game ends without drawing again.");
+    return true;
+}
+
+}  // namespace display

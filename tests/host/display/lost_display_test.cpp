@@ -1,0 +1,113 @@
+#include "host/display/desktop/lost_display.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "host/display/output.h"
+#include "host/display/window.h"
+
+namespace display {
+namespace {
+
+constexpr auto kLossWait = std::chrono::seconds(20);
+constexpr int kNoWindowStatus = 2;
+/// Where `exit` runs, and with it the static destructors, the process tells it by this status.
+constexpr int kExitRanStatus = 3;
+
+/// A display server of its own, named by the number that it writes once it listens; none where there is no server.
+struct DisplayServer {
+    pid_t pid = -1;
+    std::string name;
+
+    DisplayServer() {
+        int pipe[2];
+        if (::pipe(pipe) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            close(pipe[0]);
+            const std::string fd = std::to_string(pipe[1]);
+            [[maybe_unused]] FILE* const quiet = freopen("/dev/null", "w", stderr);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", nullptr);
+            _exit(127);
+        }
+        close(pipe[1]);
+        char number[16] = {};
+        if (read(pipe[0], number, sizeof(number) - 1) > 0)
+            name = ":" + std::to_string(std::atoi(number));
+        close(pipe[0]);
+    }
+    ~DisplayServer() { Stop(); }
+
+    void Stop() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+};
+
+/// A window is opened on the server, the server ends, and the process that had the window ends with the status of a
+/// lost display, without running `exit`, whose static destructors free what the other threads still use.
+TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheServerGoesAway) {
+    DisplayServer server;
+    if (server.name.empty())
+        GTEST_SKIP() << "no display server to start";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        std::atexit([] { _exit(kExitRanStatus); });
+        setenv("DISPLAY", server.name.c_str(), 1);
+        std::string error;
+        const auto output = CreateDesktopOutput(error);
+        const bool opened =
+            output && output->OpenWindow({.screen = Screen::Main, .title = "lost", .width = 64, .height = 64});
+        const char answer = opened ? 'y' : 'n';
+        [[maybe_unused]] const auto written = write(ready[1], &answer, 1);
+        if (!opened)
+            _exit(kNoWindowStatus);
+        // The event thread meets the loss as it pumps.
+        for (;;)
+            std::this_thread::sleep_for(kLossWait);
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    if (answer != 'y') {
+        waitpid(child, nullptr, 0);
+        GTEST_SKIP() << "the display offers no window to open";
+    }
+    server.Stop();
+
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kLossWait;
+    while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        FAIL() << "the process went on without its display";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), kLostDisplayStatus);
+}
+
+TEST(LostDisplay, LogsOnlyTheFirstLoss) {
+    EXPECT_TRUE(NoteLostDisplay());
+    EXPECT_FALSE(NoteLostDisplay());
+}
+
+}  // namespace
+}  // namespace display
