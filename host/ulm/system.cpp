@@ -1,6 +1,7 @@
 #include "host/ulm/system.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "host/service/settings.h"
@@ -71,8 +72,18 @@ struct Library {
     KeepAliveTestResult keepAliveTotals;
 } g_library;
 
+/// A process that ends without its destructors, as one whose display went away does, keeps what waits for the disc.
+void FinishSavingOnQuickExit() {
+    static const bool registered = std::at_quick_exit([] {
+                                       if (g_library.saver)
+                                           g_library.saver->Finish();
+                                   }) == 0;
+    (void)registered;
+}
+
 ZelNode* GetStoredState() {
     if (!g_library.stored) {
+        FinishSavingOnQuickExit();
         g_library.stored = ulm::ReadStateFile(kStatePath);
         std::string held = zel_property_write(g_library.stored.get());
         g_library.kept = zel_property_read_memory(held);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "host/zel/log.h"
 
@@ -20,10 +21,14 @@ std::atomic<bool> g_lost = false;
 std::atomic<bool> g_watching = false;
 
 /// The connection is of no further use, and the drawing and event threads may meet the loss together: the first
-/// to do so ends the process, before any thread returns into the library.
+/// to do so ends the process, before any thread returns into the library. What waits to be saved is written on the
+/// way out, by the handlers that its savers leave for a quick exit.
 int OnLostConnection(void* /*connection*/) {
-    NoteLostDisplay();
-    _exit(kLostDisplayStatus);
+    if (NoteLostDisplay())
+        std::quick_exit(kLostDisplayStatus);
+    // Another thread is ending the process.
+    for (;;)
+        pause();
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ constexpr auto kLossWait = std::chrono::seconds(20);
 constexpr int kNoWindowStatus = 2;
 /// Where `exit` runs, and with it the static destructors, the process tells it by this status.
 constexpr int kExitRanStatus = 3;
+/// What the process writes to its parent as it ends by the way that saves what waits.
+constexpr char kSavedMark = 's';
+
+int g_toParent = -1;
 
 /// A display server of its own, named by the number that it writes once it listens; none where there is no server.
 struct DisplayServer {
@@ -68,6 +72,8 @@ TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheServerGoesAway) {
     if (child == 0) {
         close(ready[0]);
         std::atexit([] { _exit(kExitRanStatus); });
+        g_toParent = ready[1];
+        std::at_quick_exit([] { [[maybe_unused]] const auto written = write(g_toParent, &kSavedMark, 1); });
         setenv("DISPLAY", server.name.c_str(), 1);
         std::string error;
         const auto output = CreateDesktopOutput(error);
@@ -84,8 +90,8 @@ TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheServerGoesAway) {
     close(ready[1]);
     char answer = 0;
     ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    close(ready[0]);
     if (answer != 'y') {
+        close(ready[0]);
         waitpid(child, nullptr, 0);
         GTEST_SKIP() << "the display offers no window to open";
     }
@@ -102,6 +108,10 @@ TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheServerGoesAway) {
     }
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), kLostDisplayStatus);
+    char mark = 0;
+    EXPECT_EQ(read(ready[0], &mark, 1), 1);
+    EXPECT_EQ(mark, kSavedMark);
+    close(ready[0]);
 }
 
 TEST(LostDisplay, LogsOnlyTheFirstLoss) {
