@@ -64,8 +64,7 @@ struct DisplayServer {
 /// lost display, without running `exit`, whose static destructors free what the other threads still use.
 TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheServerGoesAway) {
     DisplayServer server;
-    if (server.name.empty())
-        GTEST_SKIP() << "no display server to start";
+    ASSERT_FALSE(server.name.empty()) << "Xvfb did not start";
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
@@ -93,7 +92,7 @@ TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheServerGoesAway) {
     if (answer != 'y') {
         close(ready[0]);
         waitpid(child, nullptr, 0);
-        GTEST_SKIP() << "the display offers no window to open";
+        FAIL() << "no window opened on the display";
     }
     server.Stop();
 
