@@ -106,6 +106,12 @@ TEST(MegamixHudPlayer, TakesTheSkillRankTeamAndLookOfThePlayersRecord) {
     const MegamixHudPlayer pro = MakeMegamixHudPlayer(record);
     EXPECT_EQ(pro.logoId, 6u);
     EXPECT_FALSE(pro.supporter);
+    // The first team is number 1, and a player of no team supports none.
+    record.proTeamId = 0;
+    record.supportTeamId = 1;
+    EXPECT_TRUE(MakeMegamixHudPlayer(record).supporter);
+    record.supportTeamId = 0;
+    EXPECT_FALSE(MakeMegamixHudPlayer(record).supporter);
 }
 
 TEST(MegamixScorer, ScoresEachSegmentOnItsOwnAndKeepsEarlyJudgements) {
