@@ -1,28 +1,23 @@
 #include "scene/card_entry/mode_select/mode_select_scene.h"
 
-#include <algorithm>
-
 #include "assets/sound/crew_sounds.h"
 #include "assets/sound/sound_control.h"
 #include "framework/sub_monitor.h"
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/events/arena_info_game_data.h"
 #include "gamedata/music/play_context.h"
-#include "gamedata/player/player_info.h"
 #include "gamedata/progress/my_display_data.h"
 #include "gamedata/registry.h"
 #include "gamedata/settings/cabinet_setting_game_data.h"
 #include "gamedata/text/localized_text.h"
 #include "host/ulm/card_manager.h"
 #include "host/zel/log.h"
-#include "host/zel/time.h"
 #include "io/card.h"
 #include "io/developer_config.h"
 #include "io/input.h"
 #include "io/lamps.h"
 #include "live2d/crew/crew_component_base.h"
 #include "network/peer/network_system.h"
-#include "network/reports/statistics.h"
 #include "network/service/battle_match_wait.h"
 #include "network/service/cabinet_requests.h"
 #include "network/service/library_calls.h"
@@ -36,6 +31,7 @@
 #include "scene/card_entry/mode_select/matching_component.h"
 #include "scene/card_entry/mode_select/matching_select.h"
 #include "scene/card_entry/mode_select/mode_select_component.h"
+#include "scene/card_entry/mode_select/paid_play.h"
 #include "scene/card_entry/work/card_entry_work.h"
 #include "ui/component/menu_input.h"
 #include "ui/component/widget_assets.h"
@@ -401,30 +397,6 @@ void CCardEntryModeSelectScene::StateFuncCardCheck() {
     }
 }
 
-void CCardEntryModeSelectScene::CountPaidPlay(PayKind kind) {
-    CCabinetSettingGameData& settings = gamedata::GameData<CCabinetSettingGameData>();
-    CreditState& credit = gamedata::GetCreditState();
-    BookkeepingBlock& book = settings.book;
-    if (book.enabled) {
-        ++(credit.continuePlay ? book.totals.continuedPlays : book.totals.newPlays);
-        book.playStart = static_cast<std::uint32_t>(zel_time_now_msec(ZelClock::Own) / 1000);
-        if (credit.freeFirstPlayActive)
-            ++book.totals.freeFirstPlays;
-        gamedata::KeepBookkeeping(book);
-    }
-    const bool vorlix = GetPayKindClass(kind) == PayClass::Vorlix;
-    if (vorlix && credit.vorlixDiscountPlays != CreditState::kVorlixDiscountOff)
-        credit.vorlixDiscountPlays =
-            std::clamp(credit.vorlixDiscountPlays - 1, 0, CreditState::kMostVorlixDiscountPlays);
-    gamedata::GetPlayerInfo().paidWithVorlix = vorlix;
-    if (const auto purchase = ui::GetPlayPurchase(kind)) {
-        CountUpCoinStatistic(purchase->statistic);
-        if (purchase->startType == gamedata::StartType::Light && credit.freeFirstPlayActive)
-            CountUpCoinStatistic(network::CoinStatistic::FreeFirstPlay);
-        m_playModeIndex = purchase->startType;
-    }
-}
-
 void CCardEntryModeSelectScene::StateFuncPay() {
     enum class Step { Begin, Paying, Paid, Closing };
     CoinConsume& pay = *m_work->payFlow;
@@ -457,7 +429,8 @@ void CCardEntryModeSelectScene::StateFuncPay() {
                 m_runner.ChangeState(&CCardEntryModeSelectScene::StateFuncPlayId);
                 break;
             }
-            CountPaidPlay(m_paidKind);
+            if (const auto start = scene::BookPaidPlay(m_paidKind))
+                m_playModeIndex = *start;
             kPaidSound.Play();
             m_modeSelect->Close();
             m_runner.ChangeStep(Step::Closing);

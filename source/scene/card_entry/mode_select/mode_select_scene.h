@@ -51,7 +51,6 @@ private:
 
     void SetCountdown(std::uint32_t seconds);
     void HoldCountdown(bool hold);
-    void CountPaidPlay(PayKind kind);
     void UpdateMatchingSlots();
     /// After the play id: the battles' rule cards, or the matching.
     void GoToMatchingState();
