@@ -260,13 +260,20 @@ void CVirtualCoinPriceTestMenuScene::StateFuncValue() {
     }
 }
 
+std::string CVirtualCoinPriceTestMenuScene::RemainText(int remain) {
+    return std::to_string(remain) + " PLAY";
+}
+
+int CVirtualCoinPriceTestMenuScene::SteppedRemain(int remain, int direction, std::uint32_t limit) {
+    // Counted wide: the limit is a stored word.
+    const std::int64_t count = std::int64_t{limit} + 1;
+    return static_cast<int>(((remain + direction) % count + count) % count);
+}
+
 void CVirtualCoinPriceTestMenuScene::StateFuncRemain() {
-    if (const int direction = RowKeyDirection()) {
-        // Counted wide: the limit is a stored word.
-        const std::int64_t count =
-            std::int64_t{m_original.GetPattern(static_cast<int>(TodayPattern(m_original))).serviceLimit} + 1;
-        m_serviceRemain = static_cast<int>(((m_serviceRemain + direction) % count + count) % count);
-    }
+    if (const int direction = RowKeyDirection())
+        m_serviceRemain = SteppedRemain(m_serviceRemain, direction,
+                                        m_original.GetPattern(static_cast<int>(TodayPattern(m_original))).serviceLimit);
 }
 
 void CVirtualCoinPriceTestMenuScene::StateFuncServiceTime() {
@@ -381,7 +388,7 @@ void CVirtualCoinPriceTestMenuScene::DrawValue(int row, int y) {
         case Kind::ServiceLimit:
             print(factoryColor(pattern.serviceLimit == factory.serviceLimit), FormatServiceLimit(m_working, m_pattern));
             break;
-        case Kind::ServiceRemain: print(kYellow, std::to_string(m_serviceRemain) + " PLAY"); break;
+        case Kind::ServiceRemain: print(kYellow, RemainText(m_serviceRemain)); break;
         case Kind::ServiceTime: DrawTime(x, y); break;
         case Kind::TaxRate: print(TestMenuColor::kNormal, TaxModeText(settings.tax.mode)); break;
         case Kind::CopyFrom: print(TestMenuColor::kNormal, std::to_string(m_copySource + 1)); break;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 #include "scene/test_menu/virtual_coin_settings_page.h"
 
@@ -11,6 +13,11 @@ public:
     static constexpr int kRowCount = 35;
 
     CVirtualCoinPriceTestMenuScene();
+
+    /// The SERVICE REMAIN row: the premium starts left today, which a play at premium prices uses up.
+    static std::string RemainText(int remain);
+    /// SERVICE REMAIN stepped by a key: it wraps from 0 to today's limit and back.
+    static int SteppedRemain(int remain, int direction, std::uint32_t limit);
 
 private:
     enum class TimeStep { Choose, Editing };
