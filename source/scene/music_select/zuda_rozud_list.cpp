@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "assets/pictures/music_clips.h"
 #include "framework/data_error.h"
@@ -69,6 +70,11 @@ bool IsListed(int course) {
     return course >= 0 && course < gamedata::kZudaRozudCourseCount;
 }
 
+/// Whether the music has an available chart in a slot.
+std::function<bool(int)> ChartsOf(int musicId) {
+    return [musicId](int difficulty) { return IsChartAvailable(musicId, difficulty); };
+}
+
 }  // namespace
 
 CZudaRozudList::CZudaRozudList() {
@@ -113,9 +119,7 @@ void CZudaRozudList::Setup(int folderId, int difficulty, bool skipIn) {
     if (IsListed(m_course))
         m_layoutPackage = kLayoutPackages[m_course];
     m_cursor.BuildEntryList(m_course, gamedata::GetPlayerParam(gamedata::Param::ZudaRozudStageCursor[m_course]));
-    if (const MusicSelect::ChartSelection selection = GetSelection();
-        !IsChartAvailable(selection.musicId, m_difficulty))
-        m_difficulty = MusicSelect::StepZudaRozudDifficulty(m_difficulty, -1);
+    m_difficulty = MusicSelect::SettleZudaRozudDifficulty(m_difficulty, ChartsOf(GetSelection().musicId));
     if (!skipIn)
         m_runner.ChangeState(&CZudaRozudList::StateFuncIn);
 }
@@ -146,13 +150,7 @@ bool CZudaRozudList::ChangeDifficulty(int direction) {
     if (direction == 0 || m_cursor.IsEmpty() || IsIdle())
         return false;
     const int old = m_difficulty;
-    int next = MusicSelect::StepZudaRozudDifficulty(old, direction);
-    if (!IsChartAvailable(GetSelection().musicId, next)) {
-        // A missing chart is jumped over, unless it stands at the end of the order.
-        next = MusicSelect::IsZudaRozudDifficultyAtEnd(next, direction)
-                   ? old
-                   : MusicSelect::StepZudaRozudDifficulty(next, direction);
-    }
+    const int next = MusicSelect::TurnZudaRozudDifficulty(old, direction, ChartsOf(GetSelection().musicId));
     if (next == old)
         return false;
     m_difficulty = next;
@@ -180,8 +178,7 @@ bool CZudaRozudList::PlayDifficultyTransition(int from, int to) {
 bool CZudaRozudList::ChangeRank(int direction) {
     if (direction == 0 || m_cursor.IsEmpty() || !(IsChoosing() || IsChoosingRank()))
         return false;
-    const int next = std::clamp(direction < 1 ? m_rank - 1 : m_rank + 1, MusicSelect::kLowestZudaRozudRank,
-                                MusicSelect::kHighestZudaRozudRank);
+    const int next = MusicSelect::StepZudaRozudRank(m_rank, direction);
     if (next == m_rank)
         return false;
     m_rank = next;

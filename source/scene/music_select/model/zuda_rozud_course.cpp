@@ -65,6 +65,22 @@ bool IsZudaRozudDifficultyAtEnd(int difficulty, int direction) {
     return direction > 0 ? index == static_cast<int>(std::size(kDifficultyOrder)) - 1 : index == 0;
 }
 
+int SettleZudaRozudDifficulty(int difficulty, const std::function<bool(int)>& isAvailable) {
+    return isAvailable(difficulty) ? difficulty : StepZudaRozudDifficulty(difficulty, -1);
+}
+
+int TurnZudaRozudDifficulty(int difficulty, int direction, const std::function<bool(int)>& isAvailable) {
+    const int next = StepZudaRozudDifficulty(difficulty, direction);
+    if (isAvailable(next))
+        return next;
+    // A missing chart is jumped over, unless it stands at the end of the order.
+    return IsZudaRozudDifficultyAtEnd(next, direction) ? difficulty : StepZudaRozudDifficulty(next, direction);
+}
+
+int StepZudaRozudRank(int rank, int direction) {
+    return std::clamp(direction < 1 ? rank - 1 : rank + 1, kLowestZudaRozudRank, kHighestZudaRozudRank);
+}
+
 std::vector<int> BuildZudaRozudEntryList(int course) {
     std::vector<int> entries;
     if (course < 0 || course >= gamedata::kZudaRozudCourseCount)

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "gamedata/events/zuda_rozud_table.h"
@@ -46,6 +49,43 @@ TEST(ZudaRozudDifficulty, StepsInItsOwnOrderWithoutWrapping) {
     for (const auto& c : cases)
         EXPECT_EQ(MusicSelect::StepZudaRozudDifficulty(c.from, c.direction), c.expected)
             << c.from << " " << c.direction;
+}
+
+TEST(ZudaRozudDifficulty, TheKnobJumpsOneMissingChartButStopsBeforeAMissingLastOne) {
+    const struct {
+        int from;
+        int direction;
+        std::vector<int> missing;
+        int expected;
+    } cases[] = {
+        {kNov, 1, {}, kAdv},      {kAdv, -1, {}, kNov},       {kNov, -1, {}, kNov},
+        {kNov, 1, {kAdv}, kExh},  {kExh, -1, {kAdv}, kNov},   {kMxm, 1, {kFourth}, kMxm},
+        {kAdv, -1, {kNov}, kAdv}, {kExh, 1, {kMxm}, kFourth}, {kFourth, -1, {kMxm}, kExh},
+    };
+    for (const auto& c : cases) {
+        const auto isAvailable = [&c](int slot) { return std::ranges::find(c.missing, slot) == c.missing.end(); };
+        EXPECT_EQ(MusicSelect::TurnZudaRozudDifficulty(c.from, c.direction, isAvailable), c.expected)
+            << c.from << " " << c.direction;
+    }
+}
+
+TEST(ZudaRozudDifficulty, OpensOnTheSlotBelowOneWithoutAChart) {
+    const auto onlyUpToAdvanced = [](int slot) { return slot == kNov || slot == kAdv; };
+    EXPECT_EQ(MusicSelect::SettleZudaRozudDifficulty(kAdv, onlyUpToAdvanced), kAdv);
+    EXPECT_EQ(MusicSelect::SettleZudaRozudDifficulty(kExh, onlyUpToAdvanced), kAdv);
+    EXPECT_EQ(MusicSelect::SettleZudaRozudDifficulty(kNov, [](int) { return false; }), kNov);
+}
+
+TEST(ZudaRozudRank, StepsOneUpOrDownWithinTheLowestAndHighest) {
+    const struct {
+        int from;
+        int direction;
+        int expected;
+    } cases[] = {
+        {3, 1, 4}, {3, -1, 2}, {3, 2, 4}, {3, -2, 2}, {4, 1, 5}, {5, 1, 5}, {2, -1, 1}, {1, -1, 1}, {1, 1, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MusicSelect::StepZudaRozudRank(c.from, c.direction), c.expected) << c.from << " " << c.direction;
 }
 
 TEST(ZudaRozudGauge, GivesTheFrameOfTheShareWornAwayAndNoneOutsideTheGauge) {
