@@ -147,7 +147,7 @@ bool CZudaRozudList::MoveCursor(int direction) {
 }
 
 bool CZudaRozudList::ChangeDifficulty(int direction) {
-    if (direction == 0 || m_cursor.IsEmpty() || IsIdle())
+    if (m_cursor.IsEmpty() || IsIdle())
         return false;
     const int old = m_difficulty;
     const int next = MusicSelect::TurnZudaRozudDifficulty(old, direction, ChartsOf(GetSelection().musicId));
@@ -176,7 +176,7 @@ bool CZudaRozudList::PlayDifficultyTransition(int from, int to) {
 }
 
 bool CZudaRozudList::ChangeRank(int direction) {
-    if (direction == 0 || m_cursor.IsEmpty() || !(IsChoosing() || IsChoosingRank()))
+    if (m_cursor.IsEmpty() || !(IsChoosing() || IsChoosingRank()))
         return false;
     const int next = MusicSelect::StepZudaRozudRank(m_rank, direction);
     if (next == m_rank)

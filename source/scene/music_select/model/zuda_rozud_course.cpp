@@ -70,6 +70,8 @@ int SettleZudaRozudDifficulty(int difficulty, const std::function<bool(int)>& is
 }
 
 int TurnZudaRozudDifficulty(int difficulty, int direction, const std::function<bool(int)>& isAvailable) {
+    if (direction == 0)
+        return difficulty;
     const int next = StepZudaRozudDifficulty(difficulty, direction);
     if (isAvailable(next))
         return next;
@@ -78,6 +80,8 @@ int TurnZudaRozudDifficulty(int difficulty, int direction, const std::function<b
 }
 
 int StepZudaRozudRank(int rank, int direction) {
+    if (direction == 0)
+        return rank;
     return std::clamp(direction < 1 ? rank - 1 : rank + 1, kLowestZudaRozudRank, kHighestZudaRozudRank);
 }
 

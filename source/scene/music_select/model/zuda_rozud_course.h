@@ -24,10 +24,11 @@ bool IsZudaRozudDifficultyAtEnd(int difficulty, int direction);
 /// The slot that the list opens on: the one asked for when its chart is available, else the one below it.
 int SettleZudaRozudDifficulty(int difficulty, const std::function<bool(int)>& isAvailable);
 /// The slot that a turn of the knob chooses: one step on, over a slot without an available chart unless that stands
-/// at the end of the order; the same slot when there is nowhere to go.
+/// at the end of the order; the same slot for no turn or when there is nowhere to go.
 int TurnZudaRozudDifficulty(int difficulty, int direction, const std::function<bool(int)>& isAvailable);
 
-/// The rank one step up for a positive direction, else one step down, kept within the lowest and highest rank.
+/// The rank one step up for a positive direction, one step down for a negative one, kept within the lowest and
+/// highest rank.
 int StepZudaRozudRank(int rank, int direction);
 
 /// The numbers of a course's entries in display order, fixed by the course: 0 stands where the entry's music is not

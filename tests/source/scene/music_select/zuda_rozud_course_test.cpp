@@ -58,9 +58,9 @@ TEST(ZudaRozudDifficulty, TheKnobJumpsOneMissingChartButStopsBeforeAMissingLastO
         std::vector<int> missing;
         int expected;
     } cases[] = {
-        {kNov, 1, {}, kAdv},      {kAdv, -1, {}, kNov},       {kNov, -1, {}, kNov},
-        {kNov, 1, {kAdv}, kExh},  {kExh, -1, {kAdv}, kNov},   {kMxm, 1, {kFourth}, kMxm},
-        {kAdv, -1, {kNov}, kAdv}, {kExh, 1, {kMxm}, kFourth}, {kFourth, -1, {kMxm}, kExh},
+        {kNov, 1, {}, kAdv},      {kAdv, -1, {}, kNov},       {kNov, -1, {}, kNov},        {kNov, 1, {kAdv}, kExh},
+        {kExh, -1, {kAdv}, kNov}, {kMxm, 1, {kFourth}, kMxm}, {kAdv, -1, {kNov}, kAdv},    {kExh, 0, {}, kExh},
+        {kExh, 0, {kExh}, kExh},  {kExh, 1, {kMxm}, kFourth}, {kFourth, -1, {kMxm}, kExh},
     };
     for (const auto& c : cases) {
         const auto isAvailable = [&c](int slot) { return std::ranges::find(c.missing, slot) == c.missing.end(); };
@@ -82,7 +82,8 @@ TEST(ZudaRozudRank, StepsOneUpOrDownWithinTheLowestAndHighest) {
         int direction;
         int expected;
     } cases[] = {
-        {3, 1, 4}, {3, -1, 2}, {3, 2, 4}, {3, -2, 2}, {4, 1, 5}, {5, 1, 5}, {2, -1, 1}, {1, -1, 1}, {1, 1, 2},
+        {3, 1, 4}, {3, -1, 2}, {3, 2, 4},  {3, -2, 2}, {4, 1, 5},
+        {5, 1, 5}, {2, -1, 1}, {1, -1, 1}, {1, 1, 2},  {3, 0, 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MusicSelect::StepZudaRozudRank(c.from, c.direction), c.expected) << c.from << " " << c.direction;
