@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "assets/pictures/music_clips.h"
 #include "framework/data_error.h"
@@ -130,10 +131,10 @@ void CZudaRozudList::Close() {
 }
 
 MusicSelect::ChartSelection CZudaRozudList::GetSelection() const {
-    const ZudaRozudEntry* row = GetZudaRozudEntry(GetCurrentEntry());
-    if (m_cursor.FindShownIndex() < 0 || !row)
+    const std::optional<int> musicId = m_cursor.GetShownMusic();
+    if (!musicId)
         return MusicSelect::ChartSelection(gamedata::kNoMusic, MusicSelect::kNoZudaRozudDifficulty);
-    return MusicSelect::ChartSelection(row->musicId, m_difficulty);
+    return MusicSelect::ChartSelection(*musicId, m_difficulty);
 }
 
 bool CZudaRozudList::MoveCursor(int direction) {

@@ -179,6 +179,14 @@ int ZudaRozudCursor::GetCurrentEntry() const {
     return index < 0 ? 0 : m_entries[index];
 }
 
+std::optional<int> ZudaRozudCursor::GetShownMusic() const {
+    const int index = FindShownIndex();
+    const ZudaRozudEntry* row = index < 0 ? nullptr : GetZudaRozudEntry(m_entries[index]);
+    if (!row)
+        return std::nullopt;
+    return row->musicId;
+}
+
 bool ZudaRozudCursor::Step(int direction) {
     const int size = static_cast<int>(m_entries.size());
     const int step = direction > 0 ? 1 : -1;

@@ -73,6 +73,8 @@ public:
     int FindShownIndex() const;
     /// The entry at FindShownIndex, or 0.
     int GetCurrentEntry() const;
+    /// The music of the entry at FindShownIndex; none when the list shows no entry with a row.
+    std::optional<int> GetShownMusic() const;
     /// One entry on in the direction, round the list. False, with the cursor where it was, when the list has no entry
     /// to go to.
     bool Step(int direction);

@@ -117,6 +117,20 @@ TEST_F(ZudaRozudCourse, TheCursorSkipsEmptyPlacesAndWrapsBothWays) {
 
     cursor.SetCursor(2);
     EXPECT_EQ(cursor.GetCurrentEntry(), 3) << "the entry before an empty place is the one shown";
+    EXPECT_EQ(cursor.GetShownMusic(), GetZudaRozudEntry(3)->musicId);
+}
+
+TEST_F(ZudaRozudCourse, TheMusicShownIsThatOfTheShownEntryFromTheListsFirstPlaceOn) {
+    ZudaRozudCursor cursor;
+    cursor.BuildEntryList({5, 0, 3}, 0);
+    EXPECT_EQ(cursor.GetShownMusic(), GetZudaRozudEntry(5)->musicId);
+    cursor.SetCursor(1);
+    EXPECT_EQ(cursor.GetShownMusic(), GetZudaRozudEntry(5)->musicId);
+
+    cursor.BuildEntryList(std::vector<int>{}, 0);
+    EXPECT_EQ(cursor.GetShownMusic(), std::nullopt);
+    cursor.BuildEntryList({0, 0}, 0);
+    EXPECT_EQ(cursor.GetShownMusic(), std::nullopt);
 }
 
 TEST_F(ZudaRozudCourse, ACourseWithoutAnyEntryLeavesTheCursorWhereItIs) {
