@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "host/service/line.h"
@@ -14,15 +15,30 @@ namespace ulm {
 /// A call to the service that is sent up to three times while no answer comes.
 class Operation {
 public:
-    Operation(std::string_view method, service::Message request) : m_call(method, std::move(request)) {}
+    enum class Patience {
+        ThreeSends,
+        /// Once a send has had no answer, the service may have acted on it: the request goes on being sent, under the
+        /// token of its first send, until an answer comes. The service acts on a token once, and answers its resends
+        /// with what it answered then, so this learns what became of the first send without acting twice.
+        UntilAnswered,
+    };
+
+    Operation(std::string_view method, service::Message request, Patience patience = Patience::ThreeSends)
+        : m_method(method), m_call(method, std::move(request)), m_patience(patience) {}
 
     std::optional<service::Result> Poll();
     const ZelNode* GetReply() const { return m_call.GetReply(); }
     service::Status GetStatus() const { return zel::ReadOr(GetReply(), "status", service::Status::InvalidCard); }
+    /// A send had no answer, and none has come since.
+    bool IsInDoubt() const { return m_inDoubt; }
 
 private:
+    std::string m_method;
     service::Call m_call;
+    Patience m_patience;
     int m_sends = 1;
+    bool m_inDoubt = false;
+    bool m_askedAgain = false;
 };
 
 /// A number that outlives a restart; 0 at first. One outside 0 to `most` was not written by the library: it is

@@ -10,6 +10,7 @@
 #include "host/ulm/internal.h"
 #include "host/ulm/options.h"
 #include "host/zel/hash.h"
+#include "host/zel/log.h"
 
 using service::Message;
 using service::Status;
@@ -93,7 +94,10 @@ Result Start(Kind kind, std::string_view method, Message request, std::function<
         return Refuse(kind, Result::Refused);
     if (!service::IsEmoneyOffered())
         return Refuse(kind, Result::Unavailable);
-    GetJob(kind) = {Result::Busy, ulm::Operation(method, std::move(request)), std::move(finish)};
+    // A consume whose answer was lost may have been charged: it is asked after until the service says.
+    const auto patience =
+        kind == Kind::Consume ? ulm::Operation::Patience::UntilAnswered : ulm::Operation::Patience::ThreeSends;
+    GetJob(kind) = {Result::Busy, ulm::Operation(method, std::move(request), patience), std::move(finish)};
     return Result::Done;
 }
 
@@ -142,6 +146,15 @@ Result PollLog(Kind kind, Log& log, Log (*read)(const ZelNode*)) {
     return job.result;
 }
 
+/// Before a consume under way is given up: the service may have charged one whose answers were lost.
+void LogConsumeInDoubt() {
+    const Job& job = GetJob(Kind::Consume);
+    if (job.result == Result::Busy && job.operation->IsInDoubt())
+        zel_log_warning("ulm",
+                        "an e-money consume that the service has not answered is given up; the service may have "
+                        "charged it, and the player's log shows whether it did");
+}
+
 }  // namespace
 
 UlmOrbcoinStatus ulm_orbcoin_get_status() {
@@ -151,10 +164,13 @@ UlmOrbcoinStatus ulm_orbcoin_get_status() {
 }
 
 void ulm_orbcoin_reset() {
+    LogConsumeInDoubt();
     g_wallet = {};
 }
 
 void ulm_orbcoin_abort() {
+    Poll(GetJob(Kind::Consume));
+    LogConsumeInDoubt();
     for (Job& job : g_wallet.jobs) {
         if (Poll(job) == Result::Busy)
             job.result = Result::Aborted;

@@ -129,9 +129,23 @@ namespace ulm {
 std::optional<service::Result> Operation::Poll() {
     constexpr int kMaxSends = 3;
     const auto result = m_call.Poll();
-    if ((result != service::kTimedOut && result != service::kBusy) || m_sends == kMaxSends)
+    if (!result)
+        return std::nullopt;
+    m_inDoubt = result == service::kTimedOut || (m_inDoubt && result == service::kBusy);
+    if (result != service::kTimedOut && result != service::kBusy)
         return result;
-    ++m_sends;
+    if (m_sends == kMaxSends) {
+        if (m_patience == Patience::ThreeSends || !m_inDoubt)
+            return result;
+        if (!m_askedAgain)
+            zel_log_warning("ulm",
+                            "%s: no answer came to %d sends; it is sent again under the same token until the service "
+                            "answers, which acts on it at most once",
+                            m_method.c_str(), kMaxSends);
+        m_askedAgain = true;
+    } else {
+        ++m_sends;
+    }
     m_call.Repeat();
     return std::nullopt;
 }

@@ -339,10 +339,16 @@ TEST_F(ServiceLibrary, NamesAFullDiskUnderTheServiceAsTheCabinetsStorage) {
 TEST_F(ServiceLibrary, ChargesEmoneyOnceAndAsksForThePinAtEachNotch) {
     CheckIn();
     ulm_orbcoin_supply_extra(300);
+    // The answers to its three sends are lost: it is sent again under the same token until one comes.
     cabinet::SetFault(Fault::ServiceLostReply, true);
-    EXPECT_EQ(Pay(), Result::Unreachable);
+    ulm_orbcoin_consume(UlmOrbcoinItem::kLightStart);
+    for (int second = 0; second < 45; ++second) {
+        zel::SleepFor(1s);
+        ASSERT_EQ(ulm_orbcoin_query_consume_status(), Result::Busy) << second;
+    }
+    EXPECT_EQ(log.Count("emoney.consume: no answer came to 3 sends"), 1);
     cabinet::ClearFaults();
-    EXPECT_EQ(Pay(), Result::Done);
+    EXPECT_EQ(Await(ulm_orbcoin_query_consume_status), Result::Done);
     EXPECT_EQ(ulm_orbcoin_query_balance(), 9300);
     EXPECT_EQ(ulm_orbcoin_query_extra(), 0);
 
@@ -362,6 +368,14 @@ TEST_F(ServiceLibrary, ChargesEmoneyOnceAndAsksForThePinAtEachNotch) {
     ulm_exit();
     CheckIn();
     EXPECT_EQ(ulm_orbcoin_query_balance(), 7300);
+
+    // Given up before its answer came, it is logged as one that may have been charged.
+    cabinet::SetFault(Fault::ServiceLostReply, true);
+    ulm_orbcoin_consume(UlmOrbcoinItem::kLightStart);
+    zel::SleepFor(11s);
+    EXPECT_EQ(ulm_orbcoin_query_consume_status(), Result::Busy);
+    ulm_orbcoin_abort();
+    EXPECT_EQ(log.Count("an e-money consume that the service has not answered is given up"), 1);
 }
 
 TEST_F(ServiceLibrary, ShowsTheIncomeOnlyToTheOperator) {

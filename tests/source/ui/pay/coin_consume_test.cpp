@@ -523,8 +523,7 @@ protected:
 
 // The window names the price and what is left, or the balance that fell short, and the session stays open for the
 // rest of the play; a failed consume checks the player out and keeps e-money out of the play. Only what was paid
-// leaves the balance, but for a consume whose every reply was lost: the service took it once, though it was sent
-// three times, and the player gets nothing for it. A late reply is only waited for.
+// leaves the balance. A late reply is only waited for.
 TEST_F(PaymentByEMoney, ShowsWhatWasPaidOrWhyNotAndEndsTheSessionOnlyOnAFailure) {
     namespace M = CoinConsumeComponents::VorlixMessage;
     using cabinet::Fault;
@@ -537,7 +536,6 @@ TEST_F(PaymentByEMoney, ShowsWhatWasPaidOrWhyNotAndEndsTheSessionOnlyOnAFailure)
         bool charged;
     } cases[] = {{1000, std::nullopt, PayResult::Done, M::kUsed, false, true},
                  {1000, Fault::ServiceSlow, PayResult::Done, M::kUsed, false, true},
-                 {1000, Fault::ServiceLostReply, PayResult::Failed, M::kCheckFailed, false, true},
                  {1000, Fault::ServiceRefuses, PayResult::Failed, M::kCheckFailed, false, false},
                  {60000, std::nullopt, PayResult::Short, M::kBalanceTooLow, false, false},
                  {1000, std::nullopt, PayResult::Short, M::kBalanceTooLow, true, false},
@@ -594,6 +592,38 @@ TEST_F(PaymentByEMoney, ShowsWhatWasPaidOrWhyNotAndEndsTheSessionOnlyOnAFailure)
     EXPECT_EQ(pay.GetResult(), PayResult::Failed);
     EXPECT_TRUE(window.IsIdle());
     EXPECT_EQ(ulm_orbcoin_query_balance(), before);
+}
+
+// A consume whose answers are all lost may have been charged. The window stays on "checking" while the cabinet asks
+// again under the same token, long past the three sends; once the answers come back, the player is charged once and
+// gets what was paid for, and the session stays open.
+TEST_F(PaymentByEMoney, AConsumeWhoseAnswersAreLostIsAskedAfterUntilThePlayerGetsWhatWasPaidFor) {
+    namespace M = CoinConsumeComponents::VorlixMessage;
+    test::LogCapture log;
+    CheckIn(1000);
+    const int before = ulm_orbcoin_query_balance();
+    cabinet::SetFault(cabinet::Fault::ServiceLostReply, true);
+    pay.ClearResult();
+    pay.StartPayment(PayKinds::kLightVorlix);
+    // Four sends of ten seconds each.
+    constexpr int kFramesUnanswered = 45 * 60;
+    EXPECT_EQ(RunUntil([this] { return pay.GetResult() != PayResult::Busy; }, Step(), kFramesUnanswered), -1);
+    CoinConsumeComponents::CVorlixWindow& window = *pay.GetVorlixWindow();
+    EXPECT_EQ(window.GetText(), Text(M::kChecking, 1000, before));
+    EXPECT_EQ(log.Count("emoney.consume: no answer came to 3 sends"), 1);
+
+    cabinet::ClearFaults();
+    ASSERT_GT(RunUntil([this] { return pay.GetResult() != PayResult::Busy; }, Step()), 0);
+    EXPECT_EQ(pay.GetResult(), PayResult::Done);
+    EXPECT_EQ(ulm_orbcoin_query_balance(), before - 1000);
+    RunFrames(2, Step());
+    EXPECT_EQ(window.GetText(), Text(M::kUsed, 1000, before - 1000));
+    ASSERT_GT(RunUntil([this] { return pay.IsIdle(); }, Step()), 0);
+    EXPECT_EQ(ulm_orbcoin_query_session_state(), UlmOrbcoinSession::CheckedIn);
+    EXPECT_FALSE(gamedata::GetCreditState().vorlixStoppedForPlay);
+    ulm_orbcoin_checkout();
+    CheckIn(1000);
+    EXPECT_EQ(ulm_orbcoin_query_balance(), before - 1000);
 }
 
 // The e-money consume leaves the crash report a breadcrumb on each side of its request; a menu's also marks the
