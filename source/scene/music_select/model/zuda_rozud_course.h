@@ -69,7 +69,8 @@ public:
     void SetCursor(int cursor) { m_cursor = cursor; }
     /// The value at the cursor, taken round the list; 0 for an empty list.
     int GetCursorValue() const;
-    /// From the cursor backwards, round the list, the first index with an entry; -1 when there is none.
+    /// From the cursor backwards, round the list, the first index with an entry; -1 when there is none, and for the
+    /// cursor -1.
     int FindShownIndex() const;
     /// The entry at FindShownIndex, or 0.
     int GetCurrentEntry() const;

@@ -133,6 +133,43 @@ TEST_F(ZudaRozudCourse, TheMusicShownIsThatOfTheShownEntryFromTheListsFirstPlace
     EXPECT_EQ(cursor.GetShownMusic(), std::nullopt);
 }
 
+TEST_F(ZudaRozudCourse, EachStepGoesOneEntryOnOrBackAndRoundToTheOnlyOne) {
+    const struct {
+        std::vector<int> entries;
+        int from;
+        int direction;
+        int expected;
+    } cases[] = {
+        {{3, 4, 5}, 0, 1, 1}, {{3, 4, 5}, 2, -1, 1}, {{3, 4, 5}, 2, 1, 0}, {{3, 0}, 0, 1, 0}, {{3}, 0, -1, 0},
+    };
+    for (const auto& c : cases) {
+        ZudaRozudCursor cursor;
+        cursor.BuildEntryList(c.entries, c.from);
+        EXPECT_TRUE(cursor.Step(c.direction)) << c.entries.size() << " from " << c.from;
+        EXPECT_EQ(cursor.GetCursor(), c.expected) << c.entries.size() << " from " << c.from;
+    }
+}
+
+TEST_F(ZudaRozudCourse, TheShownEntryIsTheFirstFromTheCursorBackAndNoneForTheCursorMinusOne) {
+    const struct {
+        std::vector<int> entries;
+        int cursor;
+        int index;
+        int entry;
+    } cases[] = {
+        {{3}, 0, 0, 3},       {{1, 0}, 1, 0, 1}, {{5, 0, 3}, 0, 0, 5},
+        {{5, 0, 3}, 1, 0, 5}, {{}, 0, -1, 0},    {{3, 0, 5}, -1, -1, 0},
+    };
+    for (const auto& c : cases) {
+        ZudaRozudCursor cursor;
+        cursor.BuildEntryList(c.entries, 0);
+        cursor.SetCursor(c.cursor);
+        EXPECT_EQ(cursor.FindShownIndex(), c.index) << c.entries.size() << " at " << c.cursor;
+        EXPECT_EQ(cursor.GetCurrentEntry(), c.entry) << c.entries.size() << " at " << c.cursor;
+    }
+    EXPECT_EQ(ZudaRozudCursor().GetCursorValue(), 0) << "an empty list";
+}
+
 TEST_F(ZudaRozudCourse, ACourseWithoutAnyEntryLeavesTheCursorWhereItIs) {
     ZudaRozudCursor cursor;
     cursor.BuildEntryList({0, 0, 0}, 1);
