@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/text/format.h"
 #include "qz2d/font/font_manager.h"
 #include "scene/test_menu/test_menu_base.h"
 
@@ -13,6 +14,9 @@ namespace {
 constexpr int kTableX = 150;
 constexpr int kHeaderY = 100;
 constexpr int kFirstRowY = 124;
+/// The columns in which the amounts end, under the header's CONSUME and SUPPLY.
+constexpr int kConsumedEnd = 31;
+constexpr int kSuppliedEnd = 38;
 
 /// The text of a field, which need not end within it.
 int FieldLength(std::span<const char> field) {
@@ -27,41 +31,48 @@ void CopyBounded(const std::string& text, std::array<char, Size>& field) {
     field[length] = '\0';
 }
 
-void PrintAt(int y, const QZ2D::ColorF& color, const char* format, auto... values) {
-    FontManager::PrintEx(kTableX, y, color, FontManager::kGrowingFont, TextAlign::kLeft, format, values...);
+/// An amount that ends in its column; an unknown one is a red "-".
+LogTablePrint AmountPrint(int y, std::int32_t amount, int columnEnd) {
+    if (amount < 0)
+        return {y, true, FormatString("%*s", columnEnd, "-")};
+    return {y, false, FormatString("%*d", columnEnd, amount)};
 }
 
 }  // namespace
 
 void DrawVirtualCoinLogTable(std::span<const VirtualCoinLogRow> records, int recordCount, int rows) {
+    for (const LogTablePrint& print : LayOutVirtualCoinLogTable(records, recordCount, rows))
+        FontManager::PrintEx(kTableX, print.y, print.unknown ? TestMenuColor::kCursor : TestMenuColor::kNormal,
+                             FontManager::kGrowingFont, TextAlign::kLeft, "%s", print.text.c_str());
+}
+
+namespace test_menu {
+
+std::vector<LogTablePrint> LayOutVirtualCoinLogTable(std::span<const VirtualCoinLogRow> records, int recordCount,
+                                                     int rows) {
+    std::vector<LogTablePrint> prints;
     if (records.empty())
-        return;
+        return prints;
     const int available = std::min(static_cast<int>(records.size()), kVirtualCoinLogRecords);
     recordCount = std::clamp(recordCount, 0, available);
     rows = std::clamp(rows, 0, kVirtualCoinLogRecords);
-    PrintAt(kHeaderY, TestMenuColor::kNormal, "%s", "         DATE     TIME  CONSUME SUPPLY CARD");
+    prints.push_back({kHeaderY, false, "         DATE     TIME  CONSUME SUPPLY CARD"});
     for (int i = 0; i < rows; ++i) {
         const int y = kFirstRowY + TestMenuLayout::kLineHeight * i;
         const int number = -1 - i;
         if (i >= recordCount) {
-            PrintAt(y, TestMenuColor::kNormal, "%3d", number);
+            prints.push_back({y, false, FormatString("%3d", number)});
             continue;
         }
         const VirtualCoinLogRow& record = records[i];
-        PrintAt(y, TestMenuColor::kNormal, "%3d %.*s                 %.*s", number, FieldLength(record.dateTime),
-                record.dateTime.data(), FieldLength(record.card), record.card.data());
-        if (record.consumed < 0)
-            PrintAt(y, TestMenuColor::kCursor, "%31s", "-");
-        else
-            PrintAt(y, TestMenuColor::kNormal, "%31d", record.consumed);
-        if (record.supplied < 0)
-            PrintAt(y, TestMenuColor::kCursor, "%38s", "-");
-        else
-            PrintAt(y, TestMenuColor::kNormal, "%38d", record.supplied);
+        prints.push_back({y, false,
+                          FormatString("%3d %.*s                 %.*s", number, FieldLength(record.dateTime),
+                                       record.dateTime.data(), FieldLength(record.card), record.card.data())});
+        prints.push_back(AmountPrint(y, record.consumed, kConsumedEnd));
+        prints.push_back(AmountPrint(y, record.supplied, kSuppliedEnd));
     }
+    return prints;
 }
-
-namespace test_menu {
 
 std::vector<VirtualCoinLogRow> ToLogRows(const std::vector<VirtualCoinLogRecord>& records) {
     std::vector<VirtualCoinLogRow> rows(kVirtualCoinLogRecords);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "host/ulm/orbcoin.h"
@@ -34,6 +35,19 @@ inline constexpr int kVirtualCoinLogRecords = 20;
 void DrawVirtualCoinLogTable(std::span<const test_menu::VirtualCoinLogRow> records, int recordCount, int rows);
 
 namespace test_menu {
+
+/// One text of the log's table, printed at the table's left on the line at `y`: in red for an unknown amount, else
+/// in white. The texts of a line lie over each other, their spaces leaving what lies below.
+struct LogTablePrint {
+    int y = 0;
+    bool unknown = false;
+    std::string text;
+};
+
+/// What DrawVirtualCoinLogTable prints, in order: the header, then for each row its number, and for a row with a
+/// record the date and card, the consumed amount and the supplied amount, each in its column.
+std::vector<LogTablePrint> LayOutVirtualCoinLogTable(std::span<const VirtualCoinLogRow> records, int recordCount,
+                                                     int rows);
 
 /// The log's rows: the service's records first, in the table's fields with each text cut to its field, then empty
 /// ones.
