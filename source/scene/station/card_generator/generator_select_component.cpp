@@ -25,6 +25,7 @@
 #include "scene/station/card_generator/result_generator_get.h"
 #include "ui/component/widget_assets.h"
 #include "ui/overlays/system_overlay.h"
+#include "ui/pay/vorlix_messages.h"
 #include "ui/windows/item_unlock_window.h"
 
 namespace {
@@ -306,7 +307,7 @@ void CGeneratorSelectComponent::UpdatePaymentDisplay() {
         frame->SetClipVisible("payment_usr/no_credit_usr", false);
         frame->SetClipVisible("payment_usr/mask_credit_usr", false);
     } else {
-        m_texts[CreditPriceText].SetTextF("[sz:20]%d YEN", m_shownPrice);
+        m_texts[CreditPriceText].SetTextF("[sz:20]%d %s", m_shownPrice, CoinConsumeComponents::GetVorlixUnit());
         frame->SetClipVisible("payment_usr/no_credit_usr", false);
     }
 }
@@ -496,8 +497,10 @@ void CGeneratorSelectComponent::StateFuncConfirmOpen() {
         GraphicUtility::SetClipSymbol(confirmation, "yes_no_usr", kYesNoPackage, "yes_no");
         const int sheets = m_buyCount >= 1 && m_buyCount <= std::ssize(kCountSheets) ? m_buyCount : 1;
         ui::SetLayerClipTexture(confirmation, "num_sheet_usr", kCountSheets[sheets - 1]);
-        m_texts[ConfirmPrice].SetTextF(m_payItem == PayKinds::kPrintCredit ? "[sz:30]%d" : "[sz:30]%d YEN",
-                                       m_shownPrice);
+        if (m_payItem == PayKinds::kPrintCredit)
+            m_texts[ConfirmPrice].SetTextF("[sz:30]%d", m_shownPrice);
+        else
+            m_texts[ConfirmPrice].SetTextF("[sz:30]%d %s", m_shownPrice, CoinConsumeComponents::GetVorlixUnit());
         // The cursor rests on neither answer until a knob turns.
         GraphicUtility::SetClipFrameLabel(confirmation, "yes_no_usr", "choice_in", false, false);
     }
