@@ -167,10 +167,7 @@ VirtualCoinSettings CVirtualCoinPriceTestMenuScene::FactoryValues() const {
 
 bool CVirtualCoinPriceTestMenuScene::SaveValues(const VirtualCoinSettings& values) {
     const std::uint32_t now = gamedata::GetWallClockTime();
-    const std::uint32_t today = TodayPattern(m_original);
-    if (values.GetPattern(static_cast<int>(today)).serviceLimit !=
-        m_original.GetPattern(static_cast<int>(today)).serviceLimit)
-        m_serviceRemain = static_cast<int>(values.GetPattern(static_cast<int>(today)).serviceLimit);
+    m_serviceRemain = RemainAfterSave(m_serviceRemain, values, m_original, now);
     return test_menu::StoreCabinetVirtualCoin(values, now);
 }
 
@@ -268,6 +265,13 @@ int CVirtualCoinPriceTestMenuScene::SteppedRemain(int remain, int direction, std
     // Counted wide: the limit is a stored word.
     const std::int64_t count = std::int64_t{limit} + 1;
     return static_cast<int>(((remain + direction) % count + count) % count);
+}
+
+int CVirtualCoinPriceTestMenuScene::RemainAfterSave(int remain, const VirtualCoinSettings& saved,
+                                                    const VirtualCoinSettings& original, std::uint32_t now) {
+    const int today = GetVirtualCoinDayValue(original, now);
+    const std::uint32_t limit = saved.GetPattern(today).serviceLimit;
+    return limit != original.GetPattern(today).serviceLimit ? static_cast<int>(limit) : remain;
 }
 
 void CVirtualCoinPriceTestMenuScene::StateFuncRemain() {

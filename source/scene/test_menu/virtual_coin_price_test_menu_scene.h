@@ -18,6 +18,10 @@ public:
     static std::string RemainText(int remain);
     /// SERVICE REMAIN stepped by a key: it wraps from 0 to today's limit and back.
     static int SteppedRemain(int remain, int direction, std::uint32_t limit);
+    /// SERVICE REMAIN once `saved` is stored over `original`: the new limit of today's pattern, by the original's
+    /// days, when the save changes it, else as it was.
+    static int RemainAfterSave(int remain, const VirtualCoinSettings& saved, const VirtualCoinSettings& original,
+                               std::uint32_t now);
 
 private:
     enum class TimeStep { Choose, Editing };

@@ -58,4 +58,25 @@ TEST_F(VirtualCoinPricePage, ServiceRemainWrapsBetweenNoneAndTodaysLimit) {
             << c.remain << " " << c.direction << " " << c.limit;
 }
 
+// Saving a new limit for today's pattern gives the day that many starts again; a save that leaves it, or that
+// changes only another pattern's, keeps what is left.
+TEST_F(VirtualCoinPricePage, ServiceRemainStartsAgainFromANewLimitOfTodaysPattern) {
+    // A Thursday morning, whose pattern is the second.
+    const std::uint32_t thursday = zel_time_from_date({.year = 126, .day = 15, .hour = 8});
+    constexpr int kThursday = 4;
+    VirtualCoinSettings original;
+    original.choices[kThursday] = 1;
+    original.patterns[1].serviceLimit = 10;
+    const struct {
+        int pattern;
+        std::uint32_t limit;
+        int remain;
+    } cases[] = {{1, 4, 4}, {1, 10, 7}, {0, 4, 7}, {2, 4, 7}};
+    for (const auto& c : cases) {
+        VirtualCoinSettings saved = original;
+        saved.patterns[c.pattern].serviceLimit = c.limit;
+        EXPECT_EQ(Page::RemainAfterSave(7, saved, original, thursday), c.remain) << c.pattern << " " << c.limit;
+    }
+}
+
 }  // namespace
