@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/display/desktop/key_codes.h"
+#include "host/display/desktop/lost_display.h"
 #include "host/zel/time.h"
 
 namespace display {
@@ -44,7 +45,7 @@ void SetInputListener(InputListener listener) {
 void EventTranslator::Translate(const SDL_Event& event) {
     using Kind = InputEvent::Kind;
     switch (event.type) {
-        case SDL_QUIT: RequestClose(); break;
+        case SDL_QUIT: OnQuit(); break;
         case SDL_WINDOWEVENT:
             if (DesktopWindow* window = FindWindow(event.window.windowID))
                 window->HandleEvent(event.window);
@@ -68,6 +69,16 @@ void EventTranslator::Translate(const SDL_Event& event) {
         case SDL_JOYAXISMOTION: Announce(Kind::JoystickAxis, event.jaxis.axis, event.jaxis.value); break;
         default: break;
     }
+}
+
+void EventTranslator::OnQuit() const {
+    for (const auto& window : m_windows) {
+        if (window) {
+            EndIfCompositorLost(window->Handle());
+            break;
+        }
+    }
+    RequestClose();
 }
 
 DesktopWindow* EventTranslator::FindWindow(std::uint32_t id) const {

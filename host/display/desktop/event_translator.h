@@ -22,6 +22,8 @@ public:
     void Translate(const SDL_Event& event);
 
 private:
+    /// A request to quit, or the compositor gone.
+    void OnQuit() const;
     DesktopWindow* FindWindow(std::uint32_t id) const;
     void OnKey(const SDL_KeyboardEvent& event);
     void OnMouseButton(const SDL_MouseButtonEvent& event);

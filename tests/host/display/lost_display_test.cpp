@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -18,6 +20,7 @@ namespace display {
 namespace {
 
 constexpr auto kLossWait = std::chrono::seconds(20);
+constexpr auto kStartWait = std::chrono::seconds(10);
 constexpr int kNoWindowStatus = 2;
 /// Where `exit` runs, and with it the static destructors, the process tells it by this status.
 constexpr int kExitRanStatus = 3;
@@ -60,11 +63,54 @@ struct DisplayServer {
     }
 };
 
-/// A window is opened on the server, the server ends, and the process that had the window ends with the status of a
-/// lost display, without running `exit`, whose static destructors free what the other threads still use.
-TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheServerGoesAway) {
-    DisplayServer server;
-    ASSERT_FALSE(server.name.empty()) << "Xvfb did not start";
+/// A compositor of its own on a display server of its own (its headless kind offers no seat, without which SDL cannot
+/// start its video), listening at a socket of its own; none where either will not start.
+struct Compositor {
+    DisplayServer display;
+    pid_t pid = -1;
+    std::string runtime;
+    std::string socket = "wayland-lost-" + std::to_string(getpid());
+
+    Compositor() {
+        char folder[] = "/tmp/lost-compositor-XXXXXX";
+        if (display.name.empty() || !mkdtemp(folder))
+            return;
+        runtime = folder;
+        pid = fork();
+        if (pid == 0) {
+            [[maybe_unused]] FILE* const quiet = freopen("/dev/null", "w", stderr);
+            setenv("DISPLAY", display.name.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            const std::string socketOption = "--socket=" + socket;
+            execlp("weston", "weston", "--backend=x11-backend.so", "--use-pixman", socketOption.c_str(), "--width=320",
+                   "--height=240", nullptr);
+            _exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kStartWait;
+        while (!IsListening() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~Compositor() {
+        Stop();
+        if (!runtime.empty())
+            std::filesystem::remove_all(runtime);
+    }
+
+    bool IsListening() const { return pid > 0 && std::filesystem::exists(runtime + "/" + socket); }
+
+    void Stop() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+};
+
+/// A window is opened on the server that `useServer` names, `stopServer` ends it, and the process that had the
+/// window ends with the status of a lost display, without running `exit`, whose static destructors free what the other
+/// threads still use.
+void ExpectTheLossToEndTheProcess(const std::function<void()>& useServer, const std::function<void()>& stopServer) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
@@ -73,7 +119,7 @@ TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheServerGoesAway) {
         std::atexit([] { _exit(kExitRanStatus); });
         g_toParent = ready[1];
         std::at_quick_exit([] { [[maybe_unused]] const auto written = write(g_toParent, &kSavedMark, 1); });
-        setenv("DISPLAY", server.name.c_str(), 1);
+        useServer();
         std::string error;
         const auto output = CreateDesktopOutput(error);
         const bool opened =
@@ -94,7 +140,7 @@ TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheServerGoesAway) {
         waitpid(child, nullptr, 0);
         FAIL() << "no window opened on the display";
     }
-    server.Stop();
+    stopServer();
 
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + kLossWait;
@@ -111,6 +157,26 @@ TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheServerGoesAway) {
     EXPECT_EQ(read(ready[0], &mark, 1), 1);
     EXPECT_EQ(mark, kSavedMark);
     close(ready[0]);
+}
+
+TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheServerGoesAway) {
+    DisplayServer server;
+    ASSERT_FALSE(server.name.empty()) << "Xvfb did not start";
+    ExpectTheLossToEndTheProcess([&] { setenv("DISPLAY", server.name.c_str(), 1); }, [&] { server.Stop(); });
+}
+
+// SDL tells the loss of a compositor only as a request to quit, which would have ended the game as if asked to, with
+// nothing in the log.
+TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheCompositorGoesAway) {
+    Compositor compositor;
+    ASSERT_TRUE(compositor.IsListening()) << "weston did not start";
+    ExpectTheLossToEndTheProcess(
+        [&] {
+            unsetenv("DISPLAY");
+            setenv("XDG_RUNTIME_DIR", compositor.runtime.c_str(), 1);
+            setenv("WAYLAND_DISPLAY", compositor.socket.c_str(), 1);
+        },
+        [&] { compositor.Stop(); });
 }
 
 TEST(LostDisplay, LogsOnlyTheFirstLoss) {
