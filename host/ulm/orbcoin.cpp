@@ -9,6 +9,7 @@
 #include "host/service/settings.h"
 #include "host/ulm/internal.h"
 #include "host/ulm/options.h"
+#include "host/ulm/orbcoin_logs.h"
 #include "host/zel/hash.h"
 #include "host/zel/log.h"
 
@@ -99,43 +100,6 @@ Result Start(Kind kind, std::string_view method, Message request, std::function<
         kind == Kind::Consume ? ulm::Operation::Patience::UntilAnswered : ulm::Operation::Patience::ThreeSends;
     GetJob(kind) = {Result::Busy, ulm::Operation(method, std::move(request), patience), std::move(finish)};
     return Result::Done;
-}
-
-std::vector<int> ReadValues(const ZelNode* node) {
-    std::vector<int> values(zel::ValueCount(node, "values"));
-    zel::ReadArray(node, "values", std::span(values));
-    return values;
-}
-
-VirtualCoinLogDetail ReadDetail(const ZelNode* reply) {
-    // A reply without a row count is one of a service that always laid out a whole page.
-    VirtualCoinLogDetail detail{
-        .aggregated = zel::ReadText(reply, "aggregated"),
-        .balance = zel::ReadOr(reply, "balance", 0),
-        .rows = std::clamp(zel::ReadOr(reply, "rows", VirtualCoinLogDetail::kRows), 0, VirtualCoinLogDetail::kRows)};
-    for (const ZelNode* record : zel::FindAll(reply, "record")) {
-        const auto amount = [record](std::string_view name) {
-            const int value = zel::ReadOr(record, name, 0);
-            return value > 0 ? value : -1;
-        };
-        detail.records.push_back(
-            {zel::ReadText(record, "time"), amount("consumed"), amount("supplied"), zel::ReadText(record, "card")});
-    }
-    return detail;
-}
-
-VirtualCoinIncomeLog ReadIncomeLog(const ZelNode* reply) {
-    const auto section = [reply](std::string_view name) {
-        const ZelNode* node = zel_property_search(reply, name);
-        return VirtualCoinIncomeLog::Section{!node, zel::ReadText(reply, "aggregated"), zel::ReadText(node, "start"),
-                                             zel::ReadText(node, "end"), ReadValues(node)};
-    };
-    VirtualCoinIncomeLog log{section("days"),  section("weeks"),  section("weekdays"),
-                             section("hours"), section("months"), {},
-                             ReadDetail(reply)};
-    for (const ZelNode* month : zel::FindAll(reply, "month"))
-        log.months.push_back({zel::ReadOr(month, "year", 0), zel::ReadOr(month, "number", 0), ReadValues(month)});
-    return log;
 }
 
 template <class Log>
@@ -286,7 +250,7 @@ UlmOrbcoinResult ulm_orbcoin_incomelog(std::string_view password) {
 }
 
 UlmOrbcoinResult ulm_orbcoin_incomelog_wait(VirtualCoinIncomeLog& log) {
-    return PollLog(Kind::IncomeLog, log, ReadIncomeLog);
+    return PollLog(Kind::IncomeLog, log, ulm::ReadIncomeLog);
 }
 
 UlmOrbcoinResult ulm_orbcoin_playerlog(std::string_view card, UlmCardKind, std::string_view pin) {
@@ -294,7 +258,7 @@ UlmOrbcoinResult ulm_orbcoin_playerlog(std::string_view card, UlmCardKind, std::
 }
 
 UlmOrbcoinResult ulm_orbcoin_playerlog_wait(VirtualCoinLogDetail& detail) {
-    return PollLog(Kind::PlayerLog, detail, ReadDetail);
+    return PollLog(Kind::PlayerLog, detail, ulm::ReadDetail);
 }
 
 UlmOrbcoinResult ulm_orbcoin_opchpass(std::string_view oldPassword, std::string_view newPassword) {
