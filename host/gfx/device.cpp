@@ -58,6 +58,18 @@ void Device::RebuildLevels(const TexturePtr& texture, std::span<const Rect> area
     }
 }
 
+void Device::RebuildLevelsApart(const TexturePtr& texture, std::span<const Rect> areas, const LevelAtlas& atlas) {
+    for (int level = 1; texture && atlas && level < std::min(texture->LevelCount(), atlas.levels); ++level) {
+        const Rect& place = atlas.places[level];
+        for (const Rect& area : areas) {
+            const Rect to = AreaOfLevel(area, level);
+            StretchRect(texture, area, atlas.texture,
+                        Rect{place.left + to.left, place.top + to.top, place.left + to.right, place.top + to.bottom},
+                        Filter::Linear);
+        }
+    }
+}
+
 Image CaptureScreen(display::Screen screen) {
     Image image;
     CaptureScreen(screen, image);

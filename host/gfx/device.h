@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/gfx/image.h"
+#include "host/gfx/level_atlas.h"
 #include "host/gfx/state.h"
 #include "host/gfx/texture.h"
 #include "host/gfx/types.h"
@@ -135,6 +136,8 @@ public:
     /// Makes parts of a render target's lower levels anew, each level from level 0 itself as `StretchRect` with a
     /// linear filter makes it: `areas` are of level 0, each on whole texels of the lowest level.
     virtual void RebuildLevels(const TexturePtr& texture, std::span<const Rect> areas);
+    /// Makes the same parts of those levels into an atlas that keeps them apart, in place of the texture's own.
+    virtual void RebuildLevelsApart(const TexturePtr& texture, std::span<const Rect> areas, const LevelAtlas& atlas);
     /// Gives a texture its storage in the device, with what it holds so far, so that the frame which first draws
     /// with it has none to make: for a large texture that lasts, such as a font set's glyphs. Where the device has a
     /// loader, that makes it on its own thread, and any thread may ask; else the device's thread makes it now.

@@ -151,7 +151,9 @@ void GlDevice::RebuildLevelsOnce() {
         CreatePixelShader("lower level", "void main() { oColor = texture(s0, vTexCoord) * pc[0]; }", nullptr);
     constexpr std::size_t kRoomForAreas = 64;
     constexpr std::size_t kCornersOfAnArea = 6;
-    m_levelCorners.reserve(kRoomForAreas * kCornersOfAnArea);
+    // An atlas of the lower levels takes those of four levels at once.
+    constexpr std::size_t kLevelsAtOnce = 4;
+    m_levelCorners.reserve(kRoomForAreas * kCornersOfAnArea * kLevelsAtOnce);
     // The driver's code differs with whether the sides are powers of two: a screen's capture's are not.
     constexpr struct {
         int side;
@@ -432,10 +434,7 @@ void GlDevice::GenerateMips(const TexturePtr& texture) {
     }
 }
 
-void GlDevice::RebuildLevels(const TexturePtr& texture, std::span<const Rect> areas) {
-    if (!texture || texture->LevelCount() == 1 || areas.empty() || !CheckThread("RebuildLevels"))
-        return;
-    const StateGuard keeper(*this);
+void GlDevice::SetLevelState(const TexturePtr& texture) {
     m_state = {};
     m_state.textures[0] = texture;
     m_state.samplers[0] = {.minFilter = Filter::Linear,
@@ -447,32 +446,57 @@ void GlDevice::RebuildLevels(const TexturePtr& texture, std::span<const Rect> ar
     m_state.pixelConstants[0] = {1, 1, 1, 1};
     SetRenderTarget(1, {});
     SetDepthStencil(nullptr);
+}
+
+void GlDevice::AddLevelCorners(const TexturePtr& texture, std::span<const Rect> areas, int level, int left, int top) {
     // Pixels' corners, as pre-transformed positions name their centres; each level samples level 0 alone.
     constexpr float kHalfPixel = 0.5f;
     const Rect whole = texture->Bounds();
     const auto u = [&](int x) { return static_cast<float>(x) / static_cast<float>(whole.Width()); };
     const auto v = [&](int y) { return static_cast<float>(y) / static_cast<float>(whole.Height()); };
+    for (const Rect& from : areas) {
+        const Rect to = AreaOfLevel(from, level);
+        const auto corner = [&](bool right, bool bottom) {
+            return ScreenTexturedVertex{static_cast<float>(left + (right ? to.right : to.left)) - kHalfPixel,
+                                        static_cast<float>(top + (bottom ? to.bottom : to.top)) - kHalfPixel,
+                                        0,
+                                        1,
+                                        kWhite,
+                                        u(right ? from.right : from.left),
+                                        v(bottom ? from.bottom : from.top)};
+        };
+        m_levelCorners.insert(m_levelCorners.end(), {corner(false, false), corner(true, false), corner(true, true),
+                                                     corner(false, false), corner(true, true), corner(false, true)});
+    }
+}
+
+void GlDevice::RebuildLevels(const TexturePtr& texture, std::span<const Rect> areas) {
+    if (!texture || texture->LevelCount() == 1 || areas.empty() || !CheckThread("RebuildLevels"))
+        return;
+    const StateGuard keeper(*this);
+    SetLevelState(texture);
     for (int level = 1; level < texture->LevelCount(); ++level) {
         m_levelCorners.clear();
-        for (const Rect& from : areas) {
-            const Rect to = AreaOfLevel(from, level);
-            const auto corner = [&](bool right, bool bottom) {
-                return ScreenTexturedVertex{static_cast<float>(right ? to.right : to.left) - kHalfPixel,
-                                            static_cast<float>(bottom ? to.bottom : to.top) - kHalfPixel,
-                                            0,
-                                            1,
-                                            kWhite,
-                                            u(right ? from.right : from.left),
-                                            v(bottom ? from.bottom : from.top)};
-            };
-            m_levelCorners.insert(m_levelCorners.end(),
-                                  {corner(false, false), corner(true, false), corner(true, true), corner(false, false),
-                                   corner(true, true), corner(false, true)});
-        }
+        AddLevelCorners(texture, areas, level, 0, 0);
         if (!SetRenderTarget(0, {texture, level}))
             break;
         Draw(Primitive::TriangleList, std::span<const ScreenTexturedVertex>(m_levelCorners));
     }
+}
+
+void GlDevice::RebuildLevelsApart(const TexturePtr& texture, std::span<const Rect> areas, const LevelAtlas& atlas) {
+    if (!texture || !atlas || areas.empty() || !CheckThread("RebuildLevelsApart"))
+        return;
+    const StateGuard keeper(*this);
+    SetLevelState(texture);
+    // One target, so one pass for all the levels.
+    m_levelCorners.clear();
+    for (int level = 1; level < std::min(texture->LevelCount(), atlas.levels); ++level) {
+        const Rect& place = atlas.places[level];
+        AddLevelCorners(texture, areas, level, place.left, place.top);
+    }
+    if (SetRenderTarget(0, atlas.texture))
+        Draw(Primitive::TriangleList, std::span<const ScreenTexturedVertex>(m_levelCorners));
 }
 
 void GlDevice::PrepareTexture(const TexturePtr& texture) {

@@ -55,6 +55,7 @@ public:
     void GenerateMips(const TexturePtr& texture) override;
     /// One draw a level for all the areas, where a copy of each area would be a pass of its own for a software driver.
     void RebuildLevels(const TexturePtr& texture, std::span<const Rect> areas) override;
+    void RebuildLevelsApart(const TexturePtr& texture, std::span<const Rect> areas, const LevelAtlas& atlas) override;
     void PrepareTexture(const TexturePtr& texture) override;
     Image ReadBack(const Surface& surface) override;
     /// The same into a picture that keeps its storage where it has the surface's size; empty where nothing is read.
@@ -85,6 +86,10 @@ private:
     void FillPartOnce();
     /// The same for the draws that rebuild parts of lower levels.
     void RebuildLevelsOnce();
+    /// Sets the state in which the lower levels are drawn from level 0 of the texture.
+    void SetLevelState(const TexturePtr& texture);
+    /// Adds the corners of the quads that make level `level` of those areas, moved by `left` and `top`.
+    void AddLevelCorners(const TexturePtr& texture, std::span<const Rect> areas, int level, int left, int top);
     /// Whether the calling thread is the device's, and holds the output's context current: from any other, or
     /// without it, the driver would take a call without a word and may break its own state.
     bool IsOwnThread() const { return std::this_thread::get_id() == m_thread && m_output->IsCurrentHere(); }

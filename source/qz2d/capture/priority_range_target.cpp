@@ -142,6 +142,11 @@ bool CPriorityRangeRenderTarget::Create(int width, int height, int low, int high
     // fault on each of them in its frame.
     if (m_depth && !depthPrepared && gfx::IsScreenDrawing())
         gfx::OfferForPreload(m_depth);
+    if (mipmapped && m_levelsApart) {
+        m_levelAtlas = gfx::MakeLevelAtlas(*m_texture);
+        if (m_levelAtlas && gfx::IsScreenDrawing())
+            gfx::OfferForPreload(m_levelAtlas.texture);
+    }
     m_low = low;
     m_high = high;
     m_size = {width, height};
@@ -166,6 +171,7 @@ void CPriorityRangeRenderTarget::Release() {
     RestoreTargets();
     m_texture = nullptr;
     m_depth = nullptr;
+    m_levelAtlas = {};
 }
 
 bool CPriorityRangeRenderTarget::BeginCapture() {
@@ -232,7 +238,11 @@ void CPriorityRangeRenderTarget::RebuildMips() {
     m_areasToRebuild.clear();
     for (const gfx::Rect& area : AreasToMip())
         m_areasToRebuild.push_back(AlignToMips(area));
-    qz2d::GetRenderContext().GetDevice().RebuildLevels(m_texture, m_areasToRebuild);
+    gfx::Device& device = qz2d::GetRenderContext().GetDevice();
+    if (m_levelAtlas)
+        device.RebuildLevelsApart(m_texture, m_areasToRebuild, m_levelAtlas);
+    else
+        device.RebuildLevels(m_texture, m_areasToRebuild);
 }
 
 void CPriorityRangeRenderTarget::RestoreTargets() {

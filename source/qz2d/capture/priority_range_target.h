@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "host/gfx/level_atlas.h"
 #include "host/gfx/vertex.h"
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/types.h"
@@ -37,6 +38,9 @@ public:
 
     /// How many levels a mipmapped target is made with; for the next `Create`.
     void SetMipLevels(int levels) { m_mipLevels = levels; }
+    /// Whether a mipmapped target keeps its lower levels apart, in an atlas, in place of its texture's own, which
+    /// are then left unmade: for a target whose lower levels only a reader of the atlas reads. For the next `Create`.
+    void SetLevelsApart(bool apart) { m_levelsApart = apart; }
     /// Releases what it has first, and enables the capture.
     bool Create(int width, int height, int low, int high, bool mipmapped, bool withDepth, gfx::Color clearColor,
                 float clearDepth = 1, std::uint8_t clearStencil = 0, gfx::Format format = gfx::Format::A8R8G8B8);
@@ -56,6 +60,8 @@ public:
     virtual bool EndCapture();
 
     const gfx::TexturePtr& GetTexture() const { return m_texture; }
+    /// Empty unless the lower levels are kept apart.
+    const gfx::LevelAtlas& GetLevelAtlas() const { return m_levelAtlas; }
     int GetWidth() const { return m_size.width; }
     int GetHeight() const { return m_size.height; }
     int GetLowPriority() const { return m_low; }
@@ -93,11 +99,13 @@ private:
     std::atomic<bool> m_enabled = false;
     bool m_screensOnly = false;
     int m_mipLevels = kDefaultMipLevels;
+    bool m_levelsApart = false;
     int m_low = 0;
     int m_high = 0;
     QZ2D::Size m_size;
     gfx::Rect m_whole;  ///< The texture's bounds.
     gfx::TexturePtr m_texture;
+    gfx::LevelAtlas m_levelAtlas;
     gfx::DepthStencilPtr m_depth;
     gfx::Color m_clearColor = gfx::kTransparent;
     float m_clearDepth = 1;

@@ -85,9 +85,10 @@ CParticleEmitter::CParticleEmitter(int capacity) : m_pool(std::max(capacity, 0))
     m_hook = AddPostLevelCallback(kMainScreenGroup, [this](int level) { Draw(level); });
 }
 
-void CParticleEmitter::SetTexture(int priority, gfx::TexturePtr texture) {
+void CParticleEmitter::SetTexture(int priority, gfx::TexturePtr texture, gfx::LevelAtlas levelsApart) {
     m_priority = priority;
     m_texture = std::move(texture);
+    m_levelsApart = std::move(levelsApart);
     m_sprites.clear();
 }
 
@@ -166,14 +167,24 @@ void CParticleEmitter::Draw(int priority) {
         m_drawn.push_back({particle, placed.corners, color, byLevel ? placed.level : 0});
     }
     for (int level = 0; level < (byLevel ? levels : 1); ++level) {
-        sampler.onlyLevel = byLevel ? static_cast<std::int8_t>(level) : gfx::kLevelOfDetail;
+        // A lower level kept apart is read from its atlas, at the atlas's level 0.
+        const bool apart = byLevel && level > 0 && m_levelsApart && level < m_levelsApart.levels;
+        if (apart && level == 1)
+            context.BindTexture(m_levelsApart.texture, gfx::Filter::Linear, gfx::Filter::Linear);
+        sampler.onlyLevel = byLevel ? static_cast<std::int8_t>(apart ? 0 : level) : gfx::kLevelOfDetail;
         for (const Drawn& drawn : m_drawn) {
             if (drawn.level != level)
                 continue;
+            const Bounds& area = drawn.particle->textureArea;
             if (screenMapped)
                 m_quads.AddScreenMapped(drawn.corners, texels, drawn.color);
+            else if (apart)
+                m_quads.Add(drawn.corners,
+                            {m_levelsApart.U(area.left, level), m_levelsApart.U(area.right, level),
+                             m_levelsApart.V(area.top, level), m_levelsApart.V(area.bottom, level)},
+                            drawn.color);
             else
-                m_quads.Add(drawn.corners, drawn.particle->textureArea, drawn.color);
+                m_quads.Add(drawn.corners, area, drawn.color);
             if (m_quads.QuadCount() == kQuadsAPass) {
                 m_quads.Flush();
                 context.GetDevice().EndPass();

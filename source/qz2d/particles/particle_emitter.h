@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "host/gfx/level_atlas.h"
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/quad_strip.h"
 #include "qz2d/types.h"
@@ -35,8 +36,9 @@ public:
     CParticleEmitter(const CParticleEmitter&) = delete;
     CParticleEmitter& operator=(const CParticleEmitter&) = delete;
 
-    /// Forgets the sprites.
-    void SetTexture(int priority, gfx::TexturePtr texture);
+    /// Forgets the sprites. With an atlas of the texture's lower levels, a particle that reads one of those reads it
+    /// there, with the same texels and filter.
+    void SetTexture(int priority, gfx::TexturePtr texture, gfx::LevelAtlas levelsApart = {});
     /// A rectangle of the texture, in texels; sprites count from 0.
     void AddSprite(int x, int y, int width, int height);
 
@@ -61,6 +63,7 @@ public:
 private:
     int m_priority = 0;
     gfx::TexturePtr m_texture;
+    gfx::LevelAtlas m_levelsApart;
     std::vector<QZ2D::Rect> m_sprites;
     std::vector<CParticle> m_pool;
     std::vector<CParticle*> m_live;  ///< Oldest first.

@@ -482,6 +482,55 @@ TEST_F(Drawing, LowerLevelsRebuiltInPartsAreCopiesOfLevelZerosPartsAndNothingEls
     }
 }
 
+// Lower levels kept apart in an atlas are the texels that the texture's own levels get, each level at its place, the
+// columns between them clear; the texture's own lower levels are left as they were, and the software device and the
+// copies of the device without one make the same atlas.
+TEST_F(Drawing, LowerLevelsKeptApartAreTheLevelsOwnTexelsAtTheirPlaces) {
+    constexpr int kSide = 64;
+    constexpr int kLevels = 5;
+    constexpr Rect kAreas[] = {{0, 0, 16, 16}, {32, 16, 48, 48}};
+    const TexturePtr pattern = Texture::FromImage(test::PatternImage(kSide, kSide));
+    const auto made = [&] {
+        const TexturePtr texture = Texture::CreateRenderTarget(kSide, kSide, Format::A8R8G8B8, kLevels);
+        m_device->StretchRect(pattern, std::nullopt, texture, std::nullopt, Filter::Point);
+        for (int level = 1; level < kLevels; ++level)
+            m_device->ColorFill({texture, level}, std::nullopt, kRed);
+        return texture;
+    };
+    const TexturePtr own = made();
+    m_device->RebuildLevels(own, kAreas);
+    const TexturePtr apart = made();
+    const LevelAtlas atlas = MakeLevelAtlas(*apart);
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas.texture->Bounds(), (Rect{0, 0, 32 + 16 + 8 + 4 + 3, 32}));
+    const LevelAtlas copies = MakeLevelAtlas(*apart);
+    m_device->RebuildLevelsApart(apart, kAreas, atlas);
+    EXPECT_EQ(m_device->GetRenderTarget(0), Surface(m_target));
+    m_device->Device::RebuildLevelsApart(apart, kAreas, copies);
+
+    const Image drawn = m_device->ReadBack(atlas.texture);
+    EXPECT_EQ(drawn, m_device->ReadBack(copies.texture));
+    Image expected(drawn.width, drawn.height, kTransparent);
+    for (int level = 1; level < kLevels; ++level) {
+        EXPECT_EQ(m_device->ReadBack({apart, level}), Image(kSide >> level, kSide >> level, kRed)) << level;
+        const Image levelled = m_device->ReadBack({own, level});
+        const Rect& place = atlas.places[level];
+        ASSERT_EQ(place.Width(), levelled.width);
+        ASSERT_EQ(place.Height(), levelled.height);
+        for (const Rect& area : kAreas) {
+            const Rect part = AreaOfLevel(area, level);
+            for (int y = part.top; y < part.bottom; ++y) {
+                for (int x = part.left; x < part.right; ++x)
+                    expected.At(place.left + x, place.top + y) = levelled.At(x, y);
+            }
+        }
+    }
+    for (int y = 0; y < drawn.height; ++y) {
+        for (int x = 0; x < drawn.width; ++x)
+            ASSERT_EQ(drawn.At(x, y), expected.At(x, y)) << x << "," << y;
+    }
+}
+
 TEST_F(Drawing, GuardsNestAndRestoreTargetsAndState) {
     State().scissor = {true, {0, 0, 2, 2}};
     const TexturePtr other = Texture::CreateRenderTarget(4, 4);

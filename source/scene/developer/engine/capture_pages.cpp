@@ -142,8 +142,11 @@ void ParticleEmitterTest::PrepareBuffer() {
 }
 
 void ParticleEmitterTest::Init() {
+    // Only the particles read the buffer's lower levels: made side by side in an atlas, they take one pass of the
+    // driver's in place of one for each level.
+    m_buffer.SetLevelsApart(true);
     m_buffer.CreateBufferForPriority(kMainScreenWidth, kMainScreenHeight, kDomePriority);
-    m_emitter.SetTexture(kParticlePriority, m_buffer.GetTexture());
+    m_emitter.SetTexture(kParticlePriority, m_buffer.GetTexture(), m_buffer.GetLevelAtlas());
     if (m_buffer.GetTexture()) {
         m_bufferTexture = std::make_shared<VemTextureEx>(m_buffer.GetTexture());
         m_bufferView = MakeTextureView(m_bufferTexture, kBufferViewPriority);

@@ -1,5 +1,7 @@
 #include "qz2d/particles/particle_emitter.h"
 
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -200,6 +202,51 @@ TEST_F(Particles, UnderAnAddingBlendReadTheLevelOfTheirSize) {
             for (int y = 0; y < kSize; ++y) {
                 for (int x = 0; x < kSize; ++x)
                     ASSERT_EQ(added.At(x, y), normal.At(x, y)) << scale << " at " << angle << ": " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// A texture's lower levels kept apart in an atlas give a particle the pixels that the texture's own levels give it,
+// turned and at every size.
+TEST_F(Particles, ReadLowerLevelsKeptApartAsTheTexturesOwn) {
+    constexpr int kTexels = 64;
+    constexpr int kLevels = 5;
+    const gfx::TexturePtr pattern = gfx::Texture::FromImage(test::PatternImage(kTexels, kTexels));
+    const auto made = [&] {
+        gfx::TexturePtr texture = gfx::Texture::CreateRenderTarget(kTexels, kTexels, gfx::Format::A8R8G8B8, kLevels);
+        m_device->StretchRect(pattern, std::nullopt, texture, std::nullopt, gfx::Filter::Point);
+        return texture;
+    };
+    const gfx::Rect whole = {0, 0, kTexels, kTexels};
+    const gfx::TexturePtr own = made();
+    m_device->RebuildLevels(own, std::span(&whole, 1));
+    const gfx::TexturePtr apart = made();
+    const gfx::LevelAtlas atlas = gfx::MakeLevelAtlas(*apart);
+    m_device->RebuildLevelsApart(apart, std::span(&whole, 1), atlas);
+
+    CParticleEmitter emitter(1);
+    emitter.blendMode = QZ2D::kBlendAdd;
+    CParticle* particle = nullptr;
+    const auto shown = [&](gfx::TexturePtr texture, gfx::LevelAtlas levelsApart, float scale, float angle) {
+        emitter.SetTexture(30, std::move(texture), std::move(levelsApart));
+        // Within the texture, a texel from its edges at every level.
+        emitter.AddSprite(kTexels / 4, kTexels / 4, kTexels / 2, kTexels / 2);
+        if (!particle)
+            particle = &emitter.EmitParticle(0);
+        particle->x.value = particle->y.value = kSize / 2;
+        particle->scaleX.value = particle->scaleY.value = scale;
+        particle->angleC.value = angle;
+        return Render();
+    };
+    for (const float scale : {0.5f, 0.4f, 0.3f, 0.2f, 0.15f, 0.12f, 0.1f}) {
+        for (const float angle : {0.0f, 30.0f}) {
+            const gfx::Image fromOwn = shown(own, {}, scale, angle);
+            const gfx::Image fromAtlas = shown(apart, atlas, scale, angle);
+            for (int y = 0; y < kSize; ++y) {
+                for (int x = 0; x < kSize; ++x)
+                    ASSERT_EQ(fromAtlas.At(x, y), fromOwn.At(x, y))
+                        << scale << " at " << angle << ": " << x << ", " << y;
             }
         }
     }
