@@ -64,17 +64,21 @@ int UDPComm::SendTo(const ZelEndpoint& to, std::uint8_t packetId, std::string_vi
         zel_log_misc("UDPComm", "UDPComm::SendTo faild. data_size is over.\n");
         return -1;
     }
+    const std::string packet = BuildPacket(packetId, payload);
+    const int sent = packet.size() > kLongestPacket ? -1 : zel_net_sendto(m_socket, to, packet);
+    if (sent < 0)
+        zel_log_misc("UDPComm", "zel_net_sendto faild. ret=%X\n", static_cast<unsigned>(sent));
+    return sent;
+}
+
+std::string UDPComm::BuildPacket(std::uint8_t packetId, std::string_view payload) {
     std::string packet(kProductId);
     packet += static_cast<char>(packetId);
     packet.resize(kHeaderSize);
     packet += payload;
     SetBigEndian(packet, kLengthAt, packet.size());
     SetBigEndian(packet, kChecksumAt, ChecksumOf(packet));
-
-    const int sent = packet.size() > kLongestPacket ? -1 : zel_net_sendto(m_socket, to, packet);
-    if (sent < 0)
-        zel_log_misc("UDPComm", "zel_net_sendto faild. ret=%X\n", static_cast<unsigned>(sent));
-    return sent;
+    return packet;
 }
 
 void UDPComm::Poll() {

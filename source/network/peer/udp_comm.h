@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 #include "host/zel/net.h"
 
@@ -21,6 +22,8 @@ public:
     void Register(std::uint8_t packetId, Handler handler);
     /// The number of bytes sent; negative on failure.
     int SendTo(const ZelEndpoint& to, std::uint8_t packetId, std::string_view payload);
+    /// A packet as it goes out: the product's id, the packet's, its length and its checksum, then the payload.
+    static std::string BuildPacket(std::uint8_t packetId, std::string_view payload);
     /// Hands waiting packets to their handlers.
     void Poll();
 
