@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/battle/battle_progress_data.h"
+#include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_record_game_data.h"
 #include "network/peer/matching_service.h"
 #include "network/peer/network_system.h"
@@ -127,6 +128,24 @@ TEST_F(BattleDeckConductor, TakesAMembersDeckOnlyFromThatMemberOrTheHost) {
     const std::string list = MusicSelect::WriteDeckListMessage({.senderSlot = 2, .playId = 7});
     m_network.GetInbox().Push(network::P2PMessage::SubMonitorSelectLong, 2, list);
     EXPECT_EQ(conductor.PopDeckListMessage(), list);
+}
+
+// The charts that a member's decided deck can play open on this cabinet for the battle; a deck still being chosen
+// opens none.
+TEST_F(BattleDeckConductor, OnlyADecidedDeckOpensTheChartsItCanPlay) {
+    MusicSelectBattleDeckConductor conductor = MakeConductor(false);
+    const auto send = [&](DeckState state) {
+        m_network.GetInbox().Push(
+            network::P2PMessage::SubMonitorSelectShort, 1,
+            MusicSelect::WriteDeckMessage({.slot = 1, .state = state, .picks = {{87, 0}}, .playable = {0b10}}));
+        conductor.Update();
+    };
+    gamedata::GameData<CMusicRecordGameData>().GetChartRecord(87, gamedata::kChartAdvanced)->unlockState =
+        gamedata::UnlockState::Locked;
+    send(DeckState::Open);
+    EXPECT_EQ(GetChartUnlockState(87, gamedata::kChartAdvanced), gamedata::UnlockState::Locked);
+    send(DeckState::Decided);
+    EXPECT_EQ(GetChartUnlockState(87, gamedata::kChartAdvanced), gamedata::UnlockState::Opened);
 }
 
 TEST_F(BattleDeckConductor, AloneFillsTheOtherDecksOnceTheOwnIsDecidedAndFinishes) {
