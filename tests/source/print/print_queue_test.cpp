@@ -589,6 +589,7 @@ TEST_F(PrintQueue, ACountOfPrintsAtTheEndOfItsRangeStaysThereAndTheHistoryWithIt
     history.Load();
     ASSERT_EQ(history.entries.size(), 1u);
     history.CountTestPrint();
+    EXPECT_TRUE(history.Save()) << "a test print alone is saved";
     history.CountPrinterPrint();
     history.CountPrinterPrint();
     EXPECT_TRUE(history.Save());
