@@ -29,8 +29,6 @@ public:
     std::optional<service::Result> Poll();
     const ZelNode* GetReply() const { return m_call.GetReply(); }
     service::Status GetStatus() const { return zel::ReadOr(GetReply(), "status", service::Status::InvalidCard); }
-    /// A send had no answer, and none has come since.
-    bool IsInDoubt() const { return m_inDoubt; }
 
 private:
     std::string m_method;

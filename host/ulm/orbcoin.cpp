@@ -110,10 +110,9 @@ Result PollLog(Kind kind, Log& log, Log (*read)(const ZelNode*)) {
     return job.result;
 }
 
-/// Before a consume under way is given up: the service may have charged one whose answers were lost.
+/// Before a consume under way is given up: the service may have charged it, whether its answer is late or lost.
 void LogConsumeInDoubt() {
-    const Job& job = GetJob(Kind::Consume);
-    if (job.result == Result::Busy && job.operation->IsInDoubt())
+    if (GetJob(Kind::Consume).result == Result::Busy)
         zel_log_warning("ulm",
                         "an e-money consume that the service has not answered is given up; the service may have "
                         "charged it, and the player's log shows whether it did");

@@ -338,13 +338,22 @@ TEST_F(ServiceLibrary, NamesAFullDiskUnderTheServiceAsTheCabinetsStorage) {
 
 TEST_F(ServiceLibrary, ChargesEmoneyOnceAndAsksForThePinAtEachNotch) {
     CheckIn();
+    EXPECT_EQ(ulm_orbcoin_get_status(), UlmOrbcoinStatus::Usable);
     ulm_orbcoin_supply_extra(300);
+    // Answered busy three times, the service has not acted on it: it is given up.
+    cabinet::SetFault(Fault::ServiceBusy, true);
+    EXPECT_EQ(Pay(), Result::Unreachable);
+    cabinet::ClearFaults();
+
     // The answers to its three sends are lost: it is sent again under the same token until one comes.
     cabinet::SetFault(Fault::ServiceLostReply, true);
     ulm_orbcoin_consume(UlmOrbcoinItem::kLightStart);
     for (int second = 0; second < 45; ++second) {
         zel::SleepFor(1s);
         ASSERT_EQ(ulm_orbcoin_query_consume_status(), Result::Busy) << second;
+        if (second == 25) {
+            EXPECT_EQ(log.Count("emoney.consume: no answer came to 3 sends"), 0) << "before its third send";
+        }
     }
     EXPECT_EQ(log.Count("emoney.consume: no answer came to 3 sends"), 1);
     cabinet::ClearFaults();
@@ -374,8 +383,24 @@ TEST_F(ServiceLibrary, ChargesEmoneyOnceAndAsksForThePinAtEachNotch) {
     ulm_orbcoin_consume(UlmOrbcoinItem::kLightStart);
     zel::SleepFor(11s);
     EXPECT_EQ(ulm_orbcoin_query_consume_status(), Result::Busy);
+    // Busy answers to the sends after one without an answer leave it in doubt: it is still asked after.
+    cabinet::ClearFaults();
+    cabinet::SetFault(Fault::ServiceBusy, true);
+    for (int second = 0; second < 10; ++second) {
+        zel::SleepFor(1s);
+        ASSERT_EQ(ulm_orbcoin_query_consume_status(), Result::Busy) << second;
+    }
     ulm_orbcoin_abort();
     EXPECT_EQ(log.Count("an e-money consume that the service has not answered is given up"), 1);
+    // So is one given up while its first answer is late: the service may charge it yet.
+    cabinet::ClearFaults();
+    cabinet::SetFault(Fault::ServiceSlow, true);
+    ulm_orbcoin_consume(UlmOrbcoinItem::kLightStart);
+    zel::SleepFor(1s);
+    EXPECT_EQ(ulm_orbcoin_query_consume_status(), Result::Busy);
+    ulm_orbcoin_abort();
+    EXPECT_EQ(ulm_orbcoin_query_consume_status(), Result::Aborted);
+    EXPECT_EQ(log.Count("an e-money consume that the service has not answered is given up"), 2);
 }
 
 TEST_F(ServiceLibrary, ShowsTheIncomeOnlyToTheOperator) {
@@ -404,6 +429,16 @@ TEST_F(ServiceLibrary, ShowsTheIncomeOnlyToTheOperator) {
     ulm_orbcoin_playerlog(ServiceRig::kCard, UlmCardKind::Vicinity, ServiceRig::kPin);
     ASSERT_EQ(ServiceRig::Await([&] { return ulm_orbcoin_playerlog_wait(own); }, Result::Busy), Result::Done);
     EXPECT_EQ(own.balance, 7000);
+
+    // A read, which changes nothing, is given up when its three sends have had no answer.
+    cabinet::SetFault(Fault::ServiceLostReply, true);
+    ulm_orbcoin_incomelog("24681357");
+    Result read = Result::Busy;
+    for (int second = 0; second < 40 && read == Result::Busy; ++second) {
+        zel::SleepFor(1s);
+        read = ulm_orbcoin_incomelog_wait(income);
+    }
+    EXPECT_EQ(read, Result::Unreachable);
 }
 
 TEST_F(ServiceLibrary, NamesWhatKeepsItFromStarting) {
