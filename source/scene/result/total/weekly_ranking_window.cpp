@@ -1,6 +1,8 @@
 #include "scene/result/total/weekly_ranking_window.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_queries.h"
@@ -12,6 +14,7 @@
 #include "host/zel/time.h"
 #include "io/input.h"
 #include "platform/text/format.h"
+#include "platform/text/markup.h"
 #include "platform/text/sjis.h"
 #include "qz2d/layers/layer_utility.h"
 #include "sound/banks/bank_ids.h"
@@ -44,6 +47,9 @@ constexpr const char* kCaptions =
 constexpr const char* kScoreFormat = " [sz:32][ol:5][olc:000][br:71][c:ffffff]%s [br:16] [posx:%d]　"_sjis;
 constexpr const char* kRankFormat = " [sz:32][ol:5][olc:000][br:71][c:ffffff] [br:16]%s [posx:%d]　"_sjis;
 constexpr const char* kRankText = "%d 位"_sjis;
+/// A translation that draws in a font of its own (the Korean one) opens it with this tag.
+constexpr std::string_view kFontTag = "[f:";
+constexpr char kFontEnd[] = "[/f]";
 constexpr char kTitleFont[] = "[f:12]";
 /// The score and the rank are placed by their width in bytes.
 constexpr int kScoreRight = 58;
@@ -104,17 +110,22 @@ WeeklyRankingTexts FormatWeeklyRankingTexts(const WeeklyRankingLine& line, const
                                             const char* chartLabel) {
     const ZelDate start = zel_time_to_date_utc(line.periodStart);
     const ZelDate end = zel_time_to_date_utc(line.periodEnd);
-    const std::string rank = FormatString(gamedata::TranslateText(kRankText).data(), line.rank);
-    return {std::string(gamedata::TranslateText(kMessage)),
-            FormatString(kTitleFormat, kTitleFont, title.c_str(), chartLabel),
-            FormatString(gamedata::TranslateText(kPeriodFormat).data(), kTitleFont, start.year + 1900, start.month + 1,
-                         start.day, start.hour, start.minute, end.year + 1900, end.month + 1, end.day, end.hour,
-                         end.minute),
-            std::string(gamedata::TranslateText(kCaptions)),
-            FormatString(kScoreFormat, line.colouredScore.c_str(),
-                         kScoreRight - kPlaceWidth * static_cast<int>(line.score.size())),
-            FormatString(kRankFormat, (GetRankColours(line.rank) + rank).c_str(),
-                         (kRankRight - static_cast<int>(rank.size())) * kPlaceWidth)};
+    // The rank's own font ends with it, so that the ideographic space after it is read as the game's code page; and
+    // the rank is placed by the bytes that it shows, without its tags.
+    std::string rank = FormatString(gamedata::TranslateText(kRankText).data(), line.rank);
+    const int rankWidth = static_cast<int>(StripTags(rank).size());
+    if (rank.find(kFontTag) != std::string::npos)
+        rank += kFontEnd;
+    return {
+        std::string(gamedata::TranslateText(kMessage)),
+        FormatString(kTitleFormat, kTitleFont, title.c_str(), chartLabel),
+        FormatString(gamedata::TranslateText(kPeriodFormat).data(), kTitleFont, start.year + 1900, start.month + 1,
+                     start.day, start.hour, start.minute, end.year + 1900, end.month + 1, end.day, end.hour,
+                     end.minute),
+        std::string(gamedata::TranslateText(kCaptions)),
+        FormatString(kScoreFormat, line.colouredScore.c_str(),
+                     kScoreRight - kPlaceWidth * static_cast<int>(line.score.size())),
+        FormatString(kRankFormat, (GetRankColours(line.rank) + rank).c_str(), (kRankRight - rankWidth) * kPlaceWidth)};
 }
 
 }  // namespace scene

@@ -410,6 +410,12 @@ TEST_F(WeeklyRankingLanguage, FollowsTheRegion) {
     const scene::WeeklyRankingTexts japanese = scene::FormatWeeklyRankingTexts(line, "Inkwell Sunrise", "EXH");
     EXPECT_THAT(japanese[3], testing::HasSubstr("現在のスコア"_sjis));
     EXPECT_THAT(japanese[5], testing::HasSubstr("1 位"_sjis));
+    // "1위" is three bytes in code page 949, behind the tag of its font, which it closes before the line's ideographic
+    // space.
+    SetRegion('K');
+    const std::string korean = scene::FormatWeeklyRankingTexts(line, "Inkwell Sunrise", "EXH")[5];
+    EXPECT_THAT(korean, testing::HasSubstr("[f:14]1"));
+    EXPECT_THAT(korean, testing::HasSubstr("[/f] [posx:-24]　"_sjis));
 }
 
 }  // namespace
