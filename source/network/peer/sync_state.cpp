@@ -2,10 +2,13 @@
 // the results take to reach the farthest guest. Round trips, waits and the limit are counted in refreshes of the
 // display, so that members whose frames come at different paces still leave together.
 
+#include "host/zel/log.h"
 #include "network/peer/network_system.h"
 #include "network/peer/session_messages.h"
 
 namespace {
+
+constexpr const char* kLogCategory = "CNetworkSystem";
 
 enum class SyncStep { Ping, AnswerPings, Report, Result, Wait };
 
@@ -65,6 +68,7 @@ void CNetworkSystem::StateSync() {
     if (!m_tcp.IsActive() || !m_session.current || !IsSessionActive())
         return EndSync();
     if (m_sync.timeout >= 0 && std::cmp_greater(m_runner.GetRefreshesInState(), m_sync.timeout)) {
+        zel_log_info(kLogCategory, "the start sync ran out after %d refreshes: the session ends", m_sync.timeout);
         if (m_onlineActive)
             FinishOnlineMatching();
         else
