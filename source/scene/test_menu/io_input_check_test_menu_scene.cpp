@@ -109,7 +109,7 @@ void CIOInputCheckTestMenuScene::OnDraw() {
         --m_coinFrames;
     m_gauges[2].SetActive(m_extended);
     m_gauges[3].SetActive(m_extended);
-    const bool wlk = !IsAppModeQXR();
+    const bool wlk = IsAppModeWLK();
     for (int row = 0; row < static_cast<int>(std::size(kRows)); ++row) {
         if (row >= kFirstExtendedRow && !m_extended)
             continue;

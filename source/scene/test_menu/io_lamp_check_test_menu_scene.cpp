@@ -168,7 +168,7 @@ bool CIOLampCheckTestMenuScene::OnAttach(const framework::SceneValue& param) {
     SetCaption("LAMP CHECK");
     SetHelpLines(kActionHelp);
     IOUtility::GetCardReaderLedUpdater().Disable();
-    SendReaderLed(kOff);
+    IOUtility::GetCardReaderLedUpdater().TurnOff();
     m_items = BuildLampItems(IsAppModeWLK());
     m_cursor.emplace(m_items);
     m_chosen.assign(m_items.size(), 0);
@@ -180,7 +180,8 @@ void CIOLampCheckTestMenuScene::OnDetach() {
     m_items.clear();
     IOUtility::ClearButtonLamps();
     IOUtility::ResetLedColors();
-    SendReaderLed(kOff);
+    // The reader's colour circle starts again from its first hue.
+    IOUtility::GetCardReaderLedUpdater().TurnOff();
     IOUtility::GetCardReaderLedUpdater().Enable();
     CBaseTestMenuScene::OnDetach();
 }
