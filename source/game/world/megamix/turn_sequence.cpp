@@ -332,6 +332,9 @@ void MegamixBattleCompositeSequence::LoadFinishedPiece() {
 
 void MegamixBattleCompositeSequence::AppendPiece(std::shared_ptr<const IFumenData> chart) {
     const std::uint32_t index = m_chart->GetLastSegmentIndex() + 1;
+    if (!chart)
+        zel_log_warning("MegamixBattle", "Piece %u: the generated chart could not be read: it is played without notes",
+                        index);
     m_chart->AppendSegment(m_inFlight->key, chart, index >= m_turns.GetFinalSegment(), index >= m_turns.GetEndSegment(),
                            GetLaneOptions());
     // Alone, its bots aim at what the turns decided by now give. Cabinets that play together decide turns at moments

@@ -24,6 +24,7 @@
 #include "host/cabinet/cabinet.h"
 #include "network/peer/matching_info.h"
 #include "network/peer/network_system.h"
+#include "platform/text/format.h"
 #include "tests/source/game/world/recording_conductor.h"
 #include "tests/support/game_data_fixture.h"
 #include "tests/support/io_rig.h"
@@ -228,6 +229,24 @@ TEST_F(MegamixWorld, RunsItsIntroPlayAndOutroInTurnAndThenEnds) {
     EXPECT_EQ(stage->partnerCount, 0) << "a battle without a session has no partners";
     EXPECT_EQ(GetBattleProgressData()->GetMegamixProgress()->GetTurnRecords().size(),
               m_world->GetChart().GetSegments().size());
+}
+
+// A piece whose generated chart cannot be read plays without notes, and says so; the battle goes on past it to its
+// end, the opening and the closing piece alike.
+TEST_F(MegamixWorld, APieceWhoseChartCannotBeReadIsPlayedWithoutNotesAndTheBattleGoesOn) {
+    int unread = 0;
+    for (const int piece : {1, 5, 17}) {
+        const auto conductor = std::make_shared<RecordingConductor>();
+        conductor->unreadable = {piece};
+        const Phases phases = Run(conductor, kAnHour);
+        ASSERT_TRUE(phases.finished) << piece;
+        EXPECT_TRUE(phases.playedToTheEnd) << piece;
+        EXPECT_EQ(log.Count("could not be read"), ++unread) << piece;
+        EXPECT_TRUE(log.Contains(FormatString("Piece %d: the generated chart could not be read", piece))) << piece;
+        EXPECT_EQ(m_world->GetSequence()->GetCollector().GetDecidedTurns(),
+                  static_cast<std::int32_t>(m_world->GetSequence()->GetTurns().GetEndSegment()))
+            << piece;
+    }
 }
 
 // A generator without an opening card leaves nothing to play: the battle ends at once, with no intro and no stamp.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -66,6 +67,7 @@ public:
             ::test::Section("BPM INFO", "001,01,00\t120.0\t4") + ::test::Section("END POSITION", end) +
             (withChips ? ::test::Section("TRACK3", chips) : ""));
     }
+    explicit FixedTrack(std::string text) : m_text(std::make_shared<const std::string>(std::move(text))) {}
     const GenerateParam& GetGenerateParam() const override { return m_param; }
     std::shared_ptr<const std::string> GetChartText() const override { return m_text; }
     QZSoundLib2017::WavePtr GetWave() const override { return nullptr; }
@@ -126,7 +128,11 @@ public:
         Grow();
     }
     void ReleaseTracks() override { m_track.reset(); }
-    std::shared_ptr<const Battle::TrackData> GetTrackData() override { return m_track; }
+    std::shared_ptr<const Battle::TrackData> GetTrackData() override {
+        if (unreadable.contains(++m_reads))
+            return std::make_shared<FixedTrack>("Not a chart");
+        return m_track;
+    }
 
     std::vector<Battle::Card> thrown;
     /// Of each card thrown one by one, whether its effects were left out of the playing music.
@@ -136,6 +142,8 @@ public:
     std::function<void()> onDestroyed;
     /// Its pieces have a chip on every beat.
     bool withChips = false;
+    /// The pieces, counted from the opening one as 1, whose chart text is no chart.
+    std::set<int> unreadable;
 
 private:
     void Grow() { m_track = std::make_shared<FixedTrack>(m_measures += 4, withChips); }
@@ -144,6 +152,7 @@ private:
     Battle::Cards m_cards;
     int m_measures = 8;
     std::shared_ptr<const Battle::TrackData> m_track;
+    std::atomic<int> m_reads = 0;
 };
 
 }  // namespace Game::fixture
