@@ -81,8 +81,12 @@ void MegamixBattleCompositeSequence::Update() {
 
 void MegamixBattleCompositeSequence::ReceiveMessages() {
     MegamixLink& link = *m_links.link;
-    if (const auto card = ReceiveFromOthers<MegamixCardMessage>(link, kMegamixCardMessage, m_ownId))
-        SelectCard(card->player, card->handIndex);
+    const auto card = ReceiveFromOthers<MegamixCardMessage>(link, kMegamixCardMessage, m_ownId);
+    if (card && !SelectCard(card->player, card->handIndex))
+        zel_log_warning("MegamixBattle",
+                        "A card from player %d names place %d of its hand: it is left out, as only the owner of the "
+                        "turn in play plays, from what its hand holds, and only before the closing piece",
+                        card->player, card->handIndex);
     if (const auto turn = ReceiveFromOthers<MegamixTurnMessage>(link, kMegamixTurnMessage, m_ownId)) {
         // Only a player of the battle, a segment of it and a level that exists are taken.
         const std::uint32_t end = m_turns.GetEndSegment();

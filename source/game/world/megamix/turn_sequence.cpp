@@ -282,30 +282,32 @@ std::optional<BattleCard> MegamixBattleCompositeSequence::DrawFor(CardKey key, b
     return GetStandIn();
 }
 
-void MegamixBattleCompositeSequence::SelectCard(std::int32_t player, std::int32_t handIndex) {
+bool MegamixBattleCompositeSequence::SelectCard(std::int32_t player, std::int32_t handIndex) {
     const auto hand = m_hands.find(player);
     if (!m_players.contains(player) || hand == m_hands.end() || m_chart->GetCurrentIndex() >= m_turns.GetEndSegment())
-        return;
+        return false;
     // Only the owner of the turn in play chooses.
     if (OwnerOf(m_chart->GetLastSegmentIndex()) != player)
-        return;
+        return false;
     if (hand->second.empty()) {
         // A deck shorter than its player's turns leaves the hand empty before the last of them: every cabinet plays a
         // bridge for that turn alike, where none would come and the battle would wait for it to its end.
-        if (const auto standIn = GetStandIn()) {
+        const auto standIn = GetStandIn();
+        if (standIn) {
             zel_log_info("MegamixBattle", "Player %d has no card left: a bridge is played for it", player);
             m_queue.push_back({player, {standIn->musicId, standIn->grade}, *standIn});
         }
-        return;
+        return standIn.has_value();
     }
     if (handIndex < 0 || handIndex >= static_cast<std::int32_t>(hand->second.size()))
-        return;
+        return false;
     const CardKey key = hand->second[static_cast<std::size_t>(handIndex)];
     zel_log_info("MegamixBattle", "Player %d plays card %d of the hand: music %u, key %u", player, handIndex,
                  key.musicId, key.key);
     hand->second.erase(hand->second.begin() + handIndex);
     if (const auto card = DrawFor(key, true))
         m_queue.push_back({player, key, *card});
+    return true;
 }
 
 std::uint32_t MegamixBattleCompositeSequence::DrawBridgeIndex(std::uint32_t segment) const {

@@ -73,9 +73,10 @@ public:
     /// This cabinet's player owns the turn in play and has not yet thrown its card.
     bool MaySelect() const { return m_maySelect; }
 
-    /// Plays the card at that place of the player's hand, or a bridge once the hand is empty; ignored for a player
-    /// who does not own the turn.
-    void SelectCard(std::int32_t player, std::int32_t handIndex);
+    /// Plays the card at that place of the player's hand, or a bridge once the hand is empty. False, and nothing
+    /// played, for a player who does not own the turn, a place that the hand does not hold, once the closing piece
+    /// has begun, or for an empty hand without a bridge.
+    bool SelectCard(std::int32_t player, std::int32_t handIndex);
 
     /// What the generator of a battle is made from: the bridge music, then every deck's charts and the start cards'.
     static GenerateParam MakeGenerateParam(const MegamixBattleParam& param);

@@ -269,6 +269,31 @@ TEST_F(MegamixSequenceTest, OnlyTheOwnerOfTheTurnPlaysACardOfItsHand) {
     EXPECT_EQ(sequence->GetHand(2).size(), 3u);
 }
 
+// A card that another cabinet sends for a player who does not own the turn, or for a place that the hand does not
+// hold, plays nothing and is logged with its sender and place; the own cabinet's echo is dropped without a word, and
+// the owner's card is played.
+TEST_F(MegamixSequenceTest, ACardFromAnotherCabinetThatCannotBePlayedIsLoggedAsItIsLeftOut) {
+    const test::LogCapture log;
+    const auto link = std::make_shared<MegamixLink>();
+    const auto sequence = Make(ThreePlayers(), link);
+    const MegamixCardMessage refused[] = {{7, 0}, {1, 0}, {2, 5}, {2, -1}};
+    for (const MegamixCardMessage& message : refused)
+        link->Inject(kMegamixCardMessage, platform::ToWire(message));
+    for (const MegamixCardMessage& message : {MegamixCardMessage{0, 0}, MegamixCardMessage{2, 1}})
+        link->Inject(kMegamixCardMessage, platform::ToWire(message));
+    for (std::size_t frame = 0; frame < 2 * (std::size(refused) + 2); ++frame)
+        sequence->Update();
+    for (const MegamixCardMessage& message : refused) {
+        const std::string line = FormatString("A card from player %d names place %d of its hand: it is left out",
+                                              message.player, message.handIndex);
+        EXPECT_EQ(log.Count(line), 1) << line;
+    }
+    EXPECT_EQ(log.Count("A card from player"), static_cast<int>(std::size(refused)));
+    EXPECT_EQ(sequence->GetHand(2).size(), 4u) << "the owner's card is played";
+    EXPECT_EQ(sequence->GetHand(0).size(), 5u);
+    link->Clear(kMegamixCardMessage);
+}
+
 // Of the turn messages that the other cabinets send, only a level of 1 to 3 that a player of the battle spent on one
 // of its pieces is kept: a stranger's, one on a piece outside the battle, a level that does not exist and the own
 // cabinet's echo change nothing, and a level of 0 is none. Each that is left out is logged with its sender and
