@@ -102,11 +102,16 @@ MegamixScoreMessage MatchingScoreCollector::ToMessage(std::int32_t player, std::
             static_cast<std::uint16_t>(record.status)};
 }
 
-bool MatchingScoreCollector::Sanitize(MegamixScoreMessage& message) const {
+bool MatchingScoreCollector::Sanitize(MegamixScoreMessage& message, const char* kind) const {
     const auto player = static_cast<std::int32_t>(message.player);
     if (player == static_cast<std::int32_t>(m_ownId) || !m_links.players->contains(player) || !IsKnown(player) ||
-        message.turn < 1 || message.turn > m_turnCount)
+        message.turn < 1 || message.turn > m_turnCount) {
+        zel_log_warning("MegamixBattle",
+                        "A %s score of player %d for turn %d is left out, as only another player of the battle and "
+                        "turns 1 to %u are taken",
+                        kind, player, message.turn, m_turnCount);
         return false;
+    }
     message.score = std::clamp(message.score, 0, kScaledMax);
     message.exScore = std::clamp(message.exScore, 0, kScaledMax);
     // The ranking reads the own score at the entry before the count, which a negative count would take past the
@@ -156,13 +161,13 @@ void MatchingScoreCollector::Exchange(std::int64_t now) {
         m_lastLiveSend = now;
     }
     while (auto message = m_links.link->ReceiveAs<MegamixScoreMessage>(kMegamixLiveScoreMessage)) {
-        if (Sanitize(*message))
+        if (Sanitize(*message, "live"))
             m_liveQueue.push_back(*message);
     }
     ApplyLiveRecords();
     CommitOwnTurn();
     while (auto message = m_links.link->ReceiveAs<MegamixScoreMessage>(kMegamixScoreMessage)) {
-        if (Sanitize(*message))
+        if (Sanitize(*message, "committed"))
             m_commitQueue.push_back(*message);
     }
     ApplyCommits();

@@ -74,8 +74,9 @@ private:
     bool IsSessionOpen() const { return m_links.link->IsSessionOpen(); }
     TurnRecord ReadOwnRecord(std::uint32_t segment, const TurnRecord& stored, float time) const;
     MegamixScoreMessage ToMessage(std::int32_t player, std::uint32_t turn, const TurnRecord& record) const;
-    /// Of another player of the battle, for a turn of the battle; scores within range.
-    bool Sanitize(MegamixScoreMessage& message) const;
+    /// Of another player of the battle, for a turn of the battle; scores within range. One that is not is logged, as
+    /// a score of that kind.
+    bool Sanitize(MegamixScoreMessage& message, const char* kind) const;
     std::int32_t ValueOf(const TurnRecord& record, std::uint32_t turn) const;
     void Exchange(std::int64_t now);
     void FeedBots();

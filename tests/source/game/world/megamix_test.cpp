@@ -4,6 +4,8 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include "chart/model/fumen_data.h"
@@ -26,6 +28,7 @@
 #include "tests/source/game/world/loopback_link.h"
 #include "tests/support/made_chart.h"
 #include "tests/support/play_rig.h"
+#include "tests/support/sandbox.h"
 
 namespace Game {
 namespace {
@@ -508,6 +511,7 @@ protected:
 };
 
 TEST_F(MegamixCollectorTest, DecidesEveryCommittedTurnInOrderWithTheStakesOfItsKastro) {
+    const test::LogCapture log;
     // The own segments have no notes, so one is committed each frame; the rival's records then come together.
     for (int frame = 0; frame < 3; ++frame)
         Update();
@@ -518,7 +522,15 @@ TEST_F(MegamixCollectorTest, DecidesEveryCommittedTurnInOrderWithTheStakesOfItsK
     Commit(1, 3, 0);
     Commit(7, 4, 10000000);   // nobody of the battle
     Commit(1, 40, 10000000);  // no turn of it
+    m_link->Inject(kMegamixLiveScoreMessage,
+                   platform::ToWire(MegamixScoreMessage{0, 4, 5000000, 0, 90.0f, 21, 0}));  // the own player's
     Update();
+    // Each that is left out is logged with its sender and turn.
+    for (const std::string_view line :
+         {"A committed score of player 7 for turn 4 is left out",
+          "A committed score of player 1 for turn 40 is left out", "A live score of player 0 for turn 4 is left out"})
+        EXPECT_EQ(log.Count(line), 1) << line;
+    EXPECT_EQ(log.Count("score of player"), 3);
     ASSERT_EQ(m_commits.size(), 3u);
     EXPECT_EQ(m_commits[0].turn, 1);
     EXPECT_EQ(m_commits[0].totalPoints[1], 1);
