@@ -38,6 +38,8 @@ constexpr std::int32_t kTargetFloor = 8000000;
 constexpr IOUtility::Switch kButtons[] = {IOUtility::Switch::BtA, IOUtility::Switch::BtB, IOUtility::Switch::BtC,
                                           IOUtility::Switch::BtD};
 constexpr int kStampsPerPalette = 4;
+constexpr int kNoEmotion = -1;
+constexpr int kLastEmotion = 3;
 
 framework::ISubMonitorMegamixStagePage* FindPage() {
     framework::ISubMonitor* subMonitor = GetSubMonitorProcess();
@@ -297,12 +299,16 @@ void MegamixBattleCompositeSequence::OnCommit(const MatchingScoreCollector::Comm
 void MegamixBattleCompositeSequence::RunChat() {
     for (const auto& [player, voice] : m_voices)
         voice->Update();
-    if (auto message = m_links.link->ReceiveAs<MegamixChatMessage>(kMegamixChatMessage)) {
-        // Only another player of the battle, with an emotion or a stamp that exists, is shown.
-        const bool valid = message->player != static_cast<std::int32_t>(m_ownId) &&
-                           m_players.contains(message->player) && message->emotion >= -1 && message->emotion <= 3;
-        if (valid)
+    if (auto message = m_links.link->ReceiveAs<MegamixChatMessage>(kMegamixChatMessage);
+        message && message->player != static_cast<std::int32_t>(m_ownId)) {
+        // Only another player of the battle, with an emotion that exists or none, is shown.
+        if (m_players.contains(message->player) && message->emotion >= kNoEmotion && message->emotion <= kLastEmotion)
             ShowChat(*message);
+        else
+            zel_log_warning("MegamixBattle",
+                            "A chat from player %d with emotion %d and stamp %d is left out, as only another player "
+                            "of the battle, with an emotion of 0 to %d or none, is shown",
+                            message->player, message->emotion, message->stamp, kLastEmotion);
     }
     std::optional<std::int8_t> emotion;
     for (std::size_t i = 0; i < std::size(kButtons); ++i) {

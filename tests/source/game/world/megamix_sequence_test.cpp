@@ -123,6 +123,8 @@ public:
                 loadedBy.push_back(loaded->playerId);
             else if (const auto* selected = event.As<Event::CardSelected>())
                 selections.push_back(selected->index);
+            else if (const auto* emotion = event.As<Event::Emotion>(); emotion && !emotion->isOwn)
+                othersEmotions.emplace_back(emotion->playerId, emotion->index);
         }
     }
 
@@ -130,6 +132,8 @@ public:
     std::vector<std::int32_t> loadedBy;
     /// The place in the hand of each choice shown.
     std::vector<std::optional<std::int32_t>> selections;
+    /// The player and emotion of each that another cabinet sent and that was shown.
+    std::vector<std::pair<std::int32_t, std::int32_t>> othersEmotions;
 };
 
 /// What a cabinet's battle is made of beside its sequence.
@@ -988,6 +992,7 @@ TEST_F(MegamixSequenceTest, AButtonInTheClosingWindowChoosesTheCardPlayedAndNone
 // Five seconds after every turn is decided the chat opens: a button sends the stamp of its slot in the FX-L bank
 // while FX-L is held, in the FX-R bank while FX-R alone is, and its emotion when no FX is held or its slot is empty.
 TEST_F(MegamixSequenceTest, TheChatSendsTheStampOfTheHeldBanksSlotOrElseTheButtonsEmotion) {
+    const test::LogCapture log;
     constexpr int kLeftStamp = 3;
     constexpr int kRightStamp = 7;
     const test::Sandbox sandbox;
@@ -1054,6 +1059,23 @@ TEST_F(MegamixSequenceTest, TheChatSendsTheStampOfTheHeldBanksSlotOrElseTheButto
         EXPECT_EQ(message.emotion, test.emotion) << static_cast<int>(test.pressed) << " " << test.held.size();
         EXPECT_EQ(message.stamp, test.stamp) << static_cast<int>(test.pressed) << " " << test.held.size();
     }
+
+    // Of what the others send, one a frame is shown: a stranger's, or an emotion that does not exist, is logged with
+    // its sender and contents as it is left out; the own cabinet's echo is dropped without a word.
+    const MegamixChatMessage refused[] = {{7, 1, 0}, {1, 4, 0}, {2, -2, 0}};
+    for (const MegamixChatMessage& message : refused)
+        link->Inject(kMegamixChatMessage, platform::ToWire(message));
+    link->Inject(kMegamixChatMessage, platform::ToWire(MegamixChatMessage{0, 1, 0}));
+    link->Inject(kMegamixChatMessage, platform::ToWire(MegamixChatMessage{2, 3, 0}));
+    for (std::size_t i = 0; i < std::size(refused) + 2; ++i)
+        frame();
+    EXPECT_EQ(m_events->othersEmotions, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 3}}));
+    for (const MegamixChatMessage& message : refused) {
+        const std::string line = FormatString("A chat from player %d with emotion %d and stamp %d is left out",
+                                              message.player, message.emotion, message.stamp);
+        EXPECT_EQ(log.Count(line), 1) << line;
+    }
+    EXPECT_EQ(log.Count("A chat from player"), static_cast<int>(std::size(refused)));
 }
 
 // Offline, the computer's players draw their hands in a shuffled order; the player's own stays as dealt. The opening
