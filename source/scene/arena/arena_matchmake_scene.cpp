@@ -60,7 +60,7 @@ constexpr const char* kRoomIdFormat =
     "%s %s[/tt] [sx:30] [/sx]][f:12][sz:22][br:12][br:12][c:ff6]%s[/c]";
 
 enum class RoomIdStep { Opening, Opened, Typing, Closing, Closed };
-enum class RankChanceStep { Showing };
+enum class QuestionStep { Waiting, Answered };
 
 void PlaySound(int index, bool loop = false) {
     CtrlSound::Play(System, index, loop);
@@ -302,14 +302,20 @@ void CArenaMatchMakeScene::StateNoOpponentConfirm() {
         m_question.Open(GetLocalizedText(question), CYesNoWindow::Choice::No);
         return;
     }
-    if (m_question.IsIdle()) {
+    if (!m_question.IsAnswered()) {
+        if (IsCountdownOverForGood())
+            m_question.Select(false);
+        return;
+    }
+    // The countdown stops at the answer, not once the window has closed behind it.
+    if (m_runner.GetStep<QuestionStep>() == QuestionStep::Waiting) {
         m_overlay->SetTime(0, false);
         if (m_question.GetChoice() == CYesNoWindow::Choice::Yes)
             m_mode.reset();
-        m_runner.ChangeState(&CArenaMatchMakeScene::StateSetupBattle);
-    } else if (IsCountdownOverForGood()) {
-        m_question.Select(false);
+        m_runner.ChangeStep(QuestionStep::Answered);
     }
+    if (m_question.IsIdle())
+        m_runner.ChangeState(&CArenaMatchMakeScene::StateSetupBattle);
 }
 
 void CArenaMatchMakeScene::StateSetupBattle() {
