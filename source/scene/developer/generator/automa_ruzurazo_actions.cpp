@@ -39,13 +39,12 @@ constexpr int kGameTrackBank = 2;
 constexpr int kGameDifficulty = 2;
 constexpr std::uint32_t kResultKey = 'R';
 constexpr std::int32_t kKeyHeldFrames = 3;
-constexpr int kMixDigits = 12;
+constexpr int kMixDigits = static_cast<int>(std::tuple_size_v<AutomaRuzurazoTest::MixDigits>);
 constexpr int kDigitGroup = 4;
 constexpr int kDigitX = 130;
 constexpr int kDigitStep = 16;
 constexpr int kCodeY = 120;
 constexpr int kMessageY = 140;
-constexpr int kDoubleZeroKey = 10;
 /// Between a page text's last line and the track overlay, which has an outline of its own.
 constexpr int kDebugStatusGap = 16;
 
@@ -238,6 +237,14 @@ void AutomaRuzurazoTest::StateFuncSave() {
     }
 }
 
+void AutomaRuzurazoTest::EnterMixKey(MixDigits& digits, int& cursor, int key) {
+    const int count = key == kDoubleZeroKey ? 2 : 1;
+    for (int i = 0; i < count; ++i) {
+        digits.at(cursor) = key == kDoubleZeroKey ? 0 : key;
+        cursor = std::min(cursor + 1, kMixDigits - 1);
+    }
+}
+
 void AutomaRuzurazoTest::DrawMixCodeInput() const {
     DrawMenuText(std::string(AutomaTexts::kTitle) +
                  "  [sz:20][[TEN_KEY]: MIX CODE Input\n  [[START]: Load Start\n  [[FX-L] or [[FX-R]: return\n");
@@ -265,12 +272,11 @@ void AutomaRuzurazoTest::StateFuncMixCodeInput() {
             const int step = (IOUtility::IsTriggered(Switch::BtB) ? 1 : 0) -
                              (IOUtility::IsTriggered(Switch::BtA) ? 1 : 0) + BothKnobTicks();
             m_mixCursor = std::clamp(m_mixCursor + step, 0, kMixDigits - 1);
-            if (const int key = IOUtility::GetTriggeredTenKey(true); key != IOUtility::kNoTenKey) {
-                const int count = IOUtility::IsTenKeyTriggered(kDoubleZeroKey) ? 2 : 1;
-                for (int i = 0; i < count; ++i) {
-                    m_mixDigits[m_mixCursor] = count == 2 ? 0 : key;
-                    m_mixCursor = std::min(m_mixCursor + 1, kMixDigits - 1);
-                }
+            // The digits-only query never reports the "00" key, which is asked for on its own.
+            const int key =
+                IOUtility::IsTenKeyTriggered(kDoubleZeroKey) ? kDoubleZeroKey : IOUtility::GetTriggeredTenKey(true);
+            if (key != IOUtility::kNoTenKey) {
+                EnterMixKey(m_mixDigits, m_mixCursor, key);
             } else if (IOUtility::IsTriggered(Switch::Start)) {
                 std::string code;
                 for (const int digit : m_mixDigits)

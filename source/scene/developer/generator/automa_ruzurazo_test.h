@@ -47,6 +47,13 @@ public:
     /// The main menu as it stands, with the actions that cannot be taken grey.
     std::string MenuText() const;
 
+    using MixDigits = std::array<int, 12>;
+    /// The ten-key's "00" key, which enters two zeros.
+    static constexpr int kDoubleZeroKey = 10;
+    /// Enters a ten-key key at the cursor: a digit, or two zeros for the "00" key; the cursor moves on but stays on
+    /// the last digit.
+    static void EnterMixKey(MixDigits& digits, int& cursor, int key);
+
 private:
     enum class GameStep { Wait, Settle, Build, Playing, Result, Finish };
     enum class RequestStep { Send, Wait, Done };
@@ -129,7 +136,7 @@ private:
     std::shared_ptr<ZelX::Threading::ZelBackgroundWorkerThreadPool::Job> m_checkJob;
     /// The build of the track's files, while it runs.
     platform::BackgroundJob m_buildJob;
-    std::array<int, 12> m_mixDigits = {};
+    MixDigits m_mixDigits = {};
     int m_mixCursor = 0;
     std::string m_mixMessage;
 };

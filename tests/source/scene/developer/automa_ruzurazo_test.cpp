@@ -52,6 +52,31 @@ TEST(AutomaRuzurazoTest, UnavailableActionsAreGrey) {
     EXPECT_EQ(AutomaRuzurazoTest::MenuLine("x\n", false), "[c:888:444]x\n[/c]");
 }
 
+TEST(AutomaRuzurazoTest, TenKeysEnterTheMixCodeAndTheDoubleZeroKeyEntersTwoZeros) {
+    constexpr int kDoubleZero = AutomaRuzurazoTest::kDoubleZeroKey;
+    struct Case {
+        int cursor;
+        int key;
+        int cursorAfter;
+        AutomaRuzurazoTest::MixDigits digits;
+    };
+    const Case cases[] = {
+        {0, 7, 1, {7, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}},
+        {4, kDoubleZero, 6, {9, 9, 9, 9, 0, 0, 9, 9, 9, 9, 9, 9}},
+        {10, kDoubleZero, 11, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 0, 0}},
+        {11, kDoubleZero, 11, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 0}},
+        {11, 3, 11, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 3}},
+    };
+    for (const Case& c : cases) {
+        AutomaRuzurazoTest::MixDigits digits;
+        digits.fill(9);
+        int cursor = c.cursor;
+        AutomaRuzurazoTest::EnterMixKey(digits, cursor, c.key);
+        EXPECT_EQ(digits, c.digits) << "key " << c.key << " at " << c.cursor;
+        EXPECT_EQ(cursor, c.cursorAfter) << "key " << c.key << " at " << c.cursor;
+    }
+}
+
 class AutomaRuzurazoPage : public test::TextStage {
 protected:
     void SetUp() override {
