@@ -75,9 +75,13 @@ constexpr char kWhite[] = "[c:FFF]";
 constexpr char kRed[] = "[c:F00]";
 constexpr char kYellow[] = "[c:FF0]";
 
+std::string Decorated(const std::string& text, const char* colour) {
+    return std::string("[f:7]") + colour + "[sz:22]" + text;
+}
+
 void DrawDecorated(int x, int y, const std::string& text, const char* colour = kWhite) {
     FontEx::GetStaticFontSet().DrawText(static_cast<float>(x), static_cast<float>(y), kTextPriority,
-                                        std::string("[f:7]") + colour + "[sz:22]" + text);
+                                        Decorated(text, colour));
 }
 
 const char* TextOf(const Instruction& instruction) {
@@ -201,6 +205,17 @@ void CIOCalibrationTestMenuScene::OnDraw() {
 // The rows are set in the font of the knob rows and the instructions, the cursor's in red.
 void CIOCalibrationTestMenuScene::DrawLabel(int row, const char* name, int y, const QZ2D::ColorF&) {
     DrawDecorated(LabelX(row), y, name, row == m_cursor ? kRed : kWhite);
+}
+
+// SAVE AND EXIT's saving is set, in red, as the knob rows; EXIT's answers stay in the menu's font.
+void CIOCalibrationTestMenuScene::DrawMessage(const char* text, const QZ2D::ColorF& color) {
+    if (!m_runner.Is(&CIOCalibrationTestMenuScene::StateFuncSaveAndExit)) {
+        CSettingsTestMenuScene::DrawMessage(text, color);
+        return;
+    }
+    FontEx::GetStaticFontSet().DrawText(static_cast<float>(kCentreX), static_cast<float>(kMessageY), kTextPriority,
+                                        Decorated(text, kRed),
+                                        {.hAlign = QZ2D::Anchor::Center, .vAlign = QZ2D::Anchor::Center});
 }
 
 void CIOCalibrationTestMenuScene::DrawKnob(int knob) {

@@ -37,6 +37,7 @@ private:
     bool SaveValues(const test_menu::KnobCalibrationValues& values) override;
     void DrawValue(int, int) override {}
     void DrawLabel(int row, const char* name, int y, const QZ2D::ColorF& color) override;
+    void DrawMessage(const char* text, const QZ2D::ColorF& color) override;
     const char* const* HelpOf(const Item& item) const override;
     int FirstRowY() const override;
 

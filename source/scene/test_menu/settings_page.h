@@ -58,6 +58,10 @@ protected:
     virtual const char* UnsavedQuestion() const { return "YOU HAVE NOT SAVED YET. SAVE CHANGES NOW?"; }
     /// When not null, a change is saved only once this too has been answered YES; NO goes back to the rows.
     virtual const char* ConfirmQuestion() const { return nullptr; }
+    /// The message under the rows, centred on the message line in the menu's font unless the page sets it otherwise.
+    virtual void DrawMessage(const char* text, const QZ2D::ColorF& color) {
+        test_menu::DrawTestMenuMessage(text, color);
+    }
     /// A removed row takes no line.
     virtual bool IsRemoved(int /*row*/) const { return false; }
     /// Value help on value rows, action help on the action rows.
@@ -106,7 +110,7 @@ protected:
             DrawValue(row, y);
         }
         if (m_message)
-            test_menu::DrawTestMenuMessage(m_message, *m_messageColor);
+            DrawMessage(m_message, *m_messageColor);
         m_listLines = line;
     }
 
