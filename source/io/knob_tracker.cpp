@@ -125,6 +125,14 @@ void KnobTickCounter::Step(int movement, int unitsPerTick) {
     }
 }
 
+int KnobTickReader::Read(std::uint32_t position, bool reported) {
+    if (const std::optional<int> movement = m_filter.Step(position, reported))
+        m_counter.Step(*movement, kUnitsPerKnobTick[static_cast<std::size_t>(KnobResolution::Fine)]);
+    else
+        m_counter.Skip();
+    return m_counter.GetTicks();
+}
+
 void KnobTracker::Update() {
     const bool reported = IO::GetDeviceHub().GetGameInput().HasNewSamples();
     for (const Knob id : {Knob::Left, Knob::Right}) {

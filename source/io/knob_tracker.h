@@ -56,6 +56,18 @@ private:
     int m_ticks = 0;
 };
 
+/// One knob's ticks at the finest resolution, read apart from the tracker by whoever holds the reader: a new one knows
+/// nothing of the knob until its first reading.
+class KnobTickReader {
+public:
+    /// Once per frame, with the knob's 10-bit position and whether the board has reported since the frame before.
+    int Read(std::uint32_t position, bool reported = true);
+
+private:
+    KnobDeltaFilter m_filter;
+    KnobTickCounter m_counter;
+};
+
 /// Both knobs' ticks of this frame at every resolution.
 class KnobTracker {
 public:

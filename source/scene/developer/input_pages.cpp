@@ -114,8 +114,12 @@ void NewIOGetTickCountTest::KnobTickCounter::Feed(int delta) {
 }
 
 bool NewIOGetTickCountTest::Update() {
-    for (const KnobRows& rows : kKnobRows)
-        m_counters[static_cast<std::size_t>(rows.knob)].Feed(IOUtility::GetKnobDelta(rows.knob));
+    // Each counter reads its knob with a reader of its own, as the page's opening found it.
+    const bool reported = IO::GetDeviceHub().GetGameInput().HasNewSamples();
+    for (const KnobRows& rows : kKnobRows) {
+        KnobTickCounter& counter = m_counters[static_cast<std::size_t>(rows.knob)];
+        counter.Feed(counter.reader.Read(IOUtility::GetAnalogKnobValue(rows.knob), reported));
+    }
     return developer::IsBackCombination();
 }
 

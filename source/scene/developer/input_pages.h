@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "io/knob_tracker.h"
 #include "qzio/hub/switches.h"
 #include "scene/developer/test_page.h"
 
@@ -31,6 +32,7 @@ public:
 
     /// Ticks of a knob by a divisor, forgetting the remainder after a rest.
     struct KnobTickCounter {
+        IOUtility::KnobTickReader reader;
         int divisor = 1;
         int remainder = 0;
         int stillFrames = 0;

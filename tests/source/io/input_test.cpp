@@ -12,6 +12,7 @@
 #include "host/cabinet/key_map.h"
 #include "io/card.h"
 #include "io/knob_tracker.h"
+#include "qzio/api/quillmarrow_input.h"
 #include "qzio/hub/device_hub.h"
 #include "tests/support/io_rig.h"
 
@@ -146,17 +147,24 @@ TEST(Knobs, TickAtThreeResolutions) {
     cabinet::SpinKnob(cabinet::Knob::Left, -65536);
     std::array<int, 3> ticks{};
     std::array<int, 3> padSteps{};
+    // A reader of its own, as a developer page holds one, counts as the tracker does at the finest resolution.
+    KnobTickReader reader;
+    int readerTicks = 0;
     for (int frame = 0; frame < 604; ++frame) {
         rig.RunFrames();
         for (std::uint32_t i = 0; i < 3; ++i) {
             ticks[i] += GetKnobDelta(Knob::Both, KnobResolution{i});
             padSteps[i] += GetKnobTicksForTest(Knob::Left, KnobResolution{i});
         }
+        const int read = reader.Read(GetAnalogKnobValue(Knob::Left), IO::GetDeviceHub().GetGameInput().HasNewSamples());
+        EXPECT_EQ(read, IOUtility::GetKnobDelta(Knob::Left)) << "frame " << frame;
+        readerTicks += read;
         EXPECT_EQ(IsKnobTurnedLeft(Knob::Both), IOUtility::GetKnobDelta(Knob::Left) != 0);
         EXPECT_FALSE(IsKnobTurnedRight(Knob::Both));
     }
     EXPECT_THAT(ticks, ElementsAre(-121, -80, -60));
     EXPECT_THAT(padSteps, ElementsAre(-121, -80, -60));
+    EXPECT_EQ(readerTicks, -121);
     EXPECT_EQ(GetAnalogKnobValue(Knob{2}), 0U);
     EXPECT_EQ(GetKnobDelta(Knob::Left, KnobResolution{3}), 0);
 
