@@ -13,6 +13,8 @@ namespace {
 constexpr int kMarkerX = 64;
 constexpr std::uint32_t kBlinkFrames = 40;
 constexpr QZ2D::ColorF kYellow{1, 1, 0, 1};
+/// The font of the value column.
+constexpr int kValueFont = FontManager::kOutlinedFont;
 constexpr int kMinutesPerHour = 60;
 // The columns of a time window, from its start.
 constexpr int kColonOffset = 24;
@@ -58,13 +60,17 @@ const char* TaxModeText(gamedata::TaxMode mode) {
     return mode == gamedata::TaxMode::NotUsed ? "NOT USE" : "108/105";
 }
 
-void DrawModePrice(int x, int y, const gamedata::VirtualCoinPrice& price) {
+void DrawModePrice(int x, int y, const gamedata::VirtualCoinPrice& price, PriceColours colours) {
+    const bool marked = colours == PriceColours::Marked;
+    const auto colour = [marked](const QZ2D::ColorF& mark) -> const QZ2D::ColorF& {
+        return marked ? mark : TestMenuColor::kNormal;
+    };
     if (price.price < 0)
-        FontManager::PrintEx(x, y, TestMenuColor::kDisabled, FontManager::kDefaultFont, TextAlign::kLeft, "OFF");
+        FontManager::PrintEx(x, y, colour(TestMenuColor::kDisabled), kValueFont, TextAlign::kLeft, "OFF");
     else if (price.price == 0)
-        FontManager::PrintEx(x, y, TestMenuColor::kCursor, FontManager::kDefaultFont, TextAlign::kLeft, "FREE");
+        FontManager::PrintEx(x, y, colour(TestMenuColor::kCursor), kValueFont, TextAlign::kLeft, "FREE");
     else
-        Print(x, y, price.adjusted ? kYellow : TestMenuColor::kNormal, FontManager::kDefaultFont, "%d", price.price);
+        Print(x, y, colour(price.adjusted ? kYellow : TestMenuColor::kNormal), kValueFont, "%d", price.price);
 }
 
 void DrawServiceTime(int x, int y, std::uint32_t start, std::uint32_t end, const ServiceTimeColors& colors) {

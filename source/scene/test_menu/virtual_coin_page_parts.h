@@ -22,9 +22,11 @@ void DrawParticipationNotice(int y, NoticeCommas commas = NoticeCommas::Without)
 /// "NOT USE" or "108/105".
 const char* TaxModeText(gamedata::TaxMode mode);
 
-/// A price of a mode: OFF in grey when negative, FREE in red when 0, else the price, yellow where the coin setting
-/// decided it.
-void DrawModePrice(int x, int y, const gamedata::VirtualCoinPrice& price);
+/// How a mode's price is coloured: `Marked` shows OFF in grey, FREE in red and a price that the coin setting decided
+/// in yellow; `Plain` shows all of them white.
+enum class PriceColours { Marked, Plain };
+/// A price of a mode in the value font: OFF when negative, FREE when 0, else the price.
+void DrawModePrice(int x, int y, const gamedata::VirtualCoinPrice& price, PriceColours colours = PriceColours::Marked);
 
 /// How each of the four fields of a service time window is coloured.
 struct ServiceTimeColors {

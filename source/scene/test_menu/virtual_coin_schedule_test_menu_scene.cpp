@@ -320,13 +320,12 @@ void CVirtualCoinSettingScheduleTestMenuScene::DrawPatternValue(int row, int y) 
             break;
         }
         case Kind::TaxRate: print(TaxModeText(settings.tax.mode)); break;
-        case Kind::ModePrice: {
-            gamedata::VirtualCoinPrice price = GetVirtualCoinPrice(
-                settings.virtualCoin, static_cast<gamedata::PlayKind>(entry.mode), settings.coin, pattern);
-            price.adjusted = false;
-            DrawModePrice(x, y, price);
+        case Kind::ModePrice:
+            DrawModePrice(x, y,
+                          GetVirtualCoinPrice(settings.virtualCoin, static_cast<gamedata::PlayKind>(entry.mode),
+                                              settings.coin, pattern),
+                          PriceColours::Plain);
             break;
-        }
         default: break;
     }
 }
