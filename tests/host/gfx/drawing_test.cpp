@@ -503,6 +503,12 @@ TEST_F(Drawing, LowerLevelsKeptApartAreTheLevelsOwnTexelsAtTheirPlaces) {
     const LevelAtlas atlas = MakeLevelAtlas(*apart);
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas.texture->Bounds(), (Rect{0, 0, 32 + 16 + 8 + 4 + 3, 32}));
+    // A texture of one level has none to keep apart; one of two keeps its one lower level.
+    EXPECT_FALSE(MakeLevelAtlas(*Texture::CreateRenderTarget(kSide, kSide, Format::A8R8G8B8, 1)));
+    const LevelAtlas one = MakeLevelAtlas(*Texture::CreateRenderTarget(kSide, kSide, Format::A8R8G8B8, 2));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one.levels, 2);
+    EXPECT_EQ(one.texture->Bounds(), (Rect{0, 0, kSide / 2, kSide / 2}));
     const LevelAtlas copies = MakeLevelAtlas(*apart);
     m_device->RebuildLevelsApart(apart, kAreas, atlas);
     EXPECT_EQ(m_device->GetRenderTarget(0), Surface(m_target));
