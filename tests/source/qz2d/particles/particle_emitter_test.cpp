@@ -239,7 +239,7 @@ TEST_F(Particles, ReadLowerLevelsKeptApartAsTheTexturesOwn) {
         particle->angleC.value = angle;
         return Render();
     };
-    for (const float scale : {0.5f, 0.4f, 0.3f, 0.2f, 0.15f, 0.12f, 0.1f}) {
+    for (const float scale : {1.0f, 0.5f, 0.4f, 0.3f, 0.2f, 0.15f, 0.12f, 0.1f}) {
         for (const float angle : {0.0f, 30.0f}) {
             const gfx::Image fromOwn = shown(own, {}, scale, angle);
             const gfx::Image fromAtlas = shown(apart, atlas, scale, angle);
