@@ -119,6 +119,35 @@ TEST_F(Capture, ATargetsDepthAndStencilAreOfferedToTheLoaderOnlyWhileTheScreensA
     }
 }
 
+// A mipmapped target that keeps its lower levels apart makes them in its atlas, which it offers to the loader while the
+// screens are drawn, and leaves its own lower levels; a target of one level, or one that keeps them in place, has none.
+TEST_F(Capture, ATargetKeepingItsLevelsApartMakesThemInItsAtlas) {
+    for (const bool drawing : {true, false}) {
+        test::HoldingPreloadQueue queue;
+        gfx::SetPreloadQueue(&queue);
+        gfx::SetScreenDrawing(drawing);
+        CPriorityRangeRenderTarget apart, single, inPlace;
+        apart.SetLevelsApart(true);
+        single.SetLevelsApart(true);
+        ASSERT_TRUE(apart.CreateMipmappedColor(kSize, kSize, 0, 1, gfx::kTransparent));
+        ASSERT_TRUE(single.Create(kSize, kSize, 0, 1, false, false, gfx::kTransparent));
+        ASSERT_TRUE(inPlace.CreateMipmappedColor(kSize, kSize, 0, 1, gfx::kTransparent));
+        const gfx::LevelAtlas& atlas = apart.GetLevelAtlas();
+        ASSERT_TRUE(atlas);
+        EXPECT_FALSE(single.GetLevelAtlas());
+        EXPECT_FALSE(inPlace.GetLevelAtlas());
+        EXPECT_EQ(std::ranges::count(queue.held, atlas.texture), drawing ? 1 : 0) << drawing;
+        gfx::SetPreloadQueue(nullptr);
+        gfx::SetScreenDrawing(true);
+
+        single.Enabled() = inPlace.Enabled() = false;
+        const QZ2D::LayerPtr inside(Show({Fill({4, 0, 8, 16}, kGreen)}, {}, 0));
+        Render();
+        EXPECT_EQ(m_device->ReadBack(atlas.texture).At(atlas.places[2].left + 1, 1), kGreen) << drawing;
+        EXPECT_NE(m_device->ReadBack({apart.GetTexture(), 2}).At(1, 1), kGreen) << drawing;
+    }
+}
+
 // A surface offered ahead is taken by the next target with depth of its width and height, which does not offer it to
 // the loader again; a target without depth takes none, nor one of the same width or height alone.
 TEST_F(Capture, ATargetWithDepthTakesASurfaceOfferedForItsSizeOnce) {
