@@ -1,5 +1,6 @@
 #include "host/display/desktop/lost_display.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,6 +25,9 @@ constexpr auto kStartWait = std::chrono::seconds(10);
 constexpr int kNoWindowStatus = 2;
 /// Where `exit` runs, and with it the static destructors, the process tells it by this status.
 constexpr int kExitRanStatus = 3;
+/// What the process ends with itself, some time after a request to quit.
+constexpr int kQuitStatus = 4;
+constexpr auto kQuitWait = std::chrono::seconds(2);
 /// What the process writes to its parent as it ends by the way that saves what waits.
 constexpr char kSavedMark = 's';
 
@@ -159,24 +163,48 @@ void ExpectTheLossToEndTheProcess(const std::function<void()>& useServer, const 
     close(ready[0]);
 }
 
+/// A window is opened on the server that `useServer` names and the process is asked to quit: with the server still
+/// there, that is no loss, and the process goes on until it ends itself.
+void ExpectAQuitToBeNoLoss(const std::function<void()>& useServer) {
+    const pid_t child = fork();
+    if (child == 0) {
+        useServer();
+        std::string error;
+        const auto output = CreateDesktopOutput(error);
+        if (!output || !output->OpenWindow({.screen = Screen::Main, .title = "quit", .width = 64, .height = 64}))
+            _exit(kNoWindowStatus);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        std::this_thread::sleep_for(kQuitWait);
+        _exit(kQuitStatus);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), kQuitStatus);
+}
+
 TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheServerGoesAway) {
     DisplayServer server;
     ASSERT_FALSE(server.name.empty()) << "Xvfb did not start";
-    ExpectTheLossToEndTheProcess([&] { setenv("DISPLAY", server.name.c_str(), 1); }, [&] { server.Stop(); });
+    const auto useServer = [&] { setenv("DISPLAY", server.name.c_str(), 1); };
+    ExpectAQuitToBeNoLoss(useServer);
+    ExpectTheLossToEndTheProcess(useServer, [&] { server.Stop(); });
 }
 
 // SDL tells the loss of a compositor only as a request to quit, which would have ended the game as if asked to, with
-// nothing in the log.
+// nothing in the log; a request to quit while the compositor stays is still one.
 TEST(LostDisplay, EndsTheProcessWithItsStatusWhenTheCompositorGoesAway) {
     Compositor compositor;
     ASSERT_TRUE(compositor.IsListening()) << "weston did not start";
-    ExpectTheLossToEndTheProcess(
-        [&] {
-            unsetenv("DISPLAY");
-            setenv("XDG_RUNTIME_DIR", compositor.runtime.c_str(), 1);
-            setenv("WAYLAND_DISPLAY", compositor.socket.c_str(), 1);
-        },
-        [&] { compositor.Stop(); });
+    const auto useCompositor = [&] {
+        unsetenv("DISPLAY");
+        setenv("XDG_RUNTIME_DIR", compositor.runtime.c_str(), 1);
+        setenv("WAYLAND_DISPLAY", compositor.socket.c_str(), 1);
+    };
+    ExpectAQuitToBeNoLoss(useCompositor);
+    ExpectTheLossToEndTheProcess(useCompositor, [&] { compositor.Stop(); });
 }
 
 TEST(LostDisplay, LogsOnlyTheFirstLoss) {
