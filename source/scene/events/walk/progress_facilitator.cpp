@@ -370,10 +370,15 @@ void PawAdvProgressFacilitator::StateFuncReward() {
 
 void PawAdvProgressFacilitator::StateFuncFinish() {
     const std::uint32_t ms = m_runner.GetMsInState();
-    const bool close = ms >= kFinishCloseMs || m_chain || (ms > kFinishGuardMs && IsStartTriggered());
-    if (close && !m_window.IsWindowPast(PawAdvProgressWindow::Label::Out))
+    if (m_runner.IsFirstFrameOfState())
+        m_closing = false;
+    // START is seen on the frame it is pressed only: the close that it starts goes on after it.
+    m_closing = m_closing || ms >= kFinishCloseMs || m_chain || (ms > kFinishGuardMs && IsStartTriggered());
+    if (!m_closing)
+        return;
+    if (!m_window.IsWindowPast(PawAdvProgressWindow::Label::Out))
         m_window.PlayWindow(PawAdvProgressWindow::Label::Out);
-    if (close && m_window.IsWindowPast(PawAdvProgressWindow::Label::OutEnd)) {
+    if (m_window.IsWindowPast(PawAdvProgressWindow::Label::OutEnd)) {
         gamedata::SetPlayerParam(gamedata::Param::AdventureCarriedSquares,
                                  std::min(m_segment.movesLeft, m_earnedMoves.value_or(0)));
         m_runner.ChangeState(&PawAdvProgressFacilitator::StateFuncIdle);

@@ -79,6 +79,7 @@ private:
     std::optional<int> m_earnedMoves;
     bool m_fastMode = false;
     bool m_rewardQueued = false;
+    bool m_closing = false;
     std::vector<PawAdvGrantedReward> m_grantedRewards;
 };
 

@@ -9,6 +9,7 @@
 #include "gamedata/player/player_params.h"
 #include "gamedata/registry.h"
 #include "gamedata/service/extend_game_data.h"
+#include "host/cabinet/cabinet.h"
 #include "host/zel/time.h"
 #include "platform/property.h"
 #include "platform/text/mascot_lines.h"
@@ -19,6 +20,7 @@
 #include "scene/events/walk/progress_window.h"
 #include "scene/events/walk/walk_squares.h"
 #include "sound/ctrl_sound.h"
+#include "tests/support/io_rig.h"
 #include "tests/support/package_stage.h"
 #include "tests/support/sound_rig.h"
 
@@ -153,6 +155,52 @@ TEST_F(Walk, TheClosingLineIsTheMascotsOwnForWhereTheWalkStops) {
         EXPECT_TRUE(
             std::ranges::any_of(GetMascotLines(c.said), [&](std::string_view line) { return shown.ends_with(line); }))
             << "from square " << c.from << ": " << shown;
+    }
+}
+
+// The last window goes out by itself after three seconds; START closes it sooner, but not in its first second.
+TEST_F(Walk, StartClosesTheLastWindowAfterItsFirstSecond) {
+    constexpr int kFrameMs = 1000 / 60;
+    constexpr int kFinishCloseMs = static_cast<int>(PawAdvProgressFacilitator::kFinishCloseMs);
+    constexpr int kOutMs = 1000;
+    const struct {
+        const char* what;
+        int pressAtMs;
+        bool sooner;
+    } cases[] = {
+        {"no press", -1, false}, {"a press in the first second", 500, false}, {"a press after it", 1300, true}};
+    IoRig rig;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gamedata::SetPlayerParam(gamedata::Param::AdventureMapSquare(2), 0);
+        SetCurrentMapId(2);
+        walk = std::make_unique<PawAdvWalk>(nullptr);
+        walk->Start({{0, 3, "Songs played"}});
+        const auto frame = [&] {
+            rig.RunFrames();
+            framework::MeasureFrameDelta();
+            walk->Update();
+            walk->Draw();
+            Advance();
+        };
+        // The closing line is said as the last window begins.
+        for (int frames = 0; walk->GetWindow().GetMessage().GetText().GetText().empty() && frames < kMostFrames;
+             ++frames)
+            frame();
+        int frames = 0;
+        for (; walk->IsRunning() && frames < kMostFrames; ++frames) {
+            cabinet::SetButton(cabinet::Button::Start, frames * kFrameMs >= c.pressAtMs && c.pressAtMs >= 0 &&
+                                                           frames * kFrameMs < c.pressAtMs + 4 * kFrameMs);
+            frame();
+        }
+        cabinet::SetButton(cabinet::Button::Start, false);
+        EXPECT_FALSE(walk->IsRunning());
+        // The window takes a fraction of a second to go out.
+        const int endMs = frames * kFrameMs;
+        if (c.sooner)
+            EXPECT_LT(endMs, c.pressAtMs + kOutMs);
+        else
+            EXPECT_GE(endMs, kFinishCloseMs);
     }
 }
 
