@@ -13,6 +13,9 @@
 
 namespace {
 
+/// The printed-card generator's priority among the parts of the room.
+constexpr QZ2D::Priority kCardGeneratorPriority = 30;
+
 /// The room's generator panel: the item generator, paid through the card entry's payment flow.
 class ItemGeneratorRoomFunction final : public scene::IMyRoomFunction {
 public:
@@ -53,7 +56,9 @@ private:
 /// The room's printed-card panel: the card generators, paid through the card entry's payment flow.
 class CardGeneratorRoomFunction final : public scene::IMyRoomFunction {
 public:
-    explicit CardGeneratorRoomFunction(CCardEntryWork& work) { m_created = m_generator.Create(work.payFlow.get(), 0); }
+    explicit CardGeneratorRoomFunction(CCardEntryWork& work) {
+        m_created = m_generator.Create(work.payFlow.get(), kCardGeneratorPriority);
+    }
 
     void Open() override { m_generator.Open(); }
     bool IsIdle() const override { return m_generator.IsClosed(); }
