@@ -64,7 +64,8 @@ std::shared_ptr<IGameOnlineMatchingView> MakeGameOnlineMatchingView(std::optiona
 /// Lays out every glyph of the speed that the view shows, so that the frame that first draws it rasterises none. Any
 /// thread.
 void LayOutOnlineMatchingViewGlyphs();
-/// Rasterises the glyphs of the speed and of the chart's texts that the view of that setup shows, and leaves them to
+/// Rasterises the glyphs of the speed, of the own card's spinning name and of the chart's texts that the view of that
+/// setup shows, and leaves them to
 /// the frame that first draws them, which gives them their places in the font sets' textures. Any thread.
 void PrepareOnlineMatchingViewGlyphs(const HudSetup& setup);
 /// From any thread, once its packages are read: the layers that the view of that setup makes, made ahead for it.

@@ -208,4 +208,8 @@ void HudRivalDataInMatching::Draw() {
     m_parts.DrawBalloonAndRating();
 }
 
+void PrepareOwnNameGlyphs() {
+    KazariFontWithRouletteAnim::PrepareGlyphs(kOwnLook.namePrefix);
+}
+
 }  // namespace Game::Hud

@@ -112,4 +112,7 @@ private:
     qz2d::VemTexturePtr m_crewIcon;
 };
 
+/// From any thread: rasterises the glyphs that the own card's name shows as it spins in.
+void PrepareOwnNameGlyphs();
+
 }  // namespace Game::Hud

@@ -361,6 +361,7 @@ void LayOutOnlineMatchingViewGlyphs() {
 
 void PrepareOnlineMatchingViewGlyphs(const HudSetup& setup) {
     HudSpeedReady::PrepareGlyphs();
+    PrepareOwnNameGlyphs();
     const HudSetup::Chart& chart = setup.chart;
     FontSet& music = MusicFontUtility::GetFont();
     for (const std::string& text :

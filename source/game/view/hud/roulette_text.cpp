@@ -1,6 +1,9 @@
 #include "game/view/hud/roulette_text.h"
 
+#include <utility>
+
 #include "host/zel/time.h"
+#include "qz2d/text/font_ex.h"
 
 namespace Game {
 namespace {
@@ -12,6 +15,10 @@ constexpr float kStepsPerMs = 0.05f;     // one letter every 20 ms
 constexpr std::int64_t kRepeatPauseMs = 5000;
 
 }  // namespace
+
+void KazariFontWithRouletteAnim::PrepareGlyphs(std::string_view prefix) {
+    FontEx::GetStaticFontSet().PrepareGlyphs(std::string(prefix).append(kAlphabet));
+}
 
 KazariFontWithRouletteAnim::KazariFontWithRouletteAnim(const QZ2D::CLayerBase* layer, std::string_view clipName,
                                                        QZ2D::Priority priority, std::function<std::int64_t()> clock)
@@ -37,6 +44,11 @@ void KazariFontWithRouletteAnim::StartRoulette(bool repeat) {
     m_running = true;
     m_repeat = repeat;
     m_startMs = Now();
+    // Every character spins through the whole alphabet. Laid out here at once, its glyphs are written into the font
+    // set's texture by the frame that starts the roulette, where each frame of the spin would write one or two more,
+    // and each of those writes waits for the frame before, which drew from the texture, to be rasterised.
+    if (!m_chars.empty() && !std::exchange(m_alphabetLaidOut, true))
+        m_text.LoadGlyphs(m_prefix + std::string(kAlphabet));
 }
 
 void KazariFontWithRouletteAnim::Update() {

@@ -31,6 +31,10 @@ class KazariFontWithRouletteAnim final : public IKazariFontWithRouletteAnimation
 public:
     static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!?#$&*-. ";
 
+    /// From any thread: rasterises every character of the alphabet behind that markup in the main screen's set, so
+    /// that the frame that starts a roulette of that markup only gives them their places in the set's texture.
+    static void PrepareGlyphs(std::string_view prefix);
+
     /// `clock` gives milliseconds; the steady clock's when empty.
     KazariFontWithRouletteAnim(const QZ2D::CLayerBase* layer, std::string_view clipName, QZ2D::Priority priority,
                                std::function<std::int64_t()> clock = {});
@@ -64,6 +68,7 @@ private:
     bool m_restartPending = false;
     bool m_running = false;
     bool m_repeat = false;
+    bool m_alphabetLaidOut = false;
     std::function<std::int64_t()> m_clock;
 };
 

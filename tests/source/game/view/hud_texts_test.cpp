@@ -5,6 +5,8 @@
 #include "game/view/hud/roulette_text.h"
 #include "game/view/hud/speed_ready.h"
 #include "game/view/hud/tutorial_description.h"
+#include "host/gfx/texture.h"
+#include "qz2d/text/font_ex.h"
 #include "tests/support/text_stage.h"
 
 namespace Game {
@@ -83,6 +85,33 @@ TEST_F(RouletteText, ANameComesToRestAtEitherFrameRateAndStaysUntilTheRepeat) {
         }
         EXPECT_EQ(atRest, "") << frameUs;
     }
+}
+
+// Each character spins through the whole alphabet, so the roulette lays all of it out as it starts: the font set's
+// texture is written in the frame that starts it, and never in the frames of its spin, where each write would wait
+// for the frame before to be rasterised.
+TEST_F(RouletteText, ItsSpinWritesNoGlyphIntoTheFontSetsTextureAfterItsStart) {
+    FontSet& font = FontEx::GetStaticFontSet();
+    text.SetPrefix("[f:11][sz:37]");  // a size that no other text of the suite lays out
+    text.SetText("GUEST");
+    now = 0;
+    text.StartRoulette(false);
+    text.Update();
+    text.Draw();
+    Frame();
+    const gfx::TexturePtr texture = font.GetChipTexture();
+    ASSERT_TRUE(texture);
+    const int laidOut = font.GetCachedCount();
+    const std::uint64_t writes = texture->WriteCount();
+    for (now = 16; text.IsRunning() || now < 1400; now += 16) {
+        text.Update();
+        text.Draw();
+        Frame();
+    }
+    EXPECT_EQ(text.GetShownText(), "[f:11][sz:37]GUEST");
+    EXPECT_EQ(font.GetCachedCount(), laidOut);
+    EXPECT_EQ(font.GetChipTexture(), texture);
+    EXPECT_EQ(texture->WriteCount(), writes);
 }
 
 TEST(TutorialReactions, EachJudgementHasItsBalloonAndItsWeight) {
