@@ -518,6 +518,31 @@ TEST_F(PrintQueue, LoadsNoMoreHistoryThanItHoldsAndTellsOfAFailedSave) {
     EXPECT_TRUE(log.Contains("cannot write"));
 }
 
+// The slots of a loaded file's entries beyond the capacity stay taken but for the one that gave way, so a print that
+// the service has not numbered yet is still recorded in them; in a list with a slot free, it is not. A list that
+// nothing changed is not saved.
+TEST_F(PrintQueue, AnUnnumberedPrintIsRecordedOnlyWhenTheSlotsAreTaken) {
+    PrintHistoryList fresh;
+    fresh.Load();
+    EXPECT_FALSE(fresh.Save());
+    EXPECT_FALSE(zel::ReadFile("/dev/nvram/rc_history.xml"));
+    fresh.Add({.print_id = 0});
+    EXPECT_TRUE(fresh.entries.empty());
+    fresh.Add({.print_id = 1});
+    ASSERT_EQ(fresh.entries.size(), 1u);
+
+    std::string xml;
+    for (int i = 1; i <= PrintHistoryList::kSlotCount; ++i)
+        xml += test::Xml("history", {{"print_id", i}});
+    sandbox.Put("/dev/nvram/rc_history.xml", "<zedizoz_card>" + xml + "</zedizoz_card>");
+    PrintHistoryList history;
+    history.Load();
+    history.Add({.print_id = 40});
+    history.Add({.print_id = 0});
+    ASSERT_EQ(history.entries.size(), 10u);
+    EXPECT_EQ(std::pair(history.entries[0].print_id, history.entries[1].print_id), std::pair(0, 40));
+}
+
 TEST_F(PrintQueue, StartsADamagedHistoryEmptyAndSetsItAsideBeforeItIsWrittenOver) {
     const std::string entry = test::Xml("history", {{"print_id", 3}, {"card_id", 7}, {"remain", 1}});
     const struct {
