@@ -117,6 +117,9 @@ public:
     /// Whether the last `EndScreenDraws` found every draw the frame before's, so that the target holds the same
     /// pixels as at the frame before's end and nothing was drawn again. False wherever that is not known.
     virtual bool KeptScreenAsItWas() const { return false; }
+    /// Whether the draws into the current target are taken for `BeginScreenDraws`, held or not: there an unblended
+    /// draw of an opaque rectangle tells what it covers, so that the parts under it need no drawing again.
+    virtual bool TakesScreenDraws() const { return false; }
     /// Hands the draws so far to the rasteriser as a pass of their own; the next draw begins another. A software
     /// rasteriser takes its fast path for rectangles only in tiles whose pass holds nothing else, so a large
     /// rectangle that comes first is worth a pass of its own. Does nothing where no such path is known.

@@ -162,6 +162,9 @@ struct RenderState {
 
     /// Copies sixteen floats into four vertex constants, four to a register.
     void SetVertexMatrix(int firstRegister, const float* matrix);
+
+    /// Textures and shaders compare as objects, not by what they hold.
+    bool operator==(const RenderState&) const = default;
 };
 
 }  // namespace gfx

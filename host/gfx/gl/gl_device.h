@@ -46,6 +46,9 @@ public:
     void BeginScreenDraws(const Surface& target) override;
     void EndScreenDraws() override;
     bool KeptScreenAsItWas() const override { return m_keptScreen; }
+    bool TakesScreenDraws() const override {
+        return m_screenDraws.IsTaking() && m_targets[0] == m_screenDraws.Target();
+    }
     void EndPass() override;
     int DrawsInPass() const override { return m_targets[0] == m_passTarget ? m_drawsInPass : 0; }
 

@@ -103,11 +103,16 @@ std::optional<gfx::Rect> UprightPixels(std::span<const gfx::TexturedVertex, kQua
     return gfx::Intersection(bounds, {edge(left), edge(top), edge(right), edge(bottom)});
 }
 
+VertexBox BoxOf(std::span<const gfx::TexturedVertex> vertices) {
+    const auto [left, right] = std::ranges::minmax(vertices | std::views::transform(&gfx::TexturedVertex::x));
+    const auto [top, bottom] = std::ranges::minmax(vertices | std::views::transform(&gfx::TexturedVertex::y));
+    return {left, top, right, bottom};
+}
+
 bool LiesOutside(std::span<const gfx::TexturedVertex> vertices, const gfx::Rect& area) {
     if (area.IsEmpty())
         return true;
-    const auto [left, right] = std::ranges::minmax(vertices | std::views::transform(&gfx::TexturedVertex::x));
-    const auto [top, bottom] = std::ranges::minmax(vertices | std::views::transform(&gfx::TexturedVertex::y));
+    const auto [left, top, right, bottom] = BoxOf(vertices);
     // The area's pixel centres run from its left and top edges to one short of its right and bottom ones.
     return right < static_cast<float>(area.left) - 0.5f || left > static_cast<float>(area.right) - 0.5f ||
            bottom < static_cast<float>(area.top) - 0.5f || top > static_cast<float>(area.bottom) - 0.5f;

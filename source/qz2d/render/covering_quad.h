@@ -17,6 +17,14 @@ inline constexpr int kQuadVertices = 6;
 std::optional<gfx::Rect> UprightPixels(std::span<const gfx::TexturedVertex, kQuadVertices> quad,
                                        const gfx::Rect& bounds);
 
+/// The smallest rectangle along the axes round some vertices' positions.
+struct VertexBox {
+    float left, top, right, bottom;
+
+    float Area() const { return (right - left) * (bottom - top); }
+};
+VertexBox BoxOf(std::span<const gfx::TexturedVertex> vertices);
+
 /// Whether triangles with these vertices leave every pixel of `area` as it is: they all lie beyond one of its edges.
 /// Positions are the device's, with pixel centres on whole numbers.
 bool LiesOutside(std::span<const gfx::TexturedVertex> vertices, const gfx::Rect& area);

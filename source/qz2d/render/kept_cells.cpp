@@ -17,16 +17,6 @@ bool SameVertices(std::span<const gfx::TexturedVertex> first, std::span<const gf
     return first.size() == second.size() && std::memcmp(first.data(), second.data(), first.size_bytes()) == 0;
 }
 
-/// Everything but the textures' texels, which the caller compares by their write counts.
-bool SameState(const gfx::RenderState& first, const gfx::RenderState& second) {
-    return first.blend == second.blend && first.alphaTest == second.alphaTest && first.depth == second.depth &&
-           first.stencil == second.stencil && first.scissor == second.scissor && first.viewport == second.viewport &&
-           first.cull == second.cull && first.colorWriteMask == second.colorWriteMask &&
-           first.combine == second.combine && first.textures == second.textures && first.samplers == second.samplers &&
-           first.vertexShader == second.vertexShader && first.pixelShader == second.pixelShader &&
-           first.vertexConstants == second.vertexConstants && first.pixelConstants == second.pixelConstants;
-}
-
 /// Of two rectangles, one that is known to lie in the union of both.
 gfx::Rect Larger(const gfx::Rect& first, const gfx::Rect& second) {
     if (gfx::UnionWaste(first, second) == 0)
@@ -45,7 +35,8 @@ std::array<std::uint64_t, gfx::kSamplerCount> WritesOf(const gfx::RenderState& s
 
 bool KeptCells::Draw::IsAgain(gfx::Primitive otherPrimitive, std::span<const gfx::TexturedVertex> otherVertices,
                               const gfx::RenderState& otherState) const {
-    return primitive == otherPrimitive && SameVertices(vertices, otherVertices) && SameState(state, otherState) &&
+    // The state compares everything but the textures' texels, which their write counts stand for.
+    return primitive == otherPrimitive && SameVertices(vertices, otherVertices) && state == otherState &&
            writes == WritesOf(otherState);
 }
 

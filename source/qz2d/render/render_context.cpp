@@ -51,6 +51,9 @@ constexpr int kOpaqueFootShare = 4;
 /// How far below the first opaque row a quad is cut: a smooth filter reads a row above where it draws, and a row
 /// more spares the rounding of the cut's texture coordinate.
 constexpr int kCutBelowOpaqueTop = 2;
+/// An opaque piece that covers at least this share of the target is drawn unblended even where blended it would join
+/// the piece before: a software rasteriser then leaves out what it covers, and reads nothing under it.
+constexpr int kLargePieceShare = 8;
 constexpr BlendRow kBlends[] = {
     {kBlendNormal, kNormalBlend},
     {kBlendMultiply, {BlendOp::Add, Blend::Zero, Blend::SrcColor}},
@@ -498,13 +501,40 @@ void CDirectX::DrawBatch(Primitive primitive, std::span<const gfx::TexturedVerte
     const bool unblended = HidesWhatLiesUnder(primitive, batch);
     if (const auto cut = unblended ? std::nullopt : CutAtOpaqueFoot(primitive, batch)) {
         DrawPiece(primitive, std::span(*cut).first<kQuadVertices>(), false);
+        // The opaque rows are cut off to be drawn unblended, even where blended they would join the rows above.
+        m_blendedPiece.reset();
         DrawPiece(primitive, std::span(*cut).last<kQuadVertices>(), true);
         return;
     }
     DrawPiece(primitive, batch, unblended);
 }
 
+CDirectX::PieceMark CDirectX::MarkOfPiece() const {
+    const gfx::Surface& target = m_device->GetRenderTarget(0);
+    PieceMark mark{.state = State(),
+                   .vertexShader = State().vertexShader.get(),
+                   .pixelShader = State().pixelShader.get(),
+                   .target = target.texture.get(),
+                   .level = target.level,
+                   .drawsInPass = m_device->DrawsInPass()};
+    std::ranges::transform(mark.state.textures, mark.textures.begin(), &gfx::TexturePtr::get);
+    mark.state.textures = {};
+    mark.state.vertexShader = nullptr;
+    mark.state.pixelShader = nullptr;
+    return mark;
+}
+
+bool CDirectX::JoinsBlendedPiece(std::span<const gfx::TexturedVertex> batch) const {
+    if (!m_blendedPiece || m_ink || m_kept || m_device->DrawsInPass() == 0 || !DrawsInPixels() ||
+        m_device->TakesScreenDraws() || MarkOfPiece() != *m_blendedPiece)
+        return false;
+    return BoxOf(batch).Area() * kLargePieceShare <
+           static_cast<float>(gfx::Area(m_device->GetRenderTarget(0).Bounds()));
+}
+
 void CDirectX::DrawPiece(Primitive primitive, std::span<const gfx::TexturedVertex> batch, bool unblended) {
+    if (unblended && JoinsBlendedPiece(batch))
+        unblended = false;
     std::optional<PlainRead> plainRead;
     if (unblended && CopiesTexels(primitive, batch))
         plainRead.emplace(State());
@@ -517,6 +547,10 @@ void CDirectX::DrawPiece(Primitive primitive, std::span<const gfx::TexturedVerte
         m_device->Draw(primitive, batch);
         m_passLeads.AfterDraw(m_device->DrawsInPass());
         qz2d::GetRenderStats().AddDraw(primitive, batch);
+        if (!unblended && State().blend.enabled)
+            m_blendedPiece = MarkOfPiece();
+        else
+            m_blendedPiece.reset();
     }
     if (m_ink)
         m_ink->AddDraw(primitive, batch, m_transposedProjection, State());

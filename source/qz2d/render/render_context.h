@@ -132,7 +132,13 @@ private:
     /// Draws one batch of a stream, unblended where that gives the same pixels, unless the kept cells hold it. A
     /// large picture whose lower rows alone are opaque is drawn as two, those rows unblended.
     void DrawBatch(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch);
+    /// Draws a piece, unblended when it asks for that and blending it would not join it to the piece before.
     void DrawPiece(gfx::Primitive primitive, std::span<const gfx::TexturedVertex> batch, bool unblended);
+    /// Whether the piece drawn last was blended, in the state and into the target of the next, with nothing drawn
+    /// after it, and the next is not large: an opaque piece drawn blended then joins it in one batch of the driver's,
+    /// with the same pixels. Never into a screen whose draws the device takes, which tells what an opaque piece
+    /// covers by its being unblended.
+    bool JoinsBlendedPiece(std::span<const gfx::TexturedVertex> batch) const;
     /// A large quad cut where the rows of its picture that it reads are opaque from there down, when they are a
     /// large part of it and the part below comes out opaque; otherwise nothing. Never while ink is recorded or cells
     /// are kept, which take each draw as a whole.
@@ -169,6 +175,23 @@ private:
     QZ2D::InkRecord* m_ink = nullptr;
     QZ2D::KeptCells* m_kept = nullptr;
     QZ2D::PassLeads m_passLeads;
+    /// A piece's state, its target and the draws of the device's pass after it, with the textures, shaders and target
+    /// named by their addresses alone, so that it holds none of them. One let go of may leave its address to another,
+    /// which can then only draw an opaque piece blended with the same pixels.
+    struct PieceMark {
+        gfx::RenderState state;
+        std::array<const gfx::Texture*, gfx::kSamplerCount> textures{};
+        const void* vertexShader = nullptr;
+        const void* pixelShader = nullptr;
+        const gfx::Texture* target = nullptr;
+        int level = 0;
+        int drawsInPass = 0;
+
+        bool operator==(const PieceMark&) const = default;
+    };
+    PieceMark MarkOfPiece() const;
+    /// The piece drawn last, while it was blended and drawn; else none.
+    std::optional<PieceMark> m_blendedPiece;
 };
 
 namespace qz2d {

@@ -5,7 +5,9 @@
 #include "host/display/window.h"
 #include "host/gfx/capture.h"
 #include "host/vem/vem.h"
+#include "host/zel/missing.h"
 #include "qz2d/capture/priority_range_target.h"
+#include "qz2d/engine.h"
 #include "qz2d/layers/primitives.h"
 #include "qz2d/render/draw_callbacks.h"
 #include "qz2d/render/layer_state_once.h"
@@ -14,6 +16,7 @@
 #include "qz2d/render/render_target_texture.h"
 #include "qz2d/render/shader_sources.h"
 #include "qz2d/render/texture_registry.h"
+#include "tests/support/forwarding_device.h"
 #include "tests/support/layer_stage.h"
 
 using namespace QZ2D;
@@ -351,6 +354,99 @@ TEST_F(LayerDrawing, ALargePictureWhoseLowerRowsAloneAreOpaqueDrawsThemApartUnbl
                     EXPECT_EQ(drawn.At(x, y), image.At(x, y)) << x << "," << y << " from " << c.opaqueFrom;
                 }
             }
+    }
+}
+
+/// Counts the batches that the device's draws would make: a draw begins one where its state, target or vertices'
+/// kind differs from the draw before.
+class BatchCountingDevice final : public test::ForwardingDevice {
+public:
+    explicit BatchCountingDevice(std::unique_ptr<gfx::Device> device)
+        : ForwardingDevice(*device), m_device(std::move(device)) {}
+
+    void DrawVertices(gfx::Primitive primitive, const gfx::VertexLayout& layout, std::span<const std::byte> vertices,
+                      std::optional<std::span<const std::uint16_t>> indices) override {
+        const bool joins = m_last && m_last->primitive == primitive && m_last->layout == layout &&
+                           m_last->target == GetRenderTarget(0) && m_last->state == State() &&
+                           m_last->drawsInPass == DrawsInPass();
+        batches += !joins;
+        unblended += !State().blend.enabled;
+        ForwardingDevice::DrawVertices(primitive, layout, vertices, indices);
+        m_last = Last{primitive, layout, GetRenderTarget(0), State(), DrawsInPass()};
+    }
+    void Clear(const gfx::ClearValues& values) override {
+        m_last.reset();
+        ForwardingDevice::Clear(values);
+    }
+    void EndPass() override { m_device->EndPass(); }
+    int DrawsInPass() const override { return m_device->DrawsInPass(); }
+    void BeginScreenDraws(const gfx::Surface& target) override { m_device->BeginScreenDraws(target); }
+    void EndScreenDraws() override { m_device->EndScreenDraws(); }
+    bool TakesScreenDraws() const override { return m_device->TakesScreenDraws(); }
+
+    int batches = 0;
+    int unblended = 0;
+
+private:
+    struct Last {
+        gfx::Primitive primitive;
+        gfx::VertexLayout layout;
+        gfx::Surface target;
+        gfx::RenderState state;
+        int drawsInPass;
+    };
+    std::unique_ptr<gfx::Device> m_device;
+    std::optional<Last> m_last;
+};
+
+/// Layers drawn through a device that counts their batches.
+class BatchedLayers : public test::LayerStage {
+protected:
+    static constexpr int kTargetSize = 64;
+
+    void SetUp() override {
+        test::DrawingTest::SetUp();
+        auto counting = std::make_unique<BatchCountingDevice>(std::move(m_device));
+        m_counting = counting.get();
+        m_device = std::move(counting);
+        ASSERT_TRUE(QZ2D::Initialize(*m_device));
+        zel::ClearMissingReports();
+        Resize(kTargetSize, kTargetSize);
+    }
+
+    BatchCountingDevice* m_counting = nullptr;
+};
+
+TEST_F(BatchedLayers, AnOpaquePieceBetweenBlendedPiecesOfItsTextureJoinsTheirBatchUnlessLargeOrOnATakenScreen) {
+    constexpr gfx::Color kHalfRed = 0x80FF0000, kHalfBlue = 0x800000FF, kBackground = 0xFF00FF00;
+    const struct {
+        int opaqueHeight;
+        bool held;
+        int batches;
+        int unblended;
+    } cases[] = {
+        {7, false, 1, 0},
+        // An eighth of the target keeps the rasteriser's path for what hides what lies under it.
+        {8, false, 3, 1},
+        // A screen's draws taken for the next frame tell what they cover by being unblended.
+        {7, true, 3, 1},
+    };
+    for (const auto& c : cases) {
+        // Fills of one colour each, all of them read from the same white texture, each a layer of its own.
+        const LayerPtr under(Show({Fill({0, 0, 8, 8}, kHalfRed)}, {}, 110));
+        const LayerPtr opaque(Show({Fill({8, 0, 72, c.opaqueHeight}, kBlue)}, {}, 120));
+        const LayerPtr over(Show({Fill({0, 8, 8, 16}, kHalfBlue)}, {}, 130));
+        m_counting->batches = m_counting->unblended = 0;
+        if (c.held)
+            m_device->BeginScreenDraws(m_target);
+        const gfx::Image drawn = Render(kBackground);
+        m_device->EndScreenDraws();
+        EXPECT_EQ(m_counting->batches, c.batches) << c.opaqueHeight;
+        EXPECT_EQ(m_counting->unblended, c.unblended) << c.opaqueHeight;
+        // Blended or not, the opaque piece comes out as it is.
+        EXPECT_EQ(drawn.At(12, 4), kBlue);
+        EXPECT_TRUE(IsNearColor(drawn.At(4, 4), 0xFF807F00, 1)) << std::hex << drawn.At(4, 4);
+        EXPECT_TRUE(IsNearColor(drawn.At(4, 12), 0xFF007F80, 1)) << std::hex << drawn.At(4, 12);
     }
 }
 
