@@ -87,6 +87,7 @@ bool CTitleScene::OnAttach(const framework::SceneValue&) {
     static int attachCount = 0;
     CrashReportPrintf("CTitleScene::OnAttach %d", ++attachCount);
     CBaseScene::OnAttach();
+    m_softInfo = ulm_soft_info_get();
     HurryAgingAlong();
     CtrlSound::StopAll();
     // The cabinet waits for a player: what the last credit or demo freed goes back to the system.
@@ -159,7 +160,7 @@ void CTitleScene::OnDraw() {
     if (!m_view || ui::AreCoinsRefused())
         ui::DrawDataError();
     FontManager::PrintExPriority(kVersionAt.x, kVersionAt.y, vem::kWhite, FontManager::kOutlinedFont, TextAlign::kLeft,
-                                 kVersionPriority, "%s%s", ulm_soft_info_get().c_str(), GetPrinterSuffix().c_str());
+                                 kVersionPriority, "%s%s", m_softInfo.c_str(), GetPrinterSuffix().c_str());
 }
 
 void CTitleScene::UpdateMusicFilter() {

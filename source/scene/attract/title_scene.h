@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "framework/base_scene.h"
 #include "io/pads.h"
@@ -34,6 +35,8 @@ private:
     /// Absent when the packages did not load.
     std::optional<scene::TitleView> m_view;
     FilterKnob m_knobs[2] = {{{IO::Knob::Left, 0, 127, 2}}, {{IO::Knob::Right, 0, 127, 2}}};
+    /// The cabinet's software code that heads the version text, read as the title comes up.
+    std::string m_softInfo;
     bool m_canStart = false;
     /// Whether this loop has logged that it takes START.
     bool m_startLogged = false;
