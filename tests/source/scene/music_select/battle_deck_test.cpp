@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "gamedata/battle/battle_progress_data.h"
 #include "gamedata/music/chart_availability.h"
 #include "gamedata/music/music_record_game_data.h"
+#include "gamedata/service/extend_game_data.h"
+#include "generator/system/music_availability_cache.h"
+#include "generator/waveinfo/wave_info.h"
 #include "network/peer/matching_service.h"
 #include "network/peer/network_system.h"
 #include "tests/support/game_data_fixture.h"
@@ -208,6 +215,54 @@ TEST_F(BattleDeckConductor, SuggestsAndFillsOnlyFreeChartsNearTheDecksLevelThatN
     for (const auto& [slot, picks] : conductor.GetDecks()) {
         for (const MusicPick& pick : picks)
             EXPECT_NE(pick, (MusicPick{2, 2})) << slot;
+    }
+}
+
+// A megamix fill takes the charts of the usable musics within two levels below the own deck's highest, and no lower
+// than 4 to 6; a chart above level 20 counts as none. Musics 1 to 7 are usable, each with one chart of level 3, 4, 6,
+// 7, 17, 18 and 20; the own deck's musics 90 to 94 are not. A deck with fewer charts than places takes some twice.
+TEST_F(BattleDeckConductor, AMegamixFillTakesTheUsableChartsNearTheOwnDecksHighestLevel) {
+    using test::ChartXml, test::MusicXml;
+    const int candidateLevels[] = {3, 4, 6, 7, 17, 18, 20};
+    std::string musics = MusicXml(90, "", ChartXml("novice", 4)) + MusicXml(91, "", ChartXml("novice", 20)) +
+                         MusicXml(92, "", ChartXml("novice", 1)) + MusicXml(93, "", ChartXml("novice", 21)) +
+                         MusicXml(94, "", ChartXml("novice", 1));
+    std::string table;
+    for (int id = 1; id <= std::ssize(candidateLevels); ++id) {
+        musics += MusicXml(id, "", ChartXml("novice", candidateLevels[id - 1]));
+        table += "<music><name>m" + std::to_string(id) + "</name><meta><music_id>" + std::to_string(id) +
+                 "</music_id><bpm>120</bpm><path>p</path><limited>3</limited></meta></music>";
+    }
+    sandbox.Put(ZudorizidiRuzurazo::GetWaveInfoPath(20),
+                "<wave_info><mdb>" + table + "</mdb><phrases></phrases></wave_info>");
+    BootWithMusics(musics);
+    gamedata::GameData<CExtendGameData>().ReadExtend(Reply(test::Xml(
+        {{"extend", test::Xml("info", {{"extend_id", 1}, {"extend_type", 17}, {"param_str_1", "1,2,3,4,5,6,7"}})}})));
+    ZudorizidiRuzurazo::CMusicAvailabilityCache::GetInstance().Rebuild();
+
+    struct Row {
+        int highestOwnMusic;
+        std::vector<MusicPick> filled;
+    };
+    const Row rows[] = {
+        {90, {{2, 0}, {3, 0}}},
+        {91, {{6, 0}, {7, 0}}},
+        {93, {{2, 0}, {3, 0}}},
+    };
+    for (const Row& row : rows) {
+        m_progress->requestedKind = ArenaMatchingMode::MegamixEnjoy;
+        m_progress->Start(0, 0, {0}, 5);
+        MusicSelectBattleDeckConductor conductor = MakeConductor(true);
+        for (int musicId : {row.highestOwnMusic, 92, 94})
+            conductor.GetOwnDeck().Add({musicId, 0});
+        conductor.GetOwnDeck().DecideIfFull();
+        conductor.SetOwnDecision();
+        for (int frame = 0; frame < 4 && !conductor.IsFinished(); ++frame)
+            conductor.Update();
+        std::vector<MusicPick> filled = conductor.GetDeck(MusicSelectBattleDeckConductor::kSharedSlot).GetPicks();
+        std::ranges::sort(filled, {}, &MusicPick::musicId);
+        filled.erase(std::ranges::unique(filled).begin(), filled.end());
+        EXPECT_EQ(filled, row.filled) << row.highestOwnMusic;
     }
 }
 
