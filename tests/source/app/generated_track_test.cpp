@@ -20,6 +20,7 @@
 #include "sound/banks/sound_file.h"
 #include "sound/wave/wave_decoding.h"
 #include "tests/support/game_run.h"
+#include "tests/support/sandbox.h"
 
 namespace {
 
@@ -33,11 +34,14 @@ constexpr int kAttempts = 3;
 constexpr char kPageBackground[] = "screen_check";
 /// Far longer than the page takes from its button to its build.
 constexpr int kBuildWaitFrames = 30;
+constexpr const char* kTrackFiles[] = {ZudorizidiRuzurazo::kGeneratedWavePath,
+                                       ZudorizidiRuzurazo::kGeneratedEffectWavePath,
+                                       ZudorizidiRuzurazo::kGeneratedChartPath};
 
-bool GenerateTrack() {
+bool GenerateTrack(const std::vector<GenerateParam::Music>& musics = kSources) {
     CZudorizidiRuzurazoSystem* system = CZudorizidiRuzurazoSystem::GetInstance();
     GenerateParam param;
-    param.musics = kSources;
+    param.musics = musics;
     param.dbVer = kSourceDatabaseVersion;
     system->SetGenerateParam(param);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -98,8 +102,7 @@ TEST(GeneratedTrack, AResetLeavesTheTracksFilesToTheBackgroundWorker) {
         EXPECT_TRUE(zel_fs_stat(ZudorizidiRuzurazo::kGeneratedWavePath));
         held.Set();
         GetBackgroundWorkerPool().WaitUntilIdle();
-        for (const char* path : {ZudorizidiRuzurazo::kGeneratedWavePath, ZudorizidiRuzurazo::kGeneratedEffectWavePath,
-                                 ZudorizidiRuzurazo::kGeneratedChartPath})
+        for (const char* path : kTrackFiles)
             EXPECT_FALSE(zel_fs_stat(path)) << path;
     });
 }
@@ -130,6 +133,60 @@ TEST(GeneratedTrack, ThePlayReadsTheRenderedWavesWhereTheGeneratorHoldsThem) {
             ASSERT_NE(decoded, nullptr) << path;
             EXPECT_EQ(played.GetFormat(), decoded->GetFormat()) << path;
             EXPECT_TRUE(std::ranges::equal(played.GetSamples(), decoded->GetSamples())) << path;
+        }
+        system->Reset();
+        GetBackgroundWorkerPool().WaitUntilIdle();
+    });
+}
+
+// A mix that names a song twice generates from one source of it, the later's; the kept param carries the parameters
+// that the generator made the track with. A second build renders nothing, and a forced one renders the waves and the
+// chart again and mounts each file anew.
+TEST(GeneratedTrack, ASongNamedTwiceIsOneSourceAndOnlyAForcedBuildRendersAgain) {
+    test::GameRun().Run([](CApp& app) {
+        ASSERT_TRUE(test::RunUntilScene(app, framework::SceneId::OnlineUpdate));
+        std::vector<GenerateParam::Music> musics = kSources;
+        musics.insert(musics.begin(), {kSources[0].musicId, 0});
+        ASSERT_TRUE(GenerateTrack(musics));
+        CZudorizidiRuzurazoSystem* system = CZudorizidiRuzurazoSystem::GetInstance();
+        const auto* music = system->GetGeneratedMusic();
+        ASSERT_NE(music, nullptr);
+        std::vector<GenerateParam::Music> used = music->GetUsedSources();
+        const auto byId = [](const auto& a, const auto& b) { return a.musicId < b.musicId; };
+        std::ranges::sort(used, byId);
+        std::vector<GenerateParam::Music> expected = kSources;
+        std::ranges::sort(expected, byId);
+        ASSERT_EQ(used.size(), expected.size());
+        for (size_t i = 0; i < used.size(); ++i) {
+            EXPECT_EQ(used[i].musicId, expected[i].musicId) << i;
+            EXPECT_EQ(used[i].grade, expected[i].grade) << i;
+        }
+        EXPECT_EQ(music->GetGenerateParam().musics.size(), musics.size());
+        EXPECT_FALSE(music->GetGenerateParam().gene.params.empty());
+
+        const test::LogCapture log;
+        const auto built = [&log](int times) {
+            EXPECT_EQ(log.Count("Generating WAVE..."), 2 * times);
+            EXPECT_EQ(log.Count("Generating Nyl..."), times);
+        };
+        system->BuildGameFiles(false);
+        built(1);
+        std::vector<zel::SharedBytes> first;
+        for (const char* path : kTrackFiles) {
+            const auto file = zel::ShareMemoryFile(path);
+            ASSERT_TRUE(file) << path;
+            first.push_back(*file);
+        }
+        system->BuildGameFiles(false);
+        built(1);
+        system->BuildGameFiles(true);
+        built(2);
+        size_t at = 0;
+        for (const char* path : kTrackFiles) {
+            const auto again = zel::ShareMemoryFile(path);
+            ASSERT_TRUE(again) << path;
+            EXPECT_NE(again->Get().data(), first[at].Get().data()) << path;
+            EXPECT_TRUE(std::ranges::equal(again->Get(), first[at++].Get())) << path;
         }
         system->Reset();
         GetBackgroundWorkerPool().WaitUntilIdle();
