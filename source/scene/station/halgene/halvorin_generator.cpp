@@ -31,6 +31,8 @@
 #include "platform/math/random.h"
 #include "platform/region.h"
 #include "platform/text/format.h"
+#include "qz2d/layers/layer.h"
+#include "qz2d/layers/layer_utility.h"
 #include "qz2d/text/font_ex.h"
 #include "scene/station/halgene/halgene_item_caption.h"
 #include "sound/ctrl_sound.h"
@@ -49,6 +51,9 @@ namespace {
 
 constexpr int kPackage = 340;
 constexpr char kMaskedItemSymbol[] = "item_dummy";
+/// Takes the stand-in's place again, so that an item drawn after a masked one shows without its cover.
+constexpr char kPlainItemSymbol[] = "item_plain";
+constexpr char kItemClip[] = "item_usr";
 constexpr QZ2D::Priority kPriority = 36;
 constexpr QZ2D::Priority kYesNoPriority = 37;
 constexpr QZ2D::Priority kTextPriority = 40;
@@ -223,7 +228,7 @@ bool CHalvorinGeneratorComponent::Init(CoinConsume* payFlow) {
     }
     m_yesNo = std::make_unique<CYesNoWindow>();
     m_yesNo->Initialize(kYesNoPriority);
-    m_itemPicture.Init(GetLayer(ItemGet), "item_usr");
+    m_itemPicture.Init(GetLayer(ItemGet), kItemClip);
     m_itemName.SetupOnClip(GetLayer(ItemGet), "item_name_usr/name_usr", kItemNamePriority);
     m_itemName.SetFont(FontEx::GetStaticFontSet());
     m_maskedPicture.Init(GetLayer(ItemGet), "item_usr/item_mask_usr");
@@ -585,6 +590,14 @@ void CHalvorinGeneratorComponent::AddSaveRequest() {
     });
 }
 
+void CHalvorinGeneratorComponent::UncoverItemPlace() {
+    QZ2D::CLayerBase* layer = GetLayer(ItemGet);
+    QZ2D::CMovieClip* clip = layer ? layer->GetMovieClip(kItemClip) : nullptr;
+    const QZ2D::CFileData* package = GraphicUtility::RequirePackage(kPackage);
+    if (clip && package)
+        clip->SetSymbolFromFileData(*package, kPlainItemSymbol);
+}
+
 void CHalvorinGeneratorComponent::ShowDrawnItem() {
     const station::HalGeneItemLoader load = station::GetHalGeneItemLoader(m_drawnItem);
     m_itemTexture = load ? load(static_cast<int>(m_drawnItem.id)) : LoadHalGeneCommonItemTexture();
@@ -592,6 +605,9 @@ void CHalvorinGeneratorComponent::ShowDrawnItem() {
     m_maskedPicture.SetVisible(masked);
     if (masked)
         m_itemPicture.SetSymbol(kPackage, kMaskedItemSymbol);
+    else if (m_itemPlaceCovered)
+        UncoverItemPlace();
+    m_itemPlaceCovered = masked;
     if (m_itemTexture)
         (masked ? m_maskedPicture : m_itemPicture).SetBitmapInfo(m_itemTexture->GetBitmapInfo());
     const station::HalGeneItemCaption caption = station::DescribeHalGeneItem(m_drawnItem, masked);

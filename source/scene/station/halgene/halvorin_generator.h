@@ -74,6 +74,7 @@ private:
     bool IsLocked() const;
     void AddSaveRequest();
     void ShowDrawnItem();
+    void UncoverItemPlace();
     void PlayItemVoice();
     void LeaveSelection();
 
@@ -97,6 +98,8 @@ private:
     qz2d::VemTexturePtr m_itemTexture;
     CULTexture m_itemPicture;
     CULTexture m_maskedPicture;
+    /// The item's place holds the stand-in of a masked item.
+    bool m_itemPlaceCovered = false;
     CULTexture m_banner;
     std::map<int, qz2d::VemTexturePtr> m_banners;
     /// By banner id, until the banner is read.
